@@ -1,0 +1,58 @@
+#include "StartUp.h"
+
+#include "AppPaths.h"
+#include "Desktop.h"
+#include "InstanceGuard.h"
+#include "Messages.h"
+#include "SignIn.h"
+#include "TFrm_shopmanage.h"
+#include "TFrmdataconn.h"
+#include "Tfrmjxclogin.h"
+#include "UnixSignals.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace StartUp {
+
+int run()
+{
+    InstanceGuard guard(AppPaths::programFolder());
+    if (guard.mainWindowRunning()) {
+        Messages::get().box(QStringLiteral("该程序已经有一个在运行中！"), QStringLiteral("运行"));
+        return 1;
+    }
+    if (!guard.acquire()) {
+        Messages::get().box(QStringLiteral("程序已经运行!"));
+        return 1;
+    }
+
+    QPointer<TFrm_shopmanage> mainWindow;
+    Tfrmjxclogin login([&mainWindow](const QString &userText) -> QWidget * {
+        mainWindow = new TFrm_shopmanage(userText);
+        mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+        QObject::connect(mainWindow, &TFrm_shopmanage::closed, [] { QApplication::quit(); });
+        return mainWindow;
+    });
+    if (!login.databaseReady())
+        return 1;
+
+    guard.listen([&mainWindow] { return !mainWindow.isNull() && mainWindow->isVisible(); });
+    QObject::connect(&guard, &InstanceGuard::restartRequested, [&mainWindow] {
+        if (mainWindow)
+            mainWindow->restartProgram();
+    });
+
+    // Whatever ends the run (a signal from the session, the last window closed,
+    // a quit from the window manager) closes the database and masks the file.
+    UnixSignals::quitOnTermination();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { TFrmdataconn::instance()->CloseDatabase(); });
+
+    login.show();
+    const int code = QApplication::exec();
+    delete mainWindow.data();
+    login.close();
+    return code;
+}
+
+}

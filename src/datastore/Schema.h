@@ -1,0 +1,23 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// The one definition of the tables. Each operation runs in one transaction:
+// a failing statement throws Sql::Error (with the statement's text) and the
+// file is left as it was before the operation.
+namespace Schema {
+
+// A new file's tables, indexes and item seeds.
+bool CreateSchema(QSqlDatabase db);
+// Brings an existing file up to the present layout; run at every start.
+bool UpgradeSchema(QSqlDatabase db);
+
+// The length a text column may hold (entry fields and the importer enforce it,
+// SQLite does not); 0 for columns that are not length-limited text.
+int maxLength(const QString &table, const QString &column);
+
+// True when the table has the column (names compared without regard to case).
+bool hasColumn(QSqlDatabase db, const QString &table, const QString &column);
+bool hasTable(QSqlDatabase db, const QString &table);
+
+}

@@ -1,0 +1,116 @@
+#include "SqlFunctions.h"
+
+#include "DateText.h"
+#include "NumberText.h"
+
+#include <QString>
+#include <sqlite3.h>
+
+namespace {
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+}
+
+bool argIsNull(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+QString argText(sqlite3_value *v)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(v)) : QString();
+}
+
+void roundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argIsNull(argv[0]) || (argc > 1 && argIsNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    sqlite3_result_double(ctx, NumberText::roundHalfEven(sqlite3_value_double(argv[0]), decimals));
+}
+
+// part: 0 year, 1 month, 2 day
+void datePart(sqlite3_context *ctx, sqlite3_value **argv, int part)
+{
+    if (argIsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDate d = DateText::parse(argText(argv[0]));
+    if (!d.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, part == 0 ? d.year() : part == 1 ? d.month() : d.day());
+}
+
+void yearFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { datePart(ctx, argv, 0); }
+void monthFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { datePart(ctx, argv, 1); }
+void dayFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { datePart(ctx, argv, 2); }
+
+void strFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (argIsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, NumberText::vbStr(sqlite3_value_double(argv[0])));
+}
+
+// format(x, pattern) for the numeric patterns the lists use: "###0.00%", "0.00",
+// "#0.00", "0". A trailing % multiplies by 100.
+void formatFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (argIsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pattern = argIsNull(argv[1]) ? QString() : argText(argv[1]);
+    double value = sqlite3_value_double(argv[0]);
+    const bool percent = pattern.endsWith(QLatin1Char('%'));
+    if (percent)
+        value *= 100.0;
+    int decimals = 0;
+    const int point = pattern.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        for (int i = point + 1; i < pattern.size() && (pattern.at(i) == QLatin1Char('0') || pattern.at(i) == QLatin1Char('#')); ++i)
+            ++decimals;
+    QString text = QString::number(NumberText::roundHalfEven(value, decimals), 'f', decimals);
+    if (percent)
+        text += QLatin1Char('%');
+    resultText(ctx, text);
+}
+
+bool add(sqlite3 *db, const char *name, int args, void (*fn)(sqlite3_context *, int, sqlite3_value **))
+{
+    return sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      fn, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+}
+
+namespace SqlFunctions {
+
+bool registerAll(sqlite3 *handle)
+{
+    if (!handle)
+        return false;
+    bool ok = true;
+    ok &= add(handle, "round", 1, roundFunction);
+    ok &= add(handle, "round", 2, roundFunction);
+    ok &= add(handle, "year", 1, yearFunction);
+    ok &= add(handle, "month", 1, monthFunction);
+    ok &= add(handle, "day", 1, dayFunction);
+    ok &= add(handle, "Str", 1, strFunction);
+    ok &= add(handle, "format", 2, formatFunction);
+    return ok;
+}
+
+}

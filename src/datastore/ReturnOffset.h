@@ -1,0 +1,29 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// A return first cancels what is still owed between the shop and the partner;
+// only the rest is paid back in money.
+namespace ReturnOffset {
+
+struct Amounts {
+    double paid = 0; // 已付金额 of the return row (zero or negative)
+    double owed = 0; // 欠款金额 of the return row (zero or negative)
+};
+
+// From the partner's debt D and the return's value R (> 0). Computed in
+// ten-thousandths, so paid + owed is exactly -R.
+Amounts split(double debt, double returnValue);
+
+enum class Side { Purchases, Sales };
+
+// Σ欠款金额 of the partner's rows in yprk (Purchases) or ypck (Sales) dated on or
+// before the date, leaving out the row being edited (excludeId empty: none).
+// Throws Sql::Error.
+double partnerDebt(Side side, const QString &partner, const QDate &date, const QString &excludeId = {});
+
+// Both steps: the amounts of a return row worth returnValue.
+Amounts forReturn(Side side, const QString &partner, const QDate &date, double returnValue,
+                  const QString &excludeId = {});
+
+}

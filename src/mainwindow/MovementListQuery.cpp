@@ -1,0 +1,107 @@
+#include "MovementListQuery.h"
+
+#include "DateText.h"
+
+namespace MovementListQuery {
+
+QString selectText(Side side, bool returnMode)
+{
+    if (side == Side::Purchases)
+        return returnMode
+            ? QStringLiteral("select id,商品大类,商品名称,商品规格,商品编码,入库日期 as 退货日期,abs(入库数量) as 退货数量,"
+                             "入库单价 as 退货单价, abs(合计) as 退货合计,供货商,入库人 as 退货人,入库数量,合计,备注,"
+                             "已付金额,欠款金额 from yprk where 入库数量 < 0 ")
+            : QStringLiteral("select id,商品大类,商品名称,商品规格,商品编码, 入库日期 as 进货日期,入库数量 as 进货数量,"
+                             "入库单价 as 进货单价, 合计, 已付金额,欠款金额,供货商,入库人 as 进货人,备注 from yprk "
+                             "where (1=1)");
+    return returnMode
+        ? QStringLiteral("select id, 商品大类,商品名称,商品规格,商品编码,  出库日期 as 退货日期,abs(出库数量) as 退货数量,"
+                         "出库单价 as 退货单价,abs(合计) as 退货合计, 客户,出库人 as 退货人,出库数量,合计,备注,"
+                         "已付金额,欠款金额 from ypck where 出库数量 < 0 ")
+        : QStringLiteral("select id, 商品大类,商品名称,商品规格,商品编码,   出库日期 as 出货日期,出库数量 as 出货数量,"
+                         "出库单价 as 出货单价,合计, 已付金额,欠款金额,客户,出库人 as 出货人,备注 from ypck  where (1=1)");
+}
+
+bool dateRange(const QString &year, const QString &month, QDate *first, QDate *afterLast)
+{
+    bool ok = false;
+    const int y = year.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    if (y == 0) {
+        *first = *afterLast = QDate();
+        return true;
+    }
+    const QString m = month.trimmed();
+    if (m == QLatin1String("0")) {
+        *first = QDate(y, 1, 1);
+        *afterLast = first->addYears(1);
+    } else if (m.contains(QLatin1Char('-'))) {
+        bool okM = false, okD = false;
+        const int mm = m.section(QLatin1Char('-'), 0, 0).toInt(&okM);
+        const int dd = m.section(QLatin1Char('-'), 1).toInt(&okD);
+        if (!okM || !okD)
+            return false;
+        *first = QDate(y, mm, dd);
+        *afterLast = first->addDays(1);
+    } else {
+        bool okM = false;
+        const int mm = m.toInt(&okM);
+        if (!okM)
+            return false;
+        *first = QDate(y, mm, 1);
+        *afterLast = first->addMonths(1);
+    }
+    return first->isValid();
+}
+
+Statement build(const Request &r)
+{
+    const bool purchases = r.side == Side::Purchases;
+    const QString dateColumn = purchases ? QStringLiteral("入库日期") : QStringLiteral("出库日期");
+    const QString operatorColumn = purchases ? QStringLiteral("入库人") : QStringLiteral("出库人");
+    const QString quantityColumn = purchases ? QStringLiteral("入库数量") : QStringLiteral("出库数量");
+
+    Statement s;
+    QString condition;
+    if (!r.ownRowsOf.isEmpty()) {
+        condition += QStringLiteral(" and %1 = ?").arg(operatorColumn);
+        s.binds << r.ownRowsOf;
+    }
+    QDate first, afterLast;
+    s.valid = dateRange(r.year, r.month, &first, &afterLast);
+    if (s.valid && first.isValid()) {
+        // A half-open range on the stored ISO text, so the date index serves it.
+        condition += QStringLiteral(" and %1 >= ? and %1 < ?").arg(dateColumn);
+        s.binds << DateText::iso(first) << DateText::iso(afterLast);
+    }
+
+    QString kindPiece;
+    if (r.returnMode) {
+        s.kindWord = purchases ? QStringLiteral("采购退货记录") : QStringLiteral("销售退货记录");
+    } else if (!r.withReturns) {
+        kindPiece = QStringLiteral(" and %1 >= 0").arg(quantityColumn);
+        s.kindWord = purchases ? QStringLiteral("采购进货记录") : QStringLiteral("销售出货记录");
+    } else {
+        s.kindWord = purchases ? QStringLiteral("采购进货和退货记录") : QStringLiteral("销售出货和退货记录");
+    }
+    s.sql = selectText(r.side, r.returnMode) + kindPiece + condition + QStringLiteral(" order by id desc");
+
+    const QString m = r.month.trimmed();
+    if (r.year.trimmed() == QLatin1String("0")) {
+        s.caption = QStringLiteral("全部") + s.kindWord + QStringLiteral("合计");
+    } else if (m == QLatin1String("0")) {
+        s.caption = r.year + QStringLiteral("年") + s.kindWord + QStringLiteral("合计");
+    } else if (m.contains(QLatin1Char('-'))) {
+        s.caption = r.year + QStringLiteral("年") + m.section(QLatin1Char('-'), 0, 0) + QStringLiteral("月")
+            + m.section(QLatin1Char('-'), 1) + QStringLiteral("日") + s.kindWord + QStringLiteral("合计");
+    } else {
+        s.caption = r.year + QStringLiteral("年") + m + QStringLiteral("月") + s.kindWord + QStringLiteral("合计");
+    }
+    s.footerCaption = purchases && r.year.trimmed() != QLatin1String("0") && m == QLatin1String("0")
+        ? r.year + QStringLiteral("年合计")
+        : s.caption;
+    return s;
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// The statements of the purchase and sales record lists. Their column aliases
+// are the names the entry pages, footers, printing and the importer use.
+namespace MovementListQuery {
+
+enum class Side { Purchases, Sales };
+
+struct Request {
+    Side side = Side::Purchases;
+    bool returnMode = false;   // the return list: negative rows shown positive
+    bool withReturns = false;  // normal mode: movements and returns together
+    QString year = QStringLiteral("0");
+    QString month = QStringLiteral("0");
+    QString ownRowsOf;         // non-empty: only rows whose operator is this name
+};
+
+struct Statement {
+    QString sql;
+    QVariantList binds;
+    QString caption;        // group box caption and footer text of column 1
+    QString footerCaption;  // what step 8 writes in the footer of column 1
+    QString kindWord;       // e.g. "采购进货记录"
+    bool valid = true;      // false: year/month arguments that are not a date
+};
+
+// The start of each statement, up to its WHERE, exactly as the lists show it.
+QString selectText(Side side, bool returnMode);
+
+Statement build(const Request &request);
+
+// The date range [first, afterLast) of year/month arguments; invalid dates for
+// "all records" (year "0").
+bool dateRange(const QString &year, const QString &month, QDate *first, QDate *afterLast);
+
+}

@@ -37,6 +37,12 @@ int exec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});
 QVariant scalar(const QString &sql, const QVariantList &binds = {});
 QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});
 
+// Text for a column that is never NULL: a null QString binds as ''.
+inline QVariant text(const QString &value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
 // A LIKE pattern that matches the user's text literally inside "%...%"; use
 // with "LIKE ? ESCAPE '\'".
 QString containsPattern(const QString &userText);

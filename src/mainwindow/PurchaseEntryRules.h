@@ -1,0 +1,46 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// The checks of the purchase page's add and edit commands, in their order, each
+// with its own message. Pure except for the product code test, which reads yprk.
+namespace PurchaseEntryRules {
+
+struct Entry {
+    QString productClass, productName, productSpec, productCode;
+    QString price, quantity, total, paid;
+    QString owedLabel; // the computed owed amount shown on the page
+    QDate date;
+    QString supplier, operatorName, memo;
+};
+
+struct Context {
+    bool returnMode = false;
+    bool noNegativeStock = false;
+    QString stockText;          // the stock shown for the product; empty: no row
+    bool lockOperator = false;  // ggyhright
+    QString currentUserName;
+    qint64 editedId = 0;        // edit: the row being changed
+    double editedOldQuantity = 0; // edit: its stored quantity (absolute)
+};
+
+enum class Focus { None, Code, Paid, Price, Quantity };
+
+struct Verdict {
+    bool ok = false;
+    QString message;
+    bool plainDialog = false; // the code messages use the plain dialog
+    Focus focus = Focus::None;
+    bool clearCode = false;
+    // Values to store when ok: positive as typed on the page.
+    double price = 0, quantity = 0, total = 0, paid = 0, owed = 0;
+    QString totalText, paidText; // the boxes after the empty-box rules
+};
+
+Verdict checkAdd(const Entry &entry, const Context &context);
+Verdict checkEdit(const Entry &entry, const Context &context);
+
+// Price x quantity as the total box shows it (shortest general text).
+QString productText(double price, double quantity);
+
+}

@@ -1,0 +1,98 @@
+#include "EnterChain.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QSet>
+#include <QWidget>
+
+namespace {
+
+// Stops one key event at the parent of the control it was sent to, so that
+// it is delivered to the control (and its filters) but travels no further.
+class StopAtParent : public QObject
+{
+public:
+    explicit StopAtParent(const QEvent *event) : m_event(event) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event != m_event)
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    const QEvent *m_event;
+};
+
+} // namespace
+
+EnterChain::EnterChain(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void EnterChain::add(std::initializer_list<QWidget *> controls)
+{
+    add(QList<QWidget *>(controls));
+}
+
+void EnterChain::add(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 0; i + 1 < controls.size(); ++i) {
+        QWidget *from = controls.at(i);
+        if (!m_next.contains(from)) {
+            from->installEventFilter(this);
+            connect(from, &QObject::destroyed, this, [this](QObject *gone) {
+                m_next.remove(static_cast<QWidget *>(gone));
+            });
+        }
+        m_next.insert(from, controls.at(i + 1));
+    }
+}
+
+QWidget *EnterChain::next(QWidget *from) const
+{
+    QSet<QWidget *> seen{from};
+    QWidget *candidate = m_next.value(from);
+    while (candidate && !seen.contains(candidate)) {
+        if (candidate->isVisible() && candidate->isEnabled() && candidate->focusPolicy() != Qt::NoFocus)
+            return candidate;
+        seen.insert(candidate);
+        candidate = m_next.value(candidate);
+    }
+    return nullptr;
+}
+
+bool EnterChain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_delivering || event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+
+    auto *control = static_cast<QWidget *>(watched);
+    QPointer<QWidget> target = next(control);
+    if (!target)
+        return false;
+
+    // Deliver first, to the other filters and the control, then move.
+    StopAtParent stop(event);
+    QPointer<QWidget> parent = control->isWindow() ? nullptr : control->parentWidget();
+    if (parent)
+        parent->installEventFilter(&stop);
+    m_delivering = true;
+    QCoreApplication::sendEvent(control, event);
+    m_delivering = false;
+    if (parent)
+        parent->removeEventFilter(&stop);
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::TabFocusReason);
+    event->accept();
+    return true;
+}

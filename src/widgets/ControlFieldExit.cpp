@@ -1,6 +1,5 @@
 #include "ControlFieldExit.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -16,7 +15,6 @@ FieldExitWatcher *FieldExitWatcher::of(QWidget *field)
 
 FieldExitWatcher::FieldExitWatcher(QWidget *field)
     : QObject(field)
-    , m_field(field)
 {
     field->installEventFilter(this);
 }
@@ -41,14 +39,9 @@ bool FieldExitWatcher::eventFilter(QObject *, QEvent *event)
         return false;
     if (!countsAsMove(static_cast<QFocusEvent *>(event)->reason()))
         return false;
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn)
         emit entered();
-        return false;
-    }
-    // By the time the field hears of the loss, the focus widget is already the
-    // new one (or none, when the focus was cleared).
-    const QWidget *now = QApplication::focusWidget();
-    if (!now || now->window() == m_field->window())
+    else
         emit exited();
     return false;
 }

@@ -9,11 +9,10 @@ class QWidget;
 //   connect(FieldExitWatcher::of(ui->codeBox), &FieldExitWatcher::exited, this, &Page::checkCode);
 //
 // Focus moves by Tab, Backtab, mouse, shortcut or code (Other) count. Another
-// window taking the focus (ActiveWindowFocusReason), a popup or menu opening
-// over the field (PopupFocusReason, MenuBarFocusReason), and a focus move
-// into another window are no exit; the focus coming back from those is no
-// enter either, so a field left for a lookup window stays entered until the
-// user moves on inside the page.
+// window taking the focus (ActiveWindowFocusReason) and a popup or menu
+// opening over the field (PopupFocusReason, MenuBarFocusReason) are no exit;
+// the focus coming back from those is no enter either, so a field left for a
+// lookup window stays entered until the user moves on inside the page.
 class FieldExitWatcher : public QObject
 {
     Q_OBJECT
@@ -36,6 +35,4 @@ protected:
 
 private:
     explicit FieldExitWatcher(QWidget *field);
-
-    QWidget *m_field;
 };

@@ -90,14 +90,14 @@ private slots:
             page.field(QString(name))->hide();
         for (QChar name : disabled)
             page.field(QString(name))->setEnabled(false);
-        QSignalSpy accepted(&page.window, &QDialog::accepted);
+        QSignalSpy defaultButton(page.ok, &QPushButton::clicked);
         QVERIFY(showActive(&page.window));
 
         page.field(from)->setFocus();
         QTest::keyClick(page.field(from), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), expected);
         if (expected != from)
-            QCOMPARE(accepted.count(), 0);
+            QCOMPARE(defaultButton.count(), 0);
     }
 
     // The control handles Enter itself, once, while it still has the focus;

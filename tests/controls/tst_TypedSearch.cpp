@@ -1,4 +1,5 @@
 #include "ComboClick.h"
+#include "ControlFieldExit.h"
 #include "ControlsTest.h"
 #include "TypedSearch.h"
 
@@ -39,6 +40,8 @@ private:
             box->setEditable(true);
             box->addItems(partners);
             box->setEditText(QString());
+            // The page watches its boxes' exits before the search is made.
+            FieldExitWatcher::of(box);
             search = new TypedSearch(
                 box,
                 [this](const QString &text) {

@@ -1,0 +1,54 @@
+#include "InterimPageCommands.h"
+
+#include "TFrm_shopmanage.h"
+#include "ui_TFrm_shopmanage.h"
+
+#include <QAction>
+
+namespace {
+
+// A command that opens `page` when the user holds `right`.
+void pageCommand(TFrm_shopmanage &w, QAction *action, bool UserRightFlags::*right, QWidget *page,
+                 void (TFrm_shopmanage::*setMode)(int) = nullptr, int mode = 0)
+{
+    QObject::connect(action, &QAction::triggered, &w, [&w, right, page, setMode, mode] {
+        if (!permitCommand(w.userRights().*right))
+            return;
+        w.activatePage(page);
+        if (setMode)
+            (w.*setMode)(mode);
+    });
+}
+
+}
+
+void wireInterimPageCommands(TFrm_shopmanage &w)
+{
+    Ui::TFrm_shopmanage &f = w.form();
+    auto purchase = &TFrm_shopmanage::setPurchaseMode;
+    auto sales = &TFrm_shopmanage::setSalesMode;
+
+    pageCommand(w, f.MenuItem1, &UserRightFlags::rkright, f.spSkinTabSheet1, purchase, 1);
+    pageCommand(w, f.MenuItem2, &UserRightFlags::rkright, f.spSkinTabSheet1, purchase, 2);
+    pageCommand(w, f.MenuItem3, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 1);
+    pageCommand(w, f.MenuXSTH, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
+    pageCommand(w, f.MenuItem4, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
+    pageCommand(w, f.N17, &UserRightFlags::kcright, f.spSkinTabSheet3);
+    pageCommand(w, f.N19, &UserRightFlags::splrright, f.spSkinTabSheet3);
+    pageCommand(w, f.MenuKHLR, &UserRightFlags::splrright, f.TabSheetKHLR);
+    pageCommand(w, f.MenuYGLR, &UserRightFlags::splrright, f.TabSheetYGLR);
+    pageCommand(w, f.MenuRXSTJ, &UserRightFlags::statright, f.spSkinTabSheet10);
+    pageCommand(w, f.MenuKHXSTJ, &UserRightFlags::statright, f.spSkinTabSheet9);
+    pageCommand(w, f.MenuKHGL, &UserRightFlags::khglright, f.spSkinTabSheet7);
+    pageCommand(w, f.MenuItem6, &UserRightFlags::khglright, f.spSkinTabSheet7);
+    pageCommand(w, f.Menuwldw, &UserRightFlags::khglright, f.spSkinTabSheet7);
+
+    // The purchase and sales pages enter their normal mode when they become
+    // active, whatever opened them.
+    QObject::connect(&w, &TFrm_shopmanage::pageActivated, &w, [&w, &f](QWidget *page) {
+        if (page == f.spSkinTabSheet1)
+            w.setPurchaseMode(1);
+        else if (page == f.spSkinTabSheet2)
+            w.setSalesMode(1);
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+
+class QSqlQuery;
+
+// What the signed-in user may do: the eleven function rights and the four
+// restrictions, one flag per right column of userinfo, named after it.
+struct UserRightFlags {
+    // Function rights.
+    bool rkright = false;    // purchases and purchase returns
+    bool ckright = false;    // sales and sales returns
+    bool kcright = false;    // stock view
+    bool splrright = false;  // product, customer and employee profit, commission
+    bool SZright = false;    // other income and expenses
+    bool yhright = false;    // users page
+    bool khglright = false;  // customers, suppliers and other partners
+    bool statright = false;  // sales statistics and debt statistics
+    bool Sjbfright = false;  // data backup (stored only)
+    bool Sjhyright = false;  // data restore (stored only)
+    bool Zxsjright = false;  // online upgrade
+    // Restrictions.
+    bool Noeditright = false;   // may not edit or delete entered records
+    bool Nockqtyhright = false; // sees only the records entered under the own name
+    bool NoHKright = false;     // may not run the repayment commands
+    bool ggyhright = false;     // may not change the operator name
+
+    // The built-in super user: every function right, no restriction.
+    static UserRightFlags superUser();
+    // The bits of a userinfo row; a null bit counts as not held.
+    static UserRightFlags fromRow(const QSqlQuery &row);
+};
+
+// The user named at sign-in, read once when the main window is created.
+struct SignedInUser {
+    QString id;       // trimmed sign-in text: a userId or the super user's name
+    QString name;     // userName of the row; the super user's name; else empty
+    UserRightFlags rights;
+    bool hasRow = false;
+};
+
+// The built-in user that has no userinfo row.
+QString superUserName();
+
+// Reads the user's row (user ids compare without regard to case). A user without
+// a row gets no right, except the super user. Throws Sql::Error when the
+// database cannot be read.
+SignedInUser loadSignedInUser(const QString &signInText);
+
+// Page and window commands: shows "对不起，您无此权限" when the right is not held.
+// Returns whether it is held.
+bool permitCommand(bool held);
+// Edit, delete and repayment commands: shows "您无此权限。" when not held.
+bool permitChange(bool held);

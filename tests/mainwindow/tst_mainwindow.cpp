@@ -1,0 +1,584 @@
+#include "AppPaths.h"
+#include "Clock.h"
+#include "NewsFetcher.h"
+#include "NewsTicker.h"
+#include "RecordingDesktop.h"
+#include "RecordingMessages.h"
+#include "SettingsFile.h"
+#include "Sql.h"
+#include "TFrm_shopmanage.h"
+#include "TestDatabase.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString NoRight = QStringLiteral("对不起，您无此权限");
+
+// A user row holding exactly the given right columns.
+void addUser(const QString &id, const QString &name, const QStringList &rights)
+{
+    QString columns = QStringLiteral("userId, userPass, userName");
+    QString marks = QStringLiteral("?, '', ?");
+    for (const QString &right : rights) {
+        columns += QStringLiteral(", ") + right;
+        marks += QStringLiteral(", 1");
+    }
+    Sql::exec(QStringLiteral("insert into userinfo (%1) values (%2)").arg(columns, marks), {id, name});
+}
+
+QString pageName(const TFrm_shopmanage &w)
+{
+    return w.activePage() ? w.activePage()->objectName() : QString();
+}
+
+void trigger(TFrm_shopmanage &w, const QString &actionName)
+{
+    QAction *action = w.findChild<QAction *>(actionName);
+    QVERIFY2(action, qPrintable(actionName));
+    action->trigger();
+}
+
+// Answers every request with one fixed HTTP response, or with nothing at all
+// when the response is empty (a server that hangs).
+class OneShotHttpServer : public QTcpServer
+{
+public:
+    explicit OneShotHttpServer(const QByteArray &response) : m_response(response)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n") || m_response.isEmpty())
+                        return;
+                    socket->write(m_response);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/xw.htm").arg(serverPort()); }
+
+private:
+    QByteArray m_response;
+    QByteArray m_request;
+};
+
+QByteArray httpResponse(const QByteArray &status, const QByteArray &contentType, const QByteArray &body)
+{
+    QByteArray r = "HTTP/1.1 " + status + "\r\n";
+    if (!contentType.isEmpty())
+        r += "Content-Type: " + contentType + "\r\n";
+    r += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return r;
+}
+
+QByteArray gbk(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+}
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->isOpen());
+        m_messages = std::make_unique<RecordingMessages>();
+    }
+    void cleanup()
+    {
+        m_messages.reset();
+        m_db.reset();
+        Clock::install(nullptr);
+    }
+
+    void firstPage_data()
+    {
+        QTest::addColumn<QString>("signIn");
+        QTest::addColumn<QStringList>("rights"); // null list: no userinfo row
+        QTest::addColumn<QString>("page");
+
+        QTest::newRow("rkright") << "u" << QStringList{"rkright"} << "spSkinTabSheet1";
+        QTest::newRow("ckright") << "u" << QStringList{"ckright"} << "spSkinTabSheet2";
+        QTest::newRow("kcright") << "u" << QStringList{"kcright"} << "spSkinTabSheet3";
+        QTest::newRow("splrright") << "u" << QStringList{"splrright"} << "spSkinTabSheet3";
+        QTest::newRow("SZright") << "u" << QStringList{"SZright"} << "spSkinTabSheet8";
+        QTest::newRow("statright") << "u" << QStringList{"statright"} << "spSkinTabSheet6";
+        QTest::newRow("yhright") << "u" << QStringList{"yhright"} << "spSkinTabSheet4";
+        QTest::newRow("khglright") << "u" << QStringList{"khglright"} << "spSkinTabSheet7";
+        QTest::newRow("ckright before kcright") << "u" << QStringList{"kcright", "ckright"} << "spSkinTabSheet2";
+        QTest::newRow("SZright before statright") << "u" << QStringList{"statright", "SZright"} << "spSkinTabSheet8";
+        QTest::newRow("statright before yhright and khglright")
+            << "u" << QStringList{"khglright", "yhright", "statright"} << "spSkinTabSheet6";
+        QTest::newRow("restrictions and stored-only rights")
+            << "u"
+            << QStringList{"Noeditright", "Nockqtyhright", "NoHKright", "ggyhright", "Sjbfright", "Sjhyright", "Zxsjright"}
+            << "";
+        QTest::newRow("id without a row") << "nobody" << QStringList() << "";
+        QTest::newRow("super user") << " 超级用户 " << QStringList() << "spSkinTabSheet1";
+        QTest::newRow("id typed in other case, with blanks") << "  U  " << QStringList{"yhright"} << "spSkinTabSheet4";
+    }
+    void firstPage()
+    {
+        QFETCH(QString, signIn);
+        QFETCH(QStringList, rights);
+        QFETCH(QString, page);
+        if (!rights.isEmpty())
+            addUser("u", "用户", rights);
+
+        TFrm_shopmanage w(signIn);
+        w.ShowFirstPage();
+        QCOMPARE(pageName(w), page);
+        QCOMPARE(w.purchaseMode(), page == "spSkinTabSheet1" ? 1 : 0);
+        QCOMPARE(m_messages->texts(), QStringList());
+    }
+
+    void userAndRights_data()
+    {
+        QTest::addColumn<QString>("signIn");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rkright");
+        QTest::addColumn<bool>("Noeditright");
+
+        QTest::newRow("row") << " alice " << "alice" << "Alice" << true << true;
+        QTest::newRow("super user") << "超级用户" << "超级用户" << "超级用户" << true << false;
+        QTest::newRow("no row") << "ghost" << "ghost" << "" << false << false;
+    }
+    void userAndRights()
+    {
+        QFETCH(QString, signIn);
+        addUser("alice", "Alice", {"rkright", "Noeditright"});
+        TFrm_shopmanage w(signIn);
+        QTEST(w.currentUserId(), "id");
+        QTEST(w.currentUserName(), "name");
+        QTEST(w.userRights().rkright, "rkright");
+        QTEST(w.userRights().Noeditright, "Noeditright");
+        QCOMPARE(w.userRights().ckright, signIn == "超级用户");
+        QCOMPARE(w.userRights().ggyhright, false);
+        QCOMPARE(w.userRights().Zxsjright, signIn == "超级用户");
+    }
+
+    void nullBitsAreNotHeld()
+    {
+        // A database upgraded from an older layout can hold nulls in right columns.
+        Sql::exec("create table userinfo_old as select * from userinfo");
+        Sql::exec("drop table userinfo");
+        Sql::exec("create table userinfo (userId TEXT COLLATE NOCASE, userPass TEXT, userName TEXT, "
+                  "rkright INTEGER, statright INTEGER)");
+        Sql::exec("insert into userinfo (userId, userName, rkright, statright) values ('n', 'N', null, 1)");
+        TFrm_shopmanage w("n");
+        QCOMPARE(w.userRights().rkright, false);
+        QCOMPARE(w.userRights().statright, true);
+        QCOMPARE(w.userRights().yhright, false);
+    }
+
+    void pageCommand_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("page");
+
+        QTest::newRow("其他收支") << "MenuSZ" << "SZright" << "spSkinTabSheet8";
+        QTest::newRow("月销售统计") << "N1" << "statright" << "spSkinTabSheet6";
+        QTest::newRow("员工销售统计") << "N2" << "statright" << "spSkinTabSheet5";
+        QTest::newRow("日销售统计") << "MenuRXSTJ" << "statright" << "spSkinTabSheet10";
+        QTest::newRow("客户销售统计") << "MenuKHXSTJ" << "statright" << "spSkinTabSheet9";
+        QTest::newRow("员工管理") << "MenuYGGL" << "yhright" << "spSkinTabSheet4";
+        QTest::newRow("采购进货") << "MenuItem1" << "rkright" << "spSkinTabSheet1";
+        QTest::newRow("采购退货") << "MenuItem2" << "rkright" << "spSkinTabSheet1";
+        QTest::newRow("销售出货") << "MenuItem3" << "ckright" << "spSkinTabSheet2";
+        QTest::newRow("销售退货") << "MenuXSTH" << "ckright" << "spSkinTabSheet2";
+        QTest::newRow("客户退货") << "MenuItem4" << "ckright" << "spSkinTabSheet2";
+        QTest::newRow("库存查看") << "N17" << "kcright" << "spSkinTabSheet3";
+        QTest::newRow("商品利润") << "N19" << "splrright" << "spSkinTabSheet3";
+        QTest::newRow("客户利润") << "MenuKHLR" << "splrright" << "TabSheetKHLR";
+        QTest::newRow("员工销售业绩") << "MenuYGLR" << "splrright" << "TabSheetYGLR";
+        QTest::newRow("客户管理") << "MenuKHGL" << "khglright" << "spSkinTabSheet7";
+        QTest::newRow("供货商管理") << "MenuItem6" << "khglright" << "spSkinTabSheet7";
+        QTest::newRow("往来单位管理") << "Menuwldw" << "khglright" << "spSkinTabSheet7";
+    }
+    void pageCommand()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, right);
+        QFETCH(QString, page);
+        addUser("holder", "H", {right});
+        addUser("clerk", "C", {"Noeditright", "Nockqtyhright", "NoHKright", "ggyhright"});
+
+        TFrm_shopmanage refused("clerk");
+        trigger(refused, action);
+        QCOMPARE(pageName(refused), QString());
+        QCOMPARE(m_messages->entries().size(), 1);
+        QCOMPARE(m_messages->entries().first().text, NoRight);
+        QCOMPARE(m_messages->entries().first().caption, QStringLiteral("提示"));
+
+        m_messages->clear();
+        TFrm_shopmanage allowed("holder");
+        trigger(allowed, action);
+        QCOMPARE(pageName(allowed), page);
+        QCOMPARE(m_messages->texts(), QStringList());
+    }
+
+    void toolButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+
+        QTest::newRow("SBCgjh") << "SBCgjh" << "spSkinTabSheet1";
+        QTest::newRow("SBXsch") << "SBXsch" << "spSkinTabSheet2";
+        QTest::newRow("SBKCCK") << "SBKCCK" << "spSkinTabSheet3";
+        QTest::newRow("SBKCLR") << "SBKCLR" << "spSkinTabSheet3";
+        QTest::newRow("SBSZ") << "SBSZ" << "spSkinTabSheet8";
+        QTest::newRow("SBXSTJ") << "SBXSTJ" << "spSkinTabSheet6";
+        QTest::newRow("SBKhgl") << "SBKhgl" << "spSkinTabSheet7";
+        QTest::newRow("spSkinSpeedButton2") << "spSkinSpeedButton2" << "spSkinTabSheet4";
+    }
+    void toolButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        QToolButton *b = w.findChild<QToolButton *>(button);
+        QVERIFY(b);
+        b->click();
+        QCOMPARE(pageName(w), page);
+    }
+
+    void modesCountOnlyOnTheirPage()
+    {
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        trigger(w, "MenuItem2");
+        QCOMPARE(w.purchaseMode(), 2);
+        QCOMPARE(w.salesMode(), 0);
+
+        trigger(w, "MenuItem3");
+        QCOMPARE(w.purchaseMode(), 0);
+        QCOMPARE(w.salesMode(), 1);
+
+        trigger(w, "MenuXSTH");
+        QCOMPARE(w.salesMode(), 2);
+
+        trigger(w, "N19");
+        QCOMPARE(w.purchaseMode(), 0);
+        QCOMPARE(w.salesMode(), 0);
+
+        trigger(w, "MenuItem1");
+        QCOMPARE(w.purchaseMode(), 1);
+        w.setPurchaseMode(2); // the page's own return command
+        trigger(w, "MenuYGGL");
+        QCOMPARE(w.purchaseMode(), 0);
+
+        // A refused command leaves the active page and its mode alone.
+        addUser("s", "S", {"ckright"});
+        TFrm_shopmanage seller("s");
+        trigger(seller, "MenuItem4");
+        QCOMPARE(seller.salesMode(), 2);
+        trigger(seller, "MenuItem1");
+        QCOMPARE(m_messages->last(), NoRight);
+        QCOMPARE(pageName(seller), QStringLiteral("spSkinTabSheet2"));
+        QCOMPARE(seller.salesMode(), 2);
+    }
+
+    void extractBetween_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("count") << "<p>TOPCNT12ENDCNT</p>" << "TOPCNT" << "ENDCNT" << "12";
+        QTest::newRow("first item") << "1.a2.b3.c4." << "1." << "2." << "a";
+        QTest::newRow("last item") << "1.a2.b3.c4." << "3." << "4." << "c";
+        QTest::newRow("item without a following number") << "1.a2.b3.c" << "3." << "4." << "";
+        QTest::newRow("first occurrences only") << "x[ab]y[cd]" << "[" << "]" << "ab";
+        QTest::newRow("adjacent markers") << "ab[]cd" << "[" << "]" << "";
+        QTest::newRow("end before start") << "]ab[cd" << "[" << "]" << "";
+        QTest::newRow("end missing") << "ab[cd" << "[" << "]" << "";
+        QTest::newRow("both missing") << "abcd" << "[" << "]" << "";
+        QTest::newRow("start missing counts from position 0") << "abcdefEND" << "X" << "END" << "abcdef";
+        QTest::newRow("start missing, longer marker") << "abcdefEND" << "XY" << "END" << "bcdef";
+        QTest::newRow("markers sharing text") << "1.a11.b2.c" << "1." << "2." << "a11.b";
+        QTest::newRow("Chinese text") << "1.今日特价2.新品到货" << "1." << "2." << "今日特价";
+        QTest::newRow("empty text") << "" << "1." << "2." << "";
+    }
+    void extractBetween()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QTEST(ExtractBetween(text, start, end), "result");
+    }
+
+    void tickerItems_data()
+    {
+        QTest::addColumn<QString>("news");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("lines"); // at ticks 5, 10, 15, 20
+
+        QTest::newRow("three items") << "TOPCNT3ENDCNT1.a2.b3.c4." << 3 << QStringList{"a", "b", "c", "a"};
+        QTest::newRow("one item") << "TOPCNT1ENDCNT1.only2." << 1 << QStringList{"only", "only", "only", "only"};
+        QTest::newRow("count that does not convert")
+            << "TOPCNTxENDCNT1.a2.b3." << 0 << QStringList{"a", "a", "a", "a"};
+        QTest::newRow("no news") << "" << 0 << QStringList{"", "", "", ""};
+    }
+    void tickerItems()
+    {
+        QFETCH(QString, news);
+        QFETCH(QStringList, lines);
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        w.timer()->stop();
+        w.setNewsText(news);
+        QTEST(w.newsCount(), "count");
+
+        QStringList shown;
+        for (int tick = 1; tick <= 20; ++tick) {
+            const QString before = w.newsLine();
+            w.Timer1Timer();
+            if (tick % 5 == 0)
+                shown << w.newsLine();
+            else
+                QCOMPARE(w.newsLine(), before);
+        }
+        QCOMPARE(shown, lines);
+        if (lines.last().isEmpty())
+            QVERIFY(!w.statusText().contains(QStringLiteral("新闻中心")));
+        else
+            QVERIFY(w.statusText().endsWith(QStringLiteral("   新闻中心: ") + lines.last()));
+    }
+
+    void tickerRhythmAcrossTheWrap()
+    {
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        w.timer()->stop();
+        w.setNewsText("TOPCNT3ENDCNT1.a2.b3.c4.");
+        const QStringList items{"a", "b", "c"};
+        for (int n = 1; n <= 215; ++n) {
+            w.Timer1Timer();
+            QCOMPARE(w.tickCount(), (n - 1) % 100 + 1);
+            const int shownItems = n / 5; // 100 is a multiple of 5: the wrap keeps the rhythm
+            QCOMPARE(w.newsIndex(), shownItems == 0 ? 0 : (shownItems - 1) % 3 + 1);
+            QCOMPARE(w.newsLine(), shownItems == 0 ? QString() : items.at((shownItems - 1) % 3));
+        }
+    }
+
+    void statusText_data()
+    {
+        QTest::addColumn<QString>("signIn");
+        QTest::addColumn<QString>("status");
+
+        QTest::newRow("super user: no row, empty id")
+            << "超级用户" << "用户:    姓名:  超级用户  时间:  2024-03-05 08:09:10 ";
+        QTest::newRow("the stored id, not the typed one")
+            << " ALICE " << "用户:  alice  姓名:  Alice  时间:  2024-03-05 08:09:10 ";
+        QTest::newRow("id without a row") << "ghost" << "用户:    姓名:    时间:  2024-03-05 08:09:10 ";
+    }
+    void statusText()
+    {
+        QFETCH(QString, signIn);
+        addUser("alice", "Alice", {"rkright"});
+        FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10)));
+        Clock::install(&clock);
+        TFrm_shopmanage w(signIn);
+        w.timer()->stop();
+        w.Timer1Timer();
+        QTEST(w.statusText(), "status");
+        QCOMPARE(w.clockText(), QStringLiteral("2024-03-05 08:09:10"));
+
+        clock.set(QDateTime(QDate(2024, 3, 5), QTime(8, 9, 11)));
+        w.Timer1Timer();
+        QVERIFY(w.statusText().contains(QStringLiteral("  时间:  2024-03-05 08:09:11 ")));
+    }
+
+    void tickIsSilentWhenTheUserCannotBeRead()
+    {
+        addUser("alice", "Alice", {"rkright"});
+        TFrm_shopmanage w("alice");
+        w.timer()->stop();
+        Sql::exec("drop table userinfo");
+        w.Timer1Timer();
+        w.Timer1Timer();
+        QCOMPARE(m_messages->texts(), QStringList());
+        QVERIFY(w.statusText().startsWith(QStringLiteral("用户:    姓名:  Alice  时间:  ")));
+    }
+
+    void launchers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("file");      // created in the program folder
+        QTest::addColumn<QString>("installed"); // calculator found on the system
+        QTest::addColumn<QString>("companyUrl");
+        QTest::addColumn<QString>("request");   // %1: the program folder
+        QTest::addColumn<QString>("message");   // a part of the message shown
+
+        const QStringList none;
+        QTest::newRow("calendar") << "NWNL" << none << "WNL.exe" << "" << "" << "start %1/WNL.exe" << "";
+        QTest::newRow("calendar missing") << "NWNL" << none << "" << "" << "" << "" << "WNL.exe";
+        QTest::newRow("upgrade") << "NZXSJ" << QStringList{"Zxsjright"} << "QuorvaneUpdate.exe" << "" << ""
+                                 << "start %1/QuorvaneUpdate.exe" << "";
+        QTest::newRow("upgrade missing") << "NZXSJ" << QStringList{"Zxsjright"} << "" << "" << "" << ""
+                                         << "QuorvaneUpdate.exe";
+        QTest::newRow("upgrade without the right")
+            << "NZXSJ" << QStringList{"rkright"} << "QuorvaneUpdate.exe" << "" << "" << "" << NoRight;
+        QTest::newRow("help") << "NBZSC" << none << "帮助.chm" << "" << "" << "open %1/帮助.chm" << "";
+        QTest::newRow("help missing") << "NBZSC" << none << "" << "" << "" << "" << "帮助.chm";
+        QTest::newRow("calculator") << "NJSQ" << none << "" << "kcalc" << "" << "start kcalc" << "";
+        QTest::newRow("no calculator") << "NJSQ" << none << "" << "" << "" << "" << "计算器";
+        QTest::newRow("company site") << "N6" << none << "" << "" << "www.example.com"
+                                      << "url http://www.example.com" << "";
+        QTest::newRow("company site not set") << "N6" << none << "" << "" << "" << "" << "公司网站";
+    }
+    void launchers()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, rights);
+        QFETCH(QString, file);
+        QFETCH(QString, installed);
+        QFETCH(QString, companyUrl);
+        QFETCH(QString, request);
+        QFETCH(QString, message);
+
+        RecordingDesktop desktop;
+        if (!installed.isEmpty())
+            desktop.installedPrograms << installed;
+        if (!file.isEmpty()) {
+            QFile f(AppPaths::filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!companyUrl.isEmpty())
+            SettingsFile().writeString("Sys", "CompanyUrl", companyUrl);
+        addUser("op", "Op", rights);
+
+        TFrm_shopmanage w("op");
+        trigger(w, action);
+        QCOMPARE(desktop.requests,
+                 request.isEmpty() ? QStringList()
+                                     : QStringList{QString(request).replace("%1", AppPaths::programFolder())});
+        if (message.isEmpty()) {
+            QCOMPARE(m_messages->texts(), QStringList());
+        } else {
+            QCOMPARE(m_messages->entries().size(), 1);
+            QVERIFY2(m_messages->last().contains(message), qPrintable(m_messages->last()));
+        }
+    }
+
+    void restartStartsTheProgramFile()
+    {
+        RecordingDesktop desktop;
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        w.restartProgram();
+        QCOMPARE(desktop.requests, QStringList{"start " + QCoreApplication::applicationFilePath()});
+    }
+
+    void closeIsAnnounced()
+    {
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        QSignalSpy spy(&w, &TFrm_shopmanage::closed);
+        w.show();
+        QVERIFY(w.close());
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void pageContentReplacesTheCaption()
+    {
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        QWidget *page = w.findChild<QWidget *>("spSkinTabSheet9");
+        QVERIFY(page);
+        QCOMPARE(w.pageCaption(page), QStringLiteral("客户销售统计"));
+        auto *content = new QWidget;
+        w.setPageContent(page, content);
+        QCOMPARE(content->parentWidget(), page);
+        QVERIFY(!page->findChild<QLabel *>("spSkinTabSheet9Placeholder"));
+
+        QSignalSpy activated(&w, &TFrm_shopmanage::pageActivated);
+        trigger(w, "MenuKHXSTJ");
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(activated.first().first().value<QWidget *>(), page);
+        trigger(w, "MenuKHXSTJ"); // already active: no second activation
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void fetcher_data()
+    {
+        QTest::addColumn<QByteArray>("response"); // empty: the server never answers
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("text");
+
+        const QString news = QStringLiteral("TOPCNT2ENDCNT1.新品到货2.周末特价3.");
+        QTest::newRow("charset in the header")
+            << httpResponse("200 OK", "text/html; charset=GBK", gbk(news)) << true << news;
+        QTest::newRow("UTF-8 without a charset") << httpResponse("200 OK", "text/html", news.toUtf8()) << true << news;
+        QTest::newRow("GBK without a charset") << httpResponse("200 OK", "", gbk(news)) << true << news;
+        QTest::newRow("page not found") << httpResponse("404 Not Found", "text/html", "nope") << false << "";
+        QTest::newRow("no answer: time-out") << QByteArray() << false << "";
+    }
+    void fetcher()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(bool, ok);
+        OneShotHttpServer server(response);
+        QVERIFY(server.isListening());
+        NewsFetcher fetcher(nullptr, 300);
+        QSignalSpy fetched(&fetcher, &NewsFetcher::fetched);
+        QSignalSpy failed(&fetcher, &NewsFetcher::failed);
+        fetcher.fetch(QUrl(server.url()));
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.count() + failed.count(), 1, 10000);
+        QCOMPARE(fetched.count(), ok ? 1 : 0);
+        if (ok)
+            QTEST(fetched.first().first().toString(), "text");
+    }
+
+    void fetcherRefused()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        NewsFetcher fetcher;
+        QSignalSpy failed(&fetcher, &NewsFetcher::failed);
+        fetcher.fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/xw.htm").arg(port)));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    }
+
+    void windowFetchesNewsWhenShown()
+    {
+        const QString news = QStringLiteral("TOPCNT2ENDCNT1.新品到货2.周末特价3.");
+        OneShotHttpServer server(httpResponse("200 OK", "text/html; charset=utf-8", news.toUtf8()));
+        SettingsFile().writeString("Sys", "NewsUrl", server.url());
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        QCOMPARE(w.newsText(), QString()); // nothing before the window is shown
+        w.show();
+        QTRY_COMPARE_WITH_TIMEOUT(w.newsText(), news, 10000);
+        QCOMPARE(w.newsCount(), 2);
+        w.timer()->stop();
+        while (w.newsLine().isEmpty())
+            w.Timer1Timer();
+        QCOMPARE(w.newsLine(), QStringLiteral("新品到货"));
+    }
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<RecordingMessages> m_messages;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,75 @@
+#include "ColumnLayout.h"
+#include "AppPaths.h"
+#include "Grid.h"
+#include "Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace ColumnLayout {
+
+QString folder()
+{
+    return AppPaths::programFolder() + QStringLiteral("/smnewcolumn");
+}
+
+QString filePath(const QString &fileName)
+{
+    return folder() + QLatin1Char('/') + fileName;
+}
+
+void setDefaultWidths(DataGrid &grid, const QList<int> &widths)
+{
+    for (int i = 0; i < widths.size() && i + 1 < grid.columnCount(); ++i)
+        grid.setColumnWidth(i + 1, widths.at(i));
+}
+
+}
+
+namespace {
+
+enum class ReadResult { Applied, Missing, Unreadable };
+
+ReadResult readLayout(DataGrid &grid, const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return ReadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadResult::Unreadable;
+    return grid.restoreColumnSet(file.readAll()) ? ReadResult::Applied : ReadResult::Unreadable;
+}
+
+}
+
+bool RestoreColumnLayout(DataGrid &grid, const QString &fileName, const QList<int> &defaultWidths)
+{
+    QDir().mkpath(ColumnLayout::folder());
+    if (readLayout(grid, ColumnLayout::filePath(fileName)) == ReadResult::Applied)
+        return true;
+    ColumnLayout::setDefaultWidths(grid, defaultWidths);
+    SaveColumnLayout(grid, fileName);
+    return false;
+}
+
+bool LoadColumnLayout(DataGrid &grid, const QString &fileName)
+{
+    return readLayout(grid, ColumnLayout::filePath(fileName)) == ReadResult::Applied;
+}
+
+bool SaveColumnLayout(DataGrid &grid, const QString &fileName)
+{
+    const QString path = ColumnLayout::filePath(fileName);
+    QSaveFile file(path);
+    bool ok = QDir().mkpath(ColumnLayout::folder()) && file.open(QIODevice::WriteOnly);
+    if (ok) {
+        file.write(grid.columnSetJson());
+        ok = file.commit();
+    }
+    if (!ok) {
+        const QString reason = file.errorString().isEmpty() ? QStringLiteral("无法创建文件夹") : file.errorString();
+        Messages::get().box(QStringLiteral("列宽保存失败：%1\n%2").arg(QDir::toNativeSeparators(path), reason));
+    }
+    return ok;
+}

@@ -1,0 +1,128 @@
+#include "GridFormat.h"
+#include "NumberText.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace GridFormat {
+
+namespace {
+
+struct Pattern
+{
+    QString prefix;
+    QString suffix;
+    int minInteger = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    bool thousands = false;
+};
+
+Pattern parse(const QString &format)
+{
+    Pattern p;
+    const QString section = format.section(QLatin1Char(';'), 0, 0);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0) {
+        p.prefix = section;
+        return p;
+    }
+    p.prefix = section.left(first);
+    p.suffix = section.mid(last + 1);
+    bool afterPoint = false;
+    for (int i = first; i <= last; ++i) {
+        const QChar c = section.at(i);
+        if (c == QLatin1Char('.'))
+            afterPoint = true;
+        else if (c == QLatin1Char(','))
+            p.thousands = p.thousands || !afterPoint;
+        else if (c == QLatin1Char('0')) {
+            if (afterPoint) {
+                ++p.minDecimals;
+                ++p.maxDecimals;
+            } else {
+                ++p.minInteger;
+            }
+        } else if (c == QLatin1Char('#') && afterPoint) {
+            ++p.maxDecimals;
+        }
+    }
+    return p;
+}
+
+QString groupThousands(const QString &digits)
+{
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+}
+
+QString number(double value, const QString &format)
+{
+    if (format.isEmpty() || !std::isfinite(value))
+        return NumberText::general(value);
+    const Pattern p = parse(format);
+    const double rounded = NumberText::roundHalfEven(value, p.maxDecimals);
+    QString text = QString::number(std::fabs(rounded), 'f', p.maxDecimals);
+    QString integer = text.section(QLatin1Char('.'), 0, 0);
+    QString decimals = text.section(QLatin1Char('.'), 1);
+    while (decimals.size() > p.minDecimals && decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    if (integer == QLatin1String("0") && p.minInteger == 0)
+        integer.clear();
+    while (integer.size() < p.minInteger)
+        integer.prepend(QLatin1Char('0'));
+    if (p.thousands)
+        integer = groupThousands(integer);
+    QString digits = decimals.isEmpty() ? integer : integer + QLatin1Char('.') + decimals;
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    const bool negative = rounded < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return (negative ? QStringLiteral("-") : QString()) + p.prefix + digits + p.suffix;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString cell(const QVariant &value, const QString &format)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return number(value.toDouble(), format);
+    if (isNumber(value))
+        return format.isEmpty() ? value.toString() : number(value.toDouble(), format);
+    return value.toString();
+}
+
+}

@@ -1,0 +1,257 @@
+#include "GridModel.h"
+#include "GridFormat.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+namespace {
+
+const int kSampledRows = 50;
+
+// Wide enough for the title and the first rows' texts, within bounds.
+int defaultWidth(const GridDataSource &source, int column)
+{
+    const QFontMetrics metrics(QGuiApplication::font());
+    int widest = metrics.horizontalAdvance(source.fields().at(column));
+    const int rows = qMin(kSampledRows, source.rowCount());
+    for (int r = 0; r < rows; ++r)
+        widest = qMax(widest, metrics.horizontalAdvance(GridFormat::cell(source.value(r, column), {})));
+    return qBound(64, widest + 20, 300);
+}
+
+}
+
+bool gridIsTicked(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString().trimmed();
+        return s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    return value.toDouble() != 0;
+}
+
+GridModel::GridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+GridModel::~GridModel() = default;
+
+void GridModel::setSource(std::unique_ptr<GridDataSource> source)
+{
+    beginResetModel();
+    m_source = std::move(source);
+    m_columns = defaultColumns();
+    mapColumns();
+    endResetModel();
+}
+
+QList<GridColumn> GridModel::defaultColumns() const
+{
+    QList<GridColumn> columns;
+    if (!m_source)
+        return columns;
+    const QStringList fields = m_source->fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        GridColumn c;
+        c.field = fields.at(i);
+        c.title = fields.at(i);
+        c.width = defaultWidth(*m_source, i);
+        columns.append(c);
+    }
+    return columns;
+}
+
+void GridModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns.clear();
+    for (const GridColumn &c : columns)
+        if (m_source && m_source->fieldIndex(c.field) >= 0)
+            m_columns.append(c);
+    mapColumns();
+    endResetModel();
+}
+
+void GridModel::setColumn(int column, const GridColumn &settings)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    if (m_columns.at(column).field.compare(settings.field, Qt::CaseInsensitive) != 0) {
+        QList<GridColumn> columns = m_columns;
+        columns[column] = settings;
+        setColumns(columns);
+        return;
+    }
+    m_columns[column] = settings;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void GridModel::mapColumns()
+{
+    m_sourceColumns.clear();
+    for (const GridColumn &c : m_columns)
+        m_sourceColumns.append(m_source ? m_source->fieldIndex(c.field) : -1);
+}
+
+int GridModel::sourceColumn(int column) const
+{
+    return column >= 0 && column < m_sourceColumns.size() ? m_sourceColumns.at(column) : -1;
+}
+
+void GridModel::setStyleFunction(StyleFunction style)
+{
+    m_style = std::move(style);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+void GridModel::sortBy(int column, Qt::SortOrder order)
+{
+    const int sourceCol = sourceColumn(column);
+    if (sourceCol < 0)
+        return;
+    beginResetModel();
+    m_source->sort(sourceCol, order);
+    endResetModel();
+}
+
+void GridModel::filter(const QString &field, const QVariant &value)
+{
+    if (!m_source)
+        return;
+    beginResetModel();
+    m_source->setFilter(m_source->fieldIndex(field), value);
+    endResetModel();
+}
+
+void GridModel::clearFilter()
+{
+    if (!m_source)
+        return;
+    beginResetModel();
+    m_source->setFilter(-1, {});
+    endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_source)
+        return {};
+    const GridColumn &column = m_columns.at(index.column());
+    const int sourceCol = m_sourceColumns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column.checkBox)
+            return {};
+        return GridFormat::cell(m_source->value(index.row(), sourceCol), column.displayFormat);
+    case Qt::EditRole:
+        return m_source->value(index.row(), sourceCol);
+    case Qt::CheckStateRole:
+        if (!column.checkBox)
+            return {};
+        return gridIsTicked(m_source->value(index.row(), sourceCol)) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (GridFormat::isNumber(m_source->value(index.row(), sourceCol)))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!m_style)
+            return {};
+        const GridCellStyle style = m_style(index.row(), column.field);
+        const QColor colour = role == Qt::BackgroundRole ? style.background : style.foreground;
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || !m_columns.at(index.column()).checkBox)
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    m_source->setValue(index.row(), m_sourceColumns.at(index.column()), checked ? 1 : 0);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    emit checkToggled(index.row(), m_columns.at(index.column()).field, checked);
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_columns.at(index.column()).checkBox)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).title;
+    if (role == SortMarkerRole)
+        return int(m_columns.at(section).sortMarker);
+    return {};
+}
+
+int GridModel::footerSpan(int column, const QList<int> &shown) const
+{
+    const int at = int(shown.indexOf(column));
+    if (at < 0)
+        return 0;
+    if (m_columns.at(column).footerKind != GridFooterKind::Text)
+        return 1;
+    int span = 1;
+    while (at + span < shown.size() && m_columns.at(shown.at(at + span)).footerKind == GridFooterKind::None)
+        ++span;
+    return span;
+}
+
+bool GridModel::hasFooter() const
+{
+    for (const GridColumn &c : m_columns)
+        if (c.footerKind != GridFooterKind::None)
+            return true;
+    return false;
+}
+
+QString GridModel::footerText(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const GridColumn &c = m_columns.at(column);
+    if (c.footerKind == GridFooterKind::Text)
+        return c.footerText;
+    if (c.footerKind != GridFooterKind::Sum || !m_source)
+        return {};
+    // Ask for every summed column at once: the SQL source reads them all in
+    // one pass and keeps them.
+    QList<int> summed;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).footerKind == GridFooterKind::Sum && m_sourceColumns.at(i) >= 0)
+            summed.append(m_sourceColumns.at(i));
+    const QList<double> sums = m_source->sums(summed);
+    const int at = int(summed.indexOf(m_sourceColumns.at(column)));
+    return at < 0 ? QString() : GridFormat::number(sums.at(at), c.footerFormat);
+}

@@ -1,0 +1,227 @@
+#include "GridPrinter.h"
+#include "Clock.h"
+#include "GridModel.h"
+#include "GridTitles.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+namespace {
+
+const double kScreenDpi = 96.0;
+
+struct Layout
+{
+    QRect area;
+    QFont body, bold, title, small;
+    int rowHeight = 0;
+    int smallHeight = 0;
+    int titleHeight = 0;
+    int beforeHeight = 0;
+    int afterHeight = 0;
+    int headerRows = 1;
+    QList<int> columns; // model columns shown
+    QList<int> widths;  // device pixels
+};
+
+void drawCell(QPainter &p, const QRect &r, const QString &text, int align)
+{
+    p.drawRect(r);
+    const int pad = qMax(2, r.height() / 8);
+    const QRect inner = r.adjusted(pad, 0, -pad, 0);
+    p.drawText(inner, align, p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+}
+
+}
+
+GridPrinter::GridPrinter(const GridModel &model, const GridPrintOptions &options)
+    : m_model(model)
+    , m_options(options)
+{
+    if (!m_options.date.isValid())
+        m_options.date = Clock::get().today();
+}
+
+QList<GridPrinter::Page> GridPrinter::paginate(int rows, int firstPageRows, int otherPageRows, int endRowsNeeded)
+{
+    QList<Page> pages;
+    firstPageRows = qMax(1, firstPageRows);
+    otherPageRows = qMax(1, otherPageRows);
+    int row = 0;
+    while (true) {
+        const int capacity = pages.isEmpty() ? firstPageRows : otherPageRows;
+        const int n = qMin(capacity, rows - row);
+        pages.append(Page{row, n});
+        row += n;
+        if (row >= rows) {
+            if (capacity - n < endRowsNeeded)
+                pages.append(Page{row, 0});
+            break;
+        }
+    }
+    return pages;
+}
+
+bool GridPrinter::print(QPrinter *printer) const
+{
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
+
+    Layout l;
+    const QRectF paint = printer->pageLayout().paintRectPixels(printer->resolution());
+    l.area = QRect(0, 0, int(paint.width()), int(paint.height()));
+    l.body = QFont(p.font().family(), 9);
+    l.bold = l.body;
+    l.bold.setBold(true);
+    l.title = QFont(p.font().family(), 15, QFont::Bold);
+    l.small = QFont(p.font().family(), 8);
+    const QFontMetrics bodyMetrics(l.body, printer);
+    const QFontMetrics smallMetrics(l.small, printer);
+    const QFontMetrics titleMetrics(l.title, printer);
+    l.rowHeight = int(bodyMetrics.height() * 1.5);
+    l.smallHeight = int(smallMetrics.height() * 1.4);
+    l.titleHeight = m_options.title.isEmpty() ? 0 : int(titleMetrics.height() * 1.6);
+    const auto textHeight = [&](const QString &text) {
+        if (text.isEmpty())
+            return 0;
+        return bodyMetrics.boundingRect(l.area, Qt::TextWordWrap, text).height() + l.rowHeight / 2;
+    };
+    l.beforeHeight = textHeight(m_options.textBefore);
+    l.afterHeight = textHeight(m_options.textAfter);
+
+    QStringList titles;
+    double total = 0;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const GridColumn &column = m_model.columns().at(c);
+        if (!column.visible || column.width <= 0)
+            continue;
+        l.columns.append(c);
+        titles.append(column.title);
+        total += column.width * printer->resolution() / kScreenDpi;
+    }
+    // Sums are printed whole: their columns widen when the screen width would
+    // cut them.
+    const QFontMetrics boldMetrics(l.bold, printer);
+    const int pad = l.rowHeight / 2;
+    QList<double> wanted;
+    total = 0;
+    for (int c : l.columns) {
+        double w = m_model.columns().at(c).width * printer->resolution() / kScreenDpi;
+        if (m_model.columns().at(c).footerKind == GridFooterKind::Sum)
+            w = qMax(w, double(boldMetrics.horizontalAdvance(m_model.footerText(c)) + pad));
+        wanted.append(w);
+        total += w;
+    }
+    const double scale = total > l.area.width() ? l.area.width() / total : 1.0;
+    for (double w : wanted)
+        l.widths.append(int(std::floor(w * scale)));
+    const QList<GridTitles::Band> bands = GridTitles::bands(titles);
+    l.headerRows = bands.isEmpty() ? 1 : 2;
+
+    const int top = l.smallHeight;
+    const int bottom = m_options.pageNumbers ? l.smallHeight : 0;
+    const int tableHeader = l.headerRows * l.rowHeight;
+    const int firstAvailable = l.area.height() - top - bottom - l.titleHeight - l.beforeHeight - tableHeader;
+    const int otherAvailable = l.area.height() - top - bottom - tableHeader;
+    const int footerRows = m_model.hasFooter() ? 1 : 0;
+    const int endRows = footerRows + int(std::ceil(double(l.afterHeight) / l.rowHeight));
+    const QList<Page> pages = paginate(m_model.rowCount(), firstAvailable / l.rowHeight,
+                                       otherAvailable / l.rowHeight, endRows);
+
+    const QString dateText = m_options.date.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int pageIndex = 0; pageIndex < pages.size(); ++pageIndex) {
+        if (pageIndex > 0)
+            printer->newPage();
+        const Page &page = pages.at(pageIndex);
+        int y = 0;
+        p.setPen(Qt::black);
+        p.setFont(l.small);
+        p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignLeft | Qt::AlignVCenter, m_options.pageHeader);
+        p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignRight | Qt::AlignVCenter, dateText);
+        y += top;
+        if (pageIndex == 0) {
+            p.setFont(l.title);
+            p.drawText(QRect(0, y, l.area.width(), l.titleHeight), Qt::AlignCenter, m_options.title);
+            y += l.titleHeight;
+            p.setFont(l.body);
+            p.drawText(QRect(0, y, l.area.width(), l.beforeHeight), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                       m_options.textBefore);
+            y += l.beforeHeight;
+        }
+
+        // Column titles, with band cells over the banded ones.
+        if (page.rowCount > 0 || pageIndex == 0) {
+            p.setFont(l.bold);
+            int x = 0;
+            for (int i = 0; i < l.columns.size(); ++i) {
+                const QString title = titles.at(i);
+                if (l.headerRows == 2 && title.contains(QLatin1Char('|'))) {
+                    drawCell(p, QRect(x, y + l.rowHeight, l.widths.at(i), l.rowHeight), GridTitles::caption(title),
+                             Qt::AlignCenter);
+                } else {
+                    drawCell(p, QRect(x, y, l.widths.at(i), tableHeader), title, Qt::AlignCenter);
+                }
+                x += l.widths.at(i);
+            }
+            for (const GridTitles::Band &band : bands) {
+                int left = 0;
+                for (int i = 0; i < band.first; ++i)
+                    left += l.widths.at(i);
+                int width = 0;
+                for (int i = band.first; i <= band.last; ++i)
+                    width += l.widths.at(i);
+                drawCell(p, QRect(left, y, width, l.rowHeight), band.text, Qt::AlignCenter);
+            }
+            y += tableHeader;
+        }
+
+        p.setFont(l.body);
+        for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
+            int x = 0;
+            for (int i = 0; i < l.columns.size(); ++i) {
+                const QModelIndex index = m_model.index(r, l.columns.at(i));
+                QString text = m_model.data(index, Qt::DisplayRole).toString();
+                if (m_model.columns().at(l.columns.at(i)).checkBox)
+                    text = m_model.data(index, Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("√")
+                                                                                          : QString();
+                const int align = m_model.data(index, Qt::TextAlignmentRole).toInt();
+                drawCell(p, QRect(x, y, l.widths.at(i), l.rowHeight), text, align);
+                x += l.widths.at(i);
+            }
+            y += l.rowHeight;
+        }
+
+        if (pageIndex == pages.size() - 1) {
+            if (footerRows > 0) {
+                p.setFont(l.bold);
+                int x = 0;
+                for (int i = 0; i < l.columns.size();) {
+                    const GridColumn &column = m_model.columns().at(l.columns.at(i));
+                    const int span = qMax(1, m_model.footerSpan(l.columns.at(i), l.columns));
+                    int width = 0;
+                    for (int k = i; k < i + span; ++k)
+                        width += l.widths.at(k);
+                    drawCell(p, QRect(x, y, width, l.rowHeight), m_model.footerText(l.columns.at(i)),
+                             int(column.footerAlignment | Qt::AlignVCenter));
+                    x += width;
+                    i += span;
+                }
+                y += l.rowHeight;
+            }
+            p.setFont(l.body);
+            p.drawText(QRect(0, y + l.rowHeight / 2, l.area.width(), l.afterHeight),
+                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_options.textAfter);
+        }
+
+        if (m_options.pageNumbers) {
+            p.setFont(l.small);
+            p.drawText(QRect(0, l.area.height() - l.smallHeight, l.area.width(), l.smallHeight), Qt::AlignCenter,
+                       QStringLiteral("第 %1 页 / 共 %2 页").arg(pageIndex + 1).arg(pages.size()));
+        }
+    }
+    p.end();
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class GridModel;
+class QPrinter;
+
+// What a grid printout shows besides the rows.
+struct GridPrintOptions
+{
+    QString title;       // large, centred on the first page
+    QString pageHeader;  // small, at the top left of every page
+    QString textBefore;  // under the title, before the rows
+    QString textAfter;   // after the footer row on the last page
+    QDate date;          // at the top right of every page; invalid: today
+    bool pageNumbers = true; // "第 x 页 / 共 y 页" at the bottom of every page
+};
+
+// Prints every row of a grid's model (shown columns only, titles, footer row)
+// onto a printer, which may be a PDF file or a preview's printer.
+class GridPrinter
+{
+public:
+    GridPrinter(const GridModel &model, const GridPrintOptions &options);
+
+    // Paints all pages. False when the printer could not be started.
+    bool print(QPrinter *printer) const;
+
+    // Pages as runs of rows; the end (footer row and textAfter) may take a
+    // page of its own. Public for the page count and for tests.
+    struct Page
+    {
+        int firstRow;
+        int rowCount;
+    };
+    static QList<Page> paginate(int rows, int firstPageRows, int otherPageRows, int endRowsNeeded);
+
+private:
+    const GridModel &m_model;
+    GridPrintOptions m_options;
+};

@@ -1,0 +1,293 @@
+#include "GridSqlSource.h"
+#include "GridSqlite.h"
+#include "Sql.h"
+
+#include <QAtomicInt>
+#include <QDebug>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+const int kPageRows = 128;
+const int kCachedPages = 64;
+
+QString withoutTrailingSemicolons(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+QString nextTableName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("kavanto_grid_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+}
+
+GridSqlSource::GridSqlSource(const QString &sql, const QVariantList &binds, const QString &keyField,
+                             const QString &connectionName)
+    : m_connection(connectionName)
+    , m_sql(withoutTrailingSemicolons(sql))
+    , m_binds(binds)
+{
+    {
+        GridSqliteStatement statement(database(), m_sql, m_binds);
+        for (int i = 0; i < statement.columnCount(); ++i)
+            m_fields.append(statement.columnName(i));
+    }
+    if (!loadKeysOfStatement(keyField))
+        copyIntoTable();
+}
+
+GridSqlSource::~GridSqlSource()
+{
+    if (m_table.isEmpty())
+        return;
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + gridQuoted(m_table));
+}
+
+QSqlDatabase GridSqlSource::database() const
+{
+    return m_connection.isEmpty() ? Sql::connection() : QSqlDatabase::database(m_connection, false);
+}
+
+// Keys straight from the statement when its key column holds unique integers.
+bool GridSqlSource::loadKeysOfStatement(const QString &keyField)
+{
+    const int keyColumn = keyField.isEmpty() ? -1 : fieldIndex(keyField);
+    if (keyColumn < 0)
+        return false;
+    m_from = QLatin1Char('(') + m_sql + QLatin1Char(')');
+    m_fromBinds = m_binds;
+    m_key = gridQuoted(m_fields.at(keyColumn));
+    m_columnRefs.clear();
+    for (const QString &f : m_fields)
+        m_columnRefs.append(gridQuoted(f));
+
+    GridSqliteStatement statement(database(), QStringLiteral("SELECT ") + m_key + QStringLiteral(" FROM ") + m_from,
+                                  m_fromBinds);
+    QList<qint64> keys;
+    bool ascending = true;
+    bool descending = true;
+    while (statement.next()) {
+        if (!statement.isInteger(0))
+            return false;
+        const qint64 key = statement.integer(0);
+        if (!keys.isEmpty()) {
+            ascending = ascending && keys.last() < key;
+            descending = descending && keys.last() > key;
+        }
+        keys.append(key);
+    }
+    if (!ascending && !descending) {
+        QList<qint64> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return false;
+    }
+    m_keys = keys;
+    return true;
+}
+
+void GridSqlSource::copyIntoTable()
+{
+    m_table = nextTableName();
+    const QString table = QStringLiteral("temp.") + gridQuoted(m_table);
+    {
+        GridSqliteStatement create(database(), QStringLiteral("CREATE TEMP TABLE ") + gridQuoted(m_table)
+                                                   + QStringLiteral(" AS SELECT * FROM (") + m_sql
+                                                   + QLatin1Char(')'),
+                                   m_binds);
+        create.next();
+    }
+    m_from = table;
+    m_fromBinds.clear();
+    m_key = QStringLiteral("rowid");
+    m_columnRefs.clear();
+    {
+        // The copy renames repeated column names, so ask it for its own.
+        GridSqliteStatement names(database(), QStringLiteral("SELECT name FROM pragma_table_info(?, 'temp')"),
+                                  {m_table});
+        while (names.next())
+            m_columnRefs.append(gridQuoted(names.value(0).toString()));
+    }
+    loadKeys({});
+}
+
+void GridSqlSource::loadKeys(const QString &orderBy)
+{
+    QString sql = QStringLiteral("SELECT ") + m_key + QStringLiteral(" FROM ") + m_from;
+    if (!m_where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
+    QList<qint64> keys;
+    keys.reserve(m_keys.size());
+    while (statement.next())
+        keys.append(statement.integer(0));
+    m_keys = keys;
+    m_pages.clear();
+    m_pageUse.clear();
+}
+
+const QList<QVariantList> &GridSqlSource::page(int index) const
+{
+    auto found = m_pages.constFind(index);
+    if (found != m_pages.constEnd()) {
+        m_pageUse.removeOne(index);
+        m_pageUse.append(index);
+        return *found;
+    }
+    const int first = index * kPageRows;
+    const int count = qMin(kPageRows, int(m_keys.size()) - first);
+    QVariantList binds = m_fromBinds;
+    QString marks;
+    for (int i = 0; i < count; ++i) {
+        binds.append(m_keys.at(first + i));
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    }
+    QHash<qint64, QVariantList> byKey;
+    try {
+        GridSqliteStatement statement(database(),
+                                      QStringLiteral("SELECT ") + m_key + QStringLiteral(", * FROM ") + m_from
+                                          + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" IN (") + marks
+                                          + QLatin1Char(')'),
+                                      binds);
+        const int columns = int(m_fields.size());
+        while (statement.next()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.append(statement.value(c + 1));
+            byKey.insert(statement.integer(0), row);
+        }
+    } catch (const Sql::Error &e) {
+        qWarning() << "grid rows could not be read:" << e.message();
+    }
+    QList<QVariantList> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append(byKey.value(m_keys.at(first + i), QVariantList(m_fields.size())));
+
+    if (m_pageUse.size() >= kCachedPages)
+        m_pages.remove(m_pageUse.takeFirst());
+    m_pageUse.append(index);
+    return *m_pages.insert(index, rows);
+}
+
+QVariant GridSqlSource::value(int row, int column) const
+{
+    if (row < 0 || row >= m_keys.size() || column < 0 || column >= m_fields.size())
+        return {};
+    const auto edited = m_edits.constFind(m_keys.at(row));
+    if (edited != m_edits.constEnd() && edited->contains(column))
+        return edited->value(column);
+    return page(row / kPageRows).at(row % kPageRows).at(column);
+}
+
+QVariantList GridSqlSource::rowValues(int row) const
+{
+    if (row < 0 || row >= m_keys.size())
+        return {};
+    QVariantList values = page(row / kPageRows).at(row % kPageRows);
+    const auto edited = m_edits.constFind(m_keys.at(row));
+    if (edited != m_edits.constEnd())
+        for (auto it = edited->constBegin(); it != edited->constEnd(); ++it)
+            values[it.key()] = it.value();
+    return values;
+}
+
+void GridSqlSource::setValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= m_keys.size() || column < 0 || column >= m_fields.size())
+        return;
+    m_edits[m_keys.at(row)].insert(column, value);
+    m_sums.remove(column);
+}
+
+void GridSqlSource::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_fields.size())
+        return;
+    // Ties keep the key order in the same direction, so equal dates list the
+    // newest entry first when sorted descending.
+    const QString direction = order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
+    loadKeys(m_columnRefs.at(column) + direction + QStringLiteral(", ") + m_key + direction);
+}
+
+void GridSqlSource::setFilter(int column, const QVariant &value)
+{
+    if (column < 0 || column >= m_fields.size()) {
+        m_where.clear();
+        m_whereBinds.clear();
+    } else {
+        m_where = m_columnRefs.at(column) + QStringLiteral(" = ?");
+        m_whereBinds = {value};
+    }
+    m_sums.clear();
+    loadKeys({});
+}
+
+QList<double> GridSqlSource::sums(const QList<int> &columns) const
+{
+    QList<int> missing;
+    for (int c : columns)
+        if (c >= 0 && c < m_fields.size() && !m_sums.contains(c) && !missing.contains(c))
+            missing.append(c);
+    if (!missing.isEmpty()) {
+        // One pass over the rows for every column asked; summing here rather
+        // than with SQL's total() lets SQLite drop the unused columns of the
+        // statement instead of sorting whole rows.
+        QString select;
+        for (int c : missing)
+            select += (select.isEmpty() ? QString() : QStringLiteral(", ")) + m_columnRefs.at(c);
+        QString sql = QStringLiteral("SELECT ") + m_key + QStringLiteral(", ") + select + QStringLiteral(" FROM ")
+            + m_from;
+        if (!m_where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_where;
+        QList<double> totals(missing.size(), 0.0);
+        try {
+            GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
+            while (statement.next()) {
+                const auto edited = m_edits.constFind(statement.integer(0));
+                for (int i = 0; i < missing.size(); ++i) {
+                    if (edited != m_edits.constEnd() && edited->contains(missing.at(i)))
+                        continue;
+                    totals[i] += statement.number(i + 1);
+                }
+            }
+        } catch (const Sql::Error &e) {
+            qWarning() << "grid sums could not be read:" << e.message();
+        }
+        for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
+            if (!m_keys.contains(it.key()))
+                continue;
+            for (int i = 0; i < missing.size(); ++i)
+                if (it->contains(missing.at(i)))
+                    totals[i] += it->value(missing.at(i)).toDouble();
+        }
+        for (int i = 0; i < missing.size(); ++i)
+            m_sums.insert(missing.at(i), totals.at(i));
+    }
+    QList<double> result;
+    for (int c : columns)
+        result.append(m_sums.value(c, 0.0));
+    return result;
+}
+
+qint64 GridSqlSource::rowId(int row) const
+{
+    return row >= 0 && row < m_keys.size() ? m_keys.at(row) : -1;
+}
+
+int GridSqlSource::rowOfId(qint64 id) const
+{
+    return int(m_keys.indexOf(id));
+}

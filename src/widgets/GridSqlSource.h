@@ -1,0 +1,65 @@
+#pragma once
+#include "GridDataSource.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+
+// The rows of one SELECT statement, fetched as they are shown. Opening learns
+// only the row keys in the statement's order (8 bytes a row); rows are read in
+// pages of 128 when first shown, sums and sorts run as SQL over the same
+// statement with the same bound values. So a list of a million rows opens in
+// a fraction of a second and a few megabytes.
+//
+// The key is an integer column unique in the result ("id" in every movement
+// list). A statement without one, or whose key values are not unique
+// integers, is copied once into a temporary table of the connection, whose
+// row numbers serve as keys.
+class GridSqlSource : public GridDataSource
+{
+public:
+    // Runs the statement; throws Sql::Error when it fails. An empty
+    // connectionName means the shared connection.
+    explicit GridSqlSource(const QString &sql, const QVariantList &binds = {},
+                           const QString &keyField = QStringLiteral("id"),
+                           const QString &connectionName = {});
+    ~GridSqlSource() override;
+
+    QStringList fields() const override { return m_fields; }
+    int rowCount() const override { return int(m_keys.size()); }
+    QVariant value(int row, int column) const override;
+    QVariantList rowValues(int row) const override;
+    void setValue(int row, int column, const QVariant &value) override;
+    void sort(int column, Qt::SortOrder order) override;
+    void setFilter(int column, const QVariant &value) override;
+    QList<double> sums(const QList<int> &columns) const override;
+    qint64 rowId(int row) const override;
+    int rowOfId(qint64 id) const override;
+
+    // True when the rows were copied into a temporary table.
+    bool isCopied() const { return !m_table.isEmpty(); }
+
+private:
+    QSqlDatabase database() const;
+    bool loadKeysOfStatement(const QString &keyField);
+    void copyIntoTable();
+    void loadKeys(const QString &orderBy);
+    const QList<QVariantList> &page(int index) const;
+
+    QString m_connection;
+    QString m_sql;
+    QVariantList m_binds;
+    QStringList m_fields;
+    QString m_table;          // temporary copy; empty when keyed on the statement
+    QString m_from;           // "(statement)" or the temporary table
+    QVariantList m_fromBinds;
+    QString m_key;            // key expression within m_from
+    QStringList m_columnRefs; // each field as an identifier within m_from
+    QString m_where;
+    QVariantList m_whereBinds;
+    QList<qint64> m_keys;     // keys in the order shown
+
+    mutable QHash<int, QList<QVariantList>> m_pages;
+    mutable QList<int> m_pageUse; // least recently used first
+    mutable QHash<int, double> m_sums;
+    QHash<qint64, QHash<int, QVariant>> m_edits;
+};

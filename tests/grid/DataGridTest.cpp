@@ -1,0 +1,310 @@
+#include "Grid.h"
+#include "GridFormat.h"
+#include "GridHeaderView.h"
+#include "GridSqlSource.h"
+#include "GridTestData.h"
+#include "Sql.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+Q_DECLARE_METATYPE(GridSortMarker)
+
+// The grid widget: title-click sort markers, footers, banded titles, hidden
+// and tick columns, selection and clicks, master/detail.
+class DataGridTest : public QObject
+{
+    Q_OBJECT
+
+    // A small movement list: the date column (position 2) is what the loaders
+    // give the descending marker.
+    static void loadMovements(DataGrid &grid)
+    {
+        grid.setRows({"id", "商品名称", "进货日期", "进货数量", "进货单价", "合计"},
+                     {
+                         {1, "螺丝", "2024-03-01", 10.0, 2.5, 25.0},
+                         {2, "垫圈", "2024-01-15", 9.0, 11.25, 101.25},
+                         {3, "螺母", "2024-02-10", 100.0, 0.5, 50.0},
+                         {4, "扳手", "2024-02-10", 1.0, 35.0, 35.0},
+                     });
+    }
+
+    static QList<int> idsShown(const DataGrid &grid)
+    {
+        QList<int> ids;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            ids.append(grid.value(r, QStringLiteral("id")).toInt());
+        return ids;
+    }
+
+private slots:
+    void titleClicksAlternateMarkers_data()
+    {
+        QTest::addColumn<GridSortMarker>("preset");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<int>>("firstClick");
+        QTest::addColumn<QList<int>>("secondClick");
+        QTest::newRow("no marker: ascending first")
+            << GridSortMarker::None << "进货单价" << QList<int>{3, 1, 2, 4} << QList<int>{4, 2, 1, 3};
+        QTest::newRow("numbers as numbers")
+            << GridSortMarker::None << "进货数量" << QList<int>{4, 2, 1, 3} << QList<int>{3, 1, 2, 4};
+        QTest::newRow("preset descending date: ascending first")
+            << GridSortMarker::Descending << "进货日期" << QList<int>{2, 3, 4, 1} << QList<int>{1, 3, 4, 2};
+        QTest::newRow("preset ascending: descending first")
+            << GridSortMarker::Ascending << "进货单价" << QList<int>{4, 2, 1, 3} << QList<int>{3, 1, 2, 4};
+    }
+    void titleClicksAlternateMarkers()
+    {
+        QFETCH(GridSortMarker, preset);
+        QFETCH(QString, field);
+        QFETCH(QList<int>, firstClick);
+        QFETCH(QList<int>, secondClick);
+        DataGrid grid;
+        loadMovements(grid);
+        const int column = grid.columnOf(field);
+        grid.setSortMarker(column, preset);
+        QCOMPARE(idsShown(grid), (QList<int>{1, 2, 3, 4})); // presetting does not sort
+
+        const GridSortMarker first = preset == GridSortMarker::Ascending ? GridSortMarker::Descending
+                                                                         : GridSortMarker::Ascending;
+        const GridSortMarker second = first == GridSortMarker::Ascending ? GridSortMarker::Descending
+                                                                         : GridSortMarker::Ascending;
+        grid.titleClick(column);
+        QCOMPARE(grid.sortMarker(column), first);
+        QCOMPARE(idsShown(grid), firstClick);
+        grid.titleClick(column);
+        QCOMPARE(grid.sortMarker(column), second);
+        QCOMPARE(idsShown(grid), secondClick);
+        grid.titleClick(column);
+        QCOMPARE(grid.sortMarker(column), first);
+        QCOMPARE(idsShown(grid), firstClick);
+    }
+
+    void otherColumnsKeepTheirMarkers()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        grid.setSortMarker(2, GridSortMarker::Descending);
+        grid.titleClick(4);
+        grid.titleClick(3);
+        QCOMPARE(grid.sortMarker(2), GridSortMarker::Descending);
+        QCOMPARE(grid.sortMarker(4), GridSortMarker::Ascending);
+        QCOMPARE(grid.sortMarker(3), GridSortMarker::Ascending);
+        QCOMPARE(idsShown(grid), (QList<int>{4, 2, 1, 3}));
+        // The header's click signal runs the same sort.
+        emit grid.view()->horizontalHeader()->sectionClicked(3);
+        QCOMPARE(grid.sortMarker(3), GridSortMarker::Descending);
+        QCOMPARE(grid.view()->model()->headerData(3, Qt::Horizontal, GridModel::SortMarkerRole).toInt(),
+                 int(GridSortMarker::Descending));
+    }
+
+    void sortKeepsTheCurrentRecord()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        grid.setCurrentRow(1); // id 2
+        grid.titleClick(grid.columnOf(QStringLiteral("进货数量")));
+        QCOMPARE(grid.value(grid.currentRow(), QStringLiteral("id")).toInt(), 2);
+    }
+
+    void footerTextAndSums()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        grid.setFooterText(1, QStringLiteral("全部采购进货记录合计"));
+        grid.setFooterSum(grid.columnOf(QStringLiteral("合计")), QStringLiteral("#0.00"));
+        grid.setFooterSum(grid.columnOf(QStringLiteral("进货数量")));
+        QCOMPARE(grid.footerText(1), QStringLiteral("全部采购进货记录合计"));
+        QCOMPARE(grid.footerText(grid.columnOf(QStringLiteral("合计"))), QStringLiteral("211.25"));
+        QCOMPARE(grid.footerText(grid.columnOf(QStringLiteral("进货数量"))), QStringLiteral("120"));
+        QCOMPARE(grid.footerText(0), QString());
+
+        // A ticked change shows in the sum; a sort does not change it.
+        grid.titleClick(grid.columnOf(QStringLiteral("合计")));
+        QCOMPARE(grid.footerText(grid.columnOf(QStringLiteral("合计"))), QStringLiteral("211.25"));
+        grid.clearFooter(grid.columnOf(QStringLiteral("合计")));
+        QCOMPARE(grid.footerText(grid.columnOf(QStringLiteral("合计"))), QString());
+    }
+
+    void footerSumsOverAllRowsOfAStatement()
+    {
+        GridTestDatabase data(50000);
+        DataGrid grid;
+        grid.setSource(std::make_unique<GridSqlSource>(
+            QStringLiteral("SELECT id, 数量 AS 进货数量, 合计 FROM moves ORDER BY id DESC"), QVariantList{},
+            QStringLiteral("id"), data.connectionName()));
+        grid.setFooterSum(1, QStringLiteral("#,##0.00"));
+        double quantity = 0;
+        for (int id = 1; id <= 50000; ++id)
+            quantity += GridTestDatabase::quantity(id);
+        QCOMPARE(grid.footerText(1), GridFormat::number(quantity, QStringLiteral("#,##0.00")));
+        QVERIFY(grid.footerText(1).contains(QLatin1Char(',')));
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.view()->model()->rowCount(), 50000);
+    }
+
+    void bandedTitlesDoubleTheHeader()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        auto *header = static_cast<GridHeaderView *>(grid.view()->horizontalHeader());
+        const int oneRow = header->sizeHint().height();
+        QVERIFY(!header->hasBands());
+        grid.setColumnTitle(3, QStringLiteral("进货|数量"));
+        grid.setColumnTitle(4, QStringLiteral("进货|单价"));
+        QVERIFY(header->hasBands());
+        QCOMPARE(header->sizeHint().height(), 2 * oneRow);
+        // Bands of hidden columns do not count.
+        grid.hideColumns({QStringLiteral("进货数量"), QStringLiteral("进货单价")});
+        QVERIFY(!header->hasBands());
+        QCOMPARE(header->sizeHint().height(), oneRow);
+    }
+
+    void hiddenColumnsByField()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        grid.hideColumns({QStringLiteral("id"), QStringLiteral("合计"), QStringLiteral("no such field")});
+        QVERIFY(grid.view()->isColumnHidden(grid.columnOf(QStringLiteral("id"))));
+        QVERIFY(grid.view()->isColumnHidden(grid.columnOf(QStringLiteral("合计"))));
+        QVERIFY(!grid.view()->isColumnHidden(grid.columnOf(QStringLiteral("商品名称"))));
+        QVERIFY(!grid.columns().at(0).visible);
+        // Hidden fields are still read by the pages.
+        QCOMPARE(grid.rowValues(0).value(QStringLiteral("id")).toInt(), 1);
+        grid.setColumnVisible(0, true);
+        QVERIFY(!grid.view()->isColumnHidden(0));
+        QVERIFY(grid.view()->columnWidth(0) > 0);
+    }
+
+    void columnSetFollowsUserWidths()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        grid.setColumnWidth(1, 120);
+        QCOMPARE(grid.view()->columnWidth(1), 120);
+        grid.view()->horizontalHeader()->resizeSection(1, 150); // a drag
+        QCOMPARE(grid.columns().at(1).width, 150);
+        grid.hideColumns({QStringLiteral("商品名称")});
+        QCOMPARE(grid.columns().at(1).width, 150);
+        // Loading rows again starts from default columns.
+        loadMovements(grid);
+        QVERIFY(grid.columns().at(1).visible);
+        QCOMPARE(grid.columns().at(1).sortMarker, GridSortMarker::None);
+    }
+
+    void tickColumnToggles()
+    {
+        DataGrid grid;
+        grid.setRows({"id", "选择"}, {{1, 0}, {2, 1}, {3, true}, {4, "True"}});
+        grid.setCheckBoxColumn(1, true);
+        grid.setFooterSum(1);
+        const QAbstractItemModel *model = grid.view()->model();
+        QCOMPARE(model->data(model->index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model->data(model->index(1, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->data(model->index(2, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->data(model->index(3, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->data(model->index(0, 1), Qt::DisplayRole).toString(), QString());
+        QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable));
+
+        QSignalSpy toggled(&grid, &DataGrid::checkToggled);
+        grid.view()->model()->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole);
+        QCOMPARE(toggled.size(), 1);
+        QCOMPARE(toggled.at(0).at(0).toInt(), 0);
+        QCOMPARE(toggled.at(0).at(1).toString(), QStringLiteral("选择"));
+        QCOMPARE(toggled.at(0).at(2).toBool(), true);
+        QCOMPARE(grid.value(0, QStringLiteral("选择")).toInt(), 1);
+        // Text in a tick column counts as no number in the sum, as in SQL.
+        QCOMPARE(grid.footerText(1), QStringLiteral("3"));
+    }
+
+    void clickAndSelection()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        grid.resize(640, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy clicked(&grid, &DataGrid::rowClicked);
+        QTableView *view = grid.view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 1)).center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.at(0).at(0).toInt(), 2);
+        QCOMPARE(clicked.at(0).at(1).toMap().value(QStringLiteral("id")).toInt(), 3);
+        QCOMPARE(grid.currentRow(), 2);
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view->visualRect(view->model()->index(0, 1)).center());
+        QCOMPARE(grid.selectedRows(), (QList<int>{0, 2}));
+        QCOMPARE(grid.selectedValues(QStringLiteral("id")), (QVariantList{1, 3}));
+
+        grid.setMultiSelect(false);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view->visualRect(view->model()->index(3, 1)).center());
+        QCOMPARE(grid.selectedRows(), (QList<int>{3}));
+    }
+
+    void cellStyle()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        grid.setCellStyle([&grid](int row, const QString &field) {
+            GridCellStyle style;
+            if (field == QStringLiteral("进货数量") && grid.value(row, field).toDouble() < 5)
+                style.foreground = Qt::red;
+            return style;
+        });
+        const QAbstractItemModel *model = grid.view()->model();
+        QCOMPARE(model->data(model->index(3, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!model->data(model->index(0, 3), Qt::ForegroundRole).isValid());
+        QVERIFY(!model->data(model->index(3, 2), Qt::ForegroundRole).isValid());
+    }
+
+    void detailFollowsTheCurrentMasterRow()
+    {
+        DataGrid master;
+        auto *detail = new DataGrid;
+        master.setRows({"客户", "销售金额合计"}, {{"张", 30.0}, {"张三", 5.0}, {"李四", 0.0}});
+        master.setDetailGrid(detail, QStringLiteral("客户"));
+        detail->setRows({"客户", "商品名称", "出货合计"},
+                        {{"张", "螺丝", 10.0}, {"张三", "垫圈", 5.0}, {"张", "螺母", 20.0}});
+        detail->setFooterSum(2);
+        QCOMPARE(master.currentRow(), 0);
+        QCOMPARE(detail->rowCount(), 2);
+        QCOMPARE(detail->footerText(2), QStringLiteral("30"));
+
+        master.setCurrentRow(1);
+        QCOMPARE(detail->rowCount(), 1);
+        QCOMPARE(detail->value(0, QStringLiteral("商品名称")).toString(), QStringLiteral("垫圈"));
+
+        master.setCurrentRow(2);
+        QCOMPARE(detail->rowCount(), 0);
+        QCOMPARE(detail->footerText(2), QStringLiteral("0"));
+
+        // Sorting the master keeps its current customer and so the details.
+        master.setCurrentRow(0);
+        master.titleClick(1);
+        QCOMPARE(master.value(master.currentRow(), QStringLiteral("客户")).toString(), QStringLiteral("张"));
+        QCOMPARE(detail->rowCount(), 2);
+        QCOMPARE(detail->parentWidget()->parentWidget(), &master);
+    }
+
+    void failedQueryLeavesTheGrid()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        QVERIFY_THROWS_EXCEPTION(Sql::Error, grid.setQuery(QStringLiteral("SELECT broken FROM")));
+        QCOMPARE(grid.rowCount(), 4);
+    }
+};
+
+QObject *newDataGridTest()
+{
+    return new DataGridTest;
+}
+
+#include "DataGridTest.moc"

@@ -1,4 +1,5 @@
 #include "GridSqlSource.h"
+#include "GridMemorySource.h"
 #include "GridSqlite.h"
 #include "Sql.h"
 
@@ -20,6 +21,15 @@ QString withoutTrailingSemicolons(QString sql)
     return sql;
 }
 
+// SQLite's affinity rules: text and blob declarations hold no numbers; an
+// expression has no declaration and usually is a number.
+bool mayHoldNumbers(const QString &declaredType)
+{
+    const QString t = declaredType.toUpper();
+    return !(t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"))
+             || t.contains(QLatin1String("BLOB")));
+}
+
 QString nextTableName()
 {
     static QAtomicInt counter;
@@ -36,8 +46,11 @@ GridSqlSource::GridSqlSource(const QString &sql, const QVariantList &binds, cons
 {
     {
         GridSqliteStatement statement(database(), m_sql, m_binds);
-        for (int i = 0; i < statement.columnCount(); ++i)
+        for (int i = 0; i < statement.columnCount(); ++i) {
             m_fields.append(statement.columnName(i));
+            if (mayHoldNumbers(statement.declaredType(i)))
+                m_numberColumns.append(i);
+        }
     }
     if (!loadKeysOfStatement(keyField))
         copyIntoTable();
@@ -69,29 +82,23 @@ bool GridSqlSource::loadKeysOfStatement(const QString &keyField)
     m_columnRefs.clear();
     for (const QString &f : m_fields)
         m_columnRefs.append(gridQuoted(f));
+    // Nobody sums the ids; an explicit request still can.
+    m_numberColumns.removeOne(keyColumn);
+    if (!loadKeys({}, true))
+        return false;
 
-    GridSqliteStatement statement(database(), QStringLiteral("SELECT ") + m_key + QStringLiteral(" FROM ") + m_from,
-                                  m_fromBinds);
-    QList<qint64> keys;
     bool ascending = true;
     bool descending = true;
-    while (statement.next()) {
-        if (!statement.isInteger(0))
-            return false;
-        const qint64 key = statement.integer(0);
-        if (!keys.isEmpty()) {
-            ascending = ascending && keys.last() < key;
-            descending = descending && keys.last() > key;
-        }
-        keys.append(key);
+    for (int i = 1; i < m_keys.size() && (ascending || descending); ++i) {
+        ascending = ascending && m_keys.at(i - 1) < m_keys.at(i);
+        descending = descending && m_keys.at(i - 1) > m_keys.at(i);
     }
     if (!ascending && !descending) {
-        QList<qint64> sorted = keys;
+        QList<qint64> sorted = m_keys;
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
             return false;
     }
-    m_keys = keys;
     return true;
 }
 
@@ -117,12 +124,16 @@ void GridSqlSource::copyIntoTable()
         while (names.next())
             m_columnRefs.append(gridQuoted(names.value(0).toString()));
     }
-    loadKeys({});
+    loadKeys({}, true);
 }
 
-void GridSqlSource::loadKeys(const QString &orderBy)
+bool GridSqlSource::loadKeys(const QString &orderBy, bool withSums)
 {
-    QString sql = QStringLiteral("SELECT ") + m_key + QStringLiteral(" FROM ") + m_from;
+    const QList<int> summed = withSums ? m_numberColumns : QList<int>();
+    QString sql = QStringLiteral("SELECT ") + m_key;
+    for (int c : summed)
+        sql += QStringLiteral(", ") + m_columnRefs.at(c);
+    sql += QStringLiteral(" FROM ") + m_from;
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     if (!orderBy.isEmpty())
@@ -130,11 +141,37 @@ void GridSqlSource::loadKeys(const QString &orderBy)
     GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
     QList<qint64> keys;
     keys.reserve(m_keys.size());
-    while (statement.next())
-        keys.append(statement.integer(0));
+    QList<double> totals(summed.size(), 0.0);
+    while (statement.next()) {
+        if (!statement.isInteger(0))
+            return false;
+        const qint64 key = statement.integer(0);
+        keys.append(key);
+        addRow(statement, key, summed, totals);
+    }
     m_keys = keys;
     m_pages.clear();
     m_pageUse.clear();
+    if (withSums) {
+        m_sums.clear();
+        for (int i = 0; i < summed.size(); ++i)
+            m_sums.insert(summed.at(i), totals.at(i));
+    }
+    return true;
+}
+
+// Adds a row's values of the columns (at 1, 2, ... in the statement) to the
+// totals; a value the user changed counts instead of the stored one.
+void GridSqlSource::addRow(const GridSqliteStatement &statement, qint64 key, const QList<int> &columns,
+                           QList<double> &totals) const
+{
+    const auto edited = m_edits.isEmpty() ? m_edits.constEnd() : m_edits.constFind(key);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (edited != m_edits.constEnd() && edited->contains(columns.at(i)))
+            totals[i] += GridValues::toNumber(edited->value(columns.at(i)));
+        else
+            totals[i] += statement.number(i + 1);
+    }
 }
 
 const QList<QVariantList> &GridSqlSource::page(int index) const
@@ -208,8 +245,10 @@ void GridSqlSource::setValue(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= m_keys.size() || column < 0 || column >= m_fields.size())
         return;
+    const double change = GridValues::toNumber(value) - GridValues::toNumber(this->value(row, column));
     m_edits[m_keys.at(row)].insert(column, value);
-    m_sums.remove(column);
+    if (m_sums.contains(column))
+        m_sums[column] += change;
 }
 
 void GridSqlSource::sort(int column, Qt::SortOrder order)
@@ -219,7 +258,7 @@ void GridSqlSource::sort(int column, Qt::SortOrder order)
     // Ties keep the key order in the same direction, so equal dates list the
     // newest entry first when sorted descending.
     const QString direction = order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
-    loadKeys(m_columnRefs.at(column) + direction + QStringLiteral(", ") + m_key + direction);
+    loadKeys(m_columnRefs.at(column) + direction + QStringLiteral(", ") + m_key + direction, false);
 }
 
 void GridSqlSource::setFilter(int column, const QVariant &value)
@@ -231,8 +270,7 @@ void GridSqlSource::setFilter(int column, const QVariant &value)
         m_where = m_columnRefs.at(column) + QStringLiteral(" = ?");
         m_whereBinds = {value};
     }
-    m_sums.clear();
-    loadKeys({});
+    loadKeys({}, true);
 }
 
 QList<double> GridSqlSource::sums(const QList<int> &columns) const
@@ -255,23 +293,10 @@ QList<double> GridSqlSource::sums(const QList<int> &columns) const
         QList<double> totals(missing.size(), 0.0);
         try {
             GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
-            while (statement.next()) {
-                const auto edited = m_edits.constFind(statement.integer(0));
-                for (int i = 0; i < missing.size(); ++i) {
-                    if (edited != m_edits.constEnd() && edited->contains(missing.at(i)))
-                        continue;
-                    totals[i] += statement.number(i + 1);
-                }
-            }
+            while (statement.next())
+                addRow(statement, statement.integer(0), missing, totals);
         } catch (const Sql::Error &e) {
             qWarning() << "grid sums could not be read:" << e.message();
-        }
-        for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
-            if (!m_keys.contains(it.key()))
-                continue;
-            for (int i = 0; i < missing.size(); ++i)
-                if (it->contains(missing.at(i)))
-                    totals[i] += it->value(missing.at(i)).toDouble();
         }
         for (int i = 0; i < missing.size(); ++i)
             m_sums.insert(missing.at(i), totals.at(i));

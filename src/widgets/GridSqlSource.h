@@ -4,11 +4,14 @@
 #include <QHash>
 #include <QSqlDatabase>
 
+class GridSqliteStatement;
+
 // The rows of one SELECT statement, fetched as they are shown. Opening learns
-// only the row keys in the statement's order (8 bytes a row); rows are read in
-// pages of 128 when first shown, sums and sorts run as SQL over the same
-// statement with the same bound values. So a list of a million rows opens in
-// a fraction of a second and a few megabytes.
+// only the row keys in the statement's order (8 bytes a row), and in the same
+// pass the sums of the columns that may hold numbers, which the footers need;
+// rows are read in pages of 128 when first shown; sorts and other sums run as
+// SQL over the same statement with the same bound values. So a list of a
+// million rows opens in a fraction of a second and a few megabytes.
 //
 // The key is an integer column unique in the result ("id" in every movement
 // list). A statement without one, or whose key values are not unique
@@ -42,7 +45,11 @@ private:
     QSqlDatabase database() const;
     bool loadKeysOfStatement(const QString &keyField);
     void copyIntoTable();
-    void loadKeys(const QString &orderBy);
+    // Reads the keys in the given order; with sums, also the sums of the
+    // number columns.
+    bool loadKeys(const QString &orderBy, bool withSums);
+    void addRow(const GridSqliteStatement &statement, qint64 key, const QList<int> &columns,
+                QList<double> &totals) const;
     const QList<QVariantList> &page(int index) const;
 
     QString m_connection;
@@ -54,6 +61,7 @@ private:
     QVariantList m_fromBinds;
     QString m_key;            // key expression within m_from
     QStringList m_columnRefs; // each field as an identifier within m_from
+    QList<int> m_numberColumns; // summed while the keys are read
     QString m_where;
     QVariantList m_whereBinds;
     QList<qint64> m_keys;     // keys in the order shown

@@ -104,6 +104,11 @@ QString GridSqliteStatement::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(m_statement, column));
 }
 
+QString GridSqliteStatement::declaredType(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(m_statement, column));
+}
+
 bool GridSqliteStatement::isInteger(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;

@@ -24,6 +24,8 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
+    // The declared type of a table column; empty for an expression.
+    QString declaredType(int column) const;
     bool isInteger(int column) const;
     qint64 integer(int column) const;
     double number(int column) const; // SQLite's own conversion for text

@@ -147,10 +147,13 @@ private slots:
         QList<double> sums = s->sums({Quantity, Total, Price});
         QCOMPARE(sums.at(0), quantity);
         QVERIFY(qAbs(sums.at(1) - total) < 1e-6);
+        // Text counts by its leading number, as SQL's sum takes it.
+        QCOMPARE(s->sums({Date}).at(0), 2024.0 * 2000);
 
         s->setFilter(Customer, QStringLiteral("客户1"));
         QCOMPARE(s->rowCount(), customer1);
         QCOMPARE(s->sums({Quantity}).at(0), quantity1);
+        QCOMPARE(s->sums({Date}).at(0), 2024.0 * customer1);
         for (int r = 0; r < s->rowCount(); r += 97)
             QCOMPARE(s->value(r, Customer).toString(), QStringLiteral("客户1"));
 

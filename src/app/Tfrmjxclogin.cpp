@@ -17,6 +17,8 @@ Tfrmjxclogin::Tfrmjxclogin(MainWindowFactory factory, QWidget *parent)
     , ui(new Ui::Tfrmjxclogin)
     , m_factory(std::move(factory))
 {
+    // The picture lives in a resource of this static library: register it.
+    Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
     setWindowTitle(SignIn::fullTitle());
     setFixedSize(sizeHint().expandedTo(QSize(470, 250)));

@@ -187,11 +187,12 @@ void DataGrid::setCheckBoxColumn(int column, bool checkBox)
     updateColumn(column, [checkBox](GridColumn &c) { c.checkBox = checkBox; });
 }
 
-void DataGrid::setFooterText(int column, const QString &text)
+void DataGrid::setFooterText(int column, const QString &text, Qt::Alignment alignment)
 {
-    updateColumn(column, [&text](GridColumn &c) {
+    updateColumn(column, [&](GridColumn &c) {
         c.footerKind = GridFooterKind::Text;
         c.footerText = text;
+        c.footerAlignment = alignment | Qt::AlignVCenter;
     });
 }
 

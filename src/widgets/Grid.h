@@ -64,7 +64,7 @@ public:
     void setColumnTitle(int column, const QString &title);
     void setDisplayFormat(int column, const QString &format);
     void setCheckBoxColumn(int column, bool checkBox);
-    void setFooterText(int column, const QString &text);
+    void setFooterText(int column, const QString &text, Qt::Alignment alignment = Qt::AlignLeft);
     void setFooterSum(int column, const QString &format = {}, Qt::Alignment alignment = Qt::AlignRight);
     void clearFooter(int column);
     // The footer cell as shown.

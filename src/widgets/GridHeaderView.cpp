@@ -93,11 +93,12 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     }
     opt.rect = lower;
     opt.text = GridTitles::caption(text);
-    // Qt's convention: an ascending order shows the SortDown arrow.
+    // The ascending marker points up, as users of the old lists know it (the
+    // opposite of QHeaderView's own choice).
     if (marker == GridSortMarker::Ascending)
-        opt.sortIndicator = QStyleOptionHeader::SortDown;
-    else if (marker == GridSortMarker::Descending)
         opt.sortIndicator = QStyleOptionHeader::SortUp;
+    else if (marker == GridSortMarker::Descending)
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
     painter->save();
     painter->setClipRect(rect);
     style()->drawControl(QStyle::CE_Header, &opt, painter, this);

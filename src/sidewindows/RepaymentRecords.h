@@ -1,0 +1,100 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The data side of the repayment dialog: which partners owe, their open
+// movement rows, and paying a typed amount off the ticked rows. Customer mode
+// works on the sales rows (ypck, 客户, 出库日期), supplier mode on the
+// purchase rows (yprk, 供货商, 入库日期).
+//
+// Money is handled in integer ten-thousandths (the precision the rows are
+// stored in), so comparisons and the allocation are exact.
+namespace Repayment {
+
+enum class Mode { Customer, Supplier };
+
+// Names and texts that depend on the mode.
+struct ModeInfo {
+    QString table;         // ypck / yprk
+    QString partnerColumn; // 客户 / 供货商
+    QString dateColumn;    // 出库日期 / 入库日期
+    QString partnerWord;   // 客户 / 供货商
+    QString kind;          // hkjl.HDLX: 客户还款 / 还供货商款 (also the window caption)
+};
+ModeInfo info(Mode mode);
+
+// One movement row with a non-zero owed amount, as the dialog's grid shows it.
+struct OpenRow {
+    qint64 id = 0;
+    QString partner;
+    qint64 owed = 0;  // ten-thousandths
+    qint64 paid = 0;  // ten-thousandths
+    double total = 0;
+    QString productName, productSpec, productCode;
+    QString date;     // as stored
+};
+
+// Partners whose owed amounts sum to something other than (0, 0.0000001]:
+// those with a debt, and those whose returns exceed it. In name order.
+QStringList partnersWithDebt(Mode mode);
+// Whether any partner's owed amounts sum to something other than 0 (the
+// callers' test before the dialog opens).
+bool anyDebt(Mode mode);
+
+// What typing or picking a partner name finds.
+enum class PartnerState {
+    Unknown, // no movement row of that name (exact mode only)
+    NoDebt,  // exactly one partner found and its owed amounts sum to 0
+    Open,    // rows to show
+};
+// fuzzy: every partner whose name contains the text (literally, without
+// regard to case); otherwise the partner named exactly (without regard to case).
+PartnerState partnerState(Mode mode, const QString &partner, bool fuzzy);
+
+// The rows with a non-zero owed amount, ordered by product code, spec and id.
+QList<OpenRow> openRows(Mode mode, const QString &partner, bool fuzzy);
+// Whether those rows include a negative owed amount (a return offsetting debt).
+bool hasNegativeRows(Mode mode, const QString &partner, bool fuzzy);
+
+// A row of the grid as the pay sees it: in the grid's current order, with its tick.
+struct GridRow {
+    OpenRow row;
+    bool ticked = false;
+};
+
+// One paid row: the amount taken off its owed amount.
+struct Payment {
+    OpenRow row;
+    qint64 amount = 0; // ten-thousandths, > 0
+};
+
+// The pay's checks, in order, and the allocation.
+struct Plan {
+    QString refusal;          // the message when refused; empty: go ahead
+    bool focusAmount = false; // the refusal is about the typed amount
+    QList<Payment> payments;  // in grid order
+};
+// partnersExist: the partner-list test; rows: the grid in its current order;
+// amountText: the amount box's text as typed.
+//
+// The amount is spread over the ticked rows in grid order: a ticked row with a
+// negative owed amount is skipped; a row is paid wholly while the rest covers
+// it, the last one in part.
+Plan plan(Mode mode, bool partnersExist, const QList<GridRow> &rows, const QString &amountText);
+
+// What goes into every hkjl row of one pay.
+struct Receipt {
+    QDate date;
+    QString handler; // JSR
+    QString remark;  // bz
+};
+// Writes a plan in one transaction: each paid row's new paid and owed amounts
+// (tick cleared), and one hkjl row per paid row carrying that row's own
+// partner. Throws Sql::Error with nothing written when any write fails, or
+// when a row no longer exists.
+void pay(Mode mode, const QList<Payment> &payments, const Receipt &receipt);
+
+}

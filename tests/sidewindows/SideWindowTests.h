@@ -1,0 +1,30 @@
+#pragma once
+#include <QObject>
+
+class RepaymentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void allocation_data();
+    void allocation();
+    void clickTickingAddsOwedAmounts();
+    void payWritesRowsAndReceipts();
+    void failingWriteLeavesEverythingAsItWas();
+    void fuzzyModeRecordsEachRowsPartner();
+    void partnerWithoutDebtShowsNoRows();
+    void supplierModeWorksOnPurchases();
+    void noDebtAtAllKeepsTheDialogClosed();
+};
+
+class PartnerDialogTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void duplicateTestIsPerKindWithoutCase_data();
+    void duplicateTestIsPerKindWithoutCase();
+    void savesAllFieldsTrimmed();
+    void emptyShortNameIsRefused();
+    void everyOpeningStartsEmpty();
+    void salespersonFollowsTheUser();
+    void entryFieldsHoldTheirColumnsLength();
+};

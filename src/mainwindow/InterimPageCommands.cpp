@@ -25,11 +25,8 @@ void pageCommand(TFrm_shopmanage &w, QAction *action, bool UserRightFlags::*righ
 void wireInterimPageCommands(TFrm_shopmanage &w)
 {
     Ui::TFrm_shopmanage &f = w.form();
-    auto purchase = &TFrm_shopmanage::setPurchaseMode;
     auto sales = &TFrm_shopmanage::setSalesMode;
 
-    pageCommand(w, f.MenuItem1, &UserRightFlags::rkright, f.spSkinTabSheet1, purchase, 1);
-    pageCommand(w, f.MenuItem2, &UserRightFlags::rkright, f.spSkinTabSheet1, purchase, 2);
     pageCommand(w, f.MenuItem3, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 1);
     pageCommand(w, f.MenuXSTH, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
     pageCommand(w, f.MenuItem4, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
@@ -43,12 +40,10 @@ void wireInterimPageCommands(TFrm_shopmanage &w)
     pageCommand(w, f.MenuItem6, &UserRightFlags::khglright, f.spSkinTabSheet7);
     pageCommand(w, f.Menuwldw, &UserRightFlags::khglright, f.spSkinTabSheet7);
 
-    // The purchase and sales pages enter their normal mode when they become
-    // active, whatever opened them.
+    // The sales page enters its normal mode when it becomes active, whatever
+    // opened it.
     QObject::connect(&w, &TFrm_shopmanage::pageActivated, &w, [&w, &f](QWidget *page) {
-        if (page == f.spSkinTabSheet1)
-            w.setPurchaseMode(1);
-        else if (page == f.spSkinTabSheet2)
+        if (page == f.spSkinTabSheet2)
             w.setSalesMode(1);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "Desktop.h"
 #include "InterimPageCommands.h"
+#include "Pages.h"
 #include "Messages.h"
 #include "Sql.h"
 
@@ -38,6 +39,8 @@ TFrm_shopmanage::TFrm_shopmanage(const QString &signInUserText, QWidget *parent)
         CurrentUserId = signInUserText.trimmed();
         Messages::get().box(QStringLiteral("读取用户信息失败：") + e.message(), QStringLiteral("提示"));
     }
+
+    installPages(*this);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

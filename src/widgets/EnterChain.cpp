@@ -1,5 +1,8 @@
 #include "EnterChain.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSet>
@@ -91,8 +94,17 @@ bool EnterChain::eventFilter(QObject *watched, QEvent *event)
     m_delivering = false;
     if (parent)
         parent->removeEventFilter(&stop);
-    if (target && target->isVisible() && target->isEnabled())
+    if (target && target->isVisible() && target->isEnabled()) {
         target->setFocus(Qt::TabFocusReason);
+        // Typing replaces what the field held, also where the platform does
+        // not select on a focus move (no window manager, a focus delayed
+        // until the window is active).
+        QLineEdit *edit = qobject_cast<QLineEdit *>(target);
+        if (auto *combo = qobject_cast<QComboBox *>(target); combo && combo->isEditable())
+            edit = combo->lineEdit();
+        if (edit)
+            edit->selectAll();
+    }
     event->accept();
     return true;
 }

@@ -235,7 +235,8 @@ private slots:
         TFrm_shopmanage allowed("holder");
         trigger(allowed, action);
         QCOMPARE(pageName(allowed), page);
-        QCOMPARE(m_messages->texts(), QStringList());
+        // A page may greet a first use (the purchase page on an empty table), never refuse.
+        QVERIFY(!m_messages->texts().contains(NoRight));
     }
 
     void toolButtons_data()

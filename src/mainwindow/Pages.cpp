@@ -1,0 +1,11 @@
+#include "Pages.h"
+
+#include "PurchasePage.h"
+#include "TFrm_shopmanage.h"
+#include "ui_TFrm_shopmanage.h"
+
+void installPages(TFrm_shopmanage &w)
+{
+    Ui::TFrm_shopmanage &f = w.form();
+    w.setPageContent(f.spSkinTabSheet1, new PurchasePage(w));
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include "MovementListLoader.h"
+
+#include <QWidget>
+
+namespace Ui {
+class PurchasePage;
+}
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QMenu;
+class TFrm_shopmanage;
+class TypedSearch;
+class FunctionKeyDispatcher;
+
+// The purchase page (采购进货 / 采购退货): entry fields above the record list.
+// PurchaseMode 1 records purchases, 2 purchase returns (rows of yprk with a
+// negative quantity and total).
+class PurchasePage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PurchasePage(TFrm_shopmanage &main, QWidget *parent = nullptr);
+    ~PurchasePage() override;
+
+    Ui::PurchasePage &form() { return *ui; }
+    const QString &purchaseStockText() const { return PurchaseStockText; }
+    bool noNegativeStock() const { return NoNegativeStock; }
+    const MovementListLoader::Shown &shownList() const { return m_shown; }
+    QMenu *rangeMenu() const { return POPCGJL; }
+    FunctionKeyDispatcher *keys() const { return cgkeys; }
+    TypedSearch *classSearch() const { return m_classSearch; }
+    TypedSearch *supplierSearch() const { return m_supplierSearch; }
+
+public slots:
+    // Commands.
+    void SBCgjhClick();   // purchase mode
+    void MenuItem1Click();
+    void MenuItem2Click(); // return mode
+    void spSkinTabSheet1Show();
+    void cgsheetinit();
+    void Button_inClick();
+    void BtnEditRKClick();
+    void Button_delClick();
+    void DBGridEh1CellClick(int row);
+    void btnsavecgcolumnClick();
+    // Record ranges 0 all ... 5 last year.
+    void showRange(int range);
+    void ClearPurchaseEntry();
+
+private:
+    // Amount boxes.
+    void Edit_productmoneyChange();
+    void Edit_productcountChange();
+    bool testAmountBox(bool price);
+    void amountExit(bool price);
+    void Edit_sumChange();
+    void cgqkjeClick();
+
+    // Product boxes.
+    void Com_productClassChange();
+    void Com_productChange();
+    void Com_modelChange();
+    void Com_numberChange();
+    void Com_productClassClick();
+    void Com_productClick();
+    void Com_modelClick();
+    void Com_numberExit();
+    void Com_GhsChange(const QString &text);
+    void showStock(bool roundedPurchases);
+    // onlyFromSupplier: the supplier box changed, so the other two rules run only
+    // while the price box is empty or "0".
+    void writeLastPrice(bool onlyFromSupplier);
+
+    void setReturnCaptions(bool returnCaptions);
+    bool showingReturnCaptions() const;
+    bool returnMode() const;
+    void loadList(int range);
+    void resetAfterSave(bool clearClass);
+    void setupKeys();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    TFrm_shopmanage &m_main;
+    Ui::PurchasePage *ui;
+    TypedSearch *m_classSearch = nullptr;
+    TypedSearch *m_nameSearch = nullptr;
+    TypedSearch *m_specSearch = nullptr;
+    TypedSearch *m_supplierSearch = nullptr;
+    FunctionKeyDispatcher *cgkeys = nullptr;
+    QMenu *POPCGJL = nullptr;
+    QList<QAction *> m_rangeItems;
+    QString PurchaseStockText;
+    bool NoNegativeStock = false;
+    MovementListLoader::Shown m_shown;
+    bool m_withReturns = false; // the query panel's "purchases and returns together"
+};

@@ -1,0 +1,276 @@
+// The purchase page's add, edit and delete commands.
+#include "PurchasePage.h"
+#include "ui_PurchasePage.h"
+
+#include "Clock.h"
+#include "Messages.h"
+#include "NumberText.h"
+#include "PurchaseEntryRules.h"
+#include "PurchaseRecords.h"
+#include "ReturnOffset.h"
+#include "Sql.h"
+#include "TFrm_shopmanage.h"
+#include "TypedSearch.h"
+#include "UserRights.h"
+#include "ui_TFrm_shopmanage.h"
+
+namespace {
+
+const QString kFailed = QStringLiteral("数据处理失败！");
+
+PurchaseEntryRules::Entry entryOf(Ui::PurchasePage &ui)
+{
+    PurchaseEntryRules::Entry e;
+    e.productClass = ui.Com_productClass->currentText();
+    e.productName = ui.Com_product->currentText();
+    e.productSpec = ui.Com_model->currentText();
+    e.productCode = ui.Com_number->currentText();
+    e.price = ui.Edit_productmoney->text();
+    e.quantity = ui.Edit_productcount->text();
+    e.total = ui.Edit_sum->text();
+    e.paid = ui.Edit_sumYF->text();
+    e.owedLabel = ui.cgqkje->text();
+    e.date = ui.Edit_Date->date();
+    e.supplier = ui.Com_Ghs->currentText();
+    e.operatorName = ui.Com_jhr->currentText();
+    e.memo = ui.memo_rk->text();
+    return e;
+}
+
+}
+
+namespace {
+// Shows a refusal and moves the focus where the user has to correct it.
+void refuse(Ui::PurchasePage &ui, const PurchaseEntryRules::Verdict &v)
+{
+    using PurchaseEntryRules::Focus;
+    if (v.clearCode)
+        ui.Com_number->setEditText(QString());
+    if (v.plainDialog)
+        Messages::get().dialog(v.message);
+    else
+        Messages::get().box(v.message);
+    switch (v.focus) {
+    case Focus::Code: ui.Com_number->setFocus(); break;
+    case Focus::Paid: ui.Edit_sumYF->setFocus(); break;
+    case Focus::Price: ui.Edit_productmoney->setFocus(); break;
+    case Focus::Quantity: ui.Edit_productcount->setFocus(); break;
+    case Focus::None: break;
+    }
+}
+
+// The row as stored: trimmed keys, signs of the mode, the offset of a return.
+PurchaseRecords::Row rowOf(const PurchaseEntryRules::Entry &e, const PurchaseEntryRules::Verdict &v, bool returnMode,
+                           qint64 editedId)
+{
+    PurchaseRecords::Row r;
+    r.productClass = e.productClass.trimmed();
+    r.productName = e.productName.trimmed();
+    r.productSpec = e.productSpec.trimmed();
+    r.productCode = e.productCode.trimmed();
+    r.price = v.price;
+    r.supplier = e.supplier.trimmed();
+    r.operatorName = e.operatorName.trimmed();
+    r.date = e.date;
+    r.memo = e.memo;
+    if (returnMode) {
+        r.quantity = -v.quantity;
+        r.total = -v.total;
+        const auto offset = ReturnOffset::forReturn(ReturnOffset::Side::Purchases, r.supplier, r.date, v.total,
+                                                    editedId ? QString::number(editedId) : QString());
+        r.paid = offset.paid;
+        r.owed = offset.owed;
+    } else {
+        r.quantity = v.quantity;
+        r.total = v.total;
+        r.paid = v.paid;
+        r.owed = v.owed;
+    }
+    return r;
+}
+}
+
+void PurchasePage::Button_inClick()
+{
+    if (!returnMode() && showingReturnCaptions()) {
+        if (Messages::get().question(QStringLiteral("增加采购退货记录需在\"采购退货\"界面操作,是否进入\"采购退货\"界面？！"))) {
+            MenuItem2Click();
+        } else {
+            ui->Edit_Date->setDate(Clock::get().today());
+            for (QComboBox *box : {ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Com_Ghs})
+                box->setEditText(QString());
+            ui->Edit_productmoney->clear();
+            ui->Edit_sum->clear();
+            ui->cgqkje->clear();
+            ui->Edit_sumYF->clear();
+            ui->memo_rk->clear();
+            ui->Edit_productcount->setText(QStringLiteral("1"));
+            ui->labkccg->setText(QStringLiteral("0"));
+            setReturnCaptions(false);
+            ui->lcgyf->setText(QStringLiteral("已付金额"));
+            ui->lcgqk->setText(QStringLiteral("欠款金额"));
+        }
+        return;
+    }
+    const PurchaseEntryRules::Entry entry = entryOf(*ui);
+    PurchaseEntryRules::Context context;
+    context.returnMode = returnMode();
+    context.noNegativeStock = NoNegativeStock;
+    context.stockText = PurchaseStockText;
+    context.lockOperator = m_main.userRights().ggyhright;
+    context.currentUserName = m_main.currentUserName();
+    PurchaseEntryRules::Verdict v;
+    try {
+        v = PurchaseEntryRules::checkAdd(entry, context);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+        return;
+    }
+    if (!v.ok) {
+        refuse(*ui, v);
+        return;
+    }
+    ui->Edit_sum->setText(v.totalText);
+    if (!returnMode())
+        ui->Edit_sumYF->setText(v.paidText);
+    try {
+        PurchaseRecords::add(rowOf(entry, v, returnMode(), 0));
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return;
+    }
+    Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : QStringLiteral("进货登记成功！"));
+    MovementListLoader::rerun(*ui->DBGridEh1, MovementListQuery::Side::Purchases, returnMode(), m_shown);
+    ui->GPCG->setTitle(m_shown.caption);
+    ClearPurchaseEntry();
+}
+
+void PurchasePage::BtnEditRKClick()
+{
+    const QString selected = m_main.selectedRecordId();
+    if (selected.isEmpty()) {
+        Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+        return;
+    }
+    if (m_main.userRights().Noeditright) {
+        ui->BtnEditRK->setEnabled(false);
+        permitChange(false);
+        return;
+    }
+    if (!returnMode() && showingReturnCaptions()) {
+        if (Messages::get().question(QStringLiteral("修改采购退货记录需到\"采购退货\"界面操作,是否要进入采购退货界面？！")))
+            MenuItem2Click();
+        return;
+    }
+    const qint64 id = selected.toLongLong();
+    const PurchaseEntryRules::Entry entry = entryOf(*ui);
+    PurchaseEntryRules::Context context;
+    context.returnMode = returnMode();
+    context.noNegativeStock = NoNegativeStock;
+    context.stockText = PurchaseStockText;
+    context.editedId = id;
+    PurchaseEntryRules::Verdict v;
+    try {
+        PurchaseRecords::Row stored;
+        if (!PurchaseRecords::read(id, &stored)) {
+            Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+            return;
+        }
+        context.editedOldQuantity = std::fabs(stored.quantity);
+        v = PurchaseEntryRules::checkEdit(entry, context);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+        return;
+    }
+    if (!v.ok) {
+        refuse(*ui, v);
+        return;
+    }
+    try {
+        if (!PurchaseRecords::update(id, rowOf(entry, v, returnMode(), id))) {
+            Messages::get().box(kFailed);
+            return;
+        }
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return;
+    }
+    Messages::get().box(QStringLiteral("修改成功！"));
+    // The edited row shows its new values; the selection and buttons stay.
+    MovementListLoader::rerun(*ui->DBGridEh1, MovementListQuery::Side::Purchases, returnMode(), m_shown);
+    const int row = ui->DBGridEh1->source() ? ui->DBGridEh1->source()->rowOfId(id) : -1;
+    if (row >= 0)
+        ui->DBGridEh1->setCurrentRow(row);
+    resetAfterSave(true);
+}
+
+void PurchasePage::Button_delClick()
+{
+    if (m_main.userRights().Noeditright) {
+        ui->Button_del->setEnabled(false);
+        permitChange(false);
+        return;
+    }
+    if (m_main.selectedRecordId().isEmpty()) {
+        Messages::get().box(QStringLiteral("当前表记录为空。"));
+        return;
+    }
+    QList<qint64> ids;
+    for (const QVariant &v : ui->DBGridEh1->selectedValues(QStringLiteral("id")))
+        ids << v.toLongLong();
+    // No selection left in the grid: the clicked row, which the question names.
+    if (ids.isEmpty())
+        ids << m_main.selectedRecordId().toLongLong();
+    const QString question = ids.size() > 1
+        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
+        : QStringLiteral("您确定要删除这条记录吗？！");
+    if (!Messages::get().question(question))
+        return;
+    int deleted = 0;
+    try {
+        deleted = PurchaseRecords::remove(ids);
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return;
+    }
+    if (deleted > 0)
+        Messages::get().box(QStringLiteral("删除入库记录成功！"));
+    else
+        Messages::get().box(QStringLiteral("要删除的记录已不存在，没有删除任何记录。"));
+    m_main.setSelectedRecordId(QString());
+    ui->Button_del->setEnabled(false);
+    ui->BtnEditRK->setEnabled(false);
+    MovementListLoader::rerun(*ui->DBGridEh1, MovementListQuery::Side::Purchases, returnMode(), m_shown);
+}
+
+void PurchasePage::ClearPurchaseEntry()
+{
+    resetAfterSave(false);
+    ui->Button_del->setEnabled(false);
+    ui->BtnEditRK->setEnabled(false);
+}
+
+void PurchasePage::resetAfterSave(bool afterEdit)
+{
+    ui->Edit_Date->setDate(Clock::get().today());
+    if (!afterEdit)
+        ui->Com_productClass->setEditText(QString());
+    for (QComboBox *box : {ui->Com_product, ui->Com_model, ui->Com_number})
+        box->setEditText(QString());
+    m_classSearch->setTyping(true);
+    m_supplierSearch->setTyping(true);
+    // With the markers set, emptying the boxes refills their lists with everything.
+    ui->Com_productClass->setEditText(QString());
+    ui->Com_Ghs->setEditText(QString());
+    // Back to what the focus says, so later text set from code searches nothing.
+    m_classSearch->setTyping(ui->Com_productClass->hasFocus());
+    m_supplierSearch->setTyping(ui->Com_Ghs->hasFocus());
+    ui->Edit_productmoney->clear();
+    ui->Edit_sum->clear();
+    ui->Edit_sumYF->clear();
+    ui->cgqkje->clear();
+    ui->memo_rk->clear();
+    ui->Edit_productcount->setText(QStringLiteral("1"));
+    if (isEnabled() && isVisible())
+        ui->Com_productClass->setFocus();
+}

@@ -1,0 +1,305 @@
+#include "Clock.h"
+#include "ComboClick.h"
+#include "Grid.h"
+#include "PurchasePage.h"
+#include "RecordingMessages.h"
+#include "Sql.h"
+#include "TFrm_shopmanage.h"
+#include "TestDatabase.h"
+#include "TypedSearch.h"
+#include "ui_PurchasePage.h"
+#include "ui_TFrm_shopmanage.h"
+
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+struct Fixture {
+    TestDatabase db;
+    RecordingMessages messages;
+    FixedClock clock{QDate(2026, 3, 5)};
+    std::unique_ptr<TFrm_shopmanage> window;
+    PurchasePage *page = nullptr;
+
+    Fixture()
+    {
+        Clock::install(&clock);
+        window = std::make_unique<TFrm_shopmanage>(QStringLiteral("超级用户"));
+        window->timer()->stop();
+        page = window->findChild<PurchasePage *>();
+        window->form().MenuItem1->trigger();
+        messages.clear();
+    }
+    ~Fixture() { Clock::install(nullptr); }
+
+    Ui::PurchasePage &ui() { return page->form(); }
+
+    void fill(const QString &cls, const QString &name, const QString &spec, const QString &code, const QString &qty,
+              const QString &price, const QString &supplier = {})
+    {
+        ui().Com_productClass->setEditText(cls);
+        ui().Com_product->setEditText(name);
+        ui().Com_model->setEditText(spec);
+        ui().Com_number->setEditText(code);
+        ui().Com_Ghs->setEditText(supplier);
+        ui().Edit_productcount->setText(qty);
+        ui().Edit_productmoney->setText(price);
+    }
+
+    int rows(const QString &where = QStringLiteral("1=1"))
+    {
+        return Sql::scalar("SELECT count(*) FROM yprk WHERE " + where).toInt();
+    }
+
+    int gridRowOfId(qint64 id) { return ui().DBGridEh1->source()->rowOfId(id); }
+};
+
+}
+
+class TestPurchasePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addPurchaseAndList();
+    void amountBoxes();
+    void addRefusedChangesNothing();
+    void returnWithOffsetAndStockGuard();
+    void editChangesClickedRowNotCursor();
+    void deleteSelectedRows();
+    void newSupplierOnceAndQuotesIntact();
+    void functionKeysReachTheCommands();
+    void productCascadeAndLastPrice();
+    void enterMovesAndTypingReplaces();
+};
+
+void TestPurchasePage::addPurchaseAndList()
+{
+    Fixture f;
+    QCOMPARE(f.ui().GPCG->title(), QStringLiteral("全部采购进货记录合计"));
+    f.fill("文具", "笔", "红", "P1", "5", "2");
+    QCOMPARE(f.ui().Edit_sum->text(), QStringLiteral("10"));
+    QCOMPARE(f.ui().Edit_sumYF->text(), QStringLiteral("10"));
+    f.page->Button_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
+    QSqlQuery q = Sql::run("SELECT * FROM yprk");
+    QVERIFY(q.next());
+    QCOMPARE(q.value("入库数量").toDouble(), 5.0);
+    QCOMPARE(q.value("合计").toDouble(), 10.0);
+    QCOMPARE(q.value("已付金额").toDouble(), 10.0);
+    QCOMPARE(q.value("欠款金额").toDouble(), 0.0);
+    QCOMPARE(q.value("入库日期").toString(), QStringLiteral("2026-03-05"));
+    QCOMPARE(q.value("入库人").toString(), QStringLiteral("超级用户"));
+    DataGrid &grid = *f.ui().DBGridEh1;
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.footerText(grid.columnOf("合计")), QStringLiteral("10"));
+    QCOMPARE(grid.footerText(1), QStringLiteral("全部采购进货记录合计"));
+    QVERIFY(!grid.columns().at(0).visible);
+    QCOMPARE(grid.sortMarker(5), GridSortMarker::Descending);
+    // The entry is cleared for the next purchase.
+    QCOMPARE(f.ui().Com_productClass->currentText(), QString());
+    QCOMPARE(f.ui().Edit_productcount->text(), QStringLiteral("1"));
+    QVERIFY(!f.ui().BtnEditRK->isEnabled());
+}
+
+void TestPurchasePage::amountBoxes()
+{
+    Fixture f;
+    f.fill("文具", "笔", "红", "P1", "5", "2");
+    f.ui().Edit_sumYF->setText("2");
+    QCOMPARE(f.ui().cgqkje->text(), QStringLiteral("8"));
+    f.ui().Edit_sumYF->setText("2.00004");
+    QCOMPARE(f.ui().cgqkje->text(), QStringLiteral("8"));
+    f.ui().Edit_sumYF->setText("12");
+    QCOMPARE(f.ui().cgqkje->text(), QStringLiteral("0"));
+    // A quantity with two points gets the page's message, nothing from the platform.
+    f.ui().Edit_productcount->setText("1.2.");
+    QCOMPARE(f.messages.last(), QStringLiteral("进货数量输入有误,应为合法的数字值"));
+}
+
+void TestPurchasePage::addRefusedChangesNothing()
+{
+    Fixture f;
+    f.fill("文具", "笔", "红", "P1", "5", "2");
+    f.ui().Edit_sumYF->setText("2");
+    f.ui().Edit_sumYF->clear(); // owed label keeps 8
+    f.page->Button_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("已付金额不能为空！"));
+    f.ui().Edit_sumYF->setText("11");
+    f.page->Button_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("已付金额大于合计，请重新输入"));
+    f.ui().Com_number->setEditText("");
+    f.page->Button_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("商品编码不能为空！"));
+    QCOMPARE(f.rows(), 0);
+}
+
+void TestPurchasePage::returnWithOffsetAndStockGuard()
+{
+    Fixture f;
+    Sql::exec("INSERT INTO cjyhpwd(fkc) VALUES(1)");
+    // Owe the supplier 30 for 10 pens.
+    f.fill("文具", "笔", "红", "P1", "10", "5", "甲");
+    f.ui().Edit_sumYF->setText("20");
+    f.page->Button_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
+
+    f.window->form().MenuItem2->trigger();
+    QCOMPARE(f.window->purchaseMode(), 2);
+    QCOMPARE(f.ui().spSkinGroupBox12->title(), QStringLiteral("采购退货"));
+    QVERIFY(f.page->noNegativeStock());
+    f.fill("文具", "笔", "红", "P1", "12", "5", "甲");
+    QCOMPARE(f.page->purchaseStockText(), QStringLiteral("10"));
+    f.page->Button_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("您录入的采购退货数量12大于该商品现有库存数10，不能采购退货"));
+    QCOMPARE(f.rows("入库数量 < 0"), 0);
+
+    // A return worth 50 against a debt of 30: 30 cancels debt, 20 comes back.
+    f.ui().Edit_productcount->setText("10");
+    f.ui().Edit_sum->setText("50");
+    f.page->Button_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("退货登记成功！"));
+    QSqlQuery q = Sql::run("SELECT * FROM yprk WHERE 入库数量 < 0");
+    QVERIFY(q.next());
+    QCOMPARE(q.value("入库数量").toDouble(), -10.0);
+    QCOMPARE(q.value("合计").toDouble(), -50.0);
+    QCOMPARE(q.value("已付金额").toDouble(), -20.0);
+    QCOMPARE(q.value("欠款金额").toDouble(), -30.0);
+    QCOMPARE(q.value("入库单价").toDouble(), 5.0);
+    // The return list shows it with positive figures.
+    DataGrid &grid = *f.ui().DBGridEh1;
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.value(0, "退货数量").toDouble(), 10.0);
+    QCOMPARE(grid.value(0, "退货合计").toDouble(), 50.0);
+}
+
+void TestPurchasePage::editChangesClickedRowNotCursor()
+{
+    Fixture f;
+    f.fill("文具", "笔", "红", "P1", "1", "2");
+    f.page->Button_inClick();
+    f.fill("文具", "笔", "红", "P1", "3", "2");
+    f.page->Button_inClick();
+    const qint64 first = Sql::scalar("SELECT min(ID) FROM yprk").toLongLong();
+    const qint64 second = Sql::scalar("SELECT max(ID) FROM yprk").toLongLong();
+    DataGrid &grid = *f.ui().DBGridEh1;
+    f.page->DBGridEh1CellClick(f.gridRowOfId(first));
+    QCOMPARE(f.window->selectedRecordId(), QString::number(first));
+    QCOMPARE(f.ui().Edit_productcount->text(), QStringLiteral("1"));
+    grid.setCurrentRow(f.gridRowOfId(second)); // the cursor moves on
+    f.ui().Edit_productcount->setText("7");
+    f.page->BtnEditRKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("修改成功！"));
+    QCOMPARE(Sql::scalar("SELECT 入库数量 FROM yprk WHERE ID = ?", {first}).toDouble(), 7.0);
+    QCOMPARE(Sql::scalar("SELECT 入库数量 FROM yprk WHERE ID = ?", {second}).toDouble(), 3.0);
+    QCOMPARE(f.window->selectedRecordId(), QString::number(first));
+}
+
+void TestPurchasePage::deleteSelectedRows()
+{
+    Fixture f;
+    for (const char *qty : {"1", "2", "3"}) {
+        f.fill("文具", "笔", "红", "P1", qty, "2");
+        f.page->Button_inClick();
+    }
+    f.page->Button_delClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("当前表记录为空。"));
+    // One clicked row, nothing selected in the grid: that row goes.
+    const qint64 first = Sql::scalar("SELECT min(ID) FROM yprk").toLongLong();
+    f.page->DBGridEh1CellClick(f.gridRowOfId(first));
+    f.ui().DBGridEh1->view()->clearSelection();
+    f.messages.answer(true);
+    f.page->Button_delClick();
+    QCOMPARE(f.messages.entries().at(f.messages.entries().size() - 2).text, QStringLiteral("您确定要删除这条记录吗？！"));
+    QCOMPARE(f.messages.last(), QStringLiteral("删除入库记录成功！"));
+    QCOMPARE(f.rows(), 2);
+    QCOMPARE(f.window->selectedRecordId(), QString());
+    QCOMPARE(f.ui().DBGridEh1->rowCount(), 2);
+    // Two selected rows: one question naming the count; No deletes nothing.
+    f.page->DBGridEh1CellClick(0);
+    f.ui().DBGridEh1->view()->selectAll();
+    f.page->Button_delClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("您确定要删除选中的这2条记录吗？！"));
+    QCOMPARE(f.rows(), 2);
+}
+
+void TestPurchasePage::newSupplierOnceAndQuotesIntact()
+{
+    Fixture f;
+    f.fill("O'文具", "笔\"", "红", "P'1", "1", "2", "O'Neil");
+    f.page->Button_inClick();
+    f.fill("O'文具", "笔\"", "红", "P'1", "1", "2", "O'Neil");
+    f.page->Button_inClick();
+    QCOMPARE(f.rows("商品大类 = 'O''文具' AND 商品编码 = 'P''1' AND 供货商 = 'O''Neil'"), 2);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peocode = 'O''Neil' AND Peotype = '2'").toInt(), 1);
+    // An empty supplier adds none.
+    f.fill("文具", "尺", "", "R1", "1", "2", "");
+    f.page->Button_inClick();
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS").toInt(), 1);
+}
+
+void TestPurchasePage::functionKeysReachTheCommands()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.fill("文具", "笔", "红", "P1", "5", "2");
+    // Ctrl+F2 in an entry field adds; F3 on a disabled button still answers.
+    QTest::keyClick(f.ui().Edit_productmoney, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
+    QVERIFY(!f.ui().Button_del->isEnabled());
+    QTest::keyClick(f.ui().Com_productClass->lineEdit(), Qt::Key_F3);
+    QCOMPARE(f.messages.last(), QStringLiteral("当前表记录为空。"));
+    QTest::keyClick(f.ui().memo_rk, Qt::Key_F4);
+    QCOMPARE(f.messages.last(), QStringLiteral("请选择您要修改的记录。"));
+}
+
+void TestPurchasePage::productCascadeAndLastPrice()
+{
+    Fixture f;
+    f.fill("文具", "笔", "红", "P1", "5", "2", "甲");
+    f.page->Button_inClick();
+    f.fill("文具", "笔", "蓝", "P1", "5", "3", "乙");
+    f.page->Button_inClick();
+    // Choosing the class fills name, the first spec and its code, with the
+    // stock and the last price of that product.
+    f.ui().Com_productClass->setEditText("文具");
+    ComboClick::of(f.ui().Com_productClass)->click(); // picked from the list
+    QCOMPARE(f.ui().Com_product->currentText(), QStringLiteral("笔"));
+    QCOMPARE(f.ui().Com_model->currentText(), QStringLiteral("红"));
+    QCOMPARE(f.ui().Com_number->currentText(), QStringLiteral("P1"));
+    QCOMPARE(f.ui().labkccg->text(), QStringLiteral("库存数:   5"));
+    QCOMPARE(f.ui().Edit_productmoney->text(), QStringLiteral("2"));
+    // Typing a class while focused searches; an unknown class empties the rest.
+    f.page->classSearch()->setTyping(true);
+    f.ui().Com_productClass->setEditText("玩具");
+    QCOMPARE(f.ui().Com_product->currentText(), QString());
+    QCOMPARE(f.ui().Com_number->currentText(), QString());
+    f.page->classSearch()->setTyping(false);
+}
+
+void TestPurchasePage::enterMovesAndTypingReplaces()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.ui().Com_number->setFocus();
+    QTest::keyClick(f.ui().Com_number->lineEdit(), Qt::Key_Return);
+    QVERIFY(f.ui().Edit_productcount->hasFocus());
+    // The field's old text is selected, so typing replaces it.
+    QTest::keyClicks(f.ui().Edit_productcount, "5");
+    QCOMPARE(f.ui().Edit_productcount->text(), QStringLiteral("5"));
+    QTest::keyClick(f.ui().Edit_productcount, Qt::Key_Return);
+    QVERIFY(f.ui().Edit_productmoney->hasFocus());
+    QTest::keyClick(f.ui().Edit_productmoney, Qt::Key_Return);
+    QTest::keyClick(f.ui().Edit_sum, Qt::Key_Return);
+    QVERIFY(f.ui().Edit_sumYF->hasFocus());
+    // In return mode the paid box is hidden: the total moves to the supplier.
+    f.window->form().MenuItem2->trigger();
+    f.ui().Edit_sum->setFocus();
+    QTest::keyClick(f.ui().Edit_sum, Qt::Key_Return);
+    QVERIFY(f.ui().Com_Ghs->hasFocus());
+}
+
+QTEST_MAIN(TestPurchasePage)
+#include "tst_purchase_page.moc"

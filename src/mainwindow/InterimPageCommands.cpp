@@ -30,8 +30,6 @@ void wireInterimPageCommands(TFrm_shopmanage &w)
     pageCommand(w, f.MenuItem3, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 1);
     pageCommand(w, f.MenuXSTH, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
     pageCommand(w, f.MenuItem4, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
-    pageCommand(w, f.N17, &UserRightFlags::kcright, f.spSkinTabSheet3);
-    pageCommand(w, f.N19, &UserRightFlags::splrright, f.spSkinTabSheet3);
     pageCommand(w, f.MenuKHLR, &UserRightFlags::splrright, f.TabSheetKHLR);
     pageCommand(w, f.MenuYGLR, &UserRightFlags::splrright, f.TabSheetYGLR);
     pageCommand(w, f.MenuRXSTJ, &UserRightFlags::statright, f.spSkinTabSheet10);

@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "PurchasePage.h"
+#include "StockProfitPage.h"
 #include "TFrm_shopmanage.h"
 #include "ui_TFrm_shopmanage.h"
 
@@ -8,4 +9,5 @@ void installPages(TFrm_shopmanage &w)
 {
     Ui::TFrm_shopmanage &f = w.form();
     w.setPageContent(f.spSkinTabSheet1, new PurchasePage(w));
+    installStockProfitPage(w);
 }

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The item lists of the stock query panel. Product lists come from the
+// purchases (yprk) only.
+namespace StockPanelLists {
+
+QStringList classes();
+QStringList names(const QString &productClass);
+QStringList specs(const QString &productClass, const QString &productName);
+QStringList codes(const QString &productClass, const QString &productName, const QString &productSpec);
+
+// Class, name and spec of the first purchased product with this code; false
+// when none has it.
+struct Product
+{
+    QString productClass;
+    QString name;
+    QString spec;
+};
+bool productOfCode(const QString &code, Product *product);
+
+// Customers of the partner table and every customer name used in a sale.
+QStringList customers();
+// The super user, then every user's name.
+QStringList sellers();
+
+}

@@ -56,6 +56,9 @@ void decorate(DataGrid &grid, Side side, bool returnMode, const QString &caption
 
 }
 
+// The saved layout and the decoration of a list whose rows are in place.
+void relayout(DataGrid &grid, Side side, bool returnMode, const Shown &shown);
+
 QString load(DataGrid &grid, const MovementListQuery::Request &request, Shown *shown)
 {
     const MovementListQuery::Statement s = MovementListQuery::build(request);
@@ -75,10 +78,30 @@ QString load(DataGrid &grid, const MovementListQuery::Request &request, Shown *s
     return s.caption;
 }
 
+void rerunAfterAdd(DataGrid &grid, Side side, bool returnMode, const Shown &shown, qint64 newId)
+{
+    bool inserted = false;
+    try {
+        inserted = shown.valid && grid.insertNewestRow(newId);
+    } catch (const Sql::Error &) {
+        inserted = false;
+    }
+    if (!inserted) {
+        rerun(grid, side, returnMode, shown);
+        return;
+    }
+    relayout(grid, side, returnMode, shown);
+}
+
 void rerun(DataGrid &grid, Side side, bool returnMode, const Shown &shown)
 {
     if (!run(grid, shown.sql, shown.binds))
         return;
+    relayout(grid, side, returnMode, shown);
+}
+
+void relayout(DataGrid &grid, Side side, bool returnMode, const Shown &shown)
+{
     LoadColumnLayout(grid, layoutFile(side, returnMode));
     grid.setColumnVisible(0, false);
     if (grid.rowCount() > 0)

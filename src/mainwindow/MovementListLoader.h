@@ -24,5 +24,8 @@ QString load(DataGrid &grid, const MovementListQuery::Request &request, Shown *s
 
 // Runs the shown list again (after an add), with the saved layout.
 void rerun(DataGrid &grid, MovementListQuery::Side side, bool returnMode, const Shown &shown);
+// The same after adding the row newId: a list in its own newest-first order
+// only takes the new row in, instead of reading every row again.
+void rerunAfterAdd(DataGrid &grid, MovementListQuery::Side side, bool returnMode, const Shown &shown, qint64 newId);
 
 }

@@ -133,14 +133,15 @@ void PurchasePage::Button_inClick()
     ui->Edit_sum->setText(v.totalText);
     if (!returnMode())
         ui->Edit_sumYF->setText(v.paidText);
+    qint64 newId = 0;
     try {
-        PurchaseRecords::add(rowOf(entry, v, returnMode(), 0));
+        newId = PurchaseRecords::add(rowOf(entry, v, returnMode(), 0));
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;
     }
     Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : QStringLiteral("进货登记成功！"));
-    MovementListLoader::rerun(*ui->DBGridEh1, MovementListQuery::Side::Purchases, returnMode(), m_shown);
+    MovementListLoader::rerunAfterAdd(*ui->DBGridEh1, MovementListQuery::Side::Purchases, returnMode(), m_shown, newId);
     ui->GPCG->setTitle(m_shown.caption);
     ClearPurchaseEntry();
 }

@@ -87,6 +87,11 @@ int DataGrid::rowCount() const
     return m_model->rowCount();
 }
 
+bool DataGrid::insertNewestRow(qint64 id)
+{
+    return m_model->insertNewest(id);
+}
+
 QVariant DataGrid::value(int row, const QString &field) const
 {
     GridDataSource *s = source();

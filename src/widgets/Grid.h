@@ -45,6 +45,10 @@ public:
     // Shows rows held in memory.
     void setRows(const QStringList &fields, const QList<QVariantList> &rows);
     void setSource(std::unique_ptr<GridDataSource> source);
+    // A row just added to the table the list shows (see
+    // GridDataSource::insertNewest): first in the list and in the sums, without
+    // loading the list again. False when the list must be loaded again.
+    bool insertNewestRow(qint64 id);
     GridDataSource *source() const;
     int rowCount() const;
     QVariant value(int row, const QString &field) const;

@@ -35,6 +35,13 @@ public:
     virtual qint64 rowId(int row) const = 0;
     virtual int rowOfId(qint64 id) const = 0;
 
+    // A row just written with a key above every other: when the rows are in
+    // their loaded, newest-first order and the source's statement returns that
+    // row, it is put first and counted in the sums, which is what loading the
+    // statement again would give. False (nothing changed) otherwise; the
+    // caller then loads again.
+    virtual bool insertNewest(qint64 /*id*/) { return false; }
+
     // Index of a field by name, ignoring case; -1 when absent.
     int fieldIndex(const QString &field) const;
 };

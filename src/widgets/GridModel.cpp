@@ -48,6 +48,16 @@ void GridModel::setSource(std::unique_ptr<GridDataSource> source)
     endResetModel();
 }
 
+bool GridModel::insertNewest(qint64 id)
+{
+    if (!m_source)
+        return false;
+    beginResetModel();
+    const bool inserted = m_source->insertNewest(id);
+    endResetModel();
+    return inserted;
+}
+
 QList<GridColumn> GridModel::defaultColumns() const
 {
     QList<GridColumn> columns;

@@ -29,6 +29,8 @@ public:
 
     // Replaces the rows; the column set becomes one default column per field.
     void setSource(std::unique_ptr<GridDataSource> source);
+    // See GridDataSource::insertNewest.
+    bool insertNewest(qint64 id);
     GridDataSource *source() const { return m_source.get(); }
 
     const QList<GridColumn> &columns() const { return m_columns; }

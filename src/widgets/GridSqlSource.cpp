@@ -93,6 +93,7 @@ bool GridSqlSource::loadKeysOfStatement(const QString &keyField)
         ascending = ascending && m_keys.at(i - 1) < m_keys.at(i);
         descending = descending && m_keys.at(i - 1) > m_keys.at(i);
     }
+    m_newestFirst = descending;
     if (!ascending && !descending) {
         QList<qint64> sorted = m_keys;
         std::sort(sorted.begin(), sorted.end());
@@ -255,6 +256,7 @@ void GridSqlSource::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_fields.size())
         return;
+    m_newestFirst = false;
     // Ties keep the key order in the same direction, so equal dates list the
     // newest entry first when sorted descending.
     const QString direction = order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
@@ -270,6 +272,7 @@ void GridSqlSource::setFilter(int column, const QVariant &value)
         m_where = m_columnRefs.at(column) + QStringLiteral(" = ?");
         m_whereBinds = {value};
     }
+    m_newestFirst = false;
     loadKeys({}, true);
 }
 
@@ -315,4 +318,26 @@ qint64 GridSqlSource::rowId(int row) const
 int GridSqlSource::rowOfId(qint64 id) const
 {
     return int(m_keys.indexOf(id));
+}
+
+bool GridSqlSource::insertNewest(qint64 id)
+{
+    if (!m_newestFirst || !m_table.isEmpty() || !m_where.isEmpty() || (!m_keys.isEmpty() && id <= m_keys.first()))
+        return false;
+    const QList<int> summed = m_sums.keys();
+    QString sql = QStringLiteral("SELECT ") + m_key;
+    for (int c : summed)
+        sql += QStringLiteral(", ") + m_columnRefs.at(c);
+    sql += QStringLiteral(" FROM ") + m_from + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" = ?");
+    GridSqliteStatement statement(database(), sql, m_fromBinds + QVariantList{id});
+    if (!statement.next() || !statement.isInteger(0))
+        return false;
+    QList<double> totals(summed.size(), 0.0);
+    addRow(statement, id, summed, totals);
+    for (int i = 0; i < summed.size(); ++i)
+        m_sums[summed.at(i)] += totals.at(i);
+    m_keys.prepend(id);
+    m_pages.clear();
+    m_pageUse.clear();
+    return true;
 }

@@ -37,6 +37,7 @@ public:
     QList<double> sums(const QList<int> &columns) const override;
     qint64 rowId(int row) const override;
     int rowOfId(qint64 id) const override;
+    bool insertNewest(qint64 id) override;
 
     // True when the rows were copied into a temporary table.
     bool isCopied() const { return !m_table.isEmpty(); }
@@ -65,6 +66,7 @@ private:
     QString m_where;
     QVariantList m_whereBinds;
     QList<qint64> m_keys;     // keys in the order shown
+    bool m_newestFirst = false; // keys strictly descending in the statement's own order
 
     mutable QHash<int, QList<QVariantList>> m_pages;
     mutable QList<int> m_pageUse; // least recently used first

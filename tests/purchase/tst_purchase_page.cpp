@@ -71,6 +71,7 @@ private slots:
     void functionKeysReachTheCommands();
     void productCascadeAndLastPrice();
     void enterMovesAndTypingReplaces();
+    void listAfterAddsMatchesAFreshLoad();
 };
 
 void TestPurchasePage::addPurchaseAndList()
@@ -299,6 +300,32 @@ void TestPurchasePage::enterMovesAndTypingReplaces()
     f.ui().Edit_sum->setFocus();
     QTest::keyClick(f.ui().Edit_sum, Qt::Key_Return);
     QVERIFY(f.ui().Com_Ghs->hasFocus());
+}
+
+void TestPurchasePage::listAfterAddsMatchesAFreshLoad()
+{
+    Fixture f;
+    DataGrid &grid = *f.ui().DBGridEh1;
+    f.fill("文具", "笔", "红", "P1", "2", "3");
+    f.page->Button_inClick();
+    f.fill("文具", "笔", "红", "P1", "4", "0.1");
+    f.page->Button_inClick();
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.value(0, "进货数量").toDouble(), 4.0);
+    QCOMPARE(grid.footerText(grid.columnOf("合计")), QStringLiteral("6.4"));
+    // This month's list: a purchase dated last year is not taken in.
+    f.page->showRange(2);
+    f.fill("文具", "笔", "红", "P1", "1", "1");
+    f.ui().Edit_Date->setDate(QDate(2025, 1, 1));
+    f.page->Button_inClick();
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.footerText(grid.columnOf("进货数量")), QStringLiteral("6"));
+    // A list sorted by the user is loaded again: the new row finds its place.
+    grid.titleClick(grid.columnOf("进货数量"));
+    f.fill("文具", "笔", "红", "P1", "3", "1");
+    f.page->Button_inClick();
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.footerText(grid.columnOf("进货数量")), QStringLiteral("9"));
 }
 
 QTEST_MAIN(TestPurchasePage)

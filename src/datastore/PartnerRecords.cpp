@@ -70,6 +70,11 @@ bool nameTaken(PartnerNames::Kind kind, const QString &shortName, qint64 exceptI
         .isValid();
 }
 
+QString shortName(qint64 id)
+{
+    return Sql::scalar(QStringLiteral("SELECT Peocode FROM KhGHS WHERE PeoId = ?"), {id}).toString();
+}
+
 qint64 add(PartnerNames::Kind kind, const Partner &partner)
 {
     const QString sql = QStringLiteral("INSERT INTO KhGHS(%1, Peotype) VALUES(%2?)")

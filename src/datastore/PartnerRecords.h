@@ -32,6 +32,9 @@ struct Partner {
 // case); exceptId leaves one row out (0: none).
 bool nameTaken(PartnerNames::Kind kind, const QString &shortName, qint64 exceptId = 0);
 
+// The stored short name of the partner with that id; empty when none.
+QString shortName(qint64 id);
+
 // Adds a partner of the kind; its PeoId. Throws Sql::Error, nothing stored.
 qint64 add(PartnerNames::Kind kind, const Partner &partner);
 // Changes the partner with that id (of that kind); false when there is none.

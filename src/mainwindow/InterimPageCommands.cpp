@@ -1,5 +1,6 @@
 #include "InterimPageCommands.h"
 
+#include "PeoplePages.h"
 #include "TFrm_shopmanage.h"
 #include "ui_TFrm_shopmanage.h"
 
@@ -34,9 +35,7 @@ void wireInterimPageCommands(TFrm_shopmanage &w)
     pageCommand(w, f.MenuYGLR, &UserRightFlags::splrright, f.TabSheetYGLR);
     pageCommand(w, f.MenuRXSTJ, &UserRightFlags::statright, f.spSkinTabSheet10);
     pageCommand(w, f.MenuKHXSTJ, &UserRightFlags::statright, f.spSkinTabSheet9);
-    pageCommand(w, f.MenuKHGL, &UserRightFlags::khglright, f.spSkinTabSheet7);
-    pageCommand(w, f.MenuItem6, &UserRightFlags::khglright, f.spSkinTabSheet7);
-    pageCommand(w, f.Menuwldw, &UserRightFlags::khglright, f.spSkinTabSheet7);
+    installPeoplePages(w); // users page, and the partners page with its three commands
 
     // The sales page enters its normal mode when it becomes active, whatever
     // opened it.

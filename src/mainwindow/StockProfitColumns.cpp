@@ -12,6 +12,8 @@ const QStringList kSalesCost = {QStringLiteral("累计销售成本"), QStringLit
 const QStringList kKeys = {QStringLiteral("商品大类"), QStringLiteral("商品名称"), QStringLiteral("商品规格"),
                            QStringLiteral("商品编码")};
 const QString kMoneyFormat = QStringLiteral("#0.##");
+const QStringList kMoneyColumns = {QStringLiteral("累计销售成本"), QStringLiteral("销售成本"), QStringLiteral("累计利润"),
+                                   QStringLiteral("利润")};
 }
 
 const QList<QString> &fields()
@@ -53,8 +55,7 @@ void apply(DataGrid &grid, const QString &period, const QString &person)
         c.field = field;
         c.title = titles.value(field, field);
         c.visible = !kSalesCost.contains(field);
-        if (field == QLatin1String("累计销售成本") || field == QLatin1String("销售成本")
-            || field == QLatin1String("累计利润") || field == QLatin1String("利润"))
+        if (kMoneyColumns.contains(field))
             c.displayFormat = kMoneyFormat;
         columns.append(c);
     }

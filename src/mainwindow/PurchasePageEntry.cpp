@@ -5,8 +5,8 @@
 #include "Clock.h"
 #include "Messages.h"
 #include "NumberText.h"
-#include "PurchaseEntryRules.h"
-#include "PurchaseRecords.h"
+#include "MovementEntryRules.h"
+#include "MovementRecords.h"
 #include "ReturnOffset.h"
 #include "Sql.h"
 #include "TFrm_shopmanage.h"
@@ -18,9 +18,9 @@ namespace {
 
 const QString kFailed = QStringLiteral("数据处理失败！");
 
-PurchaseEntryRules::Entry entryOf(Ui::PurchasePage &ui)
+MovementEntryRules::Entry entryOf(Ui::PurchasePage &ui)
 {
-    PurchaseEntryRules::Entry e;
+    MovementEntryRules::Entry e;
     e.productClass = ui.Com_productClass->currentText();
     e.productName = ui.Com_product->currentText();
     e.productSpec = ui.Com_model->currentText();
@@ -31,7 +31,7 @@ PurchaseEntryRules::Entry entryOf(Ui::PurchasePage &ui)
     e.paid = ui.Edit_sumYF->text();
     e.owedLabel = ui.cgqkje->text();
     e.date = ui.Edit_Date->date();
-    e.supplier = ui.Com_Ghs->currentText();
+    e.partner = ui.Com_Ghs->currentText();
     e.operatorName = ui.Com_jhr->currentText();
     e.memo = ui.memo_rk->text();
     return e;
@@ -41,9 +41,9 @@ PurchaseEntryRules::Entry entryOf(Ui::PurchasePage &ui)
 
 namespace {
 // Shows a refusal and moves the focus where the user has to correct it.
-void refuse(Ui::PurchasePage &ui, const PurchaseEntryRules::Verdict &v)
+void refuse(Ui::PurchasePage &ui, const MovementEntryRules::Verdict &v)
 {
-    using PurchaseEntryRules::Focus;
+    using MovementEntryRules::Focus;
     if (v.clearCode)
         ui.Com_number->setEditText(QString());
     if (v.plainDialog)
@@ -60,23 +60,23 @@ void refuse(Ui::PurchasePage &ui, const PurchaseEntryRules::Verdict &v)
 }
 
 // The row as stored: trimmed keys, signs of the mode, the offset of a return.
-PurchaseRecords::Row rowOf(const PurchaseEntryRules::Entry &e, const PurchaseEntryRules::Verdict &v, bool returnMode,
+MovementRecords::Row rowOf(const MovementEntryRules::Entry &e, const MovementEntryRules::Verdict &v, bool returnMode,
                            qint64 editedId)
 {
-    PurchaseRecords::Row r;
+    MovementRecords::Row r;
     r.productClass = e.productClass.trimmed();
     r.productName = e.productName.trimmed();
     r.productSpec = e.productSpec.trimmed();
     r.productCode = e.productCode.trimmed();
     r.price = v.price;
-    r.supplier = e.supplier.trimmed();
+    r.partner = e.partner.trimmed();
     r.operatorName = e.operatorName.trimmed();
     r.date = e.date;
     r.memo = e.memo;
     if (returnMode) {
         r.quantity = -v.quantity;
         r.total = -v.total;
-        const auto offset = ReturnOffset::forReturn(ReturnOffset::Side::Purchases, r.supplier, r.date, v.total,
+        const auto offset = ReturnOffset::forReturn(ReturnOffset::Side::Purchases, r.partner, r.date, v.total,
                                                     editedId ? QString::number(editedId) : QString());
         r.paid = offset.paid;
         r.owed = offset.owed;
@@ -112,16 +112,16 @@ void PurchasePage::Button_inClick()
         }
         return;
     }
-    const PurchaseEntryRules::Entry entry = entryOf(*ui);
-    PurchaseEntryRules::Context context;
+    const MovementEntryRules::Entry entry = entryOf(*ui);
+    MovementEntryRules::Context context;
     context.returnMode = returnMode();
     context.noNegativeStock = NoNegativeStock;
     context.stockText = PurchaseStockText;
     context.lockOperator = m_main.userRights().ggyhright;
     context.currentUserName = m_main.currentUserName();
-    PurchaseEntryRules::Verdict v;
+    MovementEntryRules::Verdict v;
     try {
-        v = PurchaseEntryRules::checkAdd(entry, context);
+        v = MovementEntryRules::checkAdd(entry, context);
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message());
         return;
@@ -135,7 +135,7 @@ void PurchasePage::Button_inClick()
         ui->Edit_sumYF->setText(v.paidText);
     qint64 newId = 0;
     try {
-        newId = PurchaseRecords::add(rowOf(entry, v, returnMode(), 0));
+        newId = MovementRecords::add(MovementRecords::Side::Purchases, rowOf(entry, v, returnMode(), 0));
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;
@@ -164,21 +164,21 @@ void PurchasePage::BtnEditRKClick()
         return;
     }
     const qint64 id = selected.toLongLong();
-    const PurchaseEntryRules::Entry entry = entryOf(*ui);
-    PurchaseEntryRules::Context context;
+    const MovementEntryRules::Entry entry = entryOf(*ui);
+    MovementEntryRules::Context context;
     context.returnMode = returnMode();
     context.noNegativeStock = NoNegativeStock;
     context.stockText = PurchaseStockText;
     context.editedId = id;
-    PurchaseEntryRules::Verdict v;
+    MovementEntryRules::Verdict v;
     try {
-        PurchaseRecords::Row stored;
-        if (!PurchaseRecords::read(id, &stored)) {
+        MovementRecords::Row stored;
+        if (!MovementRecords::read(MovementRecords::Side::Purchases, id, &stored)) {
             Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
             return;
         }
         context.editedOldQuantity = std::fabs(stored.quantity);
-        v = PurchaseEntryRules::checkEdit(entry, context);
+        v = MovementEntryRules::checkEdit(entry, context);
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message());
         return;
@@ -188,7 +188,7 @@ void PurchasePage::BtnEditRKClick()
         return;
     }
     try {
-        if (!PurchaseRecords::update(id, rowOf(entry, v, returnMode(), id))) {
+        if (!MovementRecords::update(MovementRecords::Side::Purchases, id, rowOf(entry, v, returnMode(), id))) {
             Messages::get().box(kFailed);
             return;
         }
@@ -229,7 +229,7 @@ void PurchasePage::Button_delClick()
         return;
     int deleted = 0;
     try {
-        deleted = PurchaseRecords::remove(ids);
+        deleted = MovementRecords::remove(MovementRecords::Side::Purchases, ids);
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;

@@ -8,8 +8,8 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "ProductLists.h"
-#include "PurchaseEntryRules.h"
-#include "PurchaseRecords.h"
+#include "MovementEntryRules.h"
+#include "MovementRecords.h"
 #include "Sql.h"
 #include "StockQuery.h"
 #include "TFrm_shopmanage.h"
@@ -35,7 +35,7 @@ bool product(const QString &a, const QString &b, QString *text)
     double x = 0, y = 0;
     if (a.isEmpty() || b.isEmpty() || !NumberText::parseAmount(a, &x) || !NumberText::parseAmount(b, &y))
         return false;
-    *text = PurchaseEntryRules::productText(x, y);
+    *text = MovementEntryRules::productText(x, y);
     return true;
 }
 }
@@ -218,7 +218,7 @@ void PurchasePage::Com_numberExit()
     if (code.isEmpty())
         return;
     try {
-        const PurchaseRecords::CodeUse use = PurchaseRecords::codeUse(code);
+        const MovementRecords::CodeUse use = MovementRecords::codeUse(code);
         if (use.rows < 2)
             return;
         if (use.productClass != ui->Com_productClass->currentText().trimmed()

@@ -1,11 +1,11 @@
-#include "PurchaseEntryRules.h"
-#include "PurchaseRecords.h"
+#include "MovementEntryRules.h"
+#include "MovementRecords.h"
 #include "Sql.h"
 #include "TestDatabase.h"
 
 #include <QtTest>
 
-using namespace PurchaseEntryRules;
+using namespace MovementEntryRules;
 
 namespace {
 Entry validEntry()
@@ -25,9 +25,9 @@ Entry validEntry()
     return e;
 }
 
-PurchaseRecords::Row row(const QString &cls, const QString &name, const QString &code)
+MovementRecords::Row row(const QString &cls, const QString &name, const QString &code)
 {
-    PurchaseRecords::Row r;
+    MovementRecords::Row r;
     r.productClass = cls;
     r.productName = name;
     r.productCode = code;
@@ -167,7 +167,7 @@ void TestPurchaseRules::returnStockGuard()
 void TestPurchaseRules::codeTest()
 {
     TestDatabase db;
-    const qint64 only = PurchaseRecords::add(row("文具", "笔", "P1"));
+    const qint64 only = MovementRecords::add(MovementRecords::Side::Purchases, row("文具", "笔", "P1"));
     Entry e = validEntry();
     // Same class and name, another spec: accepted.
     e.productSpec = "蓝";
@@ -184,7 +184,7 @@ void TestPurchaseRules::codeTest()
     edit.editedId = only;
     QVERIFY(checkEdit(e, edit).ok);
     // With two rows of another product, the add is refused without emptying.
-    PurchaseRecords::add(row("文具", "笔", "P1"));
+    MovementRecords::add(MovementRecords::Side::Purchases, row("文具", "笔", "P1"));
     v = checkAdd(e, Context());
     QCOMPARE(v.message, QStringLiteral("检测到该商品编码已被其他商品使用,请重新输入新的商品编码"));
     QVERIFY(!v.clearCode);
@@ -194,25 +194,25 @@ void TestPurchaseRules::codeTest()
 void TestPurchaseRules::recordsWriteAndSupplierOnce()
 {
     TestDatabase db;
-    PurchaseRecords::Row r = row("文具", "笔", "P1");
-    r.supplier = "O'Brien 文具";
+    MovementRecords::Row r = row("文具", "笔", "P1");
+    r.partner = "O'Brien 文具";
     r.memo = "it's";
-    const qint64 a = PurchaseRecords::add(r);
-    PurchaseRecords::add(r);
-    QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peocode = ? AND Peotype = '2'", {r.supplier}).toInt(), 1);
-    PurchaseRecords::Row back;
-    QVERIFY(PurchaseRecords::read(a, &back));
-    QCOMPARE(back.supplier, r.supplier);
+    const qint64 a = MovementRecords::add(MovementRecords::Side::Purchases, r);
+    MovementRecords::add(MovementRecords::Side::Purchases, r);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peocode = ? AND Peotype = '2'", {r.partner}).toInt(), 1);
+    MovementRecords::Row back;
+    QVERIFY(MovementRecords::read(MovementRecords::Side::Purchases, a, &back));
+    QCOMPARE(back.partner, r.partner);
     QCOMPARE(back.memo, r.memo);
     QCOMPARE(back.date, r.date);
     r.quantity = -2;
-    QVERIFY(PurchaseRecords::update(a, r));
-    QVERIFY(!PurchaseRecords::update(999, r));
-    QCOMPARE(PurchaseRecords::remove({a, 999}), 1);
+    QVERIFY(MovementRecords::update(MovementRecords::Side::Purchases, a, r));
+    QVERIFY(!MovementRecords::update(MovementRecords::Side::Purchases, 999, r));
+    QCOMPARE(MovementRecords::remove(MovementRecords::Side::Purchases, {a, 999}), 1);
     // A failing write stores nothing: the supplier is not left behind.
     Sql::exec("CREATE TRIGGER refuse BEFORE INSERT ON yprk BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    r.supplier = "新供货商";
-    QVERIFY_THROWS_EXCEPTION(Sql::Error, PurchaseRecords::add(r));
+    r.partner = "新供货商";
+    QVERIFY_THROWS_EXCEPTION(Sql::Error, MovementRecords::add(MovementRecords::Side::Purchases, r));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peocode = '新供货商'").toInt(), 0);
 }
 

@@ -1,26 +1,32 @@
 #pragma once
+#include "MovementListQuery.h"
+
 #include <QDate>
 #include <QString>
 
-// The checks of the purchase page's add and edit commands, in their order, each
-// with its own message. Pure except for the product code test, which reads yprk.
-namespace PurchaseEntryRules {
+// The checks of the purchase and sales pages' add and edit commands, in their
+// order, each with its own message. Pure except for the purchase page's
+// product code test, which reads yprk.
+namespace MovementEntryRules {
+
+using Side = MovementListQuery::Side;
 
 struct Entry {
     QString productClass, productName, productSpec, productCode;
     QString price, quantity, total, paid;
     QString owedLabel; // the computed owed amount shown on the page
     QDate date;
-    QString supplier, operatorName, memo;
+    QString partner, operatorName, memo;
 };
 
 struct Context {
+    Side side = Side::Purchases;
     bool returnMode = false;
     bool noNegativeStock = false;
-    QString stockText;          // the stock shown for the product; empty: no row
-    bool lockOperator = false;  // ggyhright
+    QString stockText;            // the stock shown for the product; empty: none shown
+    bool lockOperator = false;    // ggyhright
     QString currentUserName;
-    qint64 editedId = 0;        // edit: the row being changed
+    qint64 editedId = 0;          // edit: the row being changed
     double editedOldQuantity = 0; // edit: its stored quantity (absolute)
 };
 
@@ -29,7 +35,7 @@ enum class Focus { None, Code, Paid, Price, Quantity };
 struct Verdict {
     bool ok = false;
     QString message;
-    bool plainDialog = false; // the code messages use the plain dialog
+    bool plainDialog = false; // the purchase code messages use the plain dialog
     Focus focus = Focus::None;
     bool clearCode = false;
     // Values to store when ok: positive as typed on the page.

@@ -1,0 +1,165 @@
+#include "MovementEntryRules.h"
+
+#include "MovementRecords.h"
+#include "NumberText.h"
+
+#include <algorithm>
+
+namespace MovementEntryRules {
+
+namespace {
+
+Verdict refuse(const QString &message, Focus focus = Focus::None)
+{
+    Verdict v;
+    v.message = message;
+    v.focus = focus;
+    return v;
+}
+
+// The word of the mode in messages: 进货/出货, or 退货 in return mode.
+QString unit(const Context &c)
+{
+    if (c.returnMode)
+        return QStringLiteral("退货");
+    return c.side == Side::Purchases ? QStringLiteral("进货") : QStringLiteral("出货");
+}
+
+// The one stock guard: purchase returns and sales take goods out of stock.
+bool guardsStock(const Context &c)
+{
+    return c.noNegativeStock && (c.side == Side::Purchases ? c.returnMode : !c.returnMode);
+}
+
+// Steps shared by add and edit: required fields, conversions, total and paid.
+Verdict checkAmounts(const Entry &e, const Context &c, bool edit)
+{
+    struct Required {
+        QString text;
+        QString message;
+        Focus focus;
+    };
+    QList<Required> required;
+    const QString date = e.date.isValid() ? QStringLiteral("x") : QString();
+    QString priceWord = unit(c) + QStringLiteral("单价");
+    if (c.side == Side::Sales && !c.returnMode && !edit)
+        priceWord = QStringLiteral("销售单价");
+    if (c.side == Side::Purchases) {
+        required = {{e.productClass, QStringLiteral("商品大类不能为空！"), Focus::None},
+                    {e.productName, QStringLiteral("商品名称不能为空！"), Focus::None},
+                    {e.productCode, QStringLiteral("商品编码不能为空！"), Focus::Code}};
+    } else {
+        required = {{e.productCode, QStringLiteral("商品编码不能为空！"), Focus::Code},
+                    {e.productClass, QStringLiteral("您输入的商品编码不存在，请重新输入"), Focus::Code}};
+    }
+    required += {{date, unit(c) + QStringLiteral("日期不能为空！"), Focus::None},
+                 {e.quantity, unit(c) + QStringLiteral("数量不能为空！"), Focus::Quantity},
+                 {e.price, priceWord + QStringLiteral("不能为空！"), Focus::Price}};
+    for (const Required &r : required)
+        if (r.text.trimmed().isEmpty())
+            return refuse(r.message, r.focus);
+
+    Verdict v;
+    if (!NumberText::parseAmount(e.price, &v.price))
+        return refuse(unit(c) + QStringLiteral("单价输入有误,应为数字！"), Focus::Price);
+    if (!NumberText::parseAmount(e.quantity, &v.quantity))
+        return refuse(unit(c) + QStringLiteral("数量输入有误,应为数字！"), Focus::Quantity);
+
+    v.totalText = e.total.trimmed().isEmpty() ? productText(v.price, v.quantity) : e.total;
+    v.paidText = e.paid;
+    if (!c.returnMode && e.paid.trimmed().isEmpty()) {
+        if (e.owedLabel != QLatin1String("0"))
+            return refuse(QStringLiteral("已付金额不能为空！"), Focus::Paid);
+        v.paidText = v.totalText;
+    }
+    if (!NumberText::parseAmount(v.totalText, &v.total))
+        return refuse(QStringLiteral("合计输入有误,应为数字！"));
+    if (!c.returnMode) {
+        if (!NumberText::parseAmount(v.paidText, &v.paid) || !NumberText::hasAtMostFourDecimals(v.paidText))
+            return refuse(QStringLiteral("已付金额输入有误,应为数字！"), Focus::Paid);
+        if (NumberText::toTenThousandths(v.total) < NumberText::toTenThousandths(v.paid))
+            return refuse(QStringLiteral("已付金额大于合计，请重新输入"), Focus::Paid);
+        v.owed = NumberText::fromTenThousandths(
+            std::max<qint64>(0, NumberText::toTenThousandths(v.total) - NumberText::toTenThousandths(v.paid)));
+    }
+    v.ok = true;
+    return v;
+}
+
+// A purchase code belongs to one class-and-name pair; several specs may share it.
+Verdict checkCode(Verdict v, const Entry &e, const Context &c)
+{
+    if (c.side != Side::Purchases)
+        return v;
+    const auto use = MovementRecords::codeUse(e.productCode.trimmed(), c.editedId);
+    if (use.rows == 0)
+        return v;
+    if (use.productClass == e.productClass.trimmed() && use.productName == e.productName.trimmed())
+        return v;
+    Verdict r;
+    r.plainDialog = true;
+    if (use.rows > 1 && c.editedId == 0) {
+        r.message = QStringLiteral("检测到该商品编码已被其他商品使用,请重新输入新的商品编码");
+    } else {
+        r.message = QStringLiteral("检测到该商品编码已被其他商品使用,请重新输入新的商品编码即可");
+        r.clearCode = true;
+        r.focus = Focus::Code;
+    }
+    return r;
+}
+
+}
+
+QString productText(double price, double quantity)
+{
+    return NumberText::general(price * quantity);
+}
+
+Verdict checkAdd(const Entry &e, const Context &c)
+{
+    if (guardsStock(c)) {
+        const bool purchases = c.side == Side::Purchases;
+        double quantity = 0;
+        if (!NumberText::parseAmount(e.quantity, &quantity))
+            return refuse(unit(c) + QStringLiteral("数量输入有误,应为数字！"), Focus::Quantity);
+        double stock = 0;
+        const bool hasStock = !c.stockText.isEmpty() && NumberText::parseAmount(c.stockText, &stock) && stock > 0;
+        const QString refusal = purchases ? QStringLiteral("，不能采购退货") : QStringLiteral("，不能销售出货");
+        if (!hasStock)
+            return refuse(QStringLiteral("该商品库存数为") + c.stockText
+                          + (purchases ? QStringLiteral(",不能采购退货") : QStringLiteral(",不能销售出货")));
+        if (quantity > stock)
+            return refuse((purchases ? QStringLiteral("您录入的采购退货数量") : QStringLiteral("您录入的出货数量"))
+                          + e.quantity + QStringLiteral("大于该商品现有库存数") + c.stockText + refusal);
+    }
+    if (c.lockOperator && e.operatorName.trimmed() != c.currentUserName)
+        return refuse(QStringLiteral("您已设置了\"不允许更改") + (c.side == Side::Purchases ? QStringLiteral("进货人") : QStringLiteral("出货人"))
+                      + QStringLiteral("的名称\"的权限，仅允许增加") + (c.side == Side::Purchases ? QStringLiteral("进货人") : QStringLiteral("出货人"))
+                      + QStringLiteral("为:") + c.currentUserName + QStringLiteral("的记录"));
+    Verdict v = checkAmounts(e, c, false);
+    if (!v.ok)
+        return v;
+    return checkCode(v, e, c);
+}
+
+Verdict checkEdit(const Entry &e, const Context &c)
+{
+    if (guardsStock(c)) {
+        double quantity = 0;
+        if (!NumberText::parseAmount(e.quantity, &quantity))
+            return refuse(unit(c) + QStringLiteral("数量输入有误,应为数字！"), Focus::Quantity);
+        double stock = 0;
+        if (!c.stockText.isEmpty())
+            NumberText::parseAmount(c.stockText, &stock);
+        if (quantity > stock + c.editedOldQuantity)
+            return refuse(QStringLiteral("修改后该商品的库存数将为负数,此次修改不成功"));
+    }
+    Verdict v = checkAmounts(e, c, true);
+    if (!v.ok)
+        return v;
+    // The edited row itself is left out, so a product whose code no other row
+    // uses can have its class or name corrected.
+    return checkCode(v, e, c);
+}
+
+}

@@ -107,8 +107,10 @@ void UsersPage::loadList()
     grid->setColumnTitle(grid->columnOf(QStringLiteral("userName")), QStringLiteral("员工姓名"));
     for (const UserRecords::RightColumn &c : UserRecords::rightColumns()) {
         const int column = grid->columnOf(QString::fromLatin1(c.column));
-        grid->setColumnTitle(column, QString::fromUtf8(c.listTitle));
-        grid->setColumnWidth(column, 90);
+        const QString title = QString::fromUtf8(c.listTitle);
+        grid->setColumnTitle(column, title);
+        // Wide enough for the title's own row of the heading.
+        grid->setColumnWidth(column, qMax(60, fontMetrics().horizontalAdvance(title.section(QLatin1Char('|'), -1)) + 16));
     }
 }
 

@@ -182,7 +182,7 @@ void TFrmHK::showRows(const QList<Repayment::OpenRow> &rows)
                    QStringLiteral("商品编码"), m.dateColumn},
                   values);
     grid->setColumnVisible(0, false);
-    const QList<int> widths{60, 60, 60, 60, 60, 90, 90, 60, 60};
+    const QList<int> widths{60, 60, 60, 60, 60, 90, 90, 60, 80};
     for (int i = 0; i < widths.size(); ++i)
         grid->setColumnWidth(i + 1, widths.at(i));
     grid->setCheckBoxColumn(1, true);

@@ -127,7 +127,7 @@ QStringList fields()
 
 SqlCondition build(const Request &r)
 {
-    UnitCostQuery::Options o;
+    UnitCostQuery::Options o = UnitCostQuery::optionsFor(UnitCostQuery::Site::StockValuation);
     o.periodIn = PeriodCondition(r.period, QStringLiteral("入库日期"));
     o.periodEndIn = PeriodEndCondition(r.period, QStringLiteral("入库日期"));
     o.periodOut = PeriodCondition(r.period, QStringLiteral("出库日期"));

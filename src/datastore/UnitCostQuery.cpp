@@ -6,6 +6,14 @@ namespace {
 const QString kKeys = QStringLiteral("商品大类, 商品名称, 商品规格, 商品编码");
 }
 
+UnitCostQuery::Options UnitCostQuery::optionsFor(Site site)
+{
+    Options o;
+    o.roundTotalPurchaseSum = site != Site::Commission;
+    o.roundOtherSums = site == Site::StockValuation;
+    return o;
+}
+
 UnitCostQuery::UnitCostQuery(Options options)
     : m_options(std::move(options))
 {

@@ -44,6 +44,15 @@ public:
         bool roundOtherSums = true;
     };
 
+    // The places that value stock or profit, and how each rounds its sums:
+    //   StockValuation  all quantity sums to 4 places
+    //   ProfitPages     customer and employee profit, final-profit summary:
+    //                   the all-purchases sum to 4 places, the others unrounded
+    //   Commission      nothing rounded
+    enum class Site { StockValuation, ProfitPages, Commission };
+    // Options with the site's rounding; the caller adds periods and filters.
+    static Options optionsFor(Site site);
+
     explicit UnitCostQuery(Options options);
 
     // The six table expressions, comma-separated, without the word "with".

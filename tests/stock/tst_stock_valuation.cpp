@@ -175,13 +175,12 @@ void TestStockValuation::unitCostFallbacks()
     sell("c", "n", "", "F6", 5, 50, "2026-03-11");
 
     const PeriodValues p = allTime ? ::allTime() : month(3);
-    UnitCostQuery::Options o;
+    UnitCostQuery::Options o = UnitCostQuery::optionsFor(UnitCostQuery::Site::ProfitPages);
     o.periodIn = PeriodCondition(p, "入库日期");
     o.periodEndIn = PeriodEndCondition(p, "入库日期");
     o.periodOut = PeriodCondition(p, "出库日期");
     if (!customer.isEmpty())
         o.salesFilter = {" and 客户 = ?", {customer}};
-    o.roundOtherSums = false; // the profit pages' form
     const Result r = run(UnitCostQuery(o).costTable({" and spxx.商品编码 = ?", {code}}));
     QCOMPARE(r.codes, QStringList{code});
     QCOMPARE(r.rows[code].value("单件成本").toDouble(), cost);
@@ -192,13 +191,12 @@ void TestStockValuation::unitCostRoundingOfSums()
     // A quantity that vanishes at 4 places: the rounded sums fall through to 0,
     // the unrounded ones divide by it.
     buy("c", "n", "", "G", 0.00003, 3, "2026-03-02");
-    for (bool rounded : {true, false}) {
-        UnitCostQuery::Options o;
+    for (UnitCostQuery::Site site : {UnitCostQuery::Site::StockValuation, UnitCostQuery::Site::Commission}) {
+        const bool rounded = site == UnitCostQuery::Site::StockValuation;
+        UnitCostQuery::Options o = UnitCostQuery::optionsFor(site);
         o.periodIn = PeriodCondition(month(3), "入库日期");
         o.periodEndIn = PeriodEndCondition(month(3), "入库日期");
         o.periodOut = PeriodCondition(month(3), "出库日期");
-        o.roundTotalPurchaseSum = rounded;
-        o.roundOtherSums = rounded;
         const Result r = run(UnitCostQuery(o).costTable());
         QCOMPARE(r.rows["G"].value("单件成本").toDouble(), rounded ? 0.0 : 100000.0);
     }

@@ -26,21 +26,10 @@ void pageCommand(TFrm_shopmanage &w, QAction *action, bool UserRightFlags::*righ
 void wireInterimPageCommands(TFrm_shopmanage &w)
 {
     Ui::TFrm_shopmanage &f = w.form();
-    auto sales = &TFrm_shopmanage::setSalesMode;
 
-    pageCommand(w, f.MenuItem3, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 1);
-    pageCommand(w, f.MenuXSTH, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
-    pageCommand(w, f.MenuItem4, &UserRightFlags::ckright, f.spSkinTabSheet2, sales, 2);
     pageCommand(w, f.MenuKHLR, &UserRightFlags::splrright, f.TabSheetKHLR);
     pageCommand(w, f.MenuYGLR, &UserRightFlags::splrright, f.TabSheetYGLR);
     pageCommand(w, f.MenuRXSTJ, &UserRightFlags::statright, f.spSkinTabSheet10);
     pageCommand(w, f.MenuKHXSTJ, &UserRightFlags::statright, f.spSkinTabSheet9);
     installPeoplePages(w); // users page, and the partners page with its three commands
-
-    // The sales page enters its normal mode when it becomes active, whatever
-    // opened it.
-    QObject::connect(&w, &TFrm_shopmanage::pageActivated, &w, [&w, &f](QWidget *page) {
-        if (page == f.spSkinTabSheet2)
-            w.setSalesMode(1);
-    });
 }

@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "PurchasePage.h"
+#include "SalesPage.h"
 #include "StockProfitPage.h"
 #include "TFrm_shopmanage.h"
 #include "ui_TFrm_shopmanage.h"
@@ -9,5 +10,6 @@ void installPages(TFrm_shopmanage &w)
 {
     Ui::TFrm_shopmanage &f = w.form();
     w.setPageContent(f.spSkinTabSheet1, new PurchasePage(w));
+    w.setPageContent(f.spSkinTabSheet2, new SalesPage(w));
     installStockProfitPage(w);
 }

@@ -3,11 +3,11 @@
 #include "ui_PurchasePage.h"
 
 #include "Clock.h"
+#include "EntrySave.h"
 #include "Messages.h"
 #include "NumberText.h"
 #include "MovementEntryRules.h"
 #include "MovementRecords.h"
-#include "ReturnOffset.h"
 #include "Sql.h"
 #include "TFrm_shopmanage.h"
 #include "TypedSearch.h"
@@ -40,53 +40,10 @@ MovementEntryRules::Entry entryOf(Ui::PurchasePage &ui)
 }
 
 namespace {
-// Shows a refusal and moves the focus where the user has to correct it.
-void refuse(Ui::PurchasePage &ui, const MovementEntryRules::Verdict &v)
+EntrySave::Targets targetsOf(Ui::PurchasePage &ui)
 {
-    using MovementEntryRules::Focus;
-    if (v.clearCode)
-        ui.Com_number->setEditText(QString());
-    if (v.plainDialog)
-        Messages::get().dialog(v.message);
-    else
-        Messages::get().box(v.message);
-    switch (v.focus) {
-    case Focus::Code: ui.Com_number->setFocus(); break;
-    case Focus::Paid: ui.Edit_sumYF->setFocus(); break;
-    case Focus::Price: ui.Edit_productmoney->setFocus(); break;
-    case Focus::Quantity: ui.Edit_productcount->setFocus(); break;
-    case Focus::None: break;
-    }
-}
-
-// The row as stored: trimmed keys, signs of the mode, the offset of a return.
-MovementRecords::Row rowOf(const MovementEntryRules::Entry &e, const MovementEntryRules::Verdict &v, bool returnMode,
-                           qint64 editedId)
-{
-    MovementRecords::Row r;
-    r.productClass = e.productClass.trimmed();
-    r.productName = e.productName.trimmed();
-    r.productSpec = e.productSpec.trimmed();
-    r.productCode = e.productCode.trimmed();
-    r.price = v.price;
-    r.partner = e.partner.trimmed();
-    r.operatorName = e.operatorName.trimmed();
-    r.date = e.date;
-    r.memo = e.memo;
-    if (returnMode) {
-        r.quantity = -v.quantity;
-        r.total = -v.total;
-        const auto offset = ReturnOffset::forReturn(ReturnOffset::Side::Purchases, r.partner, r.date, v.total,
-                                                    editedId ? QString::number(editedId) : QString());
-        r.paid = offset.paid;
-        r.owed = offset.owed;
-    } else {
-        r.quantity = v.quantity;
-        r.total = v.total;
-        r.paid = v.paid;
-        r.owed = v.owed;
-    }
-    return r;
+    return {ui.Com_number, ui.Edit_sumYF, ui.Edit_productmoney, ui.Edit_productcount,
+            [&ui] { ui.Com_number->setEditText(QString()); }};
 }
 }
 
@@ -127,7 +84,7 @@ void PurchasePage::Button_inClick()
         return;
     }
     if (!v.ok) {
-        refuse(*ui, v);
+        EntrySave::showRefusal(v, targetsOf(*ui));
         return;
     }
     ui->Edit_sum->setText(v.totalText);
@@ -135,7 +92,7 @@ void PurchasePage::Button_inClick()
         ui->Edit_sumYF->setText(v.paidText);
     qint64 newId = 0;
     try {
-        newId = MovementRecords::add(MovementRecords::Side::Purchases, rowOf(entry, v, returnMode(), 0));
+        newId = MovementRecords::add(MovementRecords::Side::Purchases, EntrySave::rowToStore(entry, v, MovementRecords::Side::Purchases, returnMode(), 0));
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;
@@ -184,11 +141,11 @@ void PurchasePage::BtnEditRKClick()
         return;
     }
     if (!v.ok) {
-        refuse(*ui, v);
+        EntrySave::showRefusal(v, targetsOf(*ui));
         return;
     }
     try {
-        if (!MovementRecords::update(MovementRecords::Side::Purchases, id, rowOf(entry, v, returnMode(), id))) {
+        if (!MovementRecords::update(MovementRecords::Side::Purchases, id, EntrySave::rowToStore(entry, v, MovementRecords::Side::Purchases, returnMode(), id))) {
             Messages::get().box(kFailed);
             return;
         }

@@ -1,0 +1,61 @@
+#include "EntrySave.h"
+
+#include "Messages.h"
+#include "ReturnOffset.h"
+
+#include <QWidget>
+
+namespace EntrySave {
+
+MovementRecords::Row rowToStore(const MovementEntryRules::Entry &e, const MovementEntryRules::Verdict &v,
+                                MovementRecords::Side side, bool returnMode, qint64 editedId)
+{
+    MovementRecords::Row r;
+    r.productClass = e.productClass.trimmed();
+    r.productName = e.productName.trimmed();
+    r.productSpec = e.productSpec.trimmed();
+    r.productCode = e.productCode.trimmed();
+    r.price = v.price;
+    r.partner = e.partner.trimmed();
+    r.operatorName = e.operatorName.trimmed();
+    r.date = e.date;
+    r.memo = e.memo;
+    if (returnMode) {
+        r.quantity = -v.quantity;
+        r.total = -v.total;
+        const auto offset = ReturnOffset::forReturn(
+            side == MovementRecords::Side::Purchases ? ReturnOffset::Side::Purchases : ReturnOffset::Side::Sales,
+            r.partner, r.date, v.total, editedId ? QString::number(editedId) : QString());
+        r.paid = offset.paid;
+        r.owed = offset.owed;
+    } else {
+        r.quantity = v.quantity;
+        r.total = v.total;
+        r.paid = v.paid;
+        r.owed = v.owed;
+    }
+    return r;
+}
+
+void showRefusal(const MovementEntryRules::Verdict &v, const Targets &t)
+{
+    using MovementEntryRules::Focus;
+    if (v.clearCode && t.clearCode)
+        t.clearCode();
+    if (v.plainDialog)
+        Messages::get().dialog(v.message);
+    else
+        Messages::get().box(v.message);
+    QWidget *target = nullptr;
+    switch (v.focus) {
+    case Focus::Code: target = t.code; break;
+    case Focus::Paid: target = t.paid; break;
+    case Focus::Price: target = t.price; break;
+    case Focus::Quantity: target = t.quantity; break;
+    case Focus::None: break;
+    }
+    if (target)
+        target->setFocus();
+}
+
+}

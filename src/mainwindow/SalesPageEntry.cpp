@@ -1,0 +1,189 @@
+// The sales page's add, edit and delete commands.
+#include "SalesPage.h"
+#include "ui_SalesPage.h"
+
+#include "Clock.h"
+#include "EntrySave.h"
+#include "Grid.h"
+#include "Messages.h"
+#include "Sql.h"
+#include "TFrm_shopmanage.h"
+#include "UserRights.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kFailed = QStringLiteral("数据处理失败！");
+using Side = MovementRecords::Side;
+
+MovementEntryRules::Entry entryOf(Ui::SalesPage &ui)
+{
+    MovementEntryRules::Entry e;
+    e.productClass = ui.Edit_productClass->text();
+    e.productName = ui.Edit_product->text();
+    e.productSpec = ui.Edit_productmodul->currentText();
+    e.productCode = ui.Edit_productNumber->text();
+    e.price = ui.CEdit_productmoney->text();
+    e.quantity = ui.CEdit_productcount->text();
+    e.total = ui.CEdit_sumHJ->text();
+    e.paid = ui.CEdit_sum->text();
+    e.owedLabel = ui.edqkje->text();
+    e.date = ui.cEdit_Date->date();
+    e.partner = ui.Com_Kh->currentText();
+    e.operatorName = ui.Com_chr->currentText();
+    e.memo = ui.memo_ck->text();
+    return e;
+}
+
+EntrySave::Targets targetsOf(Ui::SalesPage &ui)
+{
+    return {ui.Edit_productNumber, ui.CEdit_sum, ui.CEdit_productmoney, ui.CEdit_productcount, {}};
+}
+
+}
+
+void SalesPage::cButton_inClick()
+{
+    if (!returnMode() && showingReturnCaptions()) {
+        if (Messages::get().question(QStringLiteral("增加销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！"))) {
+            MenuItem4Click();
+        } else {
+            clearEntry(true);
+            ui->Labkc->setText(QStringLiteral("0"));
+            ui->Labkhqkje->clear();
+            ui->spSkinLabel11->setText(QStringLiteral("销售单价(必填)"));
+            ui->spSkinLabel12->setText(QStringLiteral("出货数量(必填)"));
+            ui->spSkinLabel10->setText(QStringLiteral("出货日期"));
+            ui->spSkinLabel49->setText(QStringLiteral("出货人"));
+            ui->lxsyf->setText(QStringLiteral("已付金额"));
+            ui->lxsqk->setText(QStringLiteral("欠款金额"));
+        }
+        return;
+    }
+    const MovementEntryRules::Entry entry = entryOf(*ui);
+    MovementEntryRules::Context context;
+    context.side = Side::Sales;
+    context.returnMode = returnMode();
+    context.noNegativeStock = NoNegativeStock;
+    context.stockText = SalesStockText;
+    context.lockOperator = m_main.userRights().ggyhright;
+    context.currentUserName = m_main.currentUserName();
+    const MovementEntryRules::Verdict v = MovementEntryRules::checkAdd(entry, context);
+    if (!v.ok) {
+        EntrySave::showRefusal(v, targetsOf(*ui));
+        return;
+    }
+    ui->CEdit_sumHJ->setText(v.totalText);
+    if (!returnMode())
+        ui->CEdit_sum->setText(v.paidText);
+    qint64 newId = 0;
+    try {
+        newId = MovementRecords::add(Side::Sales, EntrySave::rowToStore(entry, v, Side::Sales, returnMode(), 0));
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return;
+    }
+    Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : QStringLiteral("出货登记成功！"));
+    MovementListLoader::rerunAfterAdd(*ui->DBGridEh2, Side::Sales, returnMode(), m_shown, newId);
+    ui->GPXS->setTitle(m_shown.caption);
+    ClearSalesEntry();
+}
+
+void SalesPage::BtnEditCKClick()
+{
+    const QString selected = m_main.selectedRecordId();
+    if (selected.isEmpty()) {
+        Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+        return;
+    }
+    if (m_main.userRights().Noeditright) {
+        ui->BtnEditCK->setEnabled(false);
+        permitChange(false);
+        return;
+    }
+    if (!returnMode() && showingReturnCaptions()) {
+        if (Messages::get().question(QStringLiteral("修改销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！")))
+            MenuItem4Click();
+        return;
+    }
+    const qint64 id = selected.toLongLong();
+    const MovementEntryRules::Entry entry = entryOf(*ui);
+    MovementEntryRules::Context context;
+    context.side = Side::Sales;
+    context.returnMode = returnMode();
+    context.noNegativeStock = NoNegativeStock;
+    if (NoNegativeStock && !returnMode() && SalesStockText.isEmpty())
+        SalesStockText = QStringLiteral("0");
+    context.stockText = SalesStockText;
+    context.editedId = id;
+    MovementEntryRules::Verdict v;
+    try {
+        MovementRecords::Row stored;
+        if (!MovementRecords::read(Side::Sales, id, &stored)) {
+            Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+            return;
+        }
+        // The stock guard adds back what the row itself took out.
+        context.editedOldQuantity = stored.quantity;
+        v = MovementEntryRules::checkEdit(entry, context);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+        return;
+    }
+    if (!v.ok) {
+        EntrySave::showRefusal(v, targetsOf(*ui));
+        return;
+    }
+    try {
+        if (!MovementRecords::update(Side::Sales, id, EntrySave::rowToStore(entry, v, Side::Sales, returnMode(), id))) {
+            Messages::get().box(kFailed);
+            return;
+        }
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return;
+    }
+    Messages::get().box(QStringLiteral("修改成功！"));
+    MovementListLoader::rerun(*ui->DBGridEh2, Side::Sales, returnMode(), m_shown);
+    clearEntry(true);
+    if (isVisible() && ui->spSkinPanel14->isEnabled())
+        ui->Edit_productNumber->setFocus();
+}
+
+void SalesPage::cButton_delClick()
+{
+    if (m_main.userRights().Noeditright) {
+        ui->cButton_del->setEnabled(false);
+        permitChange(false);
+        return;
+    }
+    if (m_main.selectedRecordId().isEmpty()) {
+        Messages::get().box(QStringLiteral("当前表记录为空。"));
+        return;
+    }
+    QList<qint64> ids;
+    for (const QVariant &v : ui->DBGridEh2->selectedValues(QStringLiteral("id")))
+        ids << v.toLongLong();
+    if (ids.isEmpty())
+        ids << m_main.selectedRecordId().toLongLong();
+    const QString question = ids.size() > 1
+        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
+        : QStringLiteral("您确定要删除这条记录吗？！");
+    if (!Messages::get().question(question))
+        return;
+    int deleted = 0;
+    try {
+        deleted = MovementRecords::remove(Side::Sales, ids);
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return;
+    }
+    Messages::get().box(deleted > 0 ? QStringLiteral("删除出库记录成功！")
+                                    : QStringLiteral("要删除的记录已不存在，没有删除任何记录。"));
+    // The deleted row can no longer be edited.
+    m_main.setSelectedRecordId(QString());
+    ui->cButton_del->setEnabled(false);
+    ui->BtnEditCK->setEnabled(false);
+    MovementListLoader::rerun(*ui->DBGridEh2, Side::Sales, returnMode(), m_shown);
+}

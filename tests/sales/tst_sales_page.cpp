@@ -1,0 +1,283 @@
+#include "Clock.h"
+#include "Grid.h"
+#include "RecordingMessages.h"
+#include "SalesPage.h"
+#include "SalesProduct.h"
+#include "Sql.h"
+#include "TFrm_shopmanage.h"
+#include "TestDatabase.h"
+#include "TypedSearch.h"
+#include "ui_SalesPage.h"
+#include "ui_TFrm_shopmanage.h"
+
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+void purchase(const QString &cls, const QString &name, const QString &spec, const QString &code, double qty)
+{
+    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, 入库日期) "
+              "VALUES(?, ?, ?, ?, ?, 1, ?, ?, 0, '2026-01-01')",
+              {cls, name, spec, code, qty, qty, qty});
+}
+
+void sale(const QString &code, const QString &spec, double price, const QString &customer, const QString &date,
+          double qty = 1, double owed = 0)
+{
+    Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库单价, 出库数量, 合计, 已付金额, 欠款金额, 客户, 出库日期) "
+              "VALUES('文具', '笔', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {spec, code, price, qty, price * qty, price * qty - owed, owed, customer, date});
+}
+
+struct Fixture {
+    TestDatabase db;
+    RecordingMessages messages;
+    FixedClock clock{QDate(2026, 3, 5)};
+    std::unique_ptr<TFrm_shopmanage> window;
+    SalesPage *page = nullptr;
+
+    explicit Fixture(bool noNegativeStock = false)
+    {
+        Clock::install(&clock);
+        if (noNegativeStock)
+            Sql::exec("INSERT INTO cjyhpwd(fkc) VALUES(1)");
+        purchase("文具", "笔", "红", "P1", 3);
+        window = std::make_unique<TFrm_shopmanage>(QStringLiteral("超级用户"));
+        window->timer()->stop();
+        page = window->findChild<SalesPage *>();
+        window->form().MenuItem3->trigger();
+        messages.clear();
+    }
+    ~Fixture() { Clock::install(nullptr); }
+
+    Ui::SalesPage &ui() { return page->form(); }
+
+    void fill(const QString &code, const QString &qty, const QString &price, const QString &customer = {})
+    {
+        ui().Edit_productNumber->setText(code);
+        ui().Com_Kh->setEditText(customer);
+        ui().CEdit_productcount->setText(qty);
+        ui().CEdit_productmoney->setText(price);
+    }
+    int sales(const QString &where = QStringLiteral("1=1"))
+    {
+        return Sql::scalar("SELECT count(*) FROM ypck WHERE " + where).toInt();
+    }
+};
+
+}
+
+class TestSalesPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void codeFillsProductAndStock();
+    void unknownCodeRefused();
+    void stockGuard_data();
+    void stockGuard();
+    void editAgainstStockPlusOldQuantity();
+    void customerAddedOnce();
+    void returnTakesTheOffset();
+    void deleteThenEdit();
+    void lastSalePrice();
+    void debtLabel_data();
+    void debtLabel();
+    void unknownCustomerClearsDebt();
+};
+
+void TestSalesPage::codeFillsProductAndStock()
+{
+    Fixture f;
+    purchase("文具", "笔", "蓝", "P1", 2);
+    f.ui().Edit_productNumber->setText("P1");
+    QCOMPARE(f.ui().Edit_productClass->text(), QStringLiteral("文具"));
+    QCOMPARE(f.ui().Edit_product->text(), QStringLiteral("笔"));
+    QCOMPARE(f.ui().Edit_productmodul->count(), 2);
+    QCOMPARE(f.ui().Edit_productmodul->currentText(), QStringLiteral("红"));
+    QCOMPARE(f.ui().Labkc->text(), QStringLiteral("库存数:   3"));
+    QCOMPARE(f.page->salesStockText(), QStringLiteral("3"));
+    f.ui().Edit_productmodul->setCurrentIndex(f.ui().Edit_productmodul->findText("蓝"));
+    QCOMPARE(f.ui().Labkc->text(), QStringLiteral("库存数:   2"));
+    // A code no purchase holds: labels empty, the hint, the last stock kept.
+    f.ui().Edit_productNumber->setText("NOPE");
+    QCOMPARE(f.ui().Edit_productClass->text(), QString());
+    QCOMPARE(f.ui().Labkc->text(), QStringLiteral("输入商品编码自动显示库存数"));
+    QCOMPARE(f.page->salesStockText(), QStringLiteral("2"));
+}
+
+void TestSalesPage::unknownCodeRefused()
+{
+    Fixture f;
+    f.fill("NOPE", "1", "5");
+    f.page->cButton_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("您输入的商品编码不存在，请重新输入"));
+    QCOMPARE(f.sales(), 0);
+}
+
+void TestSalesPage::stockGuard_data()
+{
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("returnMode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stock 3, sale of 5") << 3.0 << "5" << false << "您录入的出货数量5大于该商品现有库存数3，不能销售出货";
+    QTest::newRow("stock 0") << 0.0 << "1" << false << "该商品库存数为0,不能销售出货";
+    QTest::newRow("5 of 5") << 5.0 << "5" << false << "出货登记成功！";
+    QTest::newRow("returns are not tested") << 0.0 << "9" << true << "退货登记成功！";
+}
+
+void TestSalesPage::stockGuard()
+{
+    QFETCH(double, stock);
+    QFETCH(QString, quantity);
+    QFETCH(bool, returnMode);
+    QFETCH(QString, message);
+    Fixture f(true);
+    if (stock != 3.0)
+        Sql::exec("UPDATE yprk SET 入库数量 = ?", {stock});
+    if (returnMode)
+        f.window->form().MenuItem4->trigger();
+    f.fill("P1", quantity, "2");
+    f.page->cButton_inClick();
+    QCOMPARE(f.messages.last(), message);
+    QCOMPARE(f.sales(), message.contains("成功") ? 1 : 0);
+}
+
+void TestSalesPage::editAgainstStockPlusOldQuantity()
+{
+    Fixture f(true);
+    Sql::exec("UPDATE yprk SET 入库数量 = 5");
+    f.fill("P1", "4", "2");
+    f.page->cButton_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("出货登记成功！"));
+    const qint64 id = Sql::scalar("SELECT ID FROM ypck").toLongLong();
+    f.page->DBGridEh2CellClick(f.ui().DBGridEh2->source()->rowOfId(id));
+    QCOMPARE(f.page->salesStockText(), QStringLiteral("1"));
+    f.ui().CEdit_productcount->setText("6");
+    f.page->BtnEditCKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("修改后该商品的库存数将为负数,此次修改不成功"));
+    f.ui().CEdit_productcount->setText("5");
+    f.ui().CEdit_sum->clear();
+    f.ui().CEdit_sumHJ->clear();
+    f.ui().edqkje->setText("0");
+    f.page->BtnEditCKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("修改成功！"));
+    QCOMPARE(Sql::scalar("SELECT 出库数量 FROM ypck").toDouble(), 5.0);
+}
+
+void TestSalesPage::customerAddedOnce()
+{
+    Fixture f;
+    f.fill("P1", "1", "2", "张三");
+    f.page->cButton_inClick();
+    f.fill("P1", "1", "2", "张三");
+    f.page->cButton_inClick();
+    f.fill("P1", "1", "2", "");
+    f.page->cButton_inClick();
+    QCOMPARE(f.sales(), 3);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peotype = '1'").toInt(), 1);
+    QCOMPARE(f.sales("客户 = ''"), 1);
+}
+
+void TestSalesPage::returnTakesTheOffset()
+{
+    Fixture f;
+    sale("P1", "红", 10, "李四", "2026-03-01", 3, 30);
+    f.window->form().MenuItem4->trigger();
+    QCOMPARE(f.ui().spSkinGroupBox13->title(), QStringLiteral("客户退货"));
+    f.fill("P1", "5", "10", "李四");
+    f.page->cButton_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("退货登记成功！"));
+    QSqlQuery q = Sql::run("SELECT * FROM ypck WHERE 出库数量 < 0");
+    QVERIFY(q.next());
+    QCOMPARE(q.value("出库数量").toDouble(), -5.0);
+    QCOMPARE(q.value("合计").toDouble(), -50.0);
+    QCOMPARE(q.value("已付金额").toDouble(), -20.0);
+    QCOMPARE(q.value("欠款金额").toDouble(), -30.0);
+    // The customer owes nothing any more.
+    QCOMPARE(SalesProduct::customerDebt("李四").total, 0.0);
+}
+
+void TestSalesPage::deleteThenEdit()
+{
+    Fixture f;
+    f.fill("P1", "1", "2");
+    f.page->cButton_inClick();
+    f.page->DBGridEh2CellClick(0);
+    f.ui().DBGridEh2->view()->clearSelection();
+    f.messages.answer(true);
+    f.page->cButton_delClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("删除出库记录成功！"));
+    QCOMPARE(f.sales(), 0);
+    QVERIFY(!f.ui().BtnEditCK->isEnabled());
+    f.page->BtnEditCKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("请选择您要修改的记录。"));
+}
+
+void TestSalesPage::lastSalePrice()
+{
+    Fixture f;
+    QVERIFY(!SalesProduct::lastPriceFromAnyone("P1", "红"));
+    sale("P1", "红", 9, "王五", "2026-02-01");
+    sale("P1", "红", 8, "", "2026-01-01");
+    sale("P1", "红", 7, "张三", "2026-01-15");
+    sale("P1", "红", 6, "张三", "2026-01-10");
+    sale("P1", "红", 1, "张三", "2026-03-01", -1); // a return never counts
+    QCOMPARE(*SalesProduct::lastPriceForCustomer("P1", "红", " 张三 "), 7.0);
+    QCOMPARE(*SalesProduct::lastPriceWithoutCustomer("P1", "红"), 8.0);
+    QCOMPARE(*SalesProduct::lastPriceFromAnyone("P1", "红"), 9.0);
+    // On the page: this customer, then no customer, then anyone.
+    f.fill("P1", "1", "", "张三");
+    f.ui().Edit_productNumber->setText("");
+    f.ui().Edit_productNumber->setText("P1");
+    QCOMPARE(f.ui().CEdit_productmoney->text(), QStringLiteral("7"));
+    // A customer without sales of it keeps the price in the box.
+    f.ui().Com_Kh->setEditText("赵六");
+    QCOMPARE(f.ui().CEdit_productmoney->text(), QStringLiteral("7"));
+    f.ui().Com_Kh->setEditText("王五");
+    QCOMPARE(f.ui().CEdit_productmoney->text(), QStringLiteral("9"));
+}
+
+void TestSalesPage::debtLabel_data()
+{
+    QTest::addColumn<QList<double>>("owed");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("sale and return") << QList<double>{100, -30}
+        << "该客户累计欠款:70\n其中销售出货欠款:100;\n销售退货抵消欠款-30" << true;
+    QTest::newRow("sales only") << QList<double>{100, 0} << "该客户累计欠款:100" << true;
+    QTest::newRow("nothing owed") << QList<double>{30, -30} << "" << false;
+    QTest::newRow("a credit") << QList<double>{-10} << "" << false;
+}
+
+void TestSalesPage::debtLabel()
+{
+    QFETCH(QList<double>, owed);
+    QFETCH(QString, label);
+    QFETCH(bool, red);
+    Fixture f;
+    Sql::exec("INSERT INTO KhGHS(Peocode, Peotype) VALUES('张三', '1')");
+    for (double o : owed)
+        sale("P1", "红", 100, "张三", "2026-01-01", o < 0 ? -1 : 1, o);
+    f.ui().Com_Kh->setEditText("张三");
+    QCOMPARE(f.ui().Labkhqkje->text(), label);
+    QCOMPARE(f.ui().Com_Kh->lineEdit()->styleSheet().contains("red"), red);
+}
+
+void TestSalesPage::unknownCustomerClearsDebt()
+{
+    Fixture f;
+    Sql::exec("INSERT INTO KhGHS(Peocode, Peotype) VALUES('张三', '1')");
+    sale("P1", "红", 100, "张三", "2026-01-01", 1, 100);
+    f.ui().Com_Kh->setEditText("张三");
+    QVERIFY(!f.ui().Labkhqkje->text().isEmpty());
+    f.page->customerSearch()->setTyping(true);
+    f.ui().Com_Kh->setEditText("张三丰");
+    QCOMPARE(f.ui().Labkhqkje->text(), QString());
+    QVERIFY(!f.ui().Com_Kh->lineEdit()->styleSheet().contains("red"));
+    f.page->customerSearch()->setTyping(false);
+}
+
+QTEST_MAIN(TestSalesPage)
+#include "tst_sales_page.moc"

@@ -12,6 +12,8 @@
 #include "NumberText.h"
 #include "NumericFilter.h"
 #include "PartnerNames.h"
+#include "PartnerQuickAdd.h"
+#include "TFrmHK.h"
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
 #include "MovementRecords.h"
@@ -87,6 +89,9 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->BtnEditRK, &QPushButton::clicked, this, &PurchasePage::BtnEditRKClick);
     connect(ui->Button_del, &QPushButton::clicked, this, &PurchasePage::Button_delClick);
     connect(ui->btnsavecgcolumn, &QPushButton::clicked, this, &PurchasePage::btnsavecgcolumnClick);
+    connect(ui->btncghk, &QPushButton::clicked, this, &PurchasePage::btncghkClick);
+    connect(ui->spSkinButton15, &QPushButton::clicked, this, &PurchasePage::spSkinButton15Click);
+    connect(ui->BTGHSGL, &QPushButton::clicked, this, [this] { m_main.form().MenuItem6->trigger(); });
     connect(ui->DBGridEh1, &DataGrid::rowClicked, this, [this](int row) { DBGridEh1CellClick(row); });
 
     connect(ui->Edit_productmoney, &QLineEdit::textChanged, this, &PurchasePage::Edit_productmoneyChange);
@@ -145,9 +150,12 @@ void PurchasePage::setupKeys()
     cgkeys->bind(Qt::Key_F3, ui->Button_del);
     cgkeys->bind(Qt::Key_F4, ui->BtnEditRK);
     cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
+    cgkeys->bind(Qt::Key_F7, ui->btncghk);
+    cgkeys->bind(Qt::Key_F12, ui->spSkinButton15);
     cgkeys->attach({ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Edit_productcount,
                     ui->Edit_productmoney, ui->Edit_sum, ui->Edit_sumYF, ui->Edit_Date, ui->Com_Ghs, ui->Com_jhr,
-                    ui->memo_rk, ui->DBGridEh1, ui->Button_in, ui->Button_del, ui->BtnEditRK});
+                    ui->memo_rk, ui->DBGridEh1, ui->Button_in, ui->Button_del, ui->BtnEditRK, ui->btncghk,
+                    ui->spSkinButton15, ui->BTGHSGL});
 
     auto *chain = new EnterChain(this);
     // A hidden paid box (return mode) is skipped: the total moves to the supplier.
@@ -294,6 +302,19 @@ void PurchasePage::loadList(int range)
     ui->Button_del->setEnabled(false);
     if (isEnabled() && isVisible())
         ui->Com_productClass->setFocus();
+}
+
+void PurchasePage::btncghkClick()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    if (runRepaymentDialog(this, Repayment::Mode::Supplier, m_main.currentUserName(), m_main.userRights().ggyhright))
+        cgsheetinit();
+}
+
+void PurchasePage::spSkinButton15Click()
+{
+    quickAddPartnerInto(ui->Com_Ghs, PartnerNames::Kind::Supplier, m_main.currentUserName());
 }
 
 void PurchasePage::btnsavecgcolumnClick()

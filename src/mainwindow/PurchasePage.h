@@ -45,6 +45,8 @@ public slots:
     void Button_delClick();
     void DBGridEh1CellClick(int row);
     void btnsavecgcolumnClick();
+    void btncghkClick();        // supplier repayment
+    void spSkinButton15Click(); // quick add of a supplier
     // Record ranges 0 all ... 5 last year.
     void showRange(int range);
     void ClearPurchaseEntry();

@@ -11,6 +11,8 @@
 #include "NumberText.h"
 #include "NumericFilter.h"
 #include "PartnerNames.h"
+#include "PartnerQuickAdd.h"
+#include "TFrmHK.h"
 #include "RecordRange.h"
 #include "SalesProduct.h"
 #include "Sql.h"
@@ -84,6 +86,14 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->btnsavexscolumn, &QToolButton::clicked, this, &SalesPage::MenuItem26Click);
 
     connect(ui->But_findall, &QToolButton::clicked, this, [this] { showRange(0); });
+    auto *repayMenu = new QMenu(this); // POPKHHK
+    QAction *repay = repayMenu->addAction(QStringLiteral("客户还款"));
+    repay->setObjectName(QStringLiteral("MenuItem8"));
+    connect(repay, &QAction::triggered, this, &SalesPage::btnhyhkClick);
+    ui->btnhyhk->setMenu(repayMenu);
+    connect(ui->btnhyhk, &QToolButton::clicked, this, &SalesPage::btnhyhkClick);
+    connect(ui->spSkinButton13, &QPushButton::clicked, this, &SalesPage::spSkinButton13Click);
+    connect(ui->btkhgl, &QPushButton::clicked, this, [this] { m_main.form().MenuKHGL->trigger(); });
     connect(ui->cButton_in, &QPushButton::clicked, this, &SalesPage::cButton_inClick);
     connect(ui->BtnEditCK, &QPushButton::clicked, this, &SalesPage::BtnEditCKClick);
     connect(ui->cButton_del, &QPushButton::clicked, this, &SalesPage::cButton_delClick);
@@ -137,9 +147,12 @@ void SalesPage::setupKeys()
     xskeys->bind(Qt::Key_F3, ui->cButton_del);
     xskeys->bind(Qt::Key_F4, ui->BtnEditCK);
     xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
+    xskeys->bind(Qt::Key_F7, ui->btnhyhk);
+    xskeys->bind(Qt::Key_F12, ui->spSkinButton13);
     xskeys->attach({ui->Edit_productNumber, ui->Edit_productmodul, ui->CEdit_productcount, ui->CEdit_productmoney,
                     ui->CEdit_sumHJ, ui->CEdit_sum, ui->cEdit_Date, ui->Com_Kh, ui->Com_chr, ui->memo_ck,
-                    ui->DBGridEh2, ui->cButton_in, ui->cButton_del, ui->BtnEditCK});
+                    ui->DBGridEh2, ui->cButton_in, ui->cButton_del, ui->BtnEditCK, ui->btnhyhk, ui->btkhgl,
+                    ui->spSkinButton13});
 
     auto *chain = new EnterChain(this);
     chain->add({ui->Edit_productNumber, ui->CEdit_productmoney});
@@ -280,6 +293,19 @@ void SalesPage::showRange(int range)
     ui->cButton_del->setEnabled(false);
     if (isVisible() && ui->spSkinPanel14->isEnabled())
         ui->Edit_productNumber->setFocus();
+}
+
+void SalesPage::btnhyhkClick()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    if (runRepaymentDialog(this, Repayment::Mode::Customer, m_main.currentUserName(), m_main.userRights().ggyhright))
+        xssheetinit();
+}
+
+void SalesPage::spSkinButton13Click()
+{
+    quickAddPartnerInto(ui->Com_Kh, PartnerNames::Kind::Customer, m_main.currentUserName());
 }
 
 void SalesPage::MenuItem26Click()

@@ -40,6 +40,8 @@ public slots:
     void BtnEditCKClick();
     void cButton_delClick();
     void DBGridEh2CellClick(int row);
+    void btnhyhkClick();        // customer repayment
+    void spSkinButton13Click(); // quick add of a customer
     void MenuItem26Click(); // save the column widths
     void INITCOLUMNClick(); // back to the default widths
     void showRange(int range);

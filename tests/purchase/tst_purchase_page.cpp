@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "ComboClick.h"
 #include "Grid.h"
+#include "KeyDispatcher.h"
 #include "PurchasePage.h"
 #include "RecordingMessages.h"
 #include "Sql.h"
@@ -72,6 +73,7 @@ private slots:
     void productCascadeAndLastPrice();
     void enterMovesAndTypingReplaces();
     void listAfterAddsMatchesAFreshLoad();
+    void repaymentKeyChecksRightAndDebt();
 };
 
 void TestPurchasePage::addPurchaseAndList()
@@ -326,6 +328,21 @@ void TestPurchasePage::listAfterAddsMatchesAFreshLoad()
     f.page->Button_inClick();
     QCOMPARE(grid.rowCount(), 3);
     QCOMPARE(grid.footerText(grid.columnOf("进货数量")), QStringLiteral("9"));
+}
+
+void TestPurchasePage::repaymentKeyChecksRightAndDebt()
+{
+    Fixture f;
+    // Nothing owed to any supplier: the dialog does not open.
+    QVERIFY(f.page->keys()->dispatch(Qt::Key_F7));
+    QCOMPARE(f.messages.last(), QStringLiteral("没有需要还款的供货商"));
+    // A user who may not repay is refused before anything else.
+    Sql::exec("INSERT INTO userinfo(userId, userName, rkright, NoHKright) VALUES('clerk', '职员', 1, 1)");
+    TFrm_shopmanage clerk(QStringLiteral("clerk"));
+    clerk.timer()->stop();
+    clerk.form().MenuItem1->trigger();
+    clerk.findChild<PurchasePage *>()->btncghkClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("您无此权限。"));
 }
 
 QTEST_MAIN(TestPurchasePage)

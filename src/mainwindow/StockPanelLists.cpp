@@ -16,30 +16,6 @@ QStringList column(const QString &sql, const QVariantList &binds = {})
 }
 }
 
-QStringList classes()
-{
-    return column(QStringLiteral("select 商品大类 from yprk group by 商品大类 order by 商品大类"));
-}
-
-QStringList names(const QString &productClass)
-{
-    return column(QStringLiteral("select 商品名称 from yprk where 商品大类 = ? group by 商品名称"),
-                  {Sql::text(productClass)});
-}
-
-QStringList specs(const QString &productClass, const QString &productName)
-{
-    return column(QStringLiteral("select 商品规格 from yprk where 商品大类 = ? and 商品名称 = ? group by 商品规格"),
-                  {Sql::text(productClass), Sql::text(productName)});
-}
-
-QStringList codes(const QString &productClass, const QString &productName, const QString &productSpec)
-{
-    return column(QStringLiteral("select 商品编码 from yprk where 商品大类 = ? and 商品名称 = ? and 商品规格 = ?"
-                                 " group by 商品编码"),
-                  {Sql::text(productClass), Sql::text(productName), Sql::text(productSpec)});
-}
-
 bool productOfCode(const QString &code, Product *product)
 {
     QSqlQuery q = Sql::run(QStringLiteral("select 商品大类, 商品名称, 商品规格 from yprk where 商品编码 = ?"

@@ -2,14 +2,9 @@
 #include <QString>
 #include <QStringList>
 
-// The item lists of the stock query panel. Product lists come from the
-// purchases (yprk) only.
+// The item lists of the stock query panel beyond the product lists, which
+// come from ProductLists (the purchases, yprk).
 namespace StockPanelLists {
-
-QStringList classes();
-QStringList names(const QString &productClass);
-QStringList specs(const QString &productClass, const QString &productName);
-QStringList codes(const QString &productClass, const QString &productName, const QString &productSpec);
 
 // Class, name and spec of the first purchased product with this code; false
 // when none has it.

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "Sql.h"
+#include "ProductLists.h"
 #include "StockPanelLists.h"
 
 #include <QSignalBlocker>
@@ -56,7 +57,7 @@ void StockQueryPanel::runSafely(const std::function<void()> &step)
 
 void StockQueryPanel::fillLists()
 {
-    setItemsKeepingText(ui->Com_productClassXSTJ, StockPanelLists::classes());
+    setItemsKeepingText(ui->Com_productClassXSTJ, ProductLists::classes());
     setItemsKeepingText(ui->Com_kh2, StockPanelLists::customers());
     setItemsKeepingText(ui->Com_chr2, StockPanelLists::sellers());
 }
@@ -97,7 +98,7 @@ void StockQueryPanel::Com_productClassXSTJClick()
         box->clear();
         box->setEditText(QString());
     }
-    setItemsKeepingText(ui->Com_productXSTJ, StockPanelLists::names(ui->Com_productClassXSTJ->currentText()));
+    setItemsKeepingText(ui->Com_productXSTJ, ProductLists::names(ui->Com_productClassXSTJ->currentText()));
 }
 
 void StockQueryPanel::Com_productXSTJClick()
@@ -112,7 +113,7 @@ void StockQueryPanel::Com_productXSTJClick()
         ui->Com_modelXSTJ->setEditText(QString());
     }
     const QStringList specs =
-        StockPanelLists::specs(ui->Com_productClassXSTJ->currentText(), ui->Com_productXSTJ->currentText());
+        ProductLists::specs(ui->Com_productClassXSTJ->currentText(), ui->Com_productXSTJ->currentText());
     setItemsKeepingText(ui->Com_modelXSTJ, specs);
     // A product without specs: its codes at once, but no code chosen yet.
     if (specs.size() == 1 && specs.first().isEmpty()) {
@@ -124,7 +125,7 @@ void StockQueryPanel::Com_productXSTJClick()
 
 void StockQueryPanel::Com_modelXSTJClick()
 {
-    const QStringList codes = StockPanelLists::codes(ui->Com_productClassXSTJ->currentText(),
+    const QStringList codes = ProductLists::codes(ui->Com_productClassXSTJ->currentText(),
                                                      ui->Com_productXSTJ->currentText(),
                                                      ui->Com_modelXSTJ->currentText());
     {
@@ -161,7 +162,7 @@ void StockQueryPanel::Com_numberXSTJChange()
     }
     ui->Com_modelXSTJ->setEditText(p.spec);
     if (!p.spec.isEmpty()) {
-        setItemsKeepingText(ui->Com_productXSTJ, StockPanelLists::names(p.productClass));
-        setItemsKeepingText(ui->Com_modelXSTJ, StockPanelLists::specs(p.productClass, p.name));
+        setItemsKeepingText(ui->Com_productXSTJ, ProductLists::names(p.productClass));
+        setItemsKeepingText(ui->Com_modelXSTJ, ProductLists::specs(p.productClass, p.name));
     }
 }

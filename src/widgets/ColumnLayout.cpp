@@ -1,4 +1,6 @@
 #include "ColumnLayout.h"
+
+#include <QFontMetricsF>
 #include "AppPaths.h"
 #include "Grid.h"
 #include "Messages.h"
@@ -19,10 +21,20 @@ QString filePath(const QString &fileName)
     return folder() + QLatin1Char('/') + fileName;
 }
 
+QList<int> scaledWidths(const DataGrid &grid, const QList<int> &widths)
+{
+    const double scale = qMax(1.0, QFontMetricsF(grid.font()).averageCharWidth() / 6.0);
+    QList<int> scaled;
+    for (int w : widths)
+        scaled << qRound(w * scale);
+    return scaled;
+}
+
 void setDefaultWidths(DataGrid &grid, const QList<int> &widths)
 {
-    for (int i = 0; i < widths.size() && i + 1 < grid.columnCount(); ++i)
-        grid.setColumnWidth(i + 1, widths.at(i));
+    const QList<int> scaled = scaledWidths(grid, widths);
+    for (int i = 0; i < scaled.size() && i + 1 < grid.columnCount(); ++i)
+        grid.setColumnWidth(i + 1, scaled.at(i));
 }
 
 }

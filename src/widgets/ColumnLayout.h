@@ -22,7 +22,12 @@ inline const QList<int> kPartnerWidths = {80, 60, 90, 68, 68, 60, 62, 60, 60, 60
 QString folder();
 QString filePath(const QString &fileName);
 
-// Sets the widths of the columns at positions 1, 2, ... and nothing else.
+// The default widths were made for a font of about six pixels a character;
+// the grid's font widens them in proportion, so dates and amounts still fit.
+QList<int> scaledWidths(const DataGrid &grid, const QList<int> &widths);
+
+// Sets the (scaled) default widths of the columns at positions 1, 2, ... and
+// nothing else.
 void setDefaultWidths(DataGrid &grid, const QList<int> &widths);
 
 }

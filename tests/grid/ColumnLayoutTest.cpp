@@ -71,7 +71,7 @@ private slots:
         QVERIFY(!QDir(home.file(QStringLiteral("smnewcolumn"))).exists());
 
         QVERIFY(!RestoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths));
-        QCOMPARE(widths(grid), QList<int>{idWidth} + ColumnLayout::kMovementWidths);
+        QCOMPARE(widths(grid), QList<int>{idWidth} + ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
         const QString path = home.file(QStringLiteral("smnewcolumn/cgjhcolumn.ini"));
         QVERIFY(QFile::exists(path));
         QVERIFY(!QFile::exists(home.file(QStringLiteral("smnewcolumn/cgthcolumn.ini"))));
@@ -133,7 +133,7 @@ private slots:
         grid.setColumnWidth(3, 300);
         grid.setColumnVisible(10, false);
         ColumnLayout::setDefaultWidths(grid, ColumnLayout::kMovementWidths);
-        QCOMPARE(grid.columns().at(3).width, ColumnLayout::kMovementWidths.at(2));
+        QCOMPARE(grid.columns().at(3).width, ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths).at(2));
         QVERIFY(!grid.columns().at(10).visible);
     }
 
@@ -195,7 +195,7 @@ private slots:
             fields.append(QStringLiteral("f%1").arg(i));
         grid.setRows(fields, {});
         QVERIFY(!RestoreColumnLayout(grid, QStringLiteral("khcolumn.ini"), ColumnLayout::kPartnerWidths));
-        QCOMPARE(widths(grid).mid(1, 15), ColumnLayout::kPartnerWidths);
+        QCOMPARE(widths(grid).mid(1, 15), ColumnLayout::scaledWidths(grid, ColumnLayout::kPartnerWidths));
         QList<GridColumn> stored;
         QVERIFY(GridColumns::fromJson(readFile(path), &stored));
         QCOMPARE(stored, grid.columns());
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(messages.entries().size(), 1);
         QVERIFY(messages.last().contains(QStringLiteral("cgjhcolumn.ini")));
         QCOMPARE(grid.rowCount(), 3);
-        QCOMPARE(widths(grid).mid(1), ColumnLayout::kMovementWidths);
+        QCOMPARE(widths(grid).mid(1), ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
 
         QVERIFY(!SaveColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
         QCOMPARE(messages.entries().size(), 2);

@@ -346,7 +346,8 @@ void PeopleTest::partnerListAndFind()
     QCOMPARE(page->form().listCaption->text(), QStringLiteral("客户清单"));
     // The layout file is written with the default widths when missing.
     QVERIFY(QFile::exists(layout));
-    QCOMPARE(grid->columns().at(grid->columnOf(QStringLiteral("公司名"))).width, 90);
+    QCOMPARE(grid->columns().at(grid->columnOf(QStringLiteral("公司名"))).width,
+             ColumnLayout::scaledWidths(*grid, {90}).first());
     QVERIFY(!grid->columns().at(grid->columnOf(QStringLiteral("peoid"))).visible);
 
     // A saved layout is used as it is.

@@ -1,6 +1,7 @@
 #include "MovementListQuery.h"
 
 #include "DateText.h"
+#include "Sql.h"
 
 namespace MovementListQuery {
 
@@ -55,6 +56,37 @@ bool dateRange(const QString &year, const QString &month, QDate *first, QDate *a
     return first->isValid();
 }
 
+namespace {
+
+// " and column LIKE ?" for a trimmed, non-empty text.
+void appendContains(QString *sql, QVariantList *binds, const QString &column, const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return;
+    *sql += QStringLiteral(" and %1 LIKE ? ESCAPE '\\'").arg(column);
+    *binds << Sql::containsPattern(t);
+}
+
+void appendSearch(QString *sql, QVariantList *binds, const Search &f, bool purchases, bool returnMode)
+{
+    appendContains(sql, binds, QStringLiteral("商品大类"), f.productClass);
+    appendContains(sql, binds, QStringLiteral("商品名称"), f.productName);
+    appendContains(sql, binds, QStringLiteral("商品规格"), f.productSpec);
+    appendContains(sql, binds, QStringLiteral("商品编码"), f.productCode);
+    const SqlCondition period = PeriodCondition(f.period, purchases ? QStringLiteral("入库日期") : QStringLiteral("出库日期"));
+    *sql += period.sql;
+    *binds += period.binds;
+    appendContains(sql, binds, purchases ? QStringLiteral("供货商") : QStringLiteral("客户"), f.partner);
+    appendContains(sql, binds, purchases ? QStringLiteral("入库人") : QStringLiteral("出库人"), f.operatorName);
+    appendContains(sql, binds, QStringLiteral("备注"), f.memo);
+    // A return row's owed amount is its offset, not a debt: the return list ignores the box.
+    if (f.owedOnly && !returnMode)
+        *sql += QStringLiteral(" and 欠款金额 <> 0");
+}
+
+}
+
 Statement build(const Request &r)
 {
     const bool purchases = r.side == Side::Purchases;
@@ -69,7 +101,12 @@ Statement build(const Request &r)
         s.binds << r.ownRowsOf;
     }
     QDate first, afterLast;
-    s.valid = dateRange(r.year, r.month, &first, &afterLast);
+    if (r.search) {
+        s.valid = checkPeriod(r.search->period);
+        appendSearch(&condition, &s.binds, *r.search, purchases, r.returnMode);
+    } else {
+        s.valid = dateRange(r.year, r.month, &first, &afterLast);
+    }
     if (s.valid && first.isValid()) {
         // A half-open range on the stored ISO text, so the date index serves it.
         condition += QStringLiteral(" and %1 >= ? and %1 < ?").arg(dateColumn);
@@ -88,6 +125,10 @@ Statement build(const Request &r)
     s.sql = selectText(r.side, r.returnMode) + kindPiece + condition + QStringLiteral(" order by id desc");
 
     const QString m = r.month.trimmed();
+    if (r.search) {
+        s.caption = s.footerCaption = QStringLiteral("查询结果合计");
+        return s;
+    }
     if (r.year.trimmed() == QLatin1String("0")) {
         s.caption = QStringLiteral("全部") + s.kindWord + QStringLiteral("合计");
     } else if (m == QLatin1String("0")) {

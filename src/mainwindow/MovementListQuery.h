@@ -1,13 +1,30 @@
 #pragma once
+#include "PeriodCondition.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 // The statements of the purchase and sales record lists. Their column aliases
 // are the names the entry pages, footers, printing and the importer use.
 namespace MovementListQuery {
 
 enum class Side { Purchases, Sales };
+
+// The conditions of a query panel search. Every text is trimmed and matched as
+// a substring (its % and _ match themselves); an empty text restricts nothing.
+struct Search {
+    QString productClass;
+    QString productName;
+    QString productSpec;
+    QString productCode;
+    QString partner;      // 供货商 or 客户
+    QString operatorName; // 入库人 or 出库人
+    QString memo;
+    bool owedOnly = false; // only rows still owing (ignored by the return list)
+    PeriodValues period;   // checked by the caller (checkPeriod)
+};
 
 struct Request {
     Side side = Side::Purchases;
@@ -16,6 +33,9 @@ struct Request {
     QString year = QStringLiteral("0");
     QString month = QStringLiteral("0");
     QString ownRowsOf;         // non-empty: only rows whose operator is this name
+    // A query panel search: its conditions replace year and month, and the
+    // caption is "查询结果合计".
+    std::optional<Search> search;
 };
 
 struct Statement {

@@ -16,7 +16,9 @@
 #include "TFrmHK.h"
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
+#include "MovementQueryPanel.h"
 #include "MovementRecords.h"
+#include "PeriodSelector.h"
 #include "RecordRange.h"
 #include "ReturnOffset.h"
 #include "Sql.h"
@@ -84,6 +86,14 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
         });
     ui->But_findall1->setMenu(POPCGJL);
 
+    Panel_find1 = new MovementQueryPanel(MovementListQuery::Side::Purchases, this);
+    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->GPCG), Panel_find1);
+    connect(ui->Button_find, &QPushButton::clicked, this, &PurchasePage::Button_findClick);
+    connect(Panel_find1, &MovementQueryPanel::searchRequested, this, &PurchasePage::But_find1Click);
+    connect(Panel_find1, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(Panel_find1, &MovementQueryPanel::cancelled, this, [this] { ui->DBGridEh1->setFocus(); });
+    connect(Panel_find1, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
+
     connect(ui->But_findall1, &QToolButton::clicked, this, [this] { showRange(0); });
     connect(ui->Button_in, &QPushButton::clicked, this, &PurchasePage::Button_inClick);
     connect(ui->BtnEditRK, &QPushButton::clicked, this, &PurchasePage::BtnEditRKClick);
@@ -149,12 +159,13 @@ void PurchasePage::setupKeys()
     cgkeys->bind(Qt::Key_F2, ui->Button_in);
     cgkeys->bind(Qt::Key_F3, ui->Button_del);
     cgkeys->bind(Qt::Key_F4, ui->BtnEditRK);
+    cgkeys->bind(Qt::Key_F5, ui->Button_find);
     cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
     cgkeys->bind(Qt::Key_F7, ui->btncghk);
     cgkeys->bind(Qt::Key_F12, ui->spSkinButton15);
     cgkeys->attach({ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Edit_productcount,
                     ui->Edit_productmoney, ui->Edit_sum, ui->Edit_sumYF, ui->Edit_Date, ui->Com_Ghs, ui->Com_jhr,
-                    ui->memo_rk, ui->DBGridEh1, ui->Button_in, ui->Button_del, ui->BtnEditRK, ui->btncghk,
+                    ui->memo_rk, ui->DBGridEh1, ui->Button_in, ui->Button_del, ui->BtnEditRK, ui->Button_find, ui->btncghk,
                     ui->spSkinButton15, ui->BTGHSGL});
 
     auto *chain = new EnterChain(this);
@@ -286,22 +297,46 @@ void PurchasePage::showRange(int range)
 
 void PurchasePage::loadList(int range)
 {
-    m_main.setSelectedRecordId(QString());
     const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
     MovementListQuery::Request request;
+    request.year = a.year;
+    request.month = a.month;
+    showList(request);
+}
+
+// Every list load: the page's mode, kind and own-rows restriction, then the
+// list; a loaded list closes the query panel.
+void PurchasePage::showList(MovementListQuery::Request request)
+{
+    m_main.setSelectedRecordId(QString());
     request.side = MovementListQuery::Side::Purchases;
     request.returnMode = returnMode();
     request.withReturns = m_withReturns;
-    request.year = a.year;
-    request.month = a.month;
     if (m_main.userRights().Nockqtyhright)
         request.ownRowsOf = m_main.currentUserName();
     const QString caption = MovementListLoader::load(*ui->DBGridEh1, request, &m_shown);
     ui->GPCG->setTitle(caption);
+    if (m_shown.valid)
+        Panel_find1->hide();
     ui->BtnEditRK->setEnabled(false);
     ui->Button_del->setEnabled(false);
     if (isEnabled() && isVisible())
         ui->Com_productClass->setFocus();
+}
+
+void PurchasePage::Button_findClick()
+{
+    Panel_find1->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+}
+
+void PurchasePage::But_find1Click()
+{
+    // A month or year that is not a number is reported; the panel stays open.
+    if (!Panel_find1->period()->check())
+        return;
+    MovementListQuery::Request request;
+    request.search = Panel_find1->search();
+    showList(request);
 }
 
 void PurchasePage::btncghkClick()

@@ -13,6 +13,7 @@ class QMenu;
 class TFrm_shopmanage;
 class TypedSearch;
 class FunctionKeyDispatcher;
+class MovementQueryPanel;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
 // PurchaseMode 1 records purchases, 2 purchase returns (rows of yprk with a
@@ -32,6 +33,7 @@ public:
     FunctionKeyDispatcher *keys() const { return cgkeys; }
     TypedSearch *classSearch() const { return m_classSearch; }
     TypedSearch *supplierSearch() const { return m_supplierSearch; }
+    MovementQueryPanel *findPanel() const { return Panel_find1; }
 
 public slots:
     // Commands.
@@ -50,6 +52,9 @@ public slots:
     // Record ranges 0 all ... 5 last year.
     void showRange(int range);
     void ClearPurchaseEntry();
+    // The query panel: open it, and search with its conditions.
+    void Button_findClick();
+    void But_find1Click();
 
 private:
     // Amount boxes.
@@ -79,6 +84,7 @@ private:
     bool showingReturnCaptions() const;
     bool returnMode() const;
     void loadList(int range);
+    void showList(MovementListQuery::Request request);
     void resetAfterSave(bool clearClass);
     void setupKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +96,7 @@ private:
     TypedSearch *m_specSearch = nullptr;
     TypedSearch *m_supplierSearch = nullptr;
     FunctionKeyDispatcher *cgkeys = nullptr;
+    MovementQueryPanel *Panel_find1 = nullptr;
     QMenu *POPCGJL = nullptr;
     QList<QAction *> m_rangeItems;
     QString PurchaseStockText;

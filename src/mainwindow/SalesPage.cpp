@@ -8,10 +8,12 @@
 #include "Grid.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
+#include "MovementQueryPanel.h"
 #include "NumberText.h"
 #include "NumericFilter.h"
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
+#include "PeriodSelector.h"
 #include "TFrmHK.h"
 #include "RecordRange.h"
 #include "SalesProduct.h"
@@ -75,6 +77,14 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
         m_rangeItems << a;
     }
     ui->But_findall->setMenu(POPXSJL);
+
+    Panel_find = new MovementQueryPanel(MovementListQuery::Side::Sales, this);
+    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->GPXS), Panel_find);
+    connect(ui->cButton_find, &QPushButton::clicked, this, &SalesPage::cButton_findClick);
+    connect(Panel_find, &MovementQueryPanel::searchRequested, this, &SalesPage::But_findClick);
+    connect(Panel_find, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(Panel_find, &MovementQueryPanel::cancelled, this, [this] { ui->DBGridEh2->setFocus(); });
+    connect(Panel_find, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
     auto *columnsMenu = new QMenu(this);
     QAction *save = columnsMenu->addAction(QStringLiteral("保存列宽"));
     save->setObjectName(QStringLiteral("MenuItem26"));
@@ -146,12 +156,13 @@ void SalesPage::setupKeys()
     xskeys->bind(Qt::Key_F2, ui->cButton_in);
     xskeys->bind(Qt::Key_F3, ui->cButton_del);
     xskeys->bind(Qt::Key_F4, ui->BtnEditCK);
+    xskeys->bind(Qt::Key_F5, ui->cButton_find);
     xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
     xskeys->bind(Qt::Key_F7, ui->btnhyhk);
     xskeys->bind(Qt::Key_F12, ui->spSkinButton13);
     xskeys->attach({ui->Edit_productNumber, ui->Edit_productmodul, ui->CEdit_productcount, ui->CEdit_productmoney,
                     ui->CEdit_sumHJ, ui->CEdit_sum, ui->cEdit_Date, ui->Com_Kh, ui->Com_chr, ui->memo_ck,
-                    ui->DBGridEh2, ui->cButton_in, ui->cButton_del, ui->BtnEditCK, ui->btnhyhk, ui->btkhgl,
+                    ui->DBGridEh2, ui->cButton_in, ui->cButton_del, ui->BtnEditCK, ui->cButton_find, ui->btnhyhk, ui->btkhgl,
                     ui->spSkinButton13});
 
     auto *chain = new EnterChain(this);
@@ -278,21 +289,45 @@ void SalesPage::xssheetinit()
 
 void SalesPage::showRange(int range)
 {
-    m_main.setSelectedRecordId(QString());
     const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
     MovementListQuery::Request request;
+    request.year = a.year;
+    request.month = a.month;
+    showList(request);
+}
+
+// Every list load: the page's mode, kind and own-rows restriction, then the
+// list; a loaded list closes the query panel.
+void SalesPage::showList(MovementListQuery::Request request)
+{
+    m_main.setSelectedRecordId(QString());
     request.side = MovementListQuery::Side::Sales;
     request.returnMode = returnMode();
     request.withReturns = m_withReturns;
-    request.year = a.year;
-    request.month = a.month;
     if (m_main.userRights().Nockqtyhright)
         request.ownRowsOf = m_main.currentUserName();
     ui->GPXS->setTitle(MovementListLoader::load(*ui->DBGridEh2, request, &m_shown));
+    if (m_shown.valid)
+        Panel_find->hide();
     ui->BtnEditCK->setEnabled(false);
     ui->cButton_del->setEnabled(false);
     if (isVisible() && ui->spSkinPanel14->isEnabled())
         ui->Edit_productNumber->setFocus();
+}
+
+void SalesPage::cButton_findClick()
+{
+    Panel_find->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+}
+
+void SalesPage::But_findClick()
+{
+    // A month or year that is not a number is reported; the panel stays open.
+    if (!Panel_find->period()->check())
+        return;
+    MovementListQuery::Request request;
+    request.search = Panel_find->search();
+    showList(request);
 }
 
 void SalesPage::btnhyhkClick()

@@ -11,6 +11,7 @@ class QMenu;
 class TFrm_shopmanage;
 class TypedSearch;
 class FunctionKeyDispatcher;
+class MovementQueryPanel;
 
 // The sales page (销售出货 / 客户退货), driven by the product code: the code
 // brings class, name, specs, the last selling price and the stock; the customer
@@ -29,6 +30,7 @@ public:
     const MovementListLoader::Shown &shownList() const { return m_shown; }
     TypedSearch *customerSearch() const { return m_customerSearch; }
     FunctionKeyDispatcher *keys() const { return xskeys; }
+    MovementQueryPanel *findPanel() const { return Panel_find; }
 
 public slots:
     void SBXschClick();    // sale mode
@@ -46,6 +48,9 @@ public slots:
     void INITCOLUMNClick(); // back to the default widths
     void showRange(int range);
     void ClearSalesEntry();
+    // The query panel: open it, and search with its conditions.
+    void cButton_findClick();
+    void But_findClick();
 
 private:
     void Edit_productNumberChange();
@@ -66,12 +71,14 @@ private:
     bool returnMode() const;
     void clearEntry(bool keepButtons);
     void setupKeys();
+    void showList(MovementListQuery::Request request);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     TFrm_shopmanage &m_main;
     Ui::SalesPage *ui;
     TypedSearch *m_customerSearch = nullptr;
     FunctionKeyDispatcher *xskeys = nullptr;
+    MovementQueryPanel *Panel_find = nullptr;
     QMenu *POPXSJL = nullptr;
     QList<QAction *> m_rangeItems;
     QString SalesStockText;

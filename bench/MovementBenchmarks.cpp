@@ -114,19 +114,31 @@ Benchmark salesProductCode()
 }
 
 // F5, a product-name fragment over all time, and the search.
-Benchmark purchaseQuery()
+Benchmark panelQuery(const QString &name, bool sales)
 {
     auto window = std::make_shared<std::unique_ptr<TFrm_shopmanage>>();
-    return {QStringLiteral("purchase-query"), openWindow(window, false),
-            [window] {
-                PurchasePage *page = (*window)->findChild<PurchasePage *>();
-                page->Button_findClick();
-                Ui::MovementQueryPanel &panel = page->findPanel()->form();
-                panel.productName->setEditText(QStringLiteral("商品12"));
-                page->But_find1Click();
-                if (!page->findPanel()->isHidden() || page->form().DBGridEh1->rowCount() == 0)
+    return {name, openWindow(window, sales),
+            [window, sales] {
+                MovementQueryPanel *panel = nullptr;
+                DataGrid *grid = nullptr;
+                if (sales) {
+                    SalesPage *page = (*window)->findChild<SalesPage *>();
+                    page->cButton_findClick();
+                    panel = page->findPanel();
+                    panel->form().productName->setEditText(QStringLiteral("商品12"));
+                    page->But_findClick();
+                    grid = page->form().DBGridEh2;
+                } else {
+                    PurchasePage *page = (*window)->findChild<PurchasePage *>();
+                    page->Button_findClick();
+                    panel = page->findPanel();
+                    panel->form().productName->setEditText(QStringLiteral("商品12"));
+                    page->But_find1Click();
+                    grid = page->form().DBGridEh1;
+                }
+                if (!panel->isHidden() || grid->rowCount() == 0)
                     qFatal("the search found nothing");
-                firstScreen(*page->form().DBGridEh1);
+                firstScreen(*grid);
             },
             closeWindow(window)};
 }
@@ -136,7 +148,8 @@ Benchmark purchaseQuery()
 QList<Benchmark> movementBenchmarks()
 {
     return {salesList(QStringLiteral("sales-list-all"), false), salesList(QStringLiteral("sales-list-month"), true),
-            salesAdd(), salesProductCode(), purchaseQuery()};
+            salesAdd(), salesProductCode(), panelQuery(QStringLiteral("purchase-query"), false),
+            panelQuery(QStringLiteral("sales-query"), true)};
 }
 
 }

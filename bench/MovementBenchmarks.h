@@ -3,6 +3,6 @@
 
 namespace Benchmarks {
 // The sales lists, a sale added and a product code typed on the sales page,
-// and a purchase query panel search.
+// and the query panel searches.
 QList<Benchmark> movementBenchmarks();
 }

@@ -1,4 +1,7 @@
 #include "Benchmarks.h"
+#include "BenchSupport.h"
+#include "MovementBenchmarks.h"
+#include "StockBenchmarks.h"
 
 #include "Grid.h"
 #include "Messages.h"
@@ -29,6 +32,8 @@ public:
 
 SilentMessages g_silent;
 
+}
+
 void openDatabase()
 {
     Messages::install(&g_silent);
@@ -40,6 +45,8 @@ void closeDatabase()
 {
     TFrmdataconn::instance()->CloseDatabase();
 }
+
+namespace {
 
 // The purchase list as the page loads it, up to the first screen of rows and
 // the footer sums.
@@ -105,8 +112,11 @@ Benchmark purchaseAdd()
 
 QList<Benchmark> all()
 {
-    return {purchaseList(QStringLiteral("purchase-list-all"), 0),
-            purchaseList(QStringLiteral("purchase-list-month"), 2), purchaseAdd()};
+    QList<Benchmark> list{purchaseList(QStringLiteral("purchase-list-all"), 0),
+                          purchaseList(QStringLiteral("purchase-list-month"), 2), purchaseAdd()};
+    list += stockBenchmarks();
+    list += movementBenchmarks();
+    return list;
 }
 
 QStringList names()

@@ -65,11 +65,18 @@ QString createStatement(const QString &table)
 // The movement lists, stock and debt queries filter and join on these.
 const QStringList kIndexes = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_product ON yprk(商品编码, 商品规格)"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_cascade ON yprk(商品大类, 商品名称, 商品规格)"),
+    // Product key first, then what the per-product sums read: the cascade lists
+    // and every grouped sum of the stock and profit figures run on the index
+    // alone, in key order, without touching the table.
+    QStringLiteral("DROP INDEX IF EXISTS yprk_cascade"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_product_sums ON yprk(商品大类, 商品名称, 商品规格, 商品编码, "
+                   "入库日期, 入库数量, 合计)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_partner ON yprk(供货商)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_date ON yprk(入库日期)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_product ON ypck(商品编码, 商品规格)"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_cascade ON ypck(商品大类, 商品名称, 商品规格)"),
+    QStringLiteral("DROP INDEX IF EXISTS ypck_cascade"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_product_sums ON ypck(商品大类, 商品名称, 商品规格, 商品编码, "
+                   "出库日期, 出库数量, 合计)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_partner ON ypck(客户)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_date ON ypck(出库日期)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS khghs_code ON KhGHS(Peotype, Peocode)"),

@@ -23,7 +23,9 @@ QString filePath(const QString &fileName)
 
 QList<int> scaledWidths(const DataGrid &grid, const QList<int> &widths)
 {
-    const double scale = qMax(1.0, QFontMetricsF(grid.font()).averageCharWidth() / 6.0);
+    // Anchored on the date: in the old font a date took about 60 of the
+    // date column's 75 pixels.
+    const double scale = qMax(1.0, QFontMetricsF(grid.font()).horizontalAdvance(QStringLiteral("0000-00-00")) / 60.0);
     QList<int> scaled;
     for (int w : widths)
         scaled << qRound(w * scale);

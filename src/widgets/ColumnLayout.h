@@ -22,8 +22,8 @@ inline const QList<int> kPartnerWidths = {80, 60, 90, 68, 68, 60, 62, 60, 60, 60
 QString folder();
 QString filePath(const QString &fileName);
 
-// The default widths were made for a font of about six pixels a character;
-// the grid's font widens them in proportion, so dates and amounts still fit.
+// The default widths were made for a smaller font; the grid's font widens
+// them in proportion, so a whole date (and so amounts and names) still fits.
 QList<int> scaledWidths(const DataGrid &grid, const QList<int> &widths);
 
 // Sets the (scaled) default widths of the columns at positions 1, 2, ... and

@@ -27,8 +27,6 @@ void wireInterimPageCommands(TFrm_shopmanage &w)
 {
     Ui::TFrm_shopmanage &f = w.form();
 
-    pageCommand(w, f.MenuKHLR, &UserRightFlags::splrright, f.TabSheetKHLR);
-    pageCommand(w, f.MenuYGLR, &UserRightFlags::splrright, f.TabSheetYGLR);
     pageCommand(w, f.MenuRXSTJ, &UserRightFlags::statright, f.spSkinTabSheet10);
     pageCommand(w, f.MenuKHXSTJ, &UserRightFlags::statright, f.spSkinTabSheet9);
     installPeoplePages(w); // users page, and the partners page with its three commands

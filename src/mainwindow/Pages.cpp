@@ -1,5 +1,6 @@
 #include "Pages.h"
 
+#include "PersonProfitPage.h"
 #include "PurchasePage.h"
 #include "SalesPage.h"
 #include "StockProfitPage.h"
@@ -12,4 +13,5 @@ void installPages(TFrm_shopmanage &w)
     w.setPageContent(f.spSkinTabSheet1, new PurchasePage(w));
     w.setPageContent(f.spSkinTabSheet2, new SalesPage(w));
     installStockProfitPage(w);
+    installPersonProfitPages(w);
 }

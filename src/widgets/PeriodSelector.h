@@ -33,6 +33,9 @@ public:
     // Sets the item as code does: the controls are prepared only when the
     // kind changes, so a repeated call keeps what stands in the boxes.
     void setKind(PeriodKind kind);
+    // Prepares the controls for the kind now chosen, as a click on it does
+    // (for a window that restores its stored kind each time it is shown).
+    void prepareKind() { prepare(kind()); }
 
     PeriodValues values() const;
     // False after a "提示" message when a month or year text is not a number

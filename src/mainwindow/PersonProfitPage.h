@@ -1,0 +1,65 @@
+#pragma once
+#include "PersonProfitQuery.h"
+
+#include <QWidget>
+
+namespace Ui {
+class PersonProfitPage;
+}
+class DataGrid;
+class FunctionKeyDispatcher;
+class PersonProfitPanel;
+class TFrm_shopmanage;
+
+// The customer profit page ("客户利润") or the employee sales-performance page
+// ("员工销售业绩"): one master row per customer or employee (PersonProfitQuery)
+// and, under the master grid, the sales of the current master row. Both
+// tables are read once per run into memory, so sorting and the detail filter
+// need no further queries.
+//
+// Launchers on the page: 商品利润 (F2, menu N19), 客户利润 (F3, MenuKHLR),
+// 员工利润 (F4, MenuYGLR), 员工提成 (F10, MenuYGTC). "导出EXCEL(F8)" has no
+// command yet; "打印(F9)" raises printRequested() (report printing).
+class PersonProfitPage : public QWidget
+{
+    Q_OBJECT
+public:
+    PersonProfitPage(TFrm_shopmanage &window, PersonProfitQuery::Grouping grouping, QWidget *parent = nullptr);
+    ~PersonProfitPage() override;
+
+    Ui::PersonProfitPage &form() { return *ui; }
+    PersonProfitPanel *panel() const { return m_panel; }
+    DataGrid *masterGrid() const;
+    DataGrid *detailGrid() const;
+    PersonProfitQuery::Grouping grouping() const { return m_grouping; }
+    // 1 only while a shortcut runs: the customer and seller boxes are ignored.
+    int everyoneFlag() const { return m_everyoneFlag; }
+    QString caption() const;
+
+    void open();        // the menu command: rights, page, this month for everyone
+    void findClick();   // open the query panel
+    void runClick();    // run with the panel's conditions
+    void cancelClick(); // close the query panel
+    void allClick();    // everyone, all time
+    void monthClick();  // everyone, this month
+
+signals:
+    void printRequested();
+
+private:
+    void nameControls();
+    void bindKeys();
+    void everyoneRun(PeriodKind kind);
+
+    Ui::PersonProfitPage *ui;
+    TFrm_shopmanage &m_window;
+    PersonProfitQuery::Grouping m_grouping;
+    PersonProfitPanel *m_panel;
+    FunctionKeyDispatcher *m_keys;
+    FunctionKeyDispatcher *m_findKeys;
+    int m_everyoneFlag = 0;
+};
+
+// Puts both pages into the main window and wires MenuKHLR, MenuYGLR and the
+// commission command MenuYGTC.
+void installPersonProfitPages(TFrm_shopmanage &window);

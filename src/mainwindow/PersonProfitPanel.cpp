@@ -1,0 +1,150 @@
+#include "PersonProfitPanel.h"
+#include "ui_PersonProfitPanel.h"
+
+#include "ComboClick.h"
+#include "Messages.h"
+#include "PeriodSelector.h"
+#include "ProductLists.h"
+#include "Sql.h"
+#include "StockPanelLists.h"
+
+#include <QSignalBlocker>
+
+namespace {
+// New items under the text that stands in the box, with no change event.
+void setItemsKeepingText(QComboBox *box, const QStringList &items)
+{
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setEditText(text);
+}
+
+void emptyBox(QComboBox *box)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->setEditText(QString());
+}
+}
+
+PersonProfitPanel::PersonProfitPanel(PersonProfitQuery::Grouping grouping, QWidget *parent)
+    : QFrame(parent)
+    , ui(new Ui::PersonProfitPanel)
+    , m_grouping(grouping)
+    , m_period(new PeriodSelector(grouping == PersonProfitQuery::Grouping::Customer ? PeriodSite::CustomerProfit
+                                                                                    : PeriodSite::EmployeeProfit,
+                                  this))
+{
+    ui->setupUi(this);
+    ui->periodHost->addWidget(m_period);
+
+    const bool customers = grouping == PersonProfitQuery::Grouping::Customer;
+    if (!customers) {
+        ui->allButton->setText(QStringLiteral("全部员工销售业绩(F6)"));
+        ui->monthButton->setText(QStringLiteral("本月员工销售业绩(F7)"));
+    }
+    const struct
+    {
+        QObject *object;
+        const char *customerName;
+        const char *employeeName;
+    } names[] = {
+        {this, "PaneLfindKHLR", "PaneLfindYGLR"},
+        {m_period, "RB_SeltimeTypeKHLR", "RB_SeltimeTypeYGLR"},
+        {ui->productClass, "Com_productClassKHLR", "Com_productClassYGLR"},
+        {ui->productName, "Com_productKHLR", "Com_productYGLR"},
+        {ui->productSpec, "Com_modelKHLR", "Com_modelYGLR"},
+        {ui->productCode, "Com_numberKHLR", "Com_numberYGLR"},
+        {ui->customer, "Com_KhKHLR", "Com_KhYGLR"},
+        {ui->seller, "Com_CHRKHLR", "Com_chrYGLR"},
+        {ui->runButton, "btnCXKHLR", "btnCXYGLR"},
+        {ui->cancelButton, "Btnkhlrcancel", "BtnYGlrcancel"},
+        {ui->allButton, "btnallkhlr", "BTCXQBYGLR"},
+        {ui->monthButton, "btnbykhlr", "BTCXByYGlr"},
+    };
+    for (const auto &n : names)
+        n.object->setObjectName(QString::fromLatin1(customers ? n.customerName : n.employeeName));
+
+    connect(ComboClick::of(ui->productClass), &ComboClick::clicked, this, [this] { runSafely([this] { classClick(); }); });
+    connect(ComboClick::of(ui->productName), &ComboClick::clicked, this, [this] { runSafely([this] { nameClick(); }); });
+    connect(ComboClick::of(ui->productSpec), &ComboClick::clicked, this, [this] { runSafely([this] { specClick(); }); });
+}
+
+PersonProfitPanel::~PersonProfitPanel()
+{
+    delete ui;
+}
+
+void PersonProfitPanel::runSafely(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message(), QStringLiteral("提示"));
+    }
+}
+
+void PersonProfitPanel::fillLists()
+{
+    setItemsKeepingText(ui->productClass, ProductLists::classes());
+    setItemsKeepingText(ui->customer, StockPanelLists::customers());
+    setItemsKeepingText(ui->seller, StockPanelLists::sellers());
+}
+
+void PersonProfitPanel::clearPeople()
+{
+    ui->customer->setEditText(QString());
+    ui->seller->setEditText(QString());
+}
+
+PersonProfitQuery::Request PersonProfitPanel::request(bool everyone) const
+{
+    PersonProfitQuery::Request r;
+    r.grouping = m_grouping;
+    r.period = m_period->values();
+    r.productClass = ui->productClass->currentText();
+    r.productName = ui->productName->currentText();
+    r.productSpec = ui->productSpec->currentText();
+    r.productCode = ui->productCode->currentText();
+    r.customer = ui->customer->currentText();
+    r.seller = ui->seller->currentText();
+    r.everyone = everyone;
+    return r;
+}
+
+void PersonProfitPanel::classClick()
+{
+    for (QComboBox *box : {ui->productName, ui->productSpec, ui->productCode})
+        emptyBox(box);
+    setItemsKeepingText(ui->productName, ProductLists::names(ui->productClass->currentText()));
+}
+
+void PersonProfitPanel::nameClick()
+{
+    for (QComboBox *box : {ui->productSpec, ui->productCode})
+        emptyBox(box);
+    const QStringList specs = ProductLists::specs(ui->productClass->currentText(), ui->productName->currentText());
+    setItemsKeepingText(ui->productSpec, specs);
+    // A product without specs: its codes at once, but no code chosen yet.
+    if (specs.size() == 1 && specs.first().isEmpty()) {
+        specClick();
+        const QSignalBlocker block(ui->productCode);
+        ui->productCode->setEditText(QString());
+    }
+}
+
+void PersonProfitPanel::specClick()
+{
+    const QStringList codes = ProductLists::codes(ui->productClass->currentText(), ui->productName->currentText(),
+                                                  ui->productSpec->currentText());
+    {
+        const QSignalBlocker block(ui->productCode);
+        ui->productCode->clear();
+        ui->productCode->addItems(codes);
+        ui->productCode->setEditText(QString());
+    }
+    if (!codes.isEmpty())
+        ui->productCode->setCurrentIndex(0);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include "PeriodCondition.h"
+#include "SqlCondition.h"
+
+#include <QString>
+
+// The statements of the customer and employee profit pages: the period's
+// sales grouped by customer (客户) or by the operator who entered them
+// (出库人), each sale costed at its product's unit cost of the period
+// (UnitCostQuery, profit-page rounding).
+//
+// Master, per customer: 客户, 销售数量合计, 销售金额合计, 销售成本, 客户利润,
+// 联系电话, 手机, 公司名, 地址 (from the customer's partner row), best profit
+// first. Per employee: 员工, 销售数量合计, 销售金额合计, 销售成本, 员工利润,
+// 员工名 (the userName of the user whose id is the operator text), by 员工
+// descending.
+// Detail, one row per sale, newest first: 客户 (员工 and 客户 on the employee
+// page), 商品大类 ... 出货日期, 出货数量, 出货单价, 出货合计, 销售成本, 利润,
+// 已付金额, 欠款金额, 出货人 (customer page), 备注. The link field of master and
+// detail is linkField().
+//
+// Every typed text is a bound substring test ("like ? escape '\'"); an empty
+// text tests nothing. The customer and seller tests also restrict the sales
+// that decide which average purchase price applies (UnitCostQuery's sales
+// filter), so a filtered run can cost a product differently.
+namespace PersonProfitQuery {
+
+enum class Grouping { Customer, Employee };
+
+struct Request
+{
+    Grouping grouping = Grouping::Customer;
+    PeriodValues period;
+    QString productClass;
+    QString productName;
+    QString productSpec;
+    QString productCode;
+    QString customer;
+    QString seller;
+    // The shortcuts: every customer and seller, whatever stands in the boxes.
+    bool everyone = false;
+};
+
+SqlCondition master(const Request &request);
+SqlCondition detail(const Request &request);
+
+// "客户" or "员工".
+QString linkField(Grouping grouping);
+// "客户利润" or "员工利润".
+QString profitField(Grouping grouping);
+
+}

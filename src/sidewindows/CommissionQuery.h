@@ -1,0 +1,28 @@
+#pragma once
+#include "PeriodCondition.h"
+#include "SqlCondition.h"
+
+#include <QString>
+
+// The employee commission table: for a period, one row per operator text
+// found in the period's sales or repayment records (either kind), ordered by
+// 员工 descending:
+//   员工, 员工名 (userName of the user whose id is 员工), 销售数量合计,
+//   销售金额合计, 已付金额合计, 员工利润 (sales at the period's unit cost,
+//   nothing rounded), 还款金额 (customer repayments handled), 提成金额 =
+//   round(base x rate, 5), the base chosen by the method.
+// Figures an employee has no row for stay null, so does the commission on
+// them.
+namespace CommissionQuery {
+
+// The order of the method radio group and of the stored setting RBYGTC.
+enum class Method { SalesAmount = 0, PaidAmount = 1, Profit = 2, Quantity = 3, Repayments = 4 };
+
+// The result column the commission is taken on.
+QString baseField(Method method);
+// The word in the commission column's title ("按销售额", ...).
+QString titleWord(Method method);
+
+SqlCondition build(Method method, double rate, const PeriodValues &period);
+
+}

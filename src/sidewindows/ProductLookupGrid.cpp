@@ -1,0 +1,25 @@
+#include "ProductLookupGrid.h"
+
+#include "Grid.h"
+#include "Messages.h"
+#include "Sql.h"
+
+bool loadLookupGrid(DataGrid *grid, const ProductLookup::GridQuery &query)
+{
+    try {
+        grid->setQuery(query.sql, query.binds, QString());
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message(), QStringLiteral("提示"));
+        return false;
+    }
+    grid->setSortMarker(0, GridSortMarker::Descending);
+    return true;
+}
+
+ProductLookup::Product lookupGridRow(const DataGrid *grid, int row)
+{
+    if (row < 0 || row >= grid->rowCount())
+        return {};
+    return {grid->value(row, QStringLiteral("商品大类")).toString(), grid->value(row, QStringLiteral("商品名称")).toString(),
+            grid->value(row, QStringLiteral("商品规格")).toString(), grid->value(row, QStringLiteral("商品编码")).toString()};
+}

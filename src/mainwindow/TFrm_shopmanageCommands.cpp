@@ -5,6 +5,8 @@
 #include "AppPaths.h"
 #include "Desktop.h"
 #include "Messages.h"
+#include "TFrmXTSZ.h"
+#include "TFrmabout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +47,8 @@ void TFrm_shopmanage::wireCommands()
     connect(f.NZXSJ, &QAction::triggered, this, &TFrm_shopmanage::NZXSJClick);
     connect(f.NBZSC, &QAction::triggered, this, &TFrm_shopmanage::NBZSCClick);
     connect(f.N6, &QAction::triggered, this, &TFrm_shopmanage::N6Click);
+    connect(f.NXTSZ, &QAction::triggered, this, [this] { showSystemSettings(this); });
+    connect(f.N7, &QAction::triggered, this, [this] { showAboutBox(this, windowTitle()); });
 }
 
 void TFrm_shopmanage::SBSZClick()

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "ReturnOffset.h"
+#include "Sql.h"
 
 #include <QWidget>
 
@@ -56,6 +57,28 @@ void showRefusal(const MovementEntryRules::Verdict &v, const Targets &t)
     }
     if (target)
         target->setFocus();
+}
+
+bool deleteRows(MovementRecords::Side side, const QVariantList &selectedIds, const QString &selectedId,
+                const QString &successText)
+{
+    QList<qint64> ids;
+    for (const QVariant &v : selectedIds)
+        ids << v.toLongLong();
+    if (ids.isEmpty())
+        ids << selectedId.toLongLong();
+    const QString question = ids.size() > 1
+        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
+        : QStringLiteral("您确定要删除这条记录吗？！");
+    if (!Messages::get().question(question))
+        return false;
+    try {
+        const int deleted = MovementRecords::remove(side, ids);
+        Messages::get().box(deleted > 0 ? successText : QStringLiteral("要删除的记录已不存在，没有删除任何记录。"));
+    } catch (const Sql::Error &) {
+        Messages::get().box(QStringLiteral("数据处理失败！"));
+    }
+    return true;
 }
 
 }

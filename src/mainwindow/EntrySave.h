@@ -28,4 +28,10 @@ struct Targets {
 // Shows the refusal (box, or the plain dialog) and moves the focus.
 void showRefusal(const MovementEntryRules::Verdict &verdict, const Targets &targets);
 
+// The delete command's question, delete and message, on the rows selected in
+// the list, else on the clicked row (selectedId), which the question names.
+// True when the user said Yes (whatever was deleted).
+bool deleteRows(MovementRecords::Side side, const QVariantList &selectedIds, const QString &selectedId,
+                const QString &successText);
+
 }

@@ -115,6 +115,16 @@ QString productText(double price, double quantity)
     return NumberText::general(price * quantity);
 }
 
+bool productOfTexts(const QString &price, const QString &quantity, QString *text)
+{
+    double x = 0, y = 0;
+    if (price.isEmpty() || quantity.isEmpty() || !NumberText::parseAmount(price, &x)
+        || !NumberText::parseAmount(quantity, &y))
+        return false;
+    *text = productText(x, y);
+    return true;
+}
+
 Verdict checkAdd(const Entry &e, const Context &c)
 {
     if (guardsStock(c)) {

@@ -48,5 +48,7 @@ Verdict checkEdit(const Entry &entry, const Context &context);
 
 // Price x quantity as the total box shows it (shortest general text).
 QString productText(double price, double quantity);
+// The same from the two boxes' texts; false while either is empty or no number.
+bool productOfTexts(const QString &price, const QString &quantity, QString *text);
 
 }

@@ -173,28 +173,9 @@ void PurchasePage::Button_delClick()
         Messages::get().box(QStringLiteral("当前表记录为空。"));
         return;
     }
-    QList<qint64> ids;
-    for (const QVariant &v : ui->DBGridEh1->selectedValues(QStringLiteral("id")))
-        ids << v.toLongLong();
-    // No selection left in the grid: the clicked row, which the question names.
-    if (ids.isEmpty())
-        ids << m_main.selectedRecordId().toLongLong();
-    const QString question = ids.size() > 1
-        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
-        : QStringLiteral("您确定要删除这条记录吗？！");
-    if (!Messages::get().question(question))
+    if (!EntrySave::deleteRows(MovementRecords::Side::Purchases, ui->DBGridEh1->selectedValues(QStringLiteral("id")),
+                               m_main.selectedRecordId(), QStringLiteral("删除入库记录成功！")))
         return;
-    int deleted = 0;
-    try {
-        deleted = MovementRecords::remove(MovementRecords::Side::Purchases, ids);
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return;
-    }
-    if (deleted > 0)
-        Messages::get().box(QStringLiteral("删除入库记录成功！"));
-    else
-        Messages::get().box(QStringLiteral("要删除的记录已不存在，没有删除任何记录。"));
     m_main.setSelectedRecordId(QString());
     ui->Button_del->setEnabled(false);
     ui->BtnEditRK->setEnabled(false);

@@ -29,23 +29,13 @@ bool PurchasePage::testAmountBox(bool price)
     return false;
 }
 
-namespace {
-bool product(const QString &a, const QString &b, QString *text)
-{
-    double x = 0, y = 0;
-    if (a.isEmpty() || b.isEmpty() || !NumberText::parseAmount(a, &x) || !NumberText::parseAmount(b, &y))
-        return false;
-    *text = MovementEntryRules::productText(x, y);
-    return true;
-}
-}
 
 void PurchasePage::Edit_productmoneyChange()
 {
     if (!testAmountBox(true))
         return;
     QString total;
-    if (product(ui->Edit_productmoney->text(), ui->Edit_productcount->text(), &total)) {
+    if (MovementEntryRules::productOfTexts(ui->Edit_productmoney->text(), ui->Edit_productcount->text(), &total)) {
         ui->Edit_sum->setText(total);
         ui->Edit_sumYF->setText(total);
     }
@@ -56,7 +46,7 @@ void PurchasePage::Edit_productcountChange()
     if (!testAmountBox(false))
         return;
     QString total;
-    if (product(ui->Edit_productmoney->text(), ui->Edit_productcount->text(), &total)) {
+    if (MovementEntryRules::productOfTexts(ui->Edit_productmoney->text(), ui->Edit_productcount->text(), &total)) {
         ui->Edit_sum->setText(total);
         ui->Edit_sumYF->setText(total);
     }
@@ -67,7 +57,7 @@ void PurchasePage::amountExit(bool price)
     if (!testAmountBox(price))
         return;
     QString total;
-    if (product(ui->Edit_productmoney->text(), ui->Edit_productcount->text(), &total))
+    if (MovementEntryRules::productOfTexts(ui->Edit_productmoney->text(), ui->Edit_productcount->text(), &total))
         ui->Edit_sum->setText(total);
 }
 

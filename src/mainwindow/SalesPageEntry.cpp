@@ -162,25 +162,9 @@ void SalesPage::cButton_delClick()
         Messages::get().box(QStringLiteral("当前表记录为空。"));
         return;
     }
-    QList<qint64> ids;
-    for (const QVariant &v : ui->DBGridEh2->selectedValues(QStringLiteral("id")))
-        ids << v.toLongLong();
-    if (ids.isEmpty())
-        ids << m_main.selectedRecordId().toLongLong();
-    const QString question = ids.size() > 1
-        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
-        : QStringLiteral("您确定要删除这条记录吗？！");
-    if (!Messages::get().question(question))
+    if (!EntrySave::deleteRows(Side::Sales, ui->DBGridEh2->selectedValues(QStringLiteral("id")),
+                               m_main.selectedRecordId(), QStringLiteral("删除出库记录成功！")))
         return;
-    int deleted = 0;
-    try {
-        deleted = MovementRecords::remove(Side::Sales, ids);
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return;
-    }
-    Messages::get().box(deleted > 0 ? QStringLiteral("删除出库记录成功！")
-                                    : QStringLiteral("要删除的记录已不存在，没有删除任何记录。"));
     // The deleted row can no longer be edited.
     m_main.setSelectedRecordId(QString());
     ui->cButton_del->setEnabled(false);

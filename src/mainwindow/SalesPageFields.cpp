@@ -146,23 +146,13 @@ bool SalesPage::testAmountBox(bool price)
     return false;
 }
 
-namespace {
-bool product(const QString &a, const QString &b, QString *text)
-{
-    double x = 0, y = 0;
-    if (a.isEmpty() || b.isEmpty() || !NumberText::parseAmount(a, &x) || !NumberText::parseAmount(b, &y))
-        return false;
-    *text = MovementEntryRules::productText(x, y);
-    return true;
-}
-}
 
 void SalesPage::amountChange(bool price)
 {
     if (!testAmountBox(price))
         return;
     QString total;
-    if (product(ui->CEdit_productmoney->text(), ui->CEdit_productcount->text(), &total)) {
+    if (MovementEntryRules::productOfTexts(ui->CEdit_productmoney->text(), ui->CEdit_productcount->text(), &total)) {
         ui->CEdit_sumHJ->setText(total);
         ui->CEdit_sum->setText(total);
     }
@@ -173,7 +163,7 @@ void SalesPage::CEdit_productmoneyExit()
     if (!testAmountBox(true))
         return;
     QString total;
-    if (product(ui->CEdit_productmoney->text(), ui->CEdit_productcount->text(), &total))
+    if (MovementEntryRules::productOfTexts(ui->CEdit_productmoney->text(), ui->CEdit_productcount->text(), &total))
         ui->CEdit_sum->setText(total);
 }
 

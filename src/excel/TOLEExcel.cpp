@@ -1,0 +1,165 @@
+#include "TOLEExcel.h"
+
+#include "AppPaths.h"
+#include "Clock.h"
+#include "Desktop.h"
+#include "Grid.h"
+#include "GridDataSource.h"
+
+#include <QDir>
+#include <xlsxwriter.h>
+
+namespace {
+
+// Internal ids never go into an export.
+bool skippedField(const QString &name)
+{
+    static const QStringList skipped = {"id", "ID", "是否出库", "peoHYid", "peoid", "PID", "peotype"};
+    return skipped.contains(name);
+}
+
+// Codes, specs and phone numbers keep their leading zeros as text.
+bool textField(const QString &name)
+{
+    static const QStringList text = {"商品编码", "会员卡号", "手机", "联系电话", "赠品编码", "商品规格"};
+    return text.contains(name);
+}
+
+}
+
+TOLEExcel::TOLEExcel() = default;
+
+TOLEExcel::~TOLEExcel()
+{
+    if (m_workbook)
+        workbook_close(m_workbook);
+}
+
+void TOLEExcel::ConnectExcel()
+{
+    if (m_workbook)
+        return;
+    const QString folder = AppPaths::filePath(QStringLiteral("导出"));
+    if (!QDir().mkpath(folder))
+        return;
+    const QString stamp = Clock::get().now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    m_path = folder + QStringLiteral("/导出-") + stamp + QStringLiteral(".xlsx");
+    m_workbook = workbook_new(QFile::encodeName(m_path).constData());
+    if (!m_workbook)
+        return;
+    m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+    lxw_format *text = workbook_add_format(m_workbook);
+    format_set_num_format(text, "@");
+    m_textFormat = text;
+    if (!m_sheet) {
+        workbook_close(m_workbook);
+        m_workbook = nullptr;
+    }
+}
+
+void TOLEExcel::writeText(int row, int column, const QString &text, bool asText)
+{
+    const QByteArray utf8 = text.toUtf8();
+    worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(),
+                           asText ? static_cast<lxw_format *>(m_textFormat) : nullptr);
+}
+
+void TOLEExcel::writeValue(int row, int column, const QVariant &value, bool asText)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    const int type = value.userType();
+    const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+        || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    if (number && !asText)
+        worksheet_write_number(m_sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value.toDouble(), nullptr);
+    else
+        writeText(row, column, value.toString(), asText);
+}
+
+int TOLEExcel::writeTitleRows(int row)
+{
+    for (const QString &line : Title)
+        writeText(row++, 2, line);
+    return row;
+}
+
+int TOLEExcel::writeBlock(int row, const TPageColontitle &block)
+{
+    const QList<std::pair<const QStringList *, int>> columns = {
+        {&block.LeftText, 1}, {&block.CenterText, 3}, {&block.RightText, 5}};
+    for (const auto &[lines, column] : columns)
+        for (int i = 0; i < lines->size(); ++i)
+            writeText(row + i, column, lines->at(i));
+    return row + block.lineCount() + 1;
+}
+
+void TOLEExcel::finish()
+{
+    const lxw_error result = workbook_close(m_workbook);
+    m_workbook = nullptr;
+    m_sheet = nullptr;
+    if (result == LXW_NO_ERROR && m_visible)
+        Desktop::get().openDocument(m_path);
+}
+
+void TOLEExcel::ExportDataSet(const GridDataSource &rows)
+{
+    if (!m_workbook)
+        return;
+    int row = writeBlock(writeTitleRows(1), PageHeader);
+    const QStringList fields = rows.fields();
+    QList<int> exported;
+    for (int f = 0; f < fields.size(); ++f)
+        if (!skippedField(fields.at(f)))
+            exported << f;
+    for (int c = 0; c < exported.size(); ++c)
+        writeText(row, c + 1, fields.at(exported.at(c)));
+    ++row;
+    for (int c = 0; c < exported.size(); ++c)
+        if (fields.at(exported.at(c)).contains(QStringLiteral("日期")))
+            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH,
+                                 static_cast<lxw_format *>(m_textFormat));
+    for (int r = 0; r < rows.rowCount(); ++r, ++row) {
+        for (int c = 0; c < exported.size(); ++c) {
+            const QString name = fields.at(exported.at(c));
+            const QVariant value = rows.value(r, exported.at(c));
+            if (value.isNull())
+                continue;
+            QString text = value.toString();
+            if (value.userType() == QMetaType::Bool || text == QLatin1String("True") || text == QLatin1String("False"))
+                text = value.toBool() || text == QLatin1String("True") ? QStringLiteral("是") : QStringLiteral("否");
+            const bool asText = textField(name) || name.contains(QStringLiteral("日期"));
+            if (asText || value.userType() == QMetaType::QString || value.userType() == QMetaType::Bool)
+                writeText(row, c + 1, text, asText);
+            else
+                writeValue(row, c + 1, value, false);
+        }
+    }
+    writeBlock(row, PageFooter);
+    finish();
+}
+
+void TOLEExcel::ExportGrid(const DataGrid &grid)
+{
+    if (!m_workbook || !grid.source())
+        return;
+    int row = writeBlock(writeTitleRows(1), PageHeader);
+    QList<int> shown;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (grid.columns().at(c).visible)
+            shown << c;
+    for (int i = 0; i < shown.size(); ++i) {
+        // A banded title "band|title" reads as one text.
+        QString title = grid.columns().at(shown.at(i)).title;
+        writeText(row, i + 1, title.remove(QLatin1Char('|')));
+    }
+    ++row;
+    for (int r = 0; r < grid.rowCount(); ++r, ++row)
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString field = grid.columns().at(shown.at(i)).field;
+            writeValue(row, i + 1, grid.value(r, field), field == QLatin1String("商品编码"));
+        }
+    writeBlock(row, PageFooter);
+    finish();
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "TPageColontitle.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class DataGrid;
+class GridDataSource;
+struct lxw_workbook;
+struct lxw_worksheet;
+
+// Writes a list into a new workbook and opens it for the user, who looks at it,
+// saves it or prints it; nothing is saved on the user's behalf beyond the file
+// the spreadsheet program opens (a new, timestamped file in the program
+// folder's "导出" folder).
+//
+//   TOLEExcel excel;
+//   excel.ConnectExcel();
+//   excel.setVisible(true);
+//   excel.Title = {QStringLiteral("商品利润")};
+//   excel.ExportGrid(*grid);
+//
+// ConnectExcel starts the workbook; when that fails every export does nothing
+// and nothing is shown. An export writes: the title lines in column B from
+// row 1, the header block (left lines in A, centre in C, right in E), one empty
+// row, the heading row, the data rows and the footer block. The workbook is
+// finished (written and, when visible, opened) when the export ends.
+class TOLEExcel
+{
+public:
+    TOLEExcel();
+    ~TOLEExcel();
+    TOLEExcel(const TOLEExcel &) = delete;
+    TOLEExcel &operator=(const TOLEExcel &) = delete;
+
+    QStringList Title;
+    TPageColontitle PageHeader;
+    TPageColontitle PageFooter;
+    QFont TitleFont;
+    QFont CellFont;
+    bool IgnoreFont = true;
+
+    void ConnectExcel();
+    bool connected() const { return m_workbook != nullptr; }
+    // Visible: the finished workbook is opened in the desktop's spreadsheet program.
+    void setVisible(bool visible) { m_visible = visible; }
+
+    // Every field of the rows, but the internal ids; "True"/"False" as 是/否;
+    // codes, specs, phone numbers and dates as text.
+    void ExportDataSet(const GridDataSource &rows);
+    // The grid's visible columns under their titles, values typed; product codes as text.
+    void ExportGrid(const DataGrid &grid);
+
+    // Where the workbook is written (valid after ConnectExcel).
+    QString filePath() const { return m_path; }
+
+private:
+    int writeTitleRows(int row);
+    int writeBlock(int row, const TPageColontitle &block);
+    void finish();
+    void writeText(int row, int column, const QString &text, bool asText = false);
+    void writeValue(int row, int column, const QVariant &value, bool asText);
+
+    QString m_path;
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    void *m_textFormat = nullptr;
+    bool m_visible = false;
+};

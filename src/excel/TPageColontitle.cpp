@@ -1,0 +1,8 @@
+#include "TPageColontitle.h"
+
+#include <algorithm>
+
+int TPageColontitle::lineCount() const
+{
+    return int(std::max({LeftText.size(), CenterText.size(), RightText.size()}));
+}

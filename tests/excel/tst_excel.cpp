@@ -1,0 +1,121 @@
+#include "Grid.h"
+#include "GridMemorySource.h"
+#include "RecordingDesktop.h"
+#include "TOLEExcel.h"
+#include "TestHome.h"
+#include "XlsxReader.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+GridMemorySource sample()
+{
+    return GridMemorySource({"ID", "商品编码", "商品名称", "入库日期", "数量", "已结"},
+                            {{1, "0012", "笔", "2026-03-05", 2.5, true}, {2, "0100", "尺", "2026-03-06", 4, false}});
+}
+}
+
+class TestExcel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dataSetLayout();
+    void emptyDataSet();
+    void gridExportsVisibleColumns();
+    void noWorkbookDoesNothing();
+};
+
+void TestExcel::dataSetLayout()
+{
+    TestHome home;
+    RecordingDesktop desktop;
+    TOLEExcel excel;
+    excel.ConnectExcel();
+    QVERIFY(excel.connected());
+    excel.setVisible(true);
+    excel.Title = {"商品清单", "2026年3月"};
+    excel.PageHeader.LeftText = {"左"};
+    excel.PageHeader.RightText = {"右1", "右2", "右3"};
+    excel.PageFooter.CenterText = {"合计"};
+    excel.ExportDataSet(sample());
+    QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
+
+    XlsxReader book;
+    QString error;
+    QVERIFY2(book.open(excel.filePath(), &error), qPrintable(error));
+    QCOMPARE(book.cell(1, 2), QStringLiteral("商品清单"));
+    QCOMPARE(book.cell(2, 2), QStringLiteral("2026年3月"));
+    QCOMPARE(book.cell(3, 1), QStringLiteral("左"));
+    QCOMPARE(book.cell(3, 5), QStringLiteral("右1"));
+    QCOMPARE(book.cell(5, 5), QStringLiteral("右3"));
+    for (int c = 1; c <= 6; ++c)
+        QVERIFY(book.cell(6, c).isEmpty());
+    // The id is left out: the code lands in column A.
+    QCOMPARE(book.cell(7, 1), QStringLiteral("商品编码"));
+    QCOMPARE(book.cell(7, 5), QStringLiteral("已结"));
+    QCOMPARE(book.cell(8, 1), QStringLiteral("0012"));
+    QCOMPARE(book.cell(8, 3), QStringLiteral("2026-03-05"));
+    QCOMPARE(book.cell(8, 4).toDouble(), 2.5);
+    QCOMPARE(book.cell(8, 5), QStringLiteral("是"));
+    QCOMPARE(book.cell(9, 5), QStringLiteral("否"));
+    QCOMPARE(book.cell(10, 3), QStringLiteral("合计"));
+}
+
+void TestExcel::emptyDataSet()
+{
+    TestHome home;
+    RecordingDesktop desktop;
+    TOLEExcel excel;
+    excel.ConnectExcel();
+    excel.Title = {"空"};
+    excel.ExportDataSet(GridMemorySource({"ID", "名称"}, {}));
+    // Not visible: written, not opened.
+    QVERIFY(desktop.requests.isEmpty());
+    XlsxReader book;
+    QVERIFY(book.open(excel.filePath()));
+    QCOMPARE(book.cell(1, 2), QStringLiteral("空"));
+    QCOMPARE(book.cell(3, 1), QStringLiteral("名称"));
+    QCOMPARE(book.rowCount(), 3);
+}
+
+void TestExcel::gridExportsVisibleColumns()
+{
+    TestHome home;
+    RecordingDesktop desktop;
+    DataGrid grid;
+    grid.setRows({"id", "商品编码", "金额", "备注"}, {{7, "0012", 3.25, "a"}});
+    grid.setColumnVisible(0, false);
+    grid.setColumnTitle(2, "本期|金额");
+    TOLEExcel excel;
+    excel.ConnectExcel();
+    excel.Title = {"标题"};
+    excel.ExportGrid(grid);
+    XlsxReader book;
+    QVERIFY(book.open(excel.filePath()));
+    QCOMPARE(book.cell(3, 1), QStringLiteral("商品编码"));
+    QCOMPARE(book.cell(3, 2), QStringLiteral("本期金额"));
+    QCOMPARE(book.cell(4, 1), QStringLiteral("0012"));
+    QCOMPARE(book.cell(4, 2).toDouble(), 3.25);
+    QCOMPARE(book.cell(4, 3), QStringLiteral("a"));
+    QCOMPARE(book.columnCount(), 3);
+}
+
+void TestExcel::noWorkbookDoesNothing()
+{
+    TestHome home;
+    RecordingDesktop desktop;
+    // The export folder cannot be made: a file stands in its place.
+    QFile blocker(home.file("导出"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TOLEExcel excel;
+    excel.ConnectExcel();
+    QVERIFY(!excel.connected());
+    excel.setVisible(true);
+    excel.ExportDataSet(sample());
+    QVERIFY(desktop.requests.isEmpty());
+}
+
+QTEST_MAIN(TestExcel)
+#include "tst_excel.moc"

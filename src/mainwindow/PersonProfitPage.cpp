@@ -223,9 +223,11 @@ void PersonProfitPage::runClick()
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return;
     }
-    // The detail first: loading the master picks its first row, which filters
-    // the detail to it.
+    // The detail first, its footers decided on all its rows (loading it
+    // filters it to the old master row); loading the master then filters it
+    // to the new first row.
     ui->detailGrid->setRows(detail.fields, detail.rows);
+    ui->detailGrid->clearFilter();
     PersonProfitColumns::applyDetail(*ui->detailGrid);
     ui->masterGrid->setRows(master.fields, master.rows);
     const QString periodCaption = period->caption();

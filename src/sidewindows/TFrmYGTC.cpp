@@ -104,9 +104,16 @@ bool TFrmYGTC::BtsureClick()
         ui->EdYGTCBL->setFocus();
         return false;
     }
-    m_settings.writeIfChanged(kSys, kMethodKey, int(method()), 0);
-    m_settings.writeIfChanged(kSys, kRateKey, rateText, kDefaultRate);
-    m_settings.writeIfChanged(kSys, kPeriodKey, int(m_period->kind()), kDefaultPeriod);
+    // A fresh install stores all three, also where they equal the defaults.
+    if (!m_settings.exists()) {
+        m_settings.writeInt(kSys, kMethodKey, int(method()));
+        m_settings.writeString(kSys, kRateKey, rateText);
+        m_settings.writeInt(kSys, kPeriodKey, int(m_period->kind()));
+    } else {
+        m_settings.writeIfChanged(kSys, kMethodKey, int(method()), 0);
+        m_settings.writeIfChanged(kSys, kRateKey, rateText, kDefaultRate);
+        m_settings.writeIfChanged(kSys, kPeriodKey, int(m_period->kind()), kDefaultPeriod);
+    }
 
     if (!m_period->check())
         return false;

@@ -12,6 +12,9 @@ bool loadLookupGrid(DataGrid *grid, const ProductLookup::GridQuery &query)
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return false;
     }
+    // Room for a typical product text; the user can still drag a column wider.
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnWidth(column, grid->fontMetrics().horizontalAdvance(QStringLiteral("商品名称商品名称")) + 16);
     grid->setSortMarker(0, GridSortMarker::Descending);
     return true;
 }

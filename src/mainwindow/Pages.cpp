@@ -3,6 +3,7 @@
 #include "PersonProfitPage.h"
 #include "PurchasePage.h"
 #include "SalesPage.h"
+#include "SalesStatsPages.h"
 #include "StockProfitPage.h"
 #include "TFrm_shopmanage.h"
 #include "ui_TFrm_shopmanage.h"
@@ -14,4 +15,5 @@ void installPages(TFrm_shopmanage &w)
     w.setPageContent(f.spSkinTabSheet2, new SalesPage(w));
     installStockProfitPage(w);
     installPersonProfitPages(w);
+    installSalesStatsPages(w);
 }

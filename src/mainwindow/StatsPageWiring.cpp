@@ -1,0 +1,63 @@
+#include "StatsPageWiring.h"
+
+#include "TFrm_shopmanage.h"
+#include "ui_TFrm_shopmanage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace StatsPageWiring {
+
+void wireSideButtons(TFrm_shopmanage &window, const SideButtons &b)
+{
+    Ui::TFrm_shopmanage &f = window.form();
+    const std::pair<QPushButton *, QAction *> links[] = {
+        {b.month, f.N1},          {b.day, f.MenuRXSTJ},          {b.employee, f.N2},
+        {b.customer, f.MenuKHXSTJ}, {b.customerDebt, f.KHQKTJ}, {b.supplierDebt, f.GHSQKTJ},
+    };
+    for (const auto &[button, action] : links)
+        QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+}
+
+void ComboCommit::watch(QComboBox *box, QObject *context, const std::function<void()> &committed,
+                        const std::function<QString()> &currentKey)
+{
+    QObject::connect(box, &QComboBox::activated, context, [this, committed, currentKey] {
+        m_lastTried = currentKey();
+        committed();
+    });
+    if (QLineEdit *edit = box->lineEdit())
+        QObject::connect(edit, &QLineEdit::editingFinished, context, [this, committed, currentKey] {
+            // Enter on a listed text has already run through activated.
+            if (currentKey() == m_lastTried)
+                return;
+            m_lastTried = currentKey();
+            committed();
+        });
+}
+
+void onPageShownAndLeft(TFrm_shopmanage &window, QWidget *page, QObject *context,
+                        const std::function<void()> &shown, const std::function<void()> &left)
+{
+    auto isShown = std::make_shared<bool>(false);
+    QObject::connect(&window, &TFrm_shopmanage::pageActivated, context, [page, isShown, shown, left](QWidget *p) {
+        if (p == page) {
+            *isShown = true;
+            shown();
+        } else if (*isShown) {
+            *isShown = false;
+            left();
+        }
+    });
+    QObject::connect(&window, &TFrm_shopmanage::closed, context, [isShown, left] {
+        if (*isShown) {
+            *isShown = false;
+            left();
+        }
+    });
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QObject;
+class QPushButton;
+class QWidget;
+class TFrm_shopmanage;
+
+// What the four sales statistics pages share besides their statements.
+namespace StatsPageWiring {
+
+// The column of buttons beside every statistics page: the four statistics
+// pages and the two debt statistics windows, through the menu's commands.
+struct SideButtons
+{
+    QPushButton *month;
+    QPushButton *day;
+    QPushButton *employee;
+    QPushButton *customer;
+    QPushButton *customerDebt;
+    QPushButton *supplierDebt;
+};
+void wireSideButtons(TFrm_shopmanage &window, const SideButtons &buttons);
+
+// Runs `committed` when a year or month is picked from the list or typed and
+// confirmed (Enter, or leaving the box). A half-typed year runs nothing; a
+// typed text equal to the one last tried is not run again on leaving the box.
+class ComboCommit
+{
+public:
+    void watch(QComboBox *box, QObject *context, const std::function<void()> &committed,
+               const std::function<QString()> &currentKey);
+    void setLastTried(const QString &key) { m_lastTried = key; }
+
+private:
+    QString m_lastTried;
+};
+
+// Calls `shown` when the page becomes the active page and `left` when another
+// page takes its place or the window closes while it is shown.
+void onPageShownAndLeft(TFrm_shopmanage &window, QWidget *page, QObject *context,
+                        const std::function<void()> &shown, const std::function<void()> &left);
+
+}

@@ -1,5 +1,6 @@
 #include "Pages.h"
 
+#include "IncomePage.h"
 #include "PersonProfitPage.h"
 #include "PurchasePage.h"
 #include "SalesPage.h"
@@ -16,4 +17,5 @@ void installPages(TFrm_shopmanage &w)
     installStockProfitPage(w);
     installPersonProfitPages(w);
     installSalesStatsPages(w);
+    installIncomePage(w);
 }

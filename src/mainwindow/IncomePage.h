@@ -1,0 +1,78 @@
+#pragma once
+#include "IncomeRecords.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace Ui {
+class IncomePage;
+}
+class PeriodSelector;
+class QButtonGroup;
+class TFrm_shopmanage;
+class TFrmHdlx;
+class TFrmHdmc;
+class TypedSearch;
+
+// The income and expenses page: entries of other income and expenses (wages,
+// rent, taxes...) under an item "name(type)", with partner, amount, operator,
+// date and remark. Expenses are stored negative. A hidden query panel filters
+// the list or totals it per activity.
+//
+// Edit and delete act on SelectedRecordId of the main window (delete on the
+// selected rows when several are selected); every list load clears it.
+// Keys: F2 add, F3 delete, F4 edit, F5 all, F6 query panel, F7 (no export),
+// F8 print; in the panel F5 all, F6 search, Esc close.
+class IncomePage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit IncomePage(TFrm_shopmanage &window, QWidget *parent = nullptr);
+    ~IncomePage() override;
+
+    Ui::IncomePage &form() { return *ui; }
+    PeriodSelector *period() const { return m_period; }
+    // The item windows, created on first use of "新增活动名称".
+    TFrmHdlx *itemWindow() const { return m_itemWindow; }
+    // How the item window is shown; modal exec() unless a test replaces it.
+    std::function<int(TFrmHdlx &)> runItemWindow;
+    // Whether the list shows the per-activity totals.
+    bool showsTotals() const { return m_showsTotals; }
+
+    void spSkinTabSheet8Show();
+    void szallbtnClick();
+    void szADDbtnClick();
+    void szeditbtnClick();
+    void szdelbtnClick();
+    void DBGridEh6CellClick(int row);
+    void szfindbtnClick();
+    void RBSZZLClick();
+    void spSkinButton8Click();
+    void spSkinButton4Click();
+    void szprintbtnClick();
+    void spSkinSpeedButton3Click();
+    void BTADDWLDWClick();
+
+private:
+    void wireKeys();
+    void fillActivityLists();
+    IncomeRecords::Entry entry() const;
+    IncomeRecords::Kind kind() const;
+    bool loadEntries(const SqlCondition &statement);
+    void afterLoad();
+    void focusActivity();
+
+    TFrm_shopmanage &m_window;
+    Ui::IncomePage *ui;
+    PeriodSelector *m_period;
+    QButtonGroup *m_kinds;
+    QButtonGroup *m_detail;
+    TypedSearch *m_partnerSearch = nullptr;
+    TFrmHdmc *m_itemDialog = nullptr;
+    TFrmHdlx *m_itemWindow = nullptr;
+    bool m_showsTotals = false;
+    SqlCondition m_shownStatement;
+};
+
+// Puts the page in place and opens it with its command's right.
+void installIncomePage(TFrm_shopmanage &window);

@@ -1,0 +1,101 @@
+#include "ActivityItems.h"
+
+#include "Sql.h"
+
+#include <QSqlQuery>
+
+namespace ActivityItems {
+
+namespace {
+const QString kColumns = QStringLiteral("SELECT id, 活动名称, 活动类型, 备注 FROM hdmc");
+
+QStringList firstColumn(const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q = Sql::run(sql);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+}
+
+const QStringList &types()
+{
+    static const QStringList kTypes = {QStringLiteral("经营支出"), QStringLiteral("经营收入"),
+                                       QStringLiteral("日常支出"), QStringLiteral("日常收入"),
+                                       QStringLiteral("银行支出"), QStringLiteral("银行存入")};
+    return kTypes;
+}
+
+QString allTypesCaption()
+{
+    return QStringLiteral("全部类别");
+}
+
+QString entryText(const QString &name, const QString &type)
+{
+    return name + QLatin1Char('(') + type + QLatin1Char(')');
+}
+
+Statement listOfType(const QString &type)
+{
+    if (type.isEmpty() || type == allTypesCaption())
+        return {kColumns + QStringLiteral(" ORDER BY id"), {}};
+    return {kColumns + QStringLiteral(" WHERE 活动类型 = ? ORDER BY id"), {type}};
+}
+
+Statement listByName(const QString &text)
+{
+    return {kColumns + QStringLiteral(" WHERE 活动名称 LIKE ? ESCAPE '\\' ORDER BY id"), {Sql::containsPattern(text)}};
+}
+
+bool exists(const QString &name, const QString &type, qint64 exceptId)
+{
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM hdmc WHERE 活动名称 = ? COLLATE NOCASE "
+                                      "AND 活动类型 = ? AND id <> ?"),
+                       {name.trimmed(), type.trimmed(), exceptId})
+               .toInt()
+        > 0;
+}
+
+qint64 add(const Item &item)
+{
+    QSqlQuery q = Sql::run(QStringLiteral("INSERT INTO hdmc (活动类型, 活动名称, 备注) VALUES (?, ?, ?)"),
+                           {Sql::text(item.type), Sql::text(item.name.trimmed()), Sql::text(item.memo)});
+    return q.lastInsertId().toLongLong();
+}
+
+bool update(qint64 id, const Item &item)
+{
+    return Sql::exec(QStringLiteral("UPDATE hdmc SET 活动类型 = ?, 活动名称 = ?, 备注 = ? WHERE id = ?"),
+                     {Sql::text(item.type), Sql::text(item.name.trimmed()), Sql::text(item.memo), id})
+        > 0;
+}
+
+int remove(const QList<qint64> &ids)
+{
+    Sql::Transaction transaction;
+    int deleted = 0;
+    for (qint64 id : ids)
+        deleted += Sql::exec(QStringLiteral("DELETE FROM hdmc WHERE id = ?"), {id});
+    transaction.commit();
+    return deleted;
+}
+
+QStringList entries()
+{
+    QStringList out;
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT 活动类型, 活动名称 FROM hdmc WHERE 活动名称 IS NOT NULL "
+                                          "GROUP BY 活动类型, 活动名称 ORDER BY 活动类型, 活动名称"));
+    while (q.next())
+        out << entryText(q.value(1).toString(), q.value(0).toString());
+    return out;
+}
+
+QStringList typesInUse()
+{
+    return firstColumn(QStringLiteral("SELECT 活动类型 FROM hdmc WHERE 活动类型 IS NOT NULL "
+                                      "GROUP BY 活动类型 ORDER BY 活动类型"));
+}
+
+}

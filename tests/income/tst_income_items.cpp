@@ -1,0 +1,247 @@
+#include "IncomeTest.h"
+#include "tst_income_items.h"
+
+#include "ActivityItems.h"
+#include "TFrmHdlx.h"
+#include "TFrmHdmc.h"
+#include "ui_TFrmHdlx.h"
+#include "ui_TFrmHdmc.h"
+
+#include <QtTest>
+
+namespace {
+
+// "name/type" of the items with these names, in id order.
+QStringList items(const QStringList &names)
+{
+    QStringList out;
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT 活动名称, 活动类型 FROM hdmc ORDER BY id"));
+    while (q.next())
+        if (names.contains(q.value(0).toString()))
+            out << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+    return out;
+}
+
+qint64 itemId(const QString &name, const QString &type)
+{
+    return Sql::scalar(QStringLiteral("SELECT id FROM hdmc WHERE 活动名称 = ? AND 活动类型 = ?"), {name, type}).toLongLong();
+}
+
+QTreeWidgetItem *typeNode(TFrmHdlx &w, const QString &type)
+{
+    QTreeWidgetItem *root = w.form().TreeView1->topLevelItem(0);
+    if (type.isEmpty())
+        return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == type)
+            return root->child(i);
+    return nullptr;
+}
+
+}
+
+void ItemsTest::dialogSave_data()
+{
+    QTest::addColumn<QString>("edited"); // "name/type" of the item edited; empty: add
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<QStringList>("stored");
+
+    const QString exists = QStringLiteral("该活动名称已存在！");
+    const QStringList seeded = {QStringLiteral("房租/经营支出"), QStringLiteral("税费/经营支出")};
+    QTest::newRow("add existing name and type") << "" << "经营支出" << " 房租 " << exists << false << "" << seeded;
+    QTest::newRow("add same name under another type")
+        << "" << "日常支出" << " 房租 " << "活动登记成功！" << true << " 房租 "
+        << QStringList{QStringLiteral("房租/经营支出"), QStringLiteral("税费/经营支出"), QStringLiteral("房租/日常支出")};
+    QTest::newRow("add empty name") << "" << "经营支出" << "  " << "活动名称不能为空！" << false << "  " << seeded;
+    QTest::newRow("edit the type only")
+        << "房租/经营支出" << "日常支出" << "房租" << "活动修改成功！" << true << "房租"
+        << QStringList{QStringLiteral("房租/日常支出"), QStringLiteral("税费/经营支出")};
+    QTest::newRow("edit the remark only") << "房租/经营支出" << "经营支出" << "房租" << "活动修改成功！" << true << "房租"
+                                          << seeded;
+    QTest::newRow("edit into another item") << "税费/经营支出" << "经营支出" << "房租" << exists << false << "" << seeded;
+    QTest::newRow("rename") << "税费/经营支出" << "经营支出" << "印花税" << "活动修改成功！" << true << "印花税"
+                            << QStringList{QStringLiteral("房租/经营支出"), QStringLiteral("印花税/经营支出")};
+}
+
+void ItemsTest::dialogSave()
+{
+    QFETCH(QString, edited);
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(bool, closed);
+    QFETCH(QString, nameAfter);
+    QFETCH(QStringList, stored);
+
+    IncomeTestBase base;
+    TFrmHdmc dialog;
+    if (!edited.isEmpty()) {
+        dialog.EditMode = 1;
+        dialog.EditedId = itemId(edited.section(QLatin1Char('/'), 0, 0), edited.section(QLatin1Char('/'), 1));
+    }
+    dialog.form().Com_productClass->setText(type);
+    dialog.form().Com_product->setText(name);
+    dialog.form().memo_rk->setText(QStringLiteral("月付"));
+    dialog.FormShow();
+    dialog.setResult(-1);
+    dialog.spSkinButton7Click();
+
+    QCOMPARE(base.messages.texts(), QStringList{message});
+    QCOMPARE(dialog.result() != -1, closed);
+    QCOMPARE(dialog.form().Com_product->text(), nameAfter);
+    QCOMPARE(items({QStringLiteral("房租"), QStringLiteral("税费"), QStringLiteral("印花税")}), stored);
+}
+
+void ItemsTest::listByTypeAndName()
+{
+    IncomeTestBase base;
+    TFrmHdmc dialog;
+    TFrmHdlx window(dialog);
+    DataGrid *grid = window.form().DBGridEh7;
+    QCOMPARE(grid->rowCount(), 13);
+    QVERIFY(!grid->view()->isColumnHidden(grid->columnOf(QStringLiteral("活动名称"))));
+    QVERIFY(grid->view()->isColumnHidden(grid->columnOf(QStringLiteral("id"))));
+
+    window.form().TreeView1->setCurrentItem(typeNode(window, QStringLiteral("日常支出")));
+    QCOMPARE(listed(grid, QStringLiteral("活动名称")),
+             (QStringList{QStringLiteral("车辆交通"), QStringLiteral("维修保养"), QStringLiteral("日常用品"),
+                          QStringLiteral("医疗保健")}));
+
+    // The search looks at every type, whatever the tree shows; a click is
+    // forgotten by the next load.
+    window.DBGridEh7CellClick(0);
+    QVERIFY(window.form().btnedit->isEnabled());
+    window.form().Edbh->setText(QStringLiteral("费"));
+    QCOMPARE(listed(grid, QStringLiteral("活动名称")),
+             (QStringList{QStringLiteral("水电费"), QStringLiteral("税费"), QStringLiteral("杂费")}));
+    QVERIFY(window.SelectedItemId.isEmpty());
+    QVERIFY(!window.form().btnedit->isEnabled());
+    QVERIFY(!window.form().BtnDel->isEnabled());
+
+    // % and _ are plain characters in the search.
+    window.form().Edbh->setText(QStringLiteral("%"));
+    QCOMPARE(grid->rowCount(), 0);
+
+    window.form().TreeView1->setCurrentItem(typeNode(window, QString()));
+    QCOMPARE(grid->rowCount(), 13);
+}
+
+void ItemsTest::addAndEditThroughTheWindow()
+{
+    IncomeTestBase base;
+    TFrmHdmc dialog;
+    TFrmHdlx window(dialog);
+    DataGrid *grid = window.form().DBGridEh7;
+    QString typedName;
+    QStringList shownTypes;
+    window.runDialog = [&](TFrmHdmc &d) {
+        shownTypes << d.form().Com_productClass->text();
+        d.form().Com_product->setText(typedName);
+        d.FormShow();
+        d.setResult(-1);
+        d.spSkinButton7Click();
+        return d.result();
+    };
+
+    // Root selected, no type yet: the first type is offered.
+    window.form().TreeView1->setCurrentItem(typeNode(window, QString()));
+    typedName = QStringLiteral("广告费");
+    window.btnaddClick();
+    QCOMPARE(shownTypes.last(), QStringLiteral("经营支出"));
+    QCOMPARE(base.messages.last(), QStringLiteral("活动登记成功！"));
+    QVERIFY(rowOf(grid, QStringLiteral("活动名称"), QStringLiteral("广告费")) >= 0); // shown at once
+
+    // With a type chosen in the tree, that type.
+    window.form().TreeView1->setCurrentItem(typeNode(window, QStringLiteral("日常收入")));
+    typedName = QStringLiteral("利息");
+    window.btnaddClick();
+    QCOMPARE(shownTypes.last(), QStringLiteral("日常收入"));
+    QVERIFY(itemId(QStringLiteral("利息"), QStringLiteral("日常收入")) > 0);
+
+    // Edit without a click: refused.
+    base.messages.clear();
+    window.btneditClick();
+    QCOMPARE(base.messages.texts(), QStringList{QStringLiteral("当前表记录为空。")});
+
+    // Edit acts on the clicked row, wherever the cursor went since.
+    window.form().TreeView1->setCurrentItem(typeNode(window, QString()));
+    const int rent = rowOf(grid, QStringLiteral("活动名称"), QStringLiteral("房租"));
+    window.DBGridEh7CellClick(rent);
+    grid->setCurrentRow(0);
+    typedName = QStringLiteral("店面租金");
+    window.btneditClick();
+    QCOMPARE(base.messages.last(), QStringLiteral("活动修改成功！"));
+    QCOMPARE(items({QStringLiteral("店面租金"), QStringLiteral("房租"), QStringLiteral("经营鼓励资金")}),
+             (QStringList{QStringLiteral("经营鼓励资金/经营收入"), QStringLiteral("店面租金/经营支出")}));
+}
+
+void ItemsTest::deleteItems()
+{
+    IncomeTestBase base;
+    TFrmHdmc dialog;
+    TFrmHdlx window(dialog);
+    DataGrid *grid = window.form().DBGridEh7;
+
+    window.BtnDelClick();
+    QCOMPARE(base.messages.texts(), QStringList{QStringLiteral("当前表记录为空。")});
+
+    // One clicked row: asked by itself; No keeps it.
+    base.messages.clear();
+    window.DBGridEh7CellClick(rowOf(grid, QStringLiteral("活动名称"), QStringLiteral("房租")));
+    window.BtnDelClick();
+    QCOMPARE(base.messages.texts(), QStringList{QStringLiteral("您确定要删除这条记录吗？！")});
+    QCOMPARE(grid->rowCount(), 13);
+
+    // Three selected rows: the count is asked, all three go.
+    base.messages.clear();
+    selectRows(grid, {0, 1, 2});
+    const QStringList gone = {grid->value(0, QStringLiteral("活动名称")).toString(),
+                              grid->value(1, QStringLiteral("活动名称")).toString(),
+                              grid->value(2, QStringLiteral("活动名称")).toString()};
+    base.messages.answer(true);
+    window.BtnDelClick();
+    QCOMPARE(base.messages.texts(),
+             (QStringList{QStringLiteral("您确定要删除选中的这3条记录吗？！"), QStringLiteral("删除记录成功！")}));
+    QCOMPARE(grid->rowCount(), 10);
+    QVERIFY(items(gone).isEmpty());
+    QVERIFY(window.SelectedItemId.isEmpty());
+
+    // A row that is gone already is not reported as deleted.
+    base.messages.clear();
+    window.DBGridEh7CellClick(0);
+    Sql::exec(QStringLiteral("DELETE FROM hdmc WHERE id = ?"), {window.SelectedItemId});
+    base.messages.answer(true);
+    window.BtnDelClick();
+    QCOMPARE(base.messages.last(), QStringLiteral("数据处理失败！"));
+}
+
+void ItemsTest::choosing()
+{
+    IncomeTestBase base;
+    TFrmHdmc dialog;
+    TFrmHdlx window(dialog);
+    DataGrid *grid = window.form().DBGridEh7;
+
+    // "选中" without a click: told, closed, nothing chosen.
+    window.FormShow();
+    window.setResult(-1);
+    window.BtnSelSPClick();
+    QCOMPARE(base.messages.texts(), QStringList{QStringLiteral("你尚未在下表中选择某一活动。")});
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(window.PickedName.isEmpty());
+
+    // "选中" takes the clicked row, not the cursor's.
+    window.DBGridEh7CellClick(rowOf(grid, QStringLiteral("活动名称"), QStringLiteral("银行存款")));
+    grid->setCurrentRow(0);
+    window.BtnSelSPClick();
+    QCOMPARE(window.PickedName + window.PickedType, QStringLiteral("银行存款银行存入"));
+
+    // A double-click chooses its own row.
+    window.FormShow();
+    window.DBGridEh7DblClick(rowOf(grid, QStringLiteral("活动名称"), QStringLiteral("房租")));
+    QCOMPARE(ActivityItems::entryText(window.PickedName, window.PickedType), QStringLiteral("房租(经营支出)"));
+}

@@ -17,5 +17,11 @@ void openCommissionWindow(TFrm_shopmanage &window)
     window.setSalesMode(0);
     if (!permitCommand(window.userRights().splrright))
         return;
-    commissionWindow(window)->exec();
+    // Modal for the whole program, without a nested event loop: the caller
+    // needs no result, and a command run from a key stays short.
+    TFrmYGTC *dialog = commissionWindow(window);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }

@@ -199,16 +199,16 @@ void TestProfitPages::pageAndPanelKeys()
 {
     TFrm_shopmanage w("超级用户");
     Ui::TFrm_shopmanage &f = w.form();
-    // The commission command opens a modal window; here only its call counts.
-    QObject::disconnect(f.MenuYGTC, nullptr, nullptr, nullptr);
-    QSignalSpy commission(f.MenuYGTC, &QAction::triggered);
     QSignalSpy productProfit(f.N19, &QAction::triggered);
     f.MenuKHLR->trigger();
     PersonProfitPage *page = pageOf(w, Grouping::Customer);
     QTableView *grid = page->masterGrid()->view();
 
     QTest::keyClick(grid, Qt::Key_F10);
-    QCOMPARE(commission.count(), 1);
+    TFrmYGTC *commission = w.findChild<TFrmYGTC *>();
+    QVERIFY(commission && commission->isVisible() && commission->isModal());
+    QCOMPARE(commission->form().DBYGTC->rowCount(), 3); // computed when shown
+    commission->reject();
     QTest::keyClick(grid, Qt::Key_F2, Qt::ShiftModifier);
     QCOMPARE(productProfit.count(), 1);
     QCOMPARE(w.activePage(), f.spSkinTabSheet3);

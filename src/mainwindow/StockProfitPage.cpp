@@ -5,6 +5,7 @@
 #include "ControlEvents.h"
 #include "ControlFieldExit.h"
 #include "Grid.h"
+#include "GridExport.h"
 #include "GridSortAlias.h"
 #include "GridSqlSource.h"
 #include "KeyDispatcher.h"
@@ -42,6 +43,9 @@ StockProfitPage::StockProfitPage(TFrm_shopmanage &window, QWidget *parent)
     connect(ui->SBKCALL, &QPushButton::clicked, this, &StockProfitPage::SBKCALLClick);
     connect(ui->sbqbspbytj, &QPushButton::clicked, this, &StockProfitPage::sbqbspbytjClick);
     connect(ui->spSkinButton9, &QPushButton::clicked, this, &StockProfitPage::printRequested);
+    connect(ui->spSkinButton10, &QPushButton::clicked, this, [this] {
+        exportGridToWorkbook(*grid(), {ui->spSkinGroupBox19->title(), periodCaption()});
+    });
     connect(ui->BTKCSPLR, &QPushButton::clicked, this, &StockProfitPage::SBKCLRClick);
     connect(ui->btKHLR, &QPushButton::clicked, f.MenuKHLR, &QAction::trigger);
     connect(ui->btspyglr, &QPushButton::clicked, f.MenuYGLR, &QAction::trigger);

@@ -4,6 +4,7 @@
 
 #include "CommissionLauncher.h"
 #include "Grid.h"
+#include "GridFit.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
@@ -229,9 +230,11 @@ void PersonProfitPage::runClick()
     ui->detailGrid->setRows(detail.fields, detail.rows);
     ui->detailGrid->clearFilter();
     PersonProfitColumns::applyDetail(*ui->detailGrid);
+    fitColumnsToTexts(*ui->detailGrid);
     ui->masterGrid->setRows(master.fields, master.rows);
     const QString periodCaption = period->caption();
     PersonProfitColumns::applyMaster(*ui->masterGrid, m_grouping, periodCaption);
+    fitColumnsToTexts(*ui->masterGrid);
     if (ui->masterGrid->rowCount() > 0)
         ui->masterGrid->setCurrentRow(0);
     else

@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "Grid.h"
+#include "GridFit.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
@@ -144,6 +145,7 @@ bool TFrmYGTC::BtsureClick()
         g->setFooterSum(g->columnOf(QStringLiteral("还款金额")), {}, Qt::AlignLeft);
         g->setSortMarker(g->columnOf(QStringLiteral("已付金额合计")), GridSortMarker::Descending);
     }
+    fitColumnsToTexts(*g);
     return true;
 }
 

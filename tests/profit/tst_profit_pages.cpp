@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -113,6 +114,10 @@ void TestProfitPages::customerPageOpensOnThisMonth()
     QCOMPARE(g->footerText(2), QString("94"));
     QCOMPARE(g->footerText(4), QString("64"));
     QVERIFY(m_messages->entries().isEmpty());
+    // The titles with the period in front still fit their columns.
+    const QFontMetrics metrics = g->view()->horizontalHeader()->fontMetrics();
+    for (const GridColumn &c : g->columns())
+        QVERIFY2(c.width > metrics.horizontalAdvance(c.title), qPrintable(c.field));
 
     // A title click sorts the memory table.
     g->titleClick(g->columnOf("客户利润"));

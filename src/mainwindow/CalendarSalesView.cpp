@@ -1,12 +1,12 @@
 #include "CalendarSalesView.h"
 
 #include "Clock.h"
-#include "ColumnLayout.h"
 #include "ComboItems.h"
 #include "Grid.h"
 #include "Messages.h"
 #include "PeriodCondition.h"
 #include "SalesChartFill.h"
+#include "StatsPageWiring.h"
 #include "SalesStatsQuery.h"
 #include "SeriesChart.h"
 #include "Sql.h"
@@ -105,9 +105,7 @@ void CalendarSalesView::load()
         return;
     }
 
-    const QList<int> widths = ColumnLayout::scaledWidths(g, {40, 80, 80, 80});
-    for (int column = 0; column < widths.size(); ++column)
-        g.setColumnWidth(column, widths.at(column));
+    StatsPageWiring::setColumnWidths(g, {40, 80, 80, 80});
     const bool hasRows = g.rowCount() > 0;
     if (hasRows) {
         const QString format = m_kind == Kind::Daily ? QStringLiteral("#0.##") : QString();

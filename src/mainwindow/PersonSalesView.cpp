@@ -1,12 +1,12 @@
 #include "PersonSalesView.h"
 
 #include "Clock.h"
-#include "ColumnLayout.h"
 #include "ComboItems.h"
 #include "Grid.h"
 #include "Messages.h"
 #include "PeriodCondition.h"
 #include "SalesChartFill.h"
+#include "StatsPageWiring.h"
 #include "SeriesChart.h"
 #include "Sql.h"
 #include "TFrm_shopmanage.h"
@@ -100,9 +100,7 @@ void PersonSalesView::load()
         tell(e.message());
         return;
     }
-    const QList<int> widths = ColumnLayout::scaledWidths(g, {80, 80, 100});
-    for (int column = 0; column < widths.size(); ++column)
-        g.setColumnWidth(column, widths.at(column));
+    StatsPageWiring::setColumnWidths(g, {80, 80, 100});
     if (g.rowCount() > 0) {
         g.setFooterText(0, QStringLiteral("合计"));
         g.setFooterSum(g.columnOf(QStringLiteral("销售金额")));

@@ -139,11 +139,26 @@ void SeriesChart::renderBarsAndLines()
         return;
 
     auto *xAxis = new QBarCategoryAxis;
+    // A month of days does not fit side by side: the shared unit ("日") moves
+    // into the axis title, and the numbers are not cut to "…" when they are a
+    // hair wider than a day.
+    if (categories.size() > 12) {
+        const QString unit = categories.first().right(1);
+        const bool shared = !unit.isEmpty() && !unit.at(0).isDigit()
+            && std::all_of(categories.cbegin(), categories.cend(), [&unit](const QString &c) { return c.endsWith(unit); });
+        if (shared) {
+            for (QString &c : categories)
+                c.chop(1);
+            xAxis->setTitleText(unit);
+        }
+        xAxis->setTruncateLabels(false);
+    }
     xAxis->append(categories);
     auto *yAxis = new QValueAxis;
     // Room above and below for the marks.
     const double pad = (high - low) * 0.12;
     yAxis->setRange(low < 0 ? low - pad : 0, high > 0 ? high + pad : (low < 0 ? 0 : 1));
+    yAxis->applyNiceNumbers();
     yAxis->setLabelFormat(QStringLiteral("%.0f"));
     c->addAxis(xAxis, Qt::AlignBottom);
     c->addAxis(yAxis, Qt::AlignLeft);

@@ -1,5 +1,7 @@
 #include "StatsPageWiring.h"
 
+#include "ColumnLayout.h"
+#include "Grid.h"
 #include "TFrm_shopmanage.h"
 #include "ui_TFrm_shopmanage.h"
 
@@ -7,9 +9,23 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <memory>
 
 namespace StatsPageWiring {
+
+void setColumnWidths(DataGrid &grid, const QList<int> &widths)
+{
+    const QList<int> scaled = ColumnLayout::scaledWidths(grid, widths);
+    int total = 0;
+    for (int column = 0; column < scaled.size(); ++column) {
+        grid.setColumnWidth(column, scaled.at(column));
+        total += scaled.at(column);
+    }
+    QTableView *view = grid.view();
+    grid.setMinimumWidth(total + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 4);
+}
 
 void wireSideButtons(TFrm_shopmanage &window, const SideButtons &b)
 {

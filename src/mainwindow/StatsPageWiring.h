@@ -1,8 +1,10 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include <functional>
 
+class DataGrid;
 class QComboBox;
 class QObject;
 class QPushButton;
@@ -11,6 +13,10 @@ class TFrm_shopmanage;
 
 // What the four sales statistics pages share besides their statements.
 namespace StatsPageWiring {
+
+// Sets the columns' widths (scaled to the grid's font) and keeps the grid at
+// least as wide as its columns, so the chart beside it does not cut them off.
+void setColumnWidths(DataGrid &grid, const QList<int> &widths);
 
 // The column of buttons beside every statistics page: the four statistics
 // pages and the two debt statistics windows, through the menu's commands.

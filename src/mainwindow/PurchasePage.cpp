@@ -13,7 +13,10 @@
 #include "NumericFilter.h"
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
+#include "ProductTargets.h"
 #include "TFrmHK.h"
+#include "TFrmJMCSSZ.h"
+#include "TJH_findcode.h"
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
 #include "MovementQueryPanel.h"
@@ -84,6 +87,11 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
             const int stored = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
             m_rangeItems.at(stored)->setChecked(true);
         });
+    // The seventh item sets the default range; it never takes the check mark.
+    POPCGJL->addSeparator();
+    QAction *cgmrfw = POPCGJL->addAction(QStringLiteral("设置采购界面默认显示记录范围"));
+    cgmrfw->setObjectName(QStringLiteral("cgmrfw"));
+    connect(cgmrfw, &QAction::triggered, this, &PurchasePage::cgmrfwClick);
     ui->But_findall1->setMenu(POPCGJL);
 
     Panel_find1 = new MovementQueryPanel(MovementListQuery::Side::Purchases, this);
@@ -100,6 +108,10 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->Button_del, &QPushButton::clicked, this, &PurchasePage::Button_delClick);
     connect(ui->btnsavecgcolumn, &QPushButton::clicked, this, &PurchasePage::btnsavecgcolumnClick);
     connect(ui->btncghk, &QPushButton::clicked, this, &PurchasePage::btncghkClick);
+    connect(ui->spSkinSpeedButton1, &QPushButton::clicked, this, [this] {
+        showPurchaseLookup(this, std::make_unique<PurchaseBoxes>(ui->Com_productClass, ui->Com_product, ui->Com_model,
+                                                                 ui->Com_number));
+    });
     connect(ui->spSkinButton15, &QPushButton::clicked, this, &PurchasePage::spSkinButton15Click);
     connect(ui->BTGHSGL, &QPushButton::clicked, this, [this] { m_main.form().MenuItem6->trigger(); });
     connect(ui->DBGridEh1, &DataGrid::rowClicked, this, [this](int row) { DBGridEh1CellClick(row); });
@@ -162,6 +174,7 @@ void PurchasePage::setupKeys()
     cgkeys->bind(Qt::Key_F5, ui->Button_find);
     cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
     cgkeys->bind(Qt::Key_F7, ui->btncghk);
+    cgkeys->bind(Qt::Key_F11, ui->spSkinSpeedButton1);
     cgkeys->bind(Qt::Key_F12, ui->spSkinButton15);
     cgkeys->attach({ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Edit_productcount,
                     ui->Edit_productmoney, ui->Edit_sum, ui->Edit_sumYF, ui->Edit_Date, ui->Com_Ghs, ui->Com_jhr,
@@ -337,6 +350,15 @@ void PurchasePage::But_find1Click()
     MovementListQuery::Request request;
     request.search = Panel_find1->search();
     showList(request);
+}
+
+void PurchasePage::cgmrfwClick()
+{
+    if (!runDefaultRangeDialog(this, true))
+        return;
+    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
+    m_rangeItems.at(range)->setChecked(true);
+    showRange(range);
 }
 
 void PurchasePage::btncghkClick()

@@ -14,7 +14,10 @@
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
 #include "PeriodSelector.h"
+#include "ProductTargets.h"
 #include "TFrmHK.h"
+#include "TFrmJMCSSZ.h"
+#include "TFrm_findcode.h"
 #include "RecordRange.h"
 #include "SalesProduct.h"
 #include "Sql.h"
@@ -76,6 +79,11 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
         });
         m_rangeItems << a;
     }
+    // The seventh item sets the default range; it never takes the check mark.
+    POPXSJL->addSeparator();
+    QAction *xsmrfw = POPXSJL->addAction(QStringLiteral("设置销售界面默认显示记录范围"));
+    xsmrfw->setObjectName(QStringLiteral("xsmrfw"));
+    connect(xsmrfw, &QAction::triggered, this, &SalesPage::xsmrfwClick);
     ui->But_findall->setMenu(POPXSJL);
 
     Panel_find = new MovementQueryPanel(MovementListQuery::Side::Sales, this);
@@ -103,6 +111,8 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
     ui->btnhyhk->setMenu(repayMenu);
     connect(ui->btnhyhk, &QToolButton::clicked, this, &SalesPage::btnhyhkClick);
     connect(ui->spSkinButton13, &QPushButton::clicked, this, &SalesPage::spSkinButton13Click);
+    connect(ui->But_FCode, &QPushButton::clicked, this, &SalesPage::But_FCodeClick);
+    ui->Edit_productNumber->installEventFilter(this); // a double-click opens the lookup
     connect(ui->btkhgl, &QPushButton::clicked, this, [this] { m_main.form().MenuKHGL->trigger(); });
     connect(ui->cButton_in, &QPushButton::clicked, this, &SalesPage::cButton_inClick);
     connect(ui->BtnEditCK, &QPushButton::clicked, this, &SalesPage::BtnEditCKClick);
@@ -159,6 +169,7 @@ void SalesPage::setupKeys()
     xskeys->bind(Qt::Key_F5, ui->cButton_find);
     xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
     xskeys->bind(Qt::Key_F7, ui->btnhyhk);
+    xskeys->bind(Qt::Key_F11, ui->But_FCode);
     xskeys->bind(Qt::Key_F12, ui->spSkinButton13);
     xskeys->attach({ui->Edit_productNumber, ui->Edit_productmodul, ui->CEdit_productcount, ui->CEdit_productmoney,
                     ui->CEdit_sumHJ, ui->CEdit_sum, ui->cEdit_Date, ui->Com_Kh, ui->Com_chr, ui->memo_ck,
@@ -174,6 +185,10 @@ void SalesPage::setupKeys()
 
 bool SalesPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->Edit_productNumber && event->type() == QEvent::MouseButtonDblClick) {
+        But_FCodeClick();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease
         && (watched == ui->edqkje || watched == ui->lxsqk || watched == ui->lxsyf)) {
         explainOwed();
@@ -328,6 +343,23 @@ void SalesPage::But_findClick()
     MovementListQuery::Request request;
     request.search = Panel_find->search();
     showList(request);
+}
+
+void SalesPage::xsmrfwClick()
+{
+    if (!runDefaultRangeDialog(this, false))
+        return;
+    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("XSCHJL"), 0));
+    m_rangeItems.at(range)->setChecked(true);
+    showRange(range);
+}
+
+void SalesPage::But_FCodeClick()
+{
+    openSalesLookup(this,
+                    std::make_unique<SalesBoxes>(ui->Edit_productNumber, ui->Edit_productClass, ui->Edit_product,
+                                                 ui->Edit_productmodul),
+                    [this] { m_main.form().MenuItem1->trigger(); });
 }
 
 void SalesPage::btnhyhkClick()

@@ -43,6 +43,8 @@ public slots:
     void cButton_delClick();
     void DBGridEh2CellClick(int row);
     void btnhyhkClick();        // customer repayment
+    void xsmrfwClick();         // default record range
+    void But_FCodeClick();      // product lookup
     void spSkinButton13Click(); // quick add of a customer
     void MenuItem26Click(); // save the column widths
     void INITCOLUMNClick(); // back to the default widths

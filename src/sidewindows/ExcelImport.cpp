@@ -1,0 +1,379 @@
+#include "ExcelImport.h"
+
+#include "Clock.h"
+#include "ImportReports.h"
+#include "Messages.h"
+#include "NumberText.h"
+#include "Schema.h"
+#include "Sql.h"
+#include "WorkbookSheet.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kQuantity = QStringLiteral("数量");
+const QString kPrice = QStringLiteral("单价");
+const QString kDate = QStringLiteral("日期");
+const QString kShortName = QStringLiteral("简称");
+const QString kTotal = QStringLiteral("合计");
+const QString kPaid = QStringLiteral("已付金额");
+const QString kOwed = QStringLiteral("欠款金额");
+
+bool isIdTitle(const QString &text)
+{
+    return text == QLatin1String("ID") || text == QLatin1String("id") || text == QLatin1String("peoHYid");
+}
+
+bool isNumberTitle(const QString &title)
+{
+    return title.contains(kQuantity) || title.contains(kPrice) || title == kTotal || title == kPaid || title == kOwed;
+}
+
+// The mapped column of each template title, in template order.
+struct Mapping {
+    int dataStart = 0;
+    QList<std::pair<QString, int>> columns; // title, column
+    bool has(const QString &title) const
+    {
+        for (const auto &c : columns)
+            if (c.first == title)
+                return true;
+        return false;
+    }
+    bool hasContaining(const QString &text) const
+    {
+        for (const auto &c : columns)
+            if (c.first.contains(text))
+                return true;
+        return false;
+    }
+};
+
+// The title row and its columns. A workbook title equal to a template title
+// maps to it; one that shares 数量 or 日期 with a template title maps to it
+// unless that title also has an exact column. Only the title row maps: words
+// in a heading above the table feed nothing.
+std::optional<Mapping> findTitleRow(const WorkbookSheet &sheet, const ImportTemplate &tmpl, int *gauge)
+{
+    const int columns = sheet.columnCount();
+    for (int h = 1; h <= 5; ++h) {
+        Mapping mapping;
+        bool exactFound = false;
+        int exactCount = 0;
+        for (const ImportField &f : tmpl.fields) {
+            int exact = 0;
+            int similar = 0;
+            for (int c = 1; c <= columns; ++c) {
+                const QString t = sheet.cell(h, c);
+                if (t.isEmpty() || isIdTitle(t) || isIdTitle(f.title))
+                    continue;
+                if (t == f.title)
+                    exact = c;
+                else if ((t.contains(kQuantity) && f.title.contains(kQuantity))
+                         || (t.contains(kDate) && f.title.contains(kDate)))
+                    similar = c;
+            }
+            if (exact) {
+                exactFound = true;
+                ++exactCount;
+            }
+            if (exact || similar)
+                mapping.columns << std::make_pair(f.title, exact ? exact : similar);
+        }
+        if (exactFound) {
+            *gauge += exactCount;
+            mapping.dataStart = h + 1;
+            return mapping;
+        }
+    }
+    return std::nullopt;
+}
+
+QString missingColumnMessage(const QString &name, bool quoted)
+{
+    const QString shown = quoted ? QLatin1Char('"') + name + QLatin1Char('"') : name;
+    return QStringLiteral("EXCEL中缺少列名") + shown + QStringLiteral("，请先在EXCEL中增加此列名后，再重新导入");
+}
+
+// The first required column the mapping lacks, as its message; empty when none.
+QString missingColumn(const ImportTemplate &tmpl, const Mapping &mapping)
+{
+    if (tmpl.hasTitle(QStringLiteral("商品大类")))
+        for (const char *key : {"商品大类", "商品名称", "商品规格", "商品编码"})
+            if (!mapping.has(QString::fromUtf8(key)))
+                return missingColumnMessage(QString::fromUtf8(key), true);
+    if (!tmpl.titleContaining(kShortName).isEmpty() && !mapping.hasContaining(kShortName))
+        return missingColumnMessage(
+            PartnerNames::kindWord(PartnerNames::Kind(tmpl.partnerType)) + kShortName, false);
+    if (tmpl.movementImport) {
+        const QString quantity = tmpl.titleContaining(kQuantity);
+        if (!quantity.isEmpty() && !mapping.hasContaining(kQuantity))
+            return missingColumnMessage(quantity, false);
+        for (const char *price : {"进货单价", "退货单价", "出货单价"})
+            if (tmpl.hasTitle(QString::fromUtf8(price)) && !mapping.has(QString::fromUtf8(price)))
+                return missingColumnMessage(QString::fromUtf8(price), true);
+    }
+    return {};
+}
+
+// A row that cannot be imported: the run is cancelled.
+struct RowRefusal {
+    int row;
+    QString title;
+    QString what;  // "为空", "的值"x"不是数字", ...
+    bool empty;
+};
+
+QString refusalDetail(const RowRefusal &r)
+{
+    return QStringLiteral("EXCEL第%1行记录%2%3,导入取消,请在EXCEL中%4后再导入;")
+        .arg(r.row)
+        .arg(r.title, r.what, r.empty ? QStringLiteral("输入好") : QStringLiteral("改好"));
+}
+
+QString refusalSummary(const RowRefusal &r)
+{
+    if (r.empty)
+        return QStringLiteral("导入不成功,EXCEL第%1行有空白的%2").arg(r.row).arg(r.title);
+    return QStringLiteral("导入不成功,EXCEL第%1行记录%2%3").arg(r.row).arg(r.title, r.what);
+}
+
+bool parseNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+// Dates written 2010/1/5, 2010\1\5 or 2010.1.5 (the first of these separators
+// found), with or without a time, or as a spreadsheet day number.
+std::optional<QDate> parseDate(const QString &text)
+{
+    QString v = text;
+    for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('.')})
+        if (v.contains(separator)) {
+            v.replace(separator, QLatin1Char('-'));
+            break;
+        }
+    v = v.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('T'), 0, 0);
+    const QDate date = QDate::fromString(v, QStringLiteral("yyyy-M-d"));
+    if (date.isValid())
+        return date;
+    static const QRegularExpression serial(QStringLiteral("^\\d{1,6}(\\.\\d+)?$"));
+    if (serial.match(text).hasMatch()) {
+        const double days = text.toDouble();
+        if (days >= 1)
+            return QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
+    }
+    return std::nullopt;
+}
+
+double money(double value)
+{
+    return NumberText::fromTenThousandths(NumberText::toTenThousandths(value));
+}
+
+class RowReader
+{
+public:
+    RowReader(const ImportTemplate &tmpl, const Mapping &mapping) : m_template(tmpl), m_mapping(mapping) {}
+
+    // The row's values by template title; nullopt for a row with no value
+    // under any mapped title. Throws RowRefusal.
+    std::optional<QHash<QString, QVariant>> read(const WorkbookSheet &sheet, int row) const
+    {
+        QHash<QString, QString> cells;
+        bool any = false;
+        for (const auto &[title, column] : m_mapping.columns) {
+            cells.insert(title, sheet.cell(row, column).trimmed());
+            any = any || !cells.value(title).isEmpty();
+        }
+        if (!any)
+            return std::nullopt;
+
+        QHash<QString, QVariant> values;
+        for (const ImportField &f : m_template.fields) {
+            const QString v = cells.value(f.title);
+            if (v.isEmpty()) {
+                if (f.title.contains(kShortName) || f.title == QLatin1String("商品编码"))
+                    throw RowRefusal{row, f.title, QStringLiteral("为空"), true};
+                if (f.title.contains(kQuantity) || f.title.contains(kPrice))
+                    values.insert(f.title, 0.0);
+                else if (f.title == QLatin1String("商品大类") || f.title == QLatin1String("商品名称"))
+                    values.insert(f.title, QStringLiteral("未知"));
+                else if (!isNumberTitle(f.title) && !f.title.contains(kDate))
+                    values.insert(f.title, QStringLiteral(""));
+                continue;
+            }
+            if (isNumberTitle(f.title)) {
+                double number = 0;
+                if (!parseNumber(v, &number))
+                    throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是数字").arg(v), false};
+                if (m_template.returnMode && (f.title.contains(kQuantity) || f.title == kTotal))
+                    number = -std::fabs(number);
+                values.insert(f.title, number);
+            } else if (f.title.contains(kDate)) {
+                const std::optional<QDate> date = parseDate(v);
+                if (!date)
+                    throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是有效的日期").arg(v), false};
+                values.insert(f.title, date->toString(QStringLiteral("yyyy-MM-dd")));
+            } else {
+                const int limit = Schema::maxLength(m_template.table, f.column);
+                if (limit > 0 && v.size() > limit)
+                    throw RowRefusal{row, f.title, QStringLiteral("超过%1个字").arg(limit), false};
+                values.insert(f.title, v);
+            }
+        }
+        fillAmounts(values);
+        return values;
+    }
+
+private:
+    // Totals from quantity × price, paid and owed from each other, dates today.
+    void fillAmounts(QHash<QString, QVariant> &values) const
+    {
+        const QString quantity = m_template.titleContaining(kQuantity);
+        QString price;
+        for (const char *p : {"进货单价", "退货单价", "出货单价"})
+            if (m_template.hasTitle(QString::fromUtf8(p)))
+                price = QString::fromUtf8(p);
+        if (m_template.hasTitle(kTotal) && !values.contains(kTotal))
+            values.insert(kTotal, money(values.value(quantity).toDouble() * values.value(price).toDouble()));
+        const qint64 total = NumberText::toTenThousandths(values.value(kTotal).toDouble());
+        if (m_template.hasTitle(kPaid) && !values.contains(kPaid)) {
+            qint64 paid = values.contains(kOwed) ? total - NumberText::toTenThousandths(values.value(kOwed).toDouble())
+                                                 : total;
+            if (total < 0 && paid > 0)
+                paid = -paid;
+            values.insert(kPaid, NumberText::fromTenThousandths(paid));
+        }
+        if (m_template.hasTitle(kOwed) && !values.contains(kOwed)) {
+            qint64 owed = total - NumberText::toTenThousandths(values.value(kPaid).toDouble());
+            if (total < 0 && owed > 0)
+                owed = -owed;
+            values.insert(kOwed, NumberText::fromTenThousandths(owed));
+        }
+        const QString date = m_template.titleContaining(kDate);
+        if (!date.isEmpty() && !values.contains(date))
+            values.insert(date, Clock::get().now().date().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    const ImportTemplate &m_template;
+    const Mapping &m_mapping;
+};
+
+// The partner of this kind already holding the short name: "客户简称:"x" 主联系人:"y",此联系人已存在,不导入".
+QString existingPartner(const ImportTemplate &tmpl, const QString &shortName)
+{
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT Peocode, PeoContPeoname FROM KhGHS WHERE Peocode = ? AND Peotype = ? "
+                                          "LIMIT 1"),
+                           {shortName, QString::number(tmpl.partnerType)});
+    if (!q.next())
+        return {};
+    return PartnerNames::kindWord(PartnerNames::Kind(tmpl.partnerType))
+        + QStringLiteral("简称:\"%1\" 主联系人:\"%2\",此联系人已存在,不导入").arg(q.value(0).toString(), q.value(1).toString());
+}
+
+void insertRow(const ImportTemplate &tmpl, const QHash<QString, QVariant> &values)
+{
+    QStringList columns;
+    QVariantList binds;
+    for (const ImportField &f : tmpl.fields) {
+        columns << f.column;
+        binds << values.value(f.title);
+    }
+    if (tmpl.partnerType != 0) {
+        columns << QStringLiteral("Peotype");
+        binds << QString::number(tmpl.partnerType);
+    }
+    const QString marks = QStringLiteral("?, ").repeated(int(columns.size())).chopped(2);
+    Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tmpl.table, columns.join(QStringLiteral(", ")), marks),
+              binds);
+}
+
+// A report row written after the run's own transaction was rolled back; a
+// database that refuses it as well has already been reported.
+void addReportQuietly(const QString &summary, const QString &cancelled)
+{
+    try {
+        ImportReports::add(summary, cancelled, {});
+    } catch (const Sql::Error &) {
+    }
+}
+
+}
+
+ExcelImport::Outcome ExcelImport::run(const WorkbookSheet &sheet, const QString &path)
+{
+    m_stored = m_skipped = 0;
+    const int maximum = sheet.rowCount() * 100 + int(m_template.fields.size());
+    int gauge = 0;
+    auto report = [&](int value) {
+        gauge = value;
+        if (progress)
+            progress(gauge, maximum);
+    };
+    report(0);
+
+    const std::optional<Mapping> mapping = findTitleRow(sheet, m_template, &gauge);
+    if (!mapping) {
+        Messages::get().dialog(QStringLiteral("EXCEL中缺少要导入的表格对应的列名(标题行)，请先在EXCEL中增加列名(标题行)后，再重新导入"));
+        return Outcome::NoTitleRow;
+    }
+    report(gauge);
+    if (const QString missing = missingColumn(m_template, *mapping); !missing.isEmpty()) {
+        Messages::get().dialog(missing);
+        report(0);
+        return Outcome::MissingColumn;
+    }
+
+    const RowReader reader(m_template, *mapping);
+    const QString shortName = m_template.titleContaining(kShortName);
+    QString skippedText;
+    try {
+        Sql::Transaction transaction;
+        for (int r = mapping->dataStart; r <= sheet.rowCount(); ++r) {
+            const std::optional<QHash<QString, QVariant>> values = reader.read(sheet, r);
+            if (values) {
+                const QString existing =
+                    m_template.partnerType != 0 ? existingPartner(m_template, values->value(shortName).toString()) : QString();
+                if (!existing.isEmpty()) {
+                    ++m_skipped;
+                    Messages::get().dialog(existing);
+                    skippedText += QStringLiteral("EXCEL第%1行记录").arg(r) + existing;
+                } else {
+                    insertRow(m_template, *values);
+                    ++m_stored;
+                }
+            }
+            report(gauge + 100);
+        }
+        ImportReports::add(QStringLiteral("导入%1文件,成功%2条,失败%3条.").arg(path).arg(m_stored).arg(m_skipped), {},
+                           skippedText);
+        transaction.commit();
+    } catch (const RowRefusal &refusal) {
+        m_stored = m_skipped = 0;
+        report(0);
+        Messages::get().dialog(QStringLiteral("检测到") + refusalDetail(refusal));
+        addReportQuietly(refusalSummary(refusal), QLatin1Char(' ') + refusalDetail(refusal));
+        return Outcome::Cancelled;
+    } catch (const Sql::Error &error) {
+        m_stored = m_skipped = 0;
+        report(0);
+        Messages::get().dialog(QStringLiteral("导入失败,数据库写入出错,没有导入任何记录:") + error.message());
+        addReportQuietly(QStringLiteral("导入不成功,%1文件写入数据库出错").arg(path),
+                         QStringLiteral(" 数据库写入出错,没有导入任何记录:") + error.message());
+        return Outcome::Failed;
+    }
+    report(maximum);
+    Messages::get().dialog(QStringLiteral("导入完成"));
+    return Outcome::Completed;
+}

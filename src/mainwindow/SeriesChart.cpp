@@ -158,6 +158,7 @@ void SeriesChart::renderBarsAndLines()
     // Room above and below for the marks.
     const double pad = (high - low) * 0.12;
     yAxis->setRange(low < 0 ? low - pad : 0, high > 0 ? high + pad : (low < 0 ? 0 : 1));
+    yAxis->setTickCount(7);
     yAxis->applyNiceNumbers();
     yAxis->setLabelFormat(QStringLiteral("%.0f"));
     c->addAxis(xAxis, Qt::AlignBottom);

@@ -54,6 +54,8 @@ IncomePage::IncomePage(TFrm_shopmanage &window, QWidget *parent)
     runItemWindow = [](TFrmHdlx &w) { return w.exec(); };
     ui->periodHost->addWidget(m_period);
     m_period->setObjectName(QStringLiteral("RB_SeltimeTypesz"));
+    // Every kind but all time needs its value here.
+    m_period->prompt()->setText(QStringLiteral("请选择(必填)"));
     ui->Panelsz->hide();
 
     const QList<QRadioButton *> kinds = {ui->RBSZZL0, ui->RBSZZL1, ui->RBSZZL2, ui->RBSZZL3, ui->RBSZZL4};

@@ -170,8 +170,9 @@ QString totalsTitle(const PeriodValues &period)
 QStringList partnerChoices()
 {
     QStringList out;
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "SELECT peocode FROM khghs WHERE peotype = '3' UNION SELECT 往来单位 FROM zjsz WHERE 往来单位 <> ''"));
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT peocode FROM khghs WHERE peotype = ? "
+                                          "UNION SELECT 往来单位 FROM zjsz WHERE 往来单位 <> ''"),
+                           {PartnerNames::kindCode(PartnerNames::Kind::Other)});
     while (q.next())
         out << q.value(0).toString();
     return out;

@@ -1,6 +1,7 @@
 #include "TFrmHdlx.h"
 #include "ui_TFrmHdlx.h"
 
+#include "ColumnLayout.h"
 #include "Grid.h"
 #include <QTableView>
 #include "Messages.h"
@@ -70,6 +71,7 @@ void TFrmHdlx::load(const ActivityItems::Statement &statement)
     }
     m_shown = statement;
     grid->hideColumns({QStringLiteral("id")});
+    ColumnLayout::setDefaultWidths(*grid, {160, 100, 200});
     SelectedItemId.clear();
     ui->btnedit->setEnabled(false);
     ui->BtnDel->setEnabled(false);

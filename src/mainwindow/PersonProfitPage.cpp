@@ -4,6 +4,7 @@
 
 #include "CommissionLauncher.h"
 #include "Grid.h"
+#include "GridExport.h"
 #include "GridFit.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
@@ -11,6 +12,7 @@
 #include "PersonProfitColumns.h"
 #include "PersonProfitPanel.h"
 #include "Sql.h"
+#include "TFrmKCDD.h"
 #include "TFrm_shopmanage.h"
 #include "ui_TFrm_shopmanage.h"
 
@@ -70,6 +72,8 @@ PersonProfitPage::PersonProfitPage(TFrm_shopmanage &window, Grouping grouping, Q
     connect(ui->allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
     connect(ui->monthButton, &QPushButton::clicked, this, &PersonProfitPage::monthClick);
     connect(ui->printButton, &QPushButton::clicked, this, &PersonProfitPage::printRequested);
+    connect(ui->excelButton, &QPushButton::clicked, this,
+            [this] { exportGridToWorkbook(*ui->masterGrid, {caption()}); });
     connect(ui->productProfitButton, &QPushButton::clicked, f.N19, &QAction::trigger);
     connect(ui->customerProfitButton, &QPushButton::clicked, f.MenuKHLR, &QAction::trigger);
     connect(ui->employeeProfitButton, &QPushButton::clicked, f.MenuYGLR, &QAction::trigger);
@@ -201,6 +205,8 @@ void PersonProfitPage::everyoneRun(PeriodKind kind)
 
 void PersonProfitPage::allClick()
 {
+    // The run over all time takes a while: the notice says so meanwhile.
+    WaitNotice notice(this);
     everyoneRun(PeriodKind::All);
 }
 

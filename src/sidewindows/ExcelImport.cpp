@@ -203,11 +203,11 @@ public:
         for (const ImportField &f : m_template.fields) {
             const QString v = cells.value(f.title);
             if (v.isEmpty()) {
-                if (f.title.contains(kShortName) || f.title == QLatin1String("商品编码"))
+                if (f.title.contains(kShortName) || f.title == QStringLiteral("商品编码"))
                     throw RowRefusal{row, f.title, QStringLiteral("为空"), true};
                 if (f.title.contains(kQuantity) || f.title.contains(kPrice))
                     values.insert(f.title, 0.0);
-                else if (f.title == QLatin1String("商品大类") || f.title == QLatin1String("商品名称"))
+                else if (f.title == QStringLiteral("商品大类") || f.title == QStringLiteral("商品名称"))
                     values.insert(f.title, QStringLiteral("未知"));
                 else if (!isNumberTitle(f.title) && !f.title.contains(kDate))
                     values.insert(f.title, QStringLiteral(""));

@@ -1,4 +1,5 @@
 #pragma once
+#include "GridPrinter.h"
 #include "IncomeRecords.h"
 
 #include <QWidget>
@@ -49,6 +50,9 @@ public:
     void RBSZZLClick();
     void spSkinButton8Click();
     void spSkinButton4Click();
+    // The list's printout: title, the company lines of the print header
+    // settings (top1, top2) above, the address (top3) and the day below.
+    GridPrintOptions printOptions() const;
     void szprintbtnClick();
     void spSkinSpeedButton3Click();
     void BTADDWLDWClick();

@@ -178,7 +178,7 @@ void IncomePage::BTADDWLDWClick()
     quickAddPartnerInto(ui->comwldw, PartnerNames::Kind::Other, m_window.currentUserName());
 }
 
-void IncomePage::szprintbtnClick()
+GridPrintOptions IncomePage::printOptions() const
 {
     ::SettingsFile &settings = m_window.settingsFile();
     const QString sys = QStringLiteral("Sys");
@@ -199,5 +199,10 @@ void IncomePage::szprintbtnClick()
     after << QStringLiteral("打印日期:") + today.toString(QStringLiteral("yyyy-MM-dd"));
     options.textAfter = after.join(QLatin1Char('\n'));
     options.date = today;
-    ui->DBGridEh6->printPreview(options);
+    return options;
+}
+
+void IncomePage::szprintbtnClick()
+{
+    ui->DBGridEh6->printPreview(printOptions());
 }

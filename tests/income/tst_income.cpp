@@ -98,6 +98,7 @@ private slots:
     void totalsPerActivity();
     void itemPickerFillsTheActivity();
     void keysAndEnterChain();
+    void printout();
 };
 
 void IncomePageTest::entryChecks_data()
@@ -537,6 +538,25 @@ void IncomePageTest::keysAndEnterChain()
         QVERIFY2(chain[i]->hasFocus() || chain[i]->isAncestorOf(QApplication::focusWidget()),
                  qPrintable(QStringLiteral("step %1").arg(i)));
     }
+}
+
+void IncomePageTest::printout()
+{
+    Page p;
+    book(QStringLiteral("2024-05-03"), QStringLiteral("房租(经营支出)"), -500);
+    IncomePage &page = p.open();
+
+    GridPrintOptions bare = page.printOptions();
+    QCOMPARE(bare.title, QStringLiteral("经营收支清单"));
+    QCOMPARE(bare.pageHeader, QString());
+    QCOMPARE(bare.textAfter, QStringLiteral("打印日期:2024-05-20"));
+
+    p.window->settingsFile().writeString(QStringLiteral("Sys"), QStringLiteral("top1"), QStringLiteral("好运商店"));
+    p.window->settingsFile().writeString(QStringLiteral("Sys"), QStringLiteral("top2"), QStringLiteral("电话 1234"));
+    p.window->settingsFile().writeString(QStringLiteral("Sys"), QStringLiteral("top3"), QStringLiteral("中山路 1 号"));
+    GridPrintOptions options = page.printOptions();
+    QCOMPARE(options.pageHeader, QStringLiteral("好运商店    电话 1234"));
+    QCOMPARE(options.textAfter, QStringLiteral("中山路 1 号\n打印日期:2024-05-20"));
 }
 
 int main(int argc, char **argv)

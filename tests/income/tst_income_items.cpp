@@ -162,6 +162,12 @@ void ItemsTest::addAndEditThroughTheWindow()
     QCOMPARE(shownTypes.last(), QStringLiteral("日常收入"));
     QVERIFY(itemId(QStringLiteral("利息"), QStringLiteral("日常收入")) > 0);
 
+    // Back on the root, the dialog keeps the type it showed last.
+    window.form().TreeView1->setCurrentItem(typeNode(window, QString()));
+    typedName = QStringLiteral("理财收益");
+    window.btnaddClick();
+    QCOMPARE(shownTypes.last(), QStringLiteral("日常收入"));
+
     // Edit without a click: refused.
     base.messages.clear();
     window.btneditClick();
@@ -217,6 +223,26 @@ void ItemsTest::deleteItems()
     base.messages.answer(true);
     window.BtnDelClick();
     QCOMPARE(base.messages.last(), QStringLiteral("数据处理失败！"));
+}
+
+void ItemsTest::dialogTypeTree()
+{
+    IncomeTestBase base;
+    TFrmHdmc dialog;
+    dialog.show();
+    Ui::TFrmHdmc &f = dialog.form();
+    QVERIFY(f.TreeView1->isHidden());
+    QCOMPARE(f.TreeView1->topLevelItemCount(), 6);
+
+    dialog.spSkinButton2Click();
+    QVERIFY(!f.TreeView1->isHidden());
+    f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(5));
+    QCOMPARE(f.Com_productClass->text(), QStringLiteral("银行存入"));
+    emit f.TreeView1->itemDoubleClicked(f.TreeView1->topLevelItem(5), 0);
+    QVERIFY(f.TreeView1->isHidden());
+    dialog.spSkinButton2Click();
+    dialog.spSkinButton2Click();
+    QVERIFY(f.TreeView1->isHidden());
 }
 
 void ItemsTest::choosing()

@@ -10,5 +10,6 @@ private slots:
     void listByTypeAndName();
     void addAndEditThroughTheWindow();
     void deleteItems();
+    void dialogTypeTree();
     void choosing();
 };

@@ -12,6 +12,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 SeriesChart::SeriesChart(QWidget *parent)
     : QChartView(new QChart, parent)
@@ -155,12 +156,25 @@ void SeriesChart::renderBarsAndLines()
     }
     xAxis->append(categories);
     auto *yAxis = new QValueAxis;
-    // Room above and below for the marks.
+    // Room above and below for the marks, on round steps of 1, 2 or 5 times a
+    // power of ten (QValueAxis::applyNiceNumbers would double the step).
     const double pad = (high - low) * 0.12;
-    yAxis->setRange(low < 0 ? low - pad : 0, high > 0 ? high + pad : (low < 0 ? 0 : 1));
-    yAxis->setTickCount(7);
-    yAxis->applyNiceNumbers();
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    const double from = low < 0 ? low - pad : 0;
+    const double to = high > 0 ? high + pad : (low < 0 ? 0 : 1);
+    const double rough = (to - from) / 6;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * magnitude;
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * magnitude >= rough) {
+            step = f * magnitude;
+            break;
+        }
+    const double axisFrom = std::floor(from / step) * step;
+    const double axisTo = std::ceil(to / step) * step;
+    yAxis->setRange(axisFrom, axisTo);
+    yAxis->setTickCount(int(std::lround((axisTo - axisFrom) / step)) + 1);
+    const int decimals = std::max(0, int(-std::floor(std::log10(step))));
+    yAxis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
     c->addAxis(xAxis, Qt::AlignBottom);
     c->addAxis(yAxis, Qt::AlignLeft);
     xAxis->setVisible(m_axesVisible);

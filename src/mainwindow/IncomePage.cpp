@@ -6,6 +6,7 @@
 #include "ColumnLayout.h"
 #include "EnterChain.h"
 #include "Grid.h"
+#include "GridExport.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "NumericFilter.h"
@@ -98,6 +99,8 @@ IncomePage::IncomePage(TFrm_shopmanage &window, QWidget *parent)
     connect(ui->spSkinButton8, &QPushButton::clicked, this, &IncomePage::spSkinButton8Click);
     connect(ui->spSkinButton4, &QPushButton::clicked, this, &IncomePage::spSkinButton4Click);
     connect(ui->szprintbtn, &QPushButton::clicked, this, &IncomePage::szprintbtnClick);
+    connect(ui->szexcelbtn, &QPushButton::clicked, this,
+            [this] { exportGridToWorkbook(*ui->DBGridEh6, {QStringLiteral("经营收支清单")}); });
     connect(ui->spSkinSpeedButton3, &QPushButton::clicked, this, &IncomePage::spSkinSpeedButton3Click);
     connect(ui->BTADDWLDW, &QPushButton::clicked, this, &IncomePage::BTADDWLDWClick);
     connect(ui->WLDWGL, &QPushButton::clicked, m_window.form().Menuwldw, &QAction::trigger);

@@ -158,7 +158,7 @@ void TOLEExcel::ExportGrid(const DataGrid &grid)
     for (int r = 0; r < grid.rowCount(); ++r, ++row)
         for (int i = 0; i < shown.size(); ++i) {
             const QString field = grid.columns().at(shown.at(i)).field;
-            writeValue(row, i + 1, grid.value(r, field), field == QLatin1String("商品编码"));
+            writeValue(row, i + 1, grid.value(r, field), field == QStringLiteral("商品编码"));
         }
     writeBlock(row, PageFooter);
     finish();

@@ -63,6 +63,7 @@ bool parseReference(const QString &ref, int *row, int *column)
 bool XlsxReader::open(const QString &path, QString *error)
 {
     m_cells.clear();
+    m_numbers.clear();
     m_rows = m_columns = 0;
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip) {
@@ -90,6 +91,8 @@ bool XlsxReader::open(const QString &path, QString *error)
             const QString text = r.readElementText();
             const QString value = type == QLatin1String("s") ? strings.value(text.toInt()) : text;
             m_cells.insert(key(row, column), m_cells.value(key(row, column)) + value);
+            if (type.isEmpty() || type == QLatin1String("n"))
+                m_numbers.insert(key(row, column));
             m_rows = std::max(m_rows, row);
             m_columns = std::max(m_columns, column);
         }

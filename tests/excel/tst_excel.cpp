@@ -84,7 +84,8 @@ void TestExcel::gridExportsVisibleColumns()
     TestHome home;
     RecordingDesktop desktop;
     DataGrid grid;
-    grid.setRows({"id", "商品编码", "金额", "备注"}, {{7, "0012", 3.25, "a"}});
+    // A code stored as a number still keeps its leading zeros as text.
+    grid.setRows({"id", "商品编码", "金额", "备注"}, {{7, "0012", 3.25, "a"}, {8, 12, 1, "b"}});
     grid.setColumnVisible(0, false);
     grid.setColumnTitle(2, "本期|金额");
     TOLEExcel excel;
@@ -98,6 +99,9 @@ void TestExcel::gridExportsVisibleColumns()
     QCOMPARE(book.cell(4, 1), QStringLiteral("0012"));
     QCOMPARE(book.cell(4, 2).toDouble(), 3.25);
     QCOMPARE(book.cell(4, 3), QStringLiteral("a"));
+    QCOMPARE(book.cell(5, 1), QStringLiteral("12"));
+    QVERIFY(!book.isNumber(5, 1));
+    QVERIFY(book.isNumber(4, 2));
     QCOMPARE(book.columnCount(), 3);
 }
 

@@ -1,6 +1,7 @@
 #include "PartnersPage.h"
 #include "ui_PartnersPage.h"
 
+#include "ExcelImportLauncher.h"
 #include "Clock.h"
 #include "ColumnLayout.h"
 #include "EnterChain.h"
@@ -13,6 +14,7 @@
 #include "UserNames.h"
 #include "ui_TFrm_shopmanage.h"
 
+#include <QMenu>
 #include <QTableView>
 
 namespace {
@@ -77,13 +79,23 @@ PartnersPage::PartnersPage(TFrm_shopmanage &window, QWidget *parent)
     connect(ui->SBKHGLPrint, &QPushButton::clicked, this, &PartnersPage::SBKHGLPrintClick);
     connect(ui->DBGridEh5, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { DBGridEh5CellClick(row); });
 
+    // PopEXCEL: the import of this kind of partner; all records again after it.
+    auto *popExcel = new QMenu(this);
+    QAction *import = popExcel->addAction(QStringLiteral("导入EXCEL"));
+    import->setObjectName(QStringLiteral("MenuDREXECEL"));
+    connect(import, &QAction::triggered, this, [this] {
+        if (MenuDREXECELClick(m_window))
+            SBKHGLAllClick();
+    });
+    ui->SBKHGLExcel->setMenu(popExcel);
+
     auto *khglkeys = new FunctionKeyDispatcher(this);
     khglkeys->bind(Qt::Key_F2, ui->SBKHGLAdd);
     khglkeys->bind(Qt::Key_F3, ui->SBKHGLDel);
     khglkeys->bind(Qt::Key_F4, ui->SBKHGLEdit);
     khglkeys->bind(Qt::Key_F5, ui->SBKHGLAll);
     khglkeys->bind(Qt::Key_F6, ui->SBKHGLQuery);
-    khglkeys->bind(Qt::Key_F7, ui->SBKHGLExcel);
+    khglkeys->bind(Qt::Key_F7, [this] { ui->SBKHGLExcel->showMenu(); });
     khglkeys->bind(Qt::Key_F8, ui->SBKHGLPrint);
     khglkeys->attach({ui->EdPeoName, ui->EdPeoTel, ui->EdPeoCompanyname, ui->MemoPeoAddr, ui->MemoPeoMemo,
                       ui->EdPeoContPeoname, ui->EdPeomobil, ui->edpeosex, ui->EdPeoEmail, ui->EdPeowww,

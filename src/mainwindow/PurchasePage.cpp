@@ -13,6 +13,8 @@
 #include "NumericFilter.h"
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
+#include "ExcelImportLauncher.h"
+#include "GridExport.h"
 #include "ProductTargets.h"
 #include "TFrmHK.h"
 #include "TFrmJMCSSZ.h"
@@ -108,6 +110,16 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->Button_del, &QPushButton::clicked, this, &PurchasePage::Button_delClick);
     connect(ui->btnsavecgcolumn, &QPushButton::clicked, this, &PurchasePage::btnsavecgcolumnClick);
     connect(ui->btncghk, &QPushButton::clicked, this, &PurchasePage::btncghkClick);
+    auto *excelMenu = new QMenu(this);
+    QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
+    import->setObjectName(QStringLiteral("MenuDREXECEL"));
+    connect(import, &QAction::triggered, this, [this] {
+        if (MenuDREXECELClick(m_main))
+            showRange(0);
+    });
+    connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
+            [this] { exportGridToWorkbook(*ui->DBGridEh1, {m_shown.caption}); });
+    ui->Btn_ExcelRK->setMenu(excelMenu);
     connect(ui->spSkinSpeedButton1, &QPushButton::clicked, this, [this] {
         showPurchaseLookup(this, std::make_unique<PurchaseBoxes>(ui->Com_productClass, ui->Com_product, ui->Com_model,
                                                                  ui->Com_number));
@@ -174,6 +186,7 @@ void PurchasePage::setupKeys()
     cgkeys->bind(Qt::Key_F5, ui->Button_find);
     cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
     cgkeys->bind(Qt::Key_F7, ui->btncghk);
+    cgkeys->bind(Qt::Key_F8, [this] { ui->Btn_ExcelRK->showMenu(); });
     cgkeys->bind(Qt::Key_F11, ui->spSkinSpeedButton1);
     cgkeys->bind(Qt::Key_F12, ui->spSkinButton15);
     cgkeys->attach({ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Edit_productcount,

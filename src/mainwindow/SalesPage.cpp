@@ -14,6 +14,8 @@
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
 #include "PeriodSelector.h"
+#include "ExcelImportLauncher.h"
+#include "GridExport.h"
 #include "ProductTargets.h"
 #include "TFrmHK.h"
 #include "TFrmJMCSSZ.h"
@@ -112,6 +114,16 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->btnhyhk, &QToolButton::clicked, this, &SalesPage::btnhyhkClick);
     connect(ui->spSkinButton13, &QPushButton::clicked, this, &SalesPage::spSkinButton13Click);
     connect(ui->But_FCode, &QPushButton::clicked, this, &SalesPage::But_FCodeClick);
+    auto *excelMenu = new QMenu(this);
+    QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
+    import->setObjectName(QStringLiteral("MenuDREXECEL"));
+    connect(import, &QAction::triggered, this, [this] {
+        if (MenuDREXECELClick(m_main))
+            showRange(0);
+    });
+    connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
+            [this] { exportGridToWorkbook(*ui->DBGridEh2, {m_shown.caption}); });
+    ui->Btn_ExcelcK->setMenu(excelMenu);
     ui->Edit_productNumber->installEventFilter(this); // a double-click opens the lookup
     connect(ui->btkhgl, &QPushButton::clicked, this, [this] { m_main.form().MenuKHGL->trigger(); });
     connect(ui->cButton_in, &QPushButton::clicked, this, &SalesPage::cButton_inClick);
@@ -169,6 +181,7 @@ void SalesPage::setupKeys()
     xskeys->bind(Qt::Key_F5, ui->cButton_find);
     xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
     xskeys->bind(Qt::Key_F7, ui->btnhyhk);
+    xskeys->bind(Qt::Key_F8, [this] { ui->Btn_ExcelcK->showMenu(); });
     xskeys->bind(Qt::Key_F11, ui->But_FCode);
     xskeys->bind(Qt::Key_F12, ui->spSkinButton13);
     xskeys->attach({ui->Edit_productNumber, ui->Edit_productmodul, ui->CEdit_productcount, ui->CEdit_productmoney,

@@ -17,6 +17,7 @@ DaySalesPage::DaySalesPage(TFrm_shopmanage &window, QWidget *parent)
                                     {ui->CGDAYXSNR0, ui->CGDAYXSNR1, ui->CGDAYXSNR2}, ui->DBGridEh11, ui->Chart4,
                                     ui->BTDAYTJPRINT},
                                    this);
+    StatsPageWiring::wireExport(ui->btExcel, ui->DBGridEh11, ui->Chart4);
     StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
                                               ui->statCustomerDebt, ui->statSupplierDebt});
 }

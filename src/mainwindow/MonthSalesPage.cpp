@@ -17,6 +17,7 @@ MonthSalesPage::MonthSalesPage(TFrm_shopmanage &window, QWidget *parent)
                                     {ui->CGXSNR0, ui->CGXSNR1, ui->CGXSNR2}, ui->DBGridEh9, ui->Chart1,
                                     ui->spSkinButton12},
                                    this);
+    StatsPageWiring::wireExport(ui->btExcel, ui->DBGridEh9, ui->Chart1);
     StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
                                               ui->statCustomerDebt, ui->statSupplierDebt});
 }

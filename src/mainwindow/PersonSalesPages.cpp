@@ -16,6 +16,7 @@ EmployeeSalesPage::EmployeeSalesPage(TFrm_shopmanage &window, QWidget *parent)
     m_view = new PersonSalesView(window, window.form().spSkinTabSheet5, PersonSalesView::Person::Employee,
                                  {ui->Com_peryear, ui->Com_permonth, ui->DBGridEh8, ui->Chart2, ui->spSkinButton6},
                                  this);
+    StatsPageWiring::wireExport(ui->btExcel, ui->DBGridEh8, ui->Chart2);
     StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
                                               ui->statCustomerDebt, ui->statSupplierDebt});
 }
@@ -50,6 +51,7 @@ CustomerSalesPage::CustomerSalesPage(TFrm_shopmanage &window, QWidget *parent)
                                  {ui->comkhtjyear, ui->comkhtjmonth, ui->DBGridEh10, ui->Chart3, ui->spSkinButton16,
                                   ui->SBKhxstjxsfs0, ui->SBKhxstjxsfs1},
                                  this);
+    StatsPageWiring::wireExport(ui->btExcel, ui->DBGridEh10, ui->Chart3);
     StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
                                               ui->statCustomerDebt, ui->statSupplierDebt});
 }

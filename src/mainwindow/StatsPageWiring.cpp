@@ -1,5 +1,8 @@
 #include "StatsPageWiring.h"
 
+#include "GridExport.h"
+#include "SeriesChart.h"
+
 #include "ColumnLayout.h"
 #include "Grid.h"
 #include "TFrm_shopmanage.h"
@@ -25,6 +28,12 @@ void setColumnWidths(DataGrid &grid, const QList<int> &widths)
     }
     QTableView *view = grid.view();
     grid.setMinimumWidth(total + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 4);
+}
+
+void wireExport(QPushButton *button, DataGrid *grid, const SeriesChart *chart)
+{
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [grid, chart] { exportGridToWorkbook(*grid, {chart->title()}); });
 }
 
 void wireSideButtons(TFrm_shopmanage &window, const SideButtons &b)

@@ -9,6 +9,7 @@ class QComboBox;
 class QObject;
 class QPushButton;
 class QWidget;
+class SeriesChart;
 class TFrm_shopmanage;
 
 // What the four sales statistics pages share besides their statements.
@@ -30,6 +31,9 @@ struct SideButtons
     QPushButton *supplierDebt;
 };
 void wireSideButtons(TFrm_shopmanage &window, const SideButtons &buttons);
+
+// "导出EXCEL": the grid under the chart's title into a new workbook.
+void wireExport(QPushButton *button, DataGrid *grid, const SeriesChart *chart);
 
 // Runs `committed` when a year or month is picked from the list or typed and
 // confirmed (Enter, or leaving the box). A half-typed year runs nothing; a

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ColumnLayout.h"
 #include "EnterChain.h"
+#include "FinalProfitPanel.h"
 #include "Grid.h"
 #include "GridExport.h"
 #include "KeyDispatcher.h"
@@ -48,12 +49,14 @@ IncomePage::IncomePage(TFrm_shopmanage &window, QWidget *parent)
     , m_window(window)
     , ui(new Ui::IncomePage)
     , m_period(new PeriodSelector(PeriodSite::IncomeExpense, this))
+    , m_finalProfit(new FinalProfitPanel(this))
     , m_kinds(new QButtonGroup(this))
     , m_detail(new QButtonGroup(this))
 {
     ui->setupUi(this);
     runItemWindow = [](TFrmHdlx &w) { return w.exec(); };
     ui->periodHost->addWidget(m_period);
+    ui->pageLayout->addWidget(m_finalProfit);
     m_period->setObjectName(QStringLiteral("RB_SeltimeTypesz"));
     // Every kind but all time needs its value here.
     m_period->prompt()->setText(QStringLiteral("请选择(必填)"));
@@ -177,6 +180,7 @@ void IncomePage::spSkinTabSheet8Show()
     ui->ComHdmc->setEditText(QString());
     ui->comwldw->setEditText(QString());
     ui->Panelsz->hide();
+    m_finalProfit->setUp();
 }
 
 bool IncomePage::loadEntries(const SqlCondition &statement)

@@ -8,6 +8,7 @@
 namespace Ui {
 class IncomePage;
 }
+class FinalProfitPanel;
 class PeriodSelector;
 class QButtonGroup;
 class TFrm_shopmanage;
@@ -33,6 +34,8 @@ public:
 
     Ui::IncomePage &form() { return *ui; }
     PeriodSelector *period() const { return m_period; }
+    // The final-profit summary under the list.
+    FinalProfitPanel *finalProfit() const { return m_finalProfit; }
     // The item windows, created on first use of "新增活动名称".
     TFrmHdlx *itemWindow() const { return m_itemWindow; }
     // How the item window is shown; modal exec() unless a test replaces it.
@@ -69,6 +72,7 @@ private:
     TFrm_shopmanage &m_window;
     Ui::IncomePage *ui;
     PeriodSelector *m_period;
+    FinalProfitPanel *m_finalProfit;
     QButtonGroup *m_kinds;
     QButtonGroup *m_detail;
     TypedSearch *m_partnerSearch = nullptr;

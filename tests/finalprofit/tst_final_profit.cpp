@@ -9,6 +9,7 @@
 #include "Sql.h"
 #include "TFrm_shopmanage.h"
 #include "TestDatabase.h"
+#include "WorkbookSheet.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -161,6 +162,7 @@ private slots:
     void pageShowsTheCurrentMonth();
     void badMonthKeepsTheSummary();
     void exportAndPrint();
+    void refusedStatementEmptiesTheGrid();
 
 private:
     FixedClock m_clock{QDate(2024, 5, 20)};
@@ -321,13 +323,48 @@ void FinalProfitTest::exportAndPrint()
     QCOMPARE(desktop.requests.size(), 1);
     QVERIFY(desktop.requests.first().startsWith(QStringLiteral("open ")));
     QVERIFY(desktop.requests.first().endsWith(QStringLiteral(".xlsx")));
-    QVERIFY(QFileInfo(desktop.requests.first().mid(5)).size() > 0);
+    const std::unique_ptr<WorkbookSheet> sheet = WorkbookSheet::open(desktop.requests.first().mid(5));
+    QVERIFY(sheet);
+    QCOMPARE(sheet->cell(1, 2), QStringLiteral("最终收益"));
+    int heading = 0;
+    for (int row = 1; row <= sheet->rowCount() && !heading; ++row)
+        if (sheet->cell(row, 1) == QStringLiteral("经营收入"))
+            heading = row;
+    QVERIFY(heading > 1);
+    QStringList titles;
+    QList<double> values;
+    for (int column = 1; column <= 11; ++column) {
+        titles << sheet->cell(heading, column);
+        values << sheet->cell(heading + 1, column).toDouble();
+    }
+    QCOMPARE(titles, FinalProfitQuery::fields());
+    QCOMPARE(units(values), units(kMay));
+    QCOMPARE(sheet->rowCount(), heading + 1);
 
     const GridPrintOptions o = p.printOptions();
     QCOMPARE(o.title, QStringLiteral("最终收益清单"));
     QCOMPARE(o.textAfter, QStringLiteral("打印日期:2024-05-20"));
     QVERIFY(o.pageHeader.isEmpty());
     QVERIFY(o.textBefore.isEmpty());
+}
+
+void FinalProfitTest::refusedStatementEmptiesTheGrid()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    RecordingDesktop desktop;
+    fill();
+    Window w;
+    FinalProfitPanel &p = w.panel();
+    QCOMPARE(p.grid()->rowCount(), 1);
+    Sql::exec("DROP TABLE zjsz");
+    // At page set-up the failure passes in silence; the old row does not stay.
+    p.setUp();
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(p.grid()->rowCount(), 0);
+    QVERIFY(!p.btncxszClick());
+    QCOMPARE(messages.texts().size(), 1);
+    QCOMPARE(p.grid()->rowCount(), 0);
 }
 
 QTEST_MAIN(FinalProfitTest)

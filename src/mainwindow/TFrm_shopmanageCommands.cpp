@@ -3,6 +3,7 @@
 #include "ui_TFrm_shopmanage.h"
 
 #include "AppPaths.h"
+#include "DebtStatisticsCommands.h"
 #include "Desktop.h"
 #include "Messages.h"
 #include "TFrmXTSZ.h"
@@ -49,6 +50,7 @@ void TFrm_shopmanage::wireCommands()
     connect(f.N6, &QAction::triggered, this, &TFrm_shopmanage::N6Click);
     connect(f.NXTSZ, &QAction::triggered, this, [this] { showSystemSettings(this); });
     connect(f.N7, &QAction::triggered, this, [this] { showAboutBox(this, windowTitle()); });
+    wireDebtStatistics(*this);
 }
 
 void TFrm_shopmanage::SBSZClick()

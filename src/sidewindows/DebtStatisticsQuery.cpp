@@ -1,0 +1,153 @@
+#include "DebtStatisticsQuery.h"
+
+#include "Sql.h"
+
+#include <QSqlQuery>
+
+namespace DebtStatistics {
+
+namespace {
+
+const QString kLike = QStringLiteral(" LIKE ? ESCAPE '\\'");
+
+// The movement-side words: stock-out or stock-in.
+struct MovementWords {
+    QString quantity; // 出库数量 / 入库数量
+    QString price;    // 出库单价 / 入库单价
+    QString person;   // 出库人 / 入库人
+    QString prefix;   // 出货 / 进货
+};
+
+MovementWords words(Mode mode)
+{
+    if (mode == Mode::Customer)
+        return {QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库人"), QStringLiteral("出货")};
+    return {QStringLiteral("入库数量"), QStringLiteral("入库单价"), QStringLiteral("入库人"), QStringLiteral("进货")};
+}
+
+// The rows of the period (and partner) that carry a debt.
+SqlCondition debtRows(Mode mode, const PeriodValues &period, const QString &partnerText)
+{
+    const Repayment::ModeInfo m = Repayment::info(mode);
+    SqlCondition c{QStringLiteral(" WHERE round(欠款金额, 4) <> 0"), {}};
+    c += PeriodCondition(period, m.dateColumn);
+    const QString partner = partnerText.trimmed();
+    if (!partner.isEmpty())
+        c += SqlCondition{QStringLiteral(" AND ") + m.partnerColumn + kLike, {Sql::containsPattern(partner)}};
+    return c;
+}
+
+QStringList firstColumn(const QString &sql, const QVariantList &binds)
+{
+    QStringList out;
+    QSqlQuery q = Sql::run(sql, binds);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+}
+
+Columns columns(Mode mode)
+{
+    const MovementWords w = words(mode);
+    return {Repayment::info(mode).partnerColumn, w.prefix + QStringLiteral("日期"), w.prefix + QStringLiteral("数量")};
+}
+
+SqlCondition debtMaster(Mode mode, const PeriodValues &period, const QString &partnerText)
+{
+    const Repayment::ModeInfo m = Repayment::info(mode);
+    SqlCondition s{QStringLiteral("SELECT %1, round(sum(合计), 4) AS 合计, round(sum(已付金额), 4) AS 已付金额, "
+                                  "round(sum(欠款金额), 4) AS 欠款金额 FROM %2")
+                       .arg(m.partnerColumn, m.table),
+                   {}};
+    s += debtRows(mode, period, partnerText);
+    s += QStringLiteral(" GROUP BY %1 HAVING round(sum(欠款金额), 4) <> 0 ORDER BY 合计 DESC, %1").arg(m.partnerColumn);
+    return s;
+}
+
+SqlCondition debtDetail(Mode mode, const PeriodValues &period, const QString &partnerText)
+{
+    const Repayment::ModeInfo m = Repayment::info(mode);
+    const MovementWords w = words(mode);
+    SqlCondition s{QStringLiteral("SELECT %1, %2 AS %3日期, 商品大类, 商品名称, 商品规格, 商品编码, %4 AS %3数量, "
+                                  "%5 AS %3单价, 合计, 已付金额, 欠款金额, %6 AS %3人, 备注 FROM %7")
+                       .arg(m.partnerColumn, m.dateColumn, w.prefix, w.quantity, w.price, w.person, m.table),
+                   {}};
+    s += debtRows(mode, period, partnerText);
+    s += QStringLiteral(" ORDER BY ID DESC");
+    return s;
+}
+
+QStringList debtPartners(Mode mode)
+{
+    const Repayment::ModeInfo m = Repayment::info(mode);
+    return firstColumn(QStringLiteral("SELECT %1 FROM %2 WHERE round(欠款金额, 4) <> 0 GROUP BY %1 "
+                                      "HAVING round(sum(欠款金额), 4) <> 0 ORDER BY %1")
+                           .arg(m.partnerColumn, m.table),
+                       {});
+}
+
+SqlCondition repayments(Mode mode, const RepaymentFilter &filter)
+{
+    const Repayment::ModeInfo m = Repayment::info(mode);
+    const Columns c = columns(mode);
+    SqlCondition s{QStringLiteral("SELECT ID AS id, PeoHYcode AS %1, HKRQ AS 还款日期, HKJE AS 还款金额, JSR AS 经手人, "
+                                  "spmc AS 商品名称, spgg AS 商品规格, spbm AS 商品编码, rq AS %2, djh AS 单据号, "
+                                  "bz AS 备注 FROM hkjl WHERE HDLX = ?")
+                       .arg(c.partner, c.date),
+                   {m.kind}};
+    s += PeriodCondition(filter.period, QStringLiteral("HKRQ"));
+    const QList<std::pair<QString, QString>> texts = {{QStringLiteral("PeoHYcode"), filter.partner},
+                                                      {QStringLiteral("djh"), filter.documentNumber},
+                                                      {QStringLiteral("bz"), filter.memo}};
+    for (const auto &[column, text] : texts) {
+        const QString t = text.trimmed();
+        if (!t.isEmpty())
+            s += SqlCondition{QStringLiteral(" AND ") + column + kLike, {Sql::containsPattern(t)}};
+    }
+    s += QStringLiteral(" ORDER BY HKRQ DESC, ID DESC");
+    return s;
+}
+
+QStringList repaymentPartners(Mode mode)
+{
+    return firstColumn(QStringLiteral("SELECT PeoHYcode FROM hkjl WHERE HDLX = ? AND PeoHYcode IS NOT NULL "
+                                      "GROUP BY PeoHYcode ORDER BY PeoHYcode"),
+                       {Repayment::info(mode).kind});
+}
+
+DeleteDecision decideDelete(bool noEdit, qint64 clickedId, const QList<qint64> &selectedIds)
+{
+    DeleteDecision d;
+    if (noEdit) {
+        d.refusal = QStringLiteral("您无此权限。");
+        d.disableButton = true;
+        return d;
+    }
+    if (clickedId <= 0) {
+        d.refusal = QStringLiteral("请指定要删除的记录。");
+        return d;
+    }
+    if (selectedIds.size() > 1) {
+        d.ids = selectedIds;
+        d.question = QStringLiteral("您确定要删除选中的这%1条记录吗？！").arg(selectedIds.size());
+    } else {
+        d.ids = {clickedId};
+        d.question = QStringLiteral("您确定要删除这条记录吗？！");
+    }
+    return d;
+}
+
+int deleteRepayments(Mode mode, const QList<qint64> &ids)
+{
+    const QString kind = Repayment::info(mode).kind;
+    Sql::Transaction transaction;
+    int deleted = 0;
+    for (qint64 id : ids)
+        deleted += Sql::exec(QStringLiteral("DELETE FROM hkjl WHERE ID = ? AND HDLX = ?"), {id, kind});
+    transaction.commit();
+    return deleted;
+}
+
+}

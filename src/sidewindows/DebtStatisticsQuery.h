@@ -1,0 +1,70 @@
+#pragma once
+#include "PeriodCondition.h"
+#include "RepaymentRecords.h"
+#include "SqlCondition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The statements of the debt and repayment statistics windows. Customer mode
+// reads the sales rows (ypck) and the "客户还款" records of hkjl, supplier
+// mode the purchase rows (yprk) and the "还供货商款" records.
+//
+// Owed amounts are compared at money precision (round(x, 4) <> 0), so a debt
+// and its full return leave no float residue that lists the partner. Typed
+// texts are bound "LIKE ? ESCAPE '\'" substring tests.
+namespace DebtStatistics {
+
+using Mode = Repayment::Mode;
+
+// Column names of the lists that depend on the mode.
+struct Columns {
+    QString partner;  // 客户 / 供货商
+    QString date;     // 出货日期 / 进货日期
+    QString quantity; // 出货数量 / 进货数量
+};
+Columns columns(Mode mode);
+
+// One row per partner whose owed amounts in the period do not sum to 0:
+// partner, 合计, 已付金额, 欠款金额; largest total first. An empty partner
+// text tests nothing.
+SqlCondition debtMaster(Mode mode, const PeriodValues &period, const QString &partnerText);
+// The movement rows of the period that carry a debt, newest first.
+SqlCondition debtDetail(Mode mode, const PeriodValues &period, const QString &partnerText);
+// Partners with a debt, for the debt filter's list; in name order.
+QStringList debtPartners(Mode mode);
+
+// The repayment filter; empty texts test nothing.
+struct RepaymentFilter {
+    PeriodValues period;
+    QString partner;
+    QString documentNumber; // djh
+    QString memo;           // bz
+};
+// The repayment records of the mode, latest repayment date first (then the
+// latest entered): id, partner, 还款日期, 还款金额, 经手人, 商品名称, 商品规格,
+// 商品编码, the movement date, 单据号, 备注.
+SqlCondition repayments(Mode mode, const RepaymentFilter &filter);
+// Partners that have repayment records of the mode, in name order.
+QStringList repaymentPartners(Mode mode);
+
+// What a press of "删除历史还款记录" leads to, before anything is written.
+struct DeleteDecision {
+    QString refusal;      // message when refused ("您无此权限。", "请指定要删除的记录。")
+    bool disableButton = false;
+    QString question;     // the Yes/No question when not refused
+    QList<qint64> ids;    // the records to delete
+};
+// noEdit: the user may not delete; clickedId: the record last clicked (0:
+// none since the list was loaded); selectedIds: the rows selected in the grid.
+// Several selected rows are deleted together; otherwise the clicked record.
+DeleteDecision decideDelete(bool noEdit, qint64 clickedId, const QList<qint64> &selectedIds);
+
+// Deletes the records of the mode's kind in one transaction; the number of
+// records deleted. Throws Sql::Error with nothing deleted when a delete fails.
+// The movement rows' paid and owed amounts are left as they are.
+int deleteRepayments(Mode mode, const QList<qint64> &ids);
+
+}

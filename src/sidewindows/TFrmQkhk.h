@@ -1,0 +1,102 @@
+#pragma once
+#include "DebtStatisticsQuery.h"
+#include "GridPrinter.h"
+
+#include <QDialog>
+
+class DataGrid;
+class FunctionKeyDispatcher;
+class PeriodSelector;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// The debt and repayment statistics window of customers ("客户欠款还款统计",
+// object name TFrmKHqkhk) or suppliers ("供货商欠款还款统计", TFrmGHSqkhk).
+//
+// Tab "欠款统计": one row per partner with debt (DBGridEh1), its movement
+// rows with debt below it (DBGridEh2, following the current partner row);
+// filter panel plqkcx by partner and period. Tab "还款统计": the repayment
+// records (DBhkjl); filter panel plhkjl by period, partner, document number
+// and memo; "删除历史还款记录" deletes records (never the movement rows'
+// amounts). Esc closes from every control.
+//
+// The opener sets NoEdit, LockOperator and CurrentUserName before showing it;
+// each showing opens the debts tab and loads all debts.
+class TFrmQkhk : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmQkhk(DebtStatistics::Mode mode, QWidget *parent = nullptr);
+    ~TFrmQkhk() override;
+
+    DebtStatistics::Mode mode() const { return m_mode; }
+
+    // Fields set by the opener.
+    bool NoEdit = false;
+    bool LockOperator = false; // kept for the opener's sake; nothing here changes the operator
+    QString CurrentUserName;
+
+    // Controls, by the names the window's commands use.
+    QTabWidget *pgqkhk;
+    DataGrid *DBGridEh1, *DBGridEh2, *DBhkjl;
+    QPushButton *btqbhyqk, *spSkinButton10, *spSkinButton6, *spSkinButton8, *spSkinButton9;
+    QWidget *plqkcx;
+    QLabel *labqkdx;
+    QComboBox *Com_Kh1;
+    PeriodSelector *RB_SeltimeType1;
+    QPushButton *But_find1, *spSkinButton4, *spSkinButton1;
+    QPushButton *BTNXFALL, *spSkinButton3, *btxfexcel, *btxfprint, *BTNSCHKJL, *spSkinButton2;
+    QWidget *plhkjl;
+    QLabel *lhkdx;
+    QComboBox *Com_Kh;
+    PeriodSelector *RB_SeltimeType;
+    QLineEdit *EDDJH, *edbz;
+    QPushButton *btnczcx, *BtnCZALLCX, *blhkcxqx;
+
+    // Commands.
+    bool btqbhyqkClick();    // all debts
+    void btnqkcxClick();     // debt filter panel
+    bool But_find1Click();   // filtered debts; false when refused or failed
+    bool BTNXFALLClick();    // all repayments
+    void spSkinButton3Click(); // repayment filter panel
+    bool btnczcxClick();     // filtered repayments; false when refused or failed
+    void bthkexcelClick();   // export the partner rows
+    void btxfexcelClick();   // export the repayment records
+    void btqkprintClick();   // print the partner rows
+    void btxfprintClick();   // print the repayment records
+    // Deletes history records; the number deleted.
+    int BTNSCHKJLClick();
+
+    GridPrintOptions debtPrintOptions() const;
+    GridPrintOptions repaymentPrintOptions() const;
+    qint64 clickedRepaymentId() const { return m_clickedId; }
+    // What a click on a repayment row does (keeps its id).
+    void DBhkjlCellClick(int row);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void bindKeys();
+    bool loadDebts(const PeriodValues &period, const QString &partner);
+    bool loadRepayments(const DebtStatistics::RepaymentFilter &filter);
+    QString reportTitle() const;
+
+    DebtStatistics::Mode m_mode;
+    FunctionKeyDispatcher *m_keys;
+    qint64 m_clickedId = 0;
+    DebtStatistics::RepaymentFilter m_lastRepayments;
+};
+
+// Opens the window of the mode, application-modal (shown without waiting);
+// it is created on the parent at first use and kept, and every opening loads
+// all debts again. NoHKright or statright are the caller's tests.
+void showDebtStatistics(QWidget *parent, bool suppliers, const QString &currentUserName, bool lockOperator,
+                        bool noEdit);
+// The window of the mode on parent, created when missing (not shown).
+TFrmQkhk *debtStatisticsWindow(QWidget *parent, bool suppliers);

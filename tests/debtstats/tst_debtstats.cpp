@@ -6,7 +6,9 @@
 #include "TFrmQkhk.h"
 #include "TestDatabase.h"
 
+#include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -322,6 +324,19 @@ private slots:
         showDebtStatistics(&parent, false, QStringLiteral("小李"), false, false);
         QCOMPARE(debtStatisticsWindow(&parent, false)->mode(), Mode::Customer);
         QCOMPARE(parent.findChildren<TFrmQkhk *>().size(), 2);
+    }
+
+    void escapeClosesFromGridsAndFilters()
+    {
+        TFrmQkhk window(Mode::Customer);
+        const QList<QWidget *> controls = {window.DBGridEh1->view(), window.DBhkjl->view(), window.Com_Kh1,
+                                           window.EDDJH, window.edbz, window.BTNSCHKJL};
+        for (QWidget *control : controls) {
+            window.show();
+            QVERIFY(window.isVisible());
+            QTest::keyClick(control, Qt::Key_Escape);
+            QVERIFY2(!window.isVisible(), qPrintable(control->objectName()));
+        }
     }
 
 private:

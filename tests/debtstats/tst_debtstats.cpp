@@ -258,6 +258,11 @@ private slots:
         window.DBGridEh1->setCurrentRow(1);
         QCOMPARE(window.DBGridEh2->rowCount(), 1);
         QCOMPARE(window.DBGridEh2->value(0, QStringLiteral("客户")).toString(), QStringLiteral("王五"));
+        // The detail footer sums the current partner's rows only.
+        QCOMPARE(window.DBGridEh2->footerText(window.DBGridEh2->columnOf(QStringLiteral("欠款金额"))),
+                 QStringLiteral("30"));
+        QCOMPARE(window.DBGridEh1->footerText(window.DBGridEh1->columnOf(QStringLiteral("欠款金额"))),
+                 QStringLiteral("90"));
     }
 
     void windowDeleteRules()

@@ -18,6 +18,7 @@
 #include "ProductTargets.h"
 #include "TFrmHK.h"
 #include "TFrmJMCSSZ.h"
+#include "TFrmQkhk.h"
 #include "TJH_findcode.h"
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
@@ -110,6 +111,14 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->Button_del, &QPushButton::clicked, this, &PurchasePage::Button_delClick);
     connect(ui->btnsavecgcolumn, &QPushButton::clicked, this, &PurchasePage::btnsavecgcolumnClick);
     connect(ui->btncghk, &QPushButton::clicked, this, &PurchasePage::btncghkClick);
+    auto *repayMenu = new QMenu(this);
+    QAction *repay = repayMenu->addAction(QStringLiteral("还供货商款"));
+    repay->setObjectName(QStringLiteral("MenuItem10"));
+    connect(repay, &QAction::triggered, this, &PurchasePage::btncghkClick);
+    QAction *debts = repayMenu->addAction(QStringLiteral("供货商欠款还款统计"));
+    debts->setObjectName(QStringLiteral("MGHSQK"));
+    connect(debts, &QAction::triggered, this, &PurchasePage::MGHSQKClick);
+    ui->btncghk->setMenu(repayMenu);
     auto *excelMenu = new QMenu(this);
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
@@ -380,6 +389,14 @@ void PurchasePage::btncghkClick()
         return;
     if (runRepaymentDialog(this, Repayment::Mode::Supplier, m_main.currentUserName(), m_main.userRights().ggyhright))
         cgsheetinit();
+}
+
+void PurchasePage::MGHSQKClick()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    showDebtStatistics(&m_main, true, m_main.currentUserName(), m_main.userRights().ggyhright,
+                       m_main.userRights().Noeditright);
 }
 
 void PurchasePage::spSkinButton15Click()

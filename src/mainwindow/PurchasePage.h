@@ -48,6 +48,7 @@ public slots:
     void DBGridEh1CellClick(int row);
     void btnsavecgcolumnClick();
     void btncghkClick();        // supplier repayment
+    void MGHSQKClick();         // supplier debt statistics
     void cgmrfwClick();         // default record range
     void spSkinButton15Click(); // quick add of a supplier
     // Record ranges 0 all ... 5 last year.

@@ -19,6 +19,7 @@
 #include "ProductTargets.h"
 #include "TFrmHK.h"
 #include "TFrmJMCSSZ.h"
+#include "TFrmQkhk.h"
 #include "TFrm_findcode.h"
 #include "RecordRange.h"
 #include "SalesProduct.h"
@@ -110,6 +111,9 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
     QAction *repay = repayMenu->addAction(QStringLiteral("客户还款"));
     repay->setObjectName(QStringLiteral("MenuItem8"));
     connect(repay, &QAction::triggered, this, &SalesPage::btnhyhkClick);
+    QAction *debts = repayMenu->addAction(QStringLiteral("客户欠款还款统计"));
+    debts->setObjectName(QStringLiteral("MKHQK"));
+    connect(debts, &QAction::triggered, this, &SalesPage::MKHQKClick);
     ui->btnhyhk->setMenu(repayMenu);
     connect(ui->btnhyhk, &QToolButton::clicked, this, &SalesPage::btnhyhkClick);
     connect(ui->spSkinButton13, &QPushButton::clicked, this, &SalesPage::spSkinButton13Click);
@@ -381,6 +385,14 @@ void SalesPage::btnhyhkClick()
         return;
     if (runRepaymentDialog(this, Repayment::Mode::Customer, m_main.currentUserName(), m_main.userRights().ggyhright))
         xssheetinit();
+}
+
+void SalesPage::MKHQKClick()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    showDebtStatistics(&m_main, false, m_main.currentUserName(), m_main.userRights().ggyhright,
+                       m_main.userRights().Noeditright);
 }
 
 void SalesPage::spSkinButton13Click()

@@ -43,6 +43,7 @@ public slots:
     void cButton_delClick();
     void DBGridEh2CellClick(int row);
     void btnhyhkClick();        // customer repayment
+    void MKHQKClick();          // customer debt statistics
     void xsmrfwClick();         // default record range
     void But_FCodeClick();      // product lookup
     void spSkinButton13Click(); // quick add of a customer

@@ -7,7 +7,7 @@
 namespace StockQuery {
 
 // How the purchase sum is taken before the subtraction: the code box sums it
-// rounded to four places, the spec box unrounded.
+// rounded to four places, the 规格 box unrounded.
 enum class PurchaseSum { Plain, Rounded4 };
 
 struct Result {

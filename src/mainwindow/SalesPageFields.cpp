@@ -19,7 +19,7 @@ void SalesPage::Edit_productNumberChange()
     ui->Edit_productClass->clear();
     ui->Edit_product->clear();
     {
-        // No item selected; the spec text and list stay until a product is found.
+        // No item selected; the 规格 text and list stay until a product is found.
         const QSignalBlocker blocker(ui->Edit_productmodul);
         ui->Edit_productmodul->setCurrentIndex(-1);
     }
@@ -41,7 +41,7 @@ void SalesPage::Edit_productNumberChange()
             ui->Edit_productmodul->addItems(product->specs);
             ui->Edit_productmodul->setCurrentIndex(-1);
         }
-        // Selecting the first spec runs the spec's own reaction.
+        // Selecting the first 规格 runs that box's own reaction.
         ui->Edit_productmodul->setCurrentIndex(0);
         writeLastSalePrice(false);
         if (!ui->Edit_product->text().isEmpty())

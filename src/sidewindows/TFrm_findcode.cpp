@@ -186,7 +186,7 @@ void TFrm_findcode::Com_numberChange()
     ProductChosen = !first.productClass.isEmpty();
     const int spec = ui->Com_model->findText(first.spec);
     if (spec >= 0) {
-        // The cascade from the spec on: codes of the product, the first taken.
+        // The cascade from the 规格 on: codes of the product, the first taken.
         selectComboIndex(ui->Com_model, spec);
         return;
     }

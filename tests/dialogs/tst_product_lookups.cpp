@@ -417,7 +417,7 @@ void ProductLookupTest::salesTypedCodeFillsClassAndName()
     QCOMPARE(items(f.Com_product), (QStringList{"O'Neil笔", "铅笔"}));
     QCOMPARE(items(f.Com_model), (QStringList{"2B", "HB"}));
 
-    // Now the spec of the next code is in the list: picked there, the codes follow.
+    // Now the 规格 of the next code is in the list: picked there, the codes follow.
     f.Com_model->setEditText(QString());
     f.Com_number->setEditText(QStringLiteral("PX1"));
     QCOMPARE(text(lookup.boxes()), QStringLiteral("文具/铅笔/2B/PX1"));

@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "IncomePage.h"
+#include "PeoplePages.h"
 #include "PersonProfitPage.h"
 #include "PurchasePage.h"
 #include "SalesPage.h"
@@ -18,4 +19,5 @@ void installPages(TFrm_shopmanage &w)
     installPersonProfitPages(w);
     installSalesStatsPages(w);
     installIncomePage(w);
+    installPeoplePages(w); // users page, and the partners page with its three commands
 }

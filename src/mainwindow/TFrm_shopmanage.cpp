@@ -2,7 +2,6 @@
 #include "ui_TFrm_shopmanage.h"
 
 #include "Desktop.h"
-#include "InterimPageCommands.h"
 #include "Pages.h"
 #include "Messages.h"
 #include "Sql.h"
@@ -27,7 +26,6 @@ TFrm_shopmanage::TFrm_shopmanage(const QString &signInUserText, QWidget *parent)
     buildToolBar();
     buildStatusBar();
     wireCommands();
-    wireInterimPageCommands(*this);
 
     try {
         const SignedInUser user = loadSignedInUser(signInUserText);

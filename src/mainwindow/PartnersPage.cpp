@@ -1,13 +1,14 @@
 #include "PartnersPage.h"
 #include "ui_PartnersPage.h"
 
-#include "ExcelImportLauncher.h"
 #include "Clock.h"
 #include "ColumnLayout.h"
 #include "EnterChain.h"
+#include "ExcelImportLauncher.h"
 #include "Grid.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
+#include "PartnerFields.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "TFrm_shopmanage.h"
@@ -257,23 +258,7 @@ void PartnersPage::DBGridEh5CellClick(int row)
 
 PartnerRecords::Partner PartnersPage::entry() const
 {
-    PartnerRecords::Partner p;
-    p.code = ui->EdPeoName->text();
-    p.contact = ui->EdPeoContPeoname->text();
-    p.company = ui->EdPeoCompanyname->text();
-    p.tel = ui->EdPeoTel->text();
-    p.mobile = ui->EdPeomobil->text();
-    p.email = ui->EdPeoEmail->text();
-    p.fax = ui->EdPeofax->text();
-    p.address = ui->MemoPeoAddr->text();
-    p.postcode = ui->EdPeopostcode->text();
-    p.sex = ui->edpeosex->currentText();
-    p.job = ui->edpeojob->currentText();
-    p.qq = ui->EdPeoQQ->text();
-    p.www = ui->EdPeowww->text();
-    p.salesperson = ui->edPeoywy->currentText();
-    p.memo = ui->MemoPeoMemo->text();
-    return p;
+    return partnerFromFields(*ui);
 }
 
 namespace {

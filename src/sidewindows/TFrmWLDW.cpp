@@ -2,6 +2,7 @@
 #include "ui_TFrmWLDW.h"
 
 #include "Messages.h"
+#include "PartnerFields.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "UserNames.h"
@@ -111,23 +112,7 @@ void TFrmWLDW::FormShow()
 
 PartnerRecords::Partner TFrmWLDW::partner() const
 {
-    PartnerRecords::Partner p;
-    p.code = ui->EdPeoName->text();
-    p.contact = ui->EdPeoContPeoname->text();
-    p.company = ui->EdPeoCompanyname->text();
-    p.tel = ui->EdPeoTel->text();
-    p.mobile = ui->EdPeomobil->text();
-    p.email = ui->EdPeoEmail->text();
-    p.fax = ui->EdPeofax->text();
-    p.address = ui->MemoPeoAddr->text();
-    p.postcode = ui->EdPeopostcode->text();
-    p.sex = ui->edpeosex->currentText();
-    p.job = ui->edpeojob->currentText();
-    p.qq = ui->EdPeoQQ->text();
-    p.www = ui->EdPeowww->text();
-    p.salesperson = ui->edPeoywy->currentText();
-    p.memo = ui->MemoPeoMemo->text();
-    return p;
+    return partnerFromFields(*ui);
 }
 
 void TFrmWLDW::spSkinButton7Click()

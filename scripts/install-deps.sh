@@ -9,6 +9,7 @@ packages=(
   qt6-charts-dev libqt6charts6
   libgl-dev
   libsqlite3-dev sqlite3
+  libgmp-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev
   qt6-l10n-tools qt6-translations-l10n
   fonts-wqy-microhei

@@ -1,0 +1,254 @@
+#include "Amount.h"
+
+#include "NumberText.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <gmpxx.h>
+
+struct Amount::Value
+{
+    mpq_class q;
+};
+
+namespace {
+
+mpz_class powerOfTen(unsigned long exponent)
+{
+    mpz_class result;
+    mpz_ui_pow_ui(result.get_mpz_t(), 10, exponent);
+    return result;
+}
+
+// Exponents beyond this are not amounts; refusing them keeps a typed "1e999999999"
+// from taking the machine's memory.
+constexpr long kMaxExponent = 4000;
+
+std::optional<mpq_class> parseDecimal(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d{1,9}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    long exponent = match.captured(4).isEmpty() ? 0 : match.captured(4).toLong();
+    exponent -= fraction.size();
+    const QString digits = whole + fraction;
+    mpz_class numerator(digits.toStdString(), 10);
+    if (numerator == 0)
+        return mpq_class(0);
+    if (exponent > kMaxExponent || exponent < -kMaxExponent - 400)
+        return std::nullopt;
+    mpq_class value;
+    if (exponent >= 0)
+        value = mpq_class(numerator * powerOfTen(static_cast<unsigned long>(exponent)));
+    else
+        value = mpq_class(numerator, powerOfTen(static_cast<unsigned long>(-exponent)));
+    value.canonicalize();
+    if (match.captured(1) == QLatin1String("-"))
+        value = -value;
+    return value;
+}
+
+mpq_class fromDoubleText(double value, QString text)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return mpq_class(0);
+    const std::optional<mpq_class> parsed = parseDecimal(text);
+    return parsed ? *parsed : mpq_class(0);
+}
+
+// Number of decimals of a finite decimal form, or -1 when there is none.
+long finiteDecimals(const mpz_class &denominator)
+{
+    mpz_class rest = denominator;
+    long twos = 0;
+    long fives = 0;
+    while (mpz_divisible_ui_p(rest.get_mpz_t(), 2)) {
+        rest /= 2;
+        ++twos;
+    }
+    while (mpz_divisible_ui_p(rest.get_mpz_t(), 5)) {
+        rest /= 5;
+        ++fives;
+    }
+    if (rest != 1)
+        return -1;
+    return std::max(twos, fives);
+}
+
+// |value| scaled by 10^decimals and rounded ties to even, as an integer.
+mpz_class roundedScaled(const mpq_class &value, long decimals)
+{
+    mpq_class scaled = abs(value);
+    if (decimals >= 0)
+        scaled *= mpq_class(powerOfTen(static_cast<unsigned long>(decimals)));
+    else
+        scaled /= mpq_class(powerOfTen(static_cast<unsigned long>(-decimals)));
+    mpz_class floorPart;
+    mpz_fdiv_q(floorPart.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
+    const mpq_class remainder = scaled - mpq_class(floorPart);
+    const int half = cmp(remainder, mpq_class(1, 2));
+    if (half > 0 || (half == 0 && mpz_odd_p(floorPart.get_mpz_t())))
+        ++floorPart;
+    return floorPart;
+}
+
+QString scaledToText(const mpz_class &magnitude, long decimals, bool negative, bool trimZeros)
+{
+    QString digits = QString::fromStdString(magnitude.get_str(10));
+    if (decimals > 0) {
+        if (digits.size() <= decimals)
+            digits.prepend(QString(decimals - digits.size() + 1, QLatin1Char('0')));
+        digits.insert(digits.size() - decimals, QLatin1Char('.'));
+        if (trimZeros) {
+            while (digits.endsWith(QLatin1Char('0')))
+                digits.chop(1);
+            if (digits.endsWith(QLatin1Char('.')))
+                digits.chop(1);
+        }
+    }
+    if (negative && magnitude != 0)
+        digits.prepend(QLatin1Char('-'));
+    return digits;
+}
+
+} // namespace
+
+Amount::Amount() : m_value(std::make_unique<Value>()) {}
+Amount::Amount(std::unique_ptr<Value> value) : m_value(std::move(value)) {}
+Amount::Amount(const Amount &other) : m_value(std::make_unique<Value>(*other.m_value)) {}
+Amount &Amount::operator=(const Amount &other)
+{
+    if (this != &other)
+        m_value->q = other.m_value->q;
+    return *this;
+}
+Amount::~Amount() = default;
+
+// Wraps an exact value; only members can reach the private constructor.
+#define AMOUNT_OF(q) Amount(std::make_unique<Value>(Value{q}))
+
+Amount Amount::fromInteger(qint64 value)
+{
+    mpz_class z;
+    mpz_set_si(z.get_mpz_t(), static_cast<long>(value));
+    return AMOUNT_OF(mpq_class(z));
+}
+
+Amount Amount::fromDouble(double value)
+{
+    return AMOUNT_OF(fromDoubleText(value, QString::number(value, 'g', QLocale::FloatingPointShortest)));
+}
+
+Amount Amount::fromDouble15(double value)
+{
+    return AMOUNT_OF(fromDoubleText(value, QString::number(value, 'g', 15)));
+}
+
+std::optional<Amount> Amount::parse(const QString &text)
+{
+    const std::optional<mpq_class> parsed = parseDecimal(text);
+    if (!parsed)
+        return std::nullopt;
+    return AMOUNT_OF(*parsed);
+}
+
+Amount Amount::fromVariant(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return Amount();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return fromInteger(value.toLongLong());
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const std::optional<Amount> parsed = parse(value.toString());
+        return parsed ? *parsed : Amount();
+    }
+    default:
+        return fromDouble(value.toDouble());
+    }
+}
+
+Amount Amount::operator+(const Amount &other) const { return AMOUNT_OF(m_value->q + other.m_value->q); }
+Amount Amount::operator-(const Amount &other) const { return AMOUNT_OF(m_value->q - other.m_value->q); }
+Amount Amount::operator*(const Amount &other) const { return AMOUNT_OF(m_value->q * other.m_value->q); }
+Amount Amount::operator-() const { return AMOUNT_OF(-m_value->q); }
+Amount &Amount::operator+=(const Amount &other)
+{
+    m_value->q += other.m_value->q;
+    return *this;
+}
+Amount &Amount::operator-=(const Amount &other)
+{
+    m_value->q -= other.m_value->q;
+    return *this;
+}
+bool Amount::operator==(const Amount &other) const { return m_value->q == other.m_value->q; }
+std::strong_ordering Amount::operator<=>(const Amount &other) const
+{
+    const int c = cmp(m_value->q, other.m_value->q);
+    return c < 0 ? std::strong_ordering::less
+                 : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+int Amount::sign() const { return sgn(m_value->q); }
+Amount Amount::abs() const { return AMOUNT_OF(::abs(m_value->q)); }
+
+Amount Amount::rounded(int decimals) const
+{
+    mpz_class magnitude = roundedScaled(m_value->q, decimals);
+    if (sgn(m_value->q) < 0)
+        magnitude = -magnitude;
+    mpq_class result;
+    if (decimals >= 0)
+        result = mpq_class(magnitude, powerOfTen(static_cast<unsigned long>(decimals)));
+    else
+        result = mpq_class(magnitude * powerOfTen(static_cast<unsigned long>(-decimals)));
+    result.canonicalize();
+    return AMOUNT_OF(result);
+}
+
+double Amount::toDouble() const
+{
+    // strtod rounds a decimal text correctly; 40 significant digits of a value
+    // with no finite decimal form are more than a double holds.
+    return toText().toDouble();
+}
+
+bool Amount::isStorable() const
+{
+    const double d = toDouble();
+    return std::isfinite(d) && fromDouble(d) == *this;
+}
+
+QString Amount::toText() const
+{
+    const long decimals = finiteDecimals(m_value->q.get_den());
+    if (decimals < 0)
+        return scaledToText(roundedScaled(m_value->q, 20), 20, sgn(m_value->q) < 0, true);
+    const mpz_class magnitude = roundedScaled(m_value->q, decimals);
+    return scaledToText(magnitude, decimals, sgn(m_value->q) < 0, true);
+}
+
+QString Amount::toDisplayText() const
+{
+    return NumberText::general(toDouble());
+}
+
+QString Amount::toFixed(int decimals) const
+{
+    const int d = std::max(decimals, 0);
+    return scaledToText(roundedScaled(m_value->q, d), d, sgn(m_value->q) < 0, false);
+}
+
+#undef AMOUNT_OF

@@ -1,0 +1,69 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <compare>
+#include <memory>
+#include <optional>
+
+// An exact amount of money or goods. Every money computation of the program
+// adds, subtracts, multiplies, compares and rounds in this type, so sums do not
+// drift and nothing wraps. A stored REAL enters through its shortest round-trip
+// text (what the user typed); an SQL aggregate through its 15-digit text.
+class Amount
+{
+public:
+    Amount();
+    Amount(const Amount &other);
+    Amount &operator=(const Amount &other);
+    ~Amount();
+
+    static Amount fromInteger(qint64 value);
+    // Through the shortest text that reads back as the same double
+    // (0.1 is 0.1, not 0.1000000000000000055…). Not finite counts as zero.
+    static Amount fromDouble(double value);
+    // Through the 15-significant-digit text, as an SQL aggregate over REAL is read.
+    static Amount fromDouble15(double value);
+    // Decimal text: optional sign, digits with an optional point, an optional
+    // exponent ("1e12"); blanks around it ignored. Nothing for anything else.
+    static std::optional<Amount> parse(const QString &text);
+    // A stored value: null and empty are zero, numbers through fromDouble,
+    // texts through parse (unparsable text is zero).
+    static Amount fromVariant(const QVariant &value);
+
+    Amount operator+(const Amount &other) const;
+    Amount operator-(const Amount &other) const;
+    Amount operator*(const Amount &other) const;
+    Amount operator-() const;
+    Amount &operator+=(const Amount &other);
+    Amount &operator-=(const Amount &other);
+    bool operator==(const Amount &other) const;
+    std::strong_ordering operator<=>(const Amount &other) const;
+
+    int sign() const;
+    bool isZero() const { return sign() == 0; }
+    Amount abs() const;
+    // Rounded to n decimals (n may be negative), ties to even on the exact value.
+    Amount rounded(int decimals) const;
+
+    // The nearest double, correctly rounded.
+    double toDouble() const;
+    // True when the nearest double reads back as exactly this amount, so the
+    // value can be stored in a REAL column without change.
+    bool isStorable() const;
+    // Exact decimal text, no exponent, no trailing zeros ("30.46155", "-0.3", "0").
+    // A value with no finite decimal form is given to 20 decimals.
+    QString toText() const;
+    // Shortest display form, at most 15 significant digits (as NumberText::general).
+    QString toDisplayText() const;
+    // Rounded ties to even and written with exactly n decimals ("10.000000").
+    QString toFixed(int decimals) const;
+
+private:
+    struct Value;
+    explicit Amount(std::unique_ptr<Value> value);
+    std::unique_ptr<Value> m_value;
+};
+
+Q_DECLARE_METATYPE(Amount)

@@ -1,0 +1,120 @@
+#include "Amount.h"
+
+#include <QtTest>
+
+class AmountTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parsesAndWritesExactText_data();
+    void parsesAndWritesExactText();
+    void refusesWhatIsNoNumber();
+    void arithmeticIsExact();
+    void roundsTiesToEven_data();
+    void roundsTiesToEven();
+    void storedDoublesEnterThroughTheirText();
+    void largeValuesNeverWrap();
+};
+
+void AmountTest::parsesAndWritesExactText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "30.46155" << "30.46155";
+    QTest::newRow("trailing zeros") << "10.000000" << "10";
+    QTest::newRow("leading point") << ".5" << "0.5";
+    QTest::newRow("trailing point") << "7." << "7";
+    QTest::newRow("negative") << "-0.30" << "-0.3";
+    QTest::newRow("minus zero") << "-0" << "0";
+    QTest::newRow("exponent") << "1e12" << "1000000000000";
+    QTest::newRow("negative exponent") << "25e-6" << "0.000025";
+    QTest::newRow("blanks") << "  12.99 " << "12.99";
+    QTest::newRow("huge") << "1e20" << "100000000000000000000";
+}
+
+void AmountTest::parsesAndWritesExactText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    const std::optional<Amount> amount = Amount::parse(typed);
+    QVERIFY(amount.has_value());
+    QCOMPARE(amount->toText(), text);
+}
+
+void AmountTest::refusesWhatIsNoNumber()
+{
+    for (const char *text : {"", " ", "abc", "1.2.3", "1,5", "--1", ".", "e5", "1e", "0x10", "1e99999"})
+        QVERIFY2(!Amount::parse(QString::fromLatin1(text)).has_value(), text);
+}
+
+void AmountTest::arithmeticIsExact()
+{
+    const Amount price = *Amount::parse("12.99");
+    const Amount quantity = *Amount::parse("2.345");
+    QCOMPARE((price * quantity).toText(), QStringLiteral("30.46155"));
+    // 0.1 + 0.2 is 0.3, not 0.30000000000000004
+    QCOMPARE((Amount::fromDouble(0.1) + Amount::fromDouble(0.2)).toText(), QStringLiteral("0.3"));
+    QVERIFY(Amount::fromDouble(0.1) + Amount::fromDouble(0.2) == Amount::fromDouble(0.3));
+    QVERIFY(*Amount::parse("-1") < Amount());
+    QCOMPARE((-*Amount::parse("5")).sign(), -1);
+    QCOMPARE(Amount::parse("-5")->abs().toText(), QStringLiteral("5"));
+    QCOMPARE(Amount::fromInteger(-42).toText(), QStringLiteral("-42"));
+    QCOMPARE(Amount::parse("10")->toFixed(6), QStringLiteral("10.000000"));
+    QCOMPARE(Amount::parse("0.000001")->toFixed(6), QStringLiteral("0.000001"));
+    QCOMPARE(Amount::parse("-0.5")->toFixed(0), QStringLiteral("0"));
+}
+
+void AmountTest::roundsTiesToEven_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("rounded");
+    QTest::newRow("down to even") << "0.125" << 2 << "0.12";
+    QTest::newRow("up to even") << "2.675" << 2 << "2.68";
+    QTest::newRow("beyond half") << "2.00004" << 4 << "2";
+    QTest::newRow("ten-thousandths tie") << "30.46155" << 4 << "30.4616";
+    QTest::newRow("negative tie") << "-30.46145" << 4 << "-30.4614";
+    QTest::newRow("six decimals") << "9.9999995" << 6 << "10";
+    QTest::newRow("to tens") << "25" << -1 << "20";
+    QTest::newRow("no change") << "1.5" << 4 << "1.5";
+}
+
+void AmountTest::roundsTiesToEven()
+{
+    QFETCH(QString, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, rounded);
+    QCOMPARE(Amount::parse(value)->rounded(decimals).toText(), rounded);
+}
+
+void AmountTest::storedDoublesEnterThroughTheirText()
+{
+    QCOMPARE(Amount::fromDouble(30.46155).toText(), QStringLiteral("30.46155"));
+    QCOMPARE(Amount::fromDouble(0.1 + 0.2).toText(), QStringLiteral("0.30000000000000004"));
+    QCOMPARE(Amount::fromDouble15(0.1 + 0.2).toText(), QStringLiteral("0.3"));
+    QCOMPARE(Amount::fromDouble(-0.0).toText(), QStringLiteral("0"));
+    QCOMPARE(Amount::fromVariant(QVariant()).toText(), QStringLiteral("0"));
+    QCOMPARE(Amount::fromVariant(QVariant(QStringLiteral("2.5"))).toText(), QStringLiteral("2.5"));
+    QCOMPARE(Amount::fromVariant(QVariant(qint64(7))).toText(), QStringLiteral("7"));
+    QCOMPARE(Amount::parse("30.46155")->toDouble(), 30.46155);
+    QVERIFY(Amount::parse("30.46155")->isStorable());
+}
+
+void AmountTest::largeValuesNeverWrap()
+{
+    const Amount quantity = *Amount::parse("1e12");
+    const Amount total = quantity * *Amount::parse("1000");
+    QCOMPARE(total.toText(), QStringLiteral("1000000000000000"));
+    QVERIFY(total.isStorable());
+    QVERIFY(total.sign() > 0);
+    const Amount big = *Amount::parse("1e308");
+    QVERIFY(big.isStorable());
+    QVERIFY(!(big * *Amount::parse("1000")).isStorable());
+    // more digits than a double holds: exact here, but not storable as REAL
+    QVERIFY(!Amount::parse("1000000000000000.0001")->isStorable());
+    QCOMPARE((*Amount::parse("922337203685477.5807") + *Amount::parse("1")).toText(),
+             QStringLiteral("922337203685478.5807"));
+}
+
+QTEST_GUILESS_MAIN(AmountTest)
+#include "tst_amount.moc"

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -30,6 +31,17 @@ bool Desktop::startProgram(const QString &program, const QStringList &arguments)
 
 bool Desktop::openDocument(const QString &path)
 {
+    // xdg-open starts even when no program handles the file's type and then
+    // fails on its own, unseen; where the desktop can tell, ask it first.
+    const QString mimeQuery = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (!mimeQuery.isEmpty() && type.isValid() && !type.isDefault()) {
+        QProcess query;
+        query.start(mimeQuery, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+        if (query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
+            && query.readAllStandardOutput().trimmed().isEmpty())
+            return false;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

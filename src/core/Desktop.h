@@ -12,7 +12,8 @@ public:
 
     // Starts a program detached; false when it could not be started.
     virtual bool startProgram(const QString &program, const QStringList &arguments = {});
-    // Opens a local file with the desktop's handler for its type.
+    // Opens a local file with the desktop's handler for its type; false when
+    // nothing could be started or the desktop knows no program for the type.
     virtual bool openDocument(const QString &path);
     virtual bool openUrl(const QUrl &url);
     // The entry that starts the program with the desktop session.

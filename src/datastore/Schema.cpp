@@ -2,17 +2,21 @@
 #include "Sql.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
 
 // Types: counter -> INTEGER PRIMARY KEY AUTOINCREMENT, bit -> INTEGER NOT NULL
-// DEFAULT 0, FLOAT/double -> REAL, varchar/memo -> TEXT, datetime -> TEXT
-// (yyyy-MM-dd). Keys that users type compare without regard to case. The
-// product key and partner columns of movements are never NULL, so joins on them
-// always match.
+// DEFAULT 0, FLOAT/double -> REAL, memo and datetime -> TEXT (dates
+// yyyy-MM-dd). Text columns keep their declared varchar(n): SQLite stores them
+// as text all the same, and the declared length is what the entry fields and
+// the importer enforce (maxLength). Keys that users type compare without
+// regard to case. The product key and partner columns of movements are never
+// NULL, so joins on them always match.
 const char *const kCounter = "INTEGER PRIMARY KEY AUTOINCREMENT";
-#define KEYTEXT "TEXT NOT NULL DEFAULT '' COLLATE NOCASE"
+#define KEYTEXT(n) "varchar(" #n ") NOT NULL DEFAULT '' COLLATE NOCASE"
 #define BIT "INTEGER NOT NULL DEFAULT 0"
 
 struct TableDef {
@@ -24,33 +28,44 @@ QList<TableDef> tableDefinitions()
 {
     const QString counter = QString::fromLatin1(kCounter);
     return {
-        {"dxzc", QStringLiteral("CREATE TABLE dxzc(ID %1, 序列号 TEXT, 密码 TEXT, 签名 TEXT)").arg(counter)},
-        {"cydx", QStringLiteral("CREATE TABLE cydx(ID %1, 短信内容 TEXT)").arg(counter)},
-        {"DRBG", QStringLiteral("CREATE TABLE DRBG(ID %1, 导入日期 TEXT, 导入报告 TEXT, 未知详情 TEXT, 失败详情 TEXT)").arg(counter)},
-        {"hkjl", QStringLiteral("CREATE TABLE hkjl(ID %1, HKDH TEXT, PeoHYcode TEXT COLLATE NOCASE, djh TEXT, "
-                                "HKRQ TEXT, HKJE REAL, HDLX TEXT, JSR TEXT COLLATE NOCASE, spmc TEXT, spgg TEXT, "
-                                "spbm TEXT, rq TEXT, bz TEXT)").arg(counter)},
-        {"cjyhpwd", QStringLiteral("CREATE TABLE cjyhpwd(pwd TEXT, fkc " BIT ")")},
-        {"KhGHS", QStringLiteral("CREATE TABLE KhGHS(PeoId %1, Peocode TEXT COLLATE NOCASE, PeoTel TEXT, PeoEmail TEXT, "
-                                 "PeoQQ TEXT, PeoContPeoname TEXT, PeoCompanyname TEXT, PeoAddr TEXT, Peomobil TEXT, "
-                                 "Peofax TEXT, Peowww TEXT, Peopostcode TEXT, Peosex TEXT, Peojob TEXT, "
-                                 "Peoywy TEXT COLLATE NOCASE, PeoMemo TEXT, PeoDXTX " BIT ", Peotype TEXT)").arg(counter)},
-        {"userinfo", QStringLiteral("CREATE TABLE userinfo(userId TEXT PRIMARY KEY COLLATE NOCASE, userPass TEXT, "
-                                    "userName TEXT, rkright " BIT ", ckright " BIT ", kcright " BIT ", splrright " BIT
-                                    ", yhright " BIT ", khglright " BIT ", statright " BIT ", SZright " BIT
-                                    ", Noeditright " BIT ", NoHKright " BIT ", ggyhright " BIT ", Nockqtyhright " BIT
-                                    ", Sjbfright " BIT ", Sjhyright " BIT ", Zxsjright " BIT ")")},
-        {"ypck", QStringLiteral("CREATE TABLE ypck(ID %1, 商品大类 " KEYTEXT ", 商品名称 " KEYTEXT ", 商品规格 " KEYTEXT
-                                ", 商品编码 " KEYTEXT ", 出库单价 REAL, 出库数量 REAL, 合计 REAL, 已付金额 REAL, "
-                                "欠款金额 REAL, 客户 " KEYTEXT ", 出库人 TEXT COLLATE NOCASE, 出库日期 TEXT, "
-                                "是否还款 " BIT ", 备注 TEXT)").arg(counter)},
-        {"hdmc", QStringLiteral("CREATE TABLE hdmc(ID %1, 活动类型 TEXT, 活动名称 TEXT, 备注 TEXT)").arg(counter)},
-        {"zjsz", QStringLiteral("CREATE TABLE zjsz(ID %1, 日期 TEXT, 活动名称 TEXT, 往来单位 TEXT COLLATE NOCASE, "
-                                "金额 REAL, 经手人 TEXT COLLATE NOCASE, 备注 TEXT)").arg(counter)},
-        {"yprk", QStringLiteral("CREATE TABLE yprk(ID %1, 商品大类 " KEYTEXT ", 商品名称 " KEYTEXT ", 商品规格 " KEYTEXT
-                                ", 商品编码 " KEYTEXT ", 入库单价 REAL, 入库数量 REAL, 合计 REAL, 已付金额 REAL, "
-                                "欠款金额 REAL, 供货商 " KEYTEXT ", 剩余数量 INTEGER, 入库人 TEXT COLLATE NOCASE, "
-                                "入库日期 TEXT, 是否还款 " BIT ", 备注 TEXT)").arg(counter)},
+        {"dxzc", QStringLiteral("CREATE TABLE dxzc(ID %1, 序列号 varchar(200), 密码 varchar(200), 签名 varchar(200))")
+                     .arg(counter)},
+        {"cydx", QStringLiteral("CREATE TABLE cydx(ID %1, 短信内容 varchar(255))").arg(counter)},
+        {"DRBG", QStringLiteral("CREATE TABLE DRBG(ID %1, 导入日期 TEXT, 导入报告 varchar(200), 未知详情 TEXT, "
+                                "失败详情 TEXT)").arg(counter)},
+        {"hkjl", QStringLiteral("CREATE TABLE hkjl(ID %1, HKDH varchar(20), PeoHYcode varchar(20) COLLATE NOCASE, "
+                                "djh varchar(100), HKRQ TEXT, HKJE REAL, HDLX varchar(20), "
+                                "JSR varchar(20) COLLATE NOCASE, spmc varchar(30), spgg varchar(30), "
+                                "spbm varchar(30), rq TEXT, bz varchar(50))").arg(counter)},
+        {"cjyhpwd", QStringLiteral("CREATE TABLE cjyhpwd(pwd varchar(20), fkc " BIT ")")},
+        {"KhGHS", QStringLiteral("CREATE TABLE KhGHS(PeoId %1, Peocode varchar(20) COLLATE NOCASE, "
+                                 "PeoTel varchar(30), PeoEmail varchar(20), PeoQQ varchar(20), "
+                                 "PeoContPeoname varchar(10), PeoCompanyname varchar(40), PeoAddr varchar(60), "
+                                 "Peomobil varchar(60), Peofax varchar(60), Peowww varchar(60), "
+                                 "Peopostcode varchar(60), Peosex varchar(60), Peojob varchar(60), "
+                                 "Peoywy varchar(60) COLLATE NOCASE, PeoMemo varchar(60), PeoDXTX " BIT ", "
+                                 "Peotype varchar(2))").arg(counter)},
+        {"userinfo", QStringLiteral("CREATE TABLE userinfo(userId varchar(20) PRIMARY KEY COLLATE NOCASE, "
+                                    "userPass varchar(20), userName varchar(20), rkright " BIT ", ckright " BIT
+                                    ", kcright " BIT ", splrright " BIT ", yhright " BIT ", khglright " BIT
+                                    ", statright " BIT ", SZright " BIT ", Noeditright " BIT ", NoHKright " BIT
+                                    ", ggyhright " BIT ", Nockqtyhright " BIT ", Sjbfright " BIT ", Sjhyright " BIT
+                                    ", Zxsjright " BIT ")")},
+        {"ypck", QStringLiteral("CREATE TABLE ypck(ID %1, 商品大类 " KEYTEXT(30) ", 商品名称 " KEYTEXT(30)
+                                ", 商品规格 " KEYTEXT(30) ", 商品编码 " KEYTEXT(30) ", 出库单价 REAL, 出库数量 REAL, "
+                                "合计 REAL, 已付金额 REAL, 欠款金额 REAL, 客户 " KEYTEXT(20)
+                                ", 出库人 varchar(20) COLLATE NOCASE, 出库日期 TEXT, 是否还款 " BIT
+                                ", 备注 varchar(50))").arg(counter)},
+        {"hdmc", QStringLiteral("CREATE TABLE hdmc(ID %1, 活动类型 varchar(20), 活动名称 varchar(20), 备注 varchar(50))")
+                     .arg(counter)},
+        {"zjsz", QStringLiteral("CREATE TABLE zjsz(ID %1, 日期 TEXT, 活动名称 varchar(30), "
+                                "往来单位 varchar(30) COLLATE NOCASE, 金额 REAL, 经手人 varchar(30) COLLATE NOCASE, "
+                                "备注 varchar(35))").arg(counter)},
+        {"yprk", QStringLiteral("CREATE TABLE yprk(ID %1, 商品大类 " KEYTEXT(30) ", 商品名称 " KEYTEXT(30)
+                                ", 商品规格 " KEYTEXT(30) ", 商品编码 " KEYTEXT(30) ", 入库单价 REAL, 入库数量 REAL, "
+                                "合计 REAL, 已付金额 REAL, 欠款金额 REAL, 供货商 " KEYTEXT(20)
+                                ", 剩余数量 INTEGER, 入库人 varchar(20) COLLATE NOCASE, 入库日期 TEXT, 是否还款 " BIT
+                                ", 备注 varchar(50))").arg(counter)},
     };
 }
 
@@ -189,9 +204,9 @@ bool UpgradeSchema(QSqlDatabase db)
 
     addMissingColumns(db, QStringLiteral("hkjl"), {
         {QStringLiteral("rq"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("spmc"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("spgg"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("spbm"), QStringLiteral("TEXT"), {}},
+        {QStringLiteral("spmc"), QStringLiteral("varchar(30)"), {}},
+        {QStringLiteral("spgg"), QStringLiteral("varchar(30)"), {}},
+        {QStringLiteral("spbm"), QStringLiteral("varchar(30)"), {}},
     });
 
     if (tableIsEmpty(db, QStringLiteral("cydx")))
@@ -199,15 +214,17 @@ bool UpgradeSchema(QSqlDatabase db)
     if (tableIsEmpty(db, QStringLiteral("hdmc")))
         seedItems(db);
 
+    // The contact columns an older file lacks come as varchar(20), shorter
+    // than a new file's varchar(60); the entry fields follow the file.
     addMissingColumns(db, QStringLiteral("KhGHS"), {
         {QStringLiteral("PeoDXTX"), QStringLiteral(BIT), {}},
-        {QStringLiteral("Peomobil"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("Peofax"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("Peowww"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("Peopostcode"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("Peosex"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("Peojob"), QStringLiteral("TEXT"), {}},
-        {QStringLiteral("Peoywy"), QStringLiteral("TEXT COLLATE NOCASE"), {}},
+        {QStringLiteral("Peomobil"), QStringLiteral("varchar(20)"), {}},
+        {QStringLiteral("Peofax"), QStringLiteral("varchar(20)"), {}},
+        {QStringLiteral("Peowww"), QStringLiteral("varchar(20)"), {}},
+        {QStringLiteral("Peopostcode"), QStringLiteral("varchar(20)"), {}},
+        {QStringLiteral("Peosex"), QStringLiteral("varchar(20)"), {}},
+        {QStringLiteral("Peojob"), QStringLiteral("varchar(20)"), {}},
+        {QStringLiteral("Peoywy"), QStringLiteral("varchar(20) COLLATE NOCASE"), {}},
     });
 
     addMissingColumns(db, QStringLiteral("cjyhpwd"), {{QStringLiteral("fkc"), QStringLiteral(BIT), {}}});
@@ -222,7 +239,7 @@ bool UpgradeSchema(QSqlDatabase db)
         {QStringLiteral("是否还款"), QStringLiteral(BIT), {}},
         {QStringLiteral("欠款金额"), QStringLiteral("REAL"), {QStringLiteral("UPDATE yprk SET 欠款金额 = 0")}},
         {QStringLiteral("已付金额"), QStringLiteral("REAL"), {QStringLiteral("UPDATE yprk SET 已付金额 = 合计")}},
-        {QStringLiteral("供货商"), QStringLiteral(KEYTEXT), {}},
+        {QStringLiteral("供货商"), QStringLiteral(KEYTEXT(20)), {}},
     });
     // The old engine's "alter column 入库数量 FLOAT" has no meaning here: the
     // column is REAL in every file we write.
@@ -236,7 +253,7 @@ bool UpgradeSchema(QSqlDatabase db)
                            "WHERE (已付金额 + 欠款金额) > (出库单价 * 出库数量) AND 出库数量 >= 0 AND 已付金额 >= 0"),
             QStringLiteral("UPDATE ypck SET 合计 = 已付金额 + iif(欠款金额 IS NULL, 0, 欠款金额)"),
         }},
-        {QStringLiteral("客户"), QStringLiteral(KEYTEXT), {}},
+        {QStringLiteral("客户"), QStringLiteral(KEYTEXT(20)), {}},
     });
 
     createIndexes(db);
@@ -244,8 +261,34 @@ bool UpgradeSchema(QSqlDatabase db)
     return true;
 }
 
+int declaredLength(QSqlDatabase db, const QString &table, const QString &column)
+{
+    if (!db.isOpen())
+        return 0;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)")))
+        return 0;
+    q.addBindValue(table);
+    if (!q.exec())
+        return 0;
+    static const QRegularExpression length(QStringLiteral("^\\s*(?:var)?char\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    while (q.next()) {
+        if (q.value(0).toString().compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        const QRegularExpressionMatch m = length.match(q.value(1).toString());
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    return 0;
+}
+
 int maxLength(const QString &table, const QString &column)
 {
+    if (const int declared = declaredLength(Sql::connection(), table, column); declared > 0)
+        return declared;
+    // A column without a declared length (a file written before the lengths
+    // were declared) holds what a new file's column holds.
     static const QHash<QString, int> lengths = [] {
         QHash<QString, int> h;
         auto add = [&h](const char *t, std::initializer_list<std::pair<const char *, int>> cols) {

@@ -12,9 +12,14 @@ bool CreateSchema(QSqlDatabase db);
 // Brings an existing file up to the present layout; run at every start.
 bool UpgradeSchema(QSqlDatabase db);
 
-// The length a text column may hold (entry fields and the importer enforce it,
-// SQLite does not); 0 for columns that are not length-limited text.
+// The length a text column of the open file may hold (entry fields and the
+// importer enforce it, SQLite does not): its declared varchar(n), or for a
+// column declared without a length the length a new file gives it; 0 for
+// columns that are not length-limited text.
 int maxLength(const QString &table, const QString &column);
+// n of the column's declared varchar(n) in that database; 0 when the column is
+// missing or declared without a length.
+int declaredLength(QSqlDatabase db, const QString &table, const QString &column);
 
 // True when the table has the column (names compared without regard to case).
 bool hasColumn(QSqlDatabase db, const QString &table, const QString &column);

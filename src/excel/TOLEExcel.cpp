@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "Grid.h"
 #include "GridDataSource.h"
+#include "Messages.h"
 
 #include <QDir>
 #include <xlsxwriter.h>
@@ -99,8 +100,14 @@ void TOLEExcel::finish()
     const lxw_error result = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
-    if (result == LXW_NO_ERROR && m_visible)
-        Desktop::get().openDocument(m_path);
+    if (result != LXW_NO_ERROR || !m_visible)
+        return;
+    // Without a program for workbooks the file is all the user gets: say
+    // where it is, or the export looks as if nothing happened.
+    if (!Desktop::get().openDocument(m_path))
+        Messages::get().box(QStringLiteral("没有找到可以打开工作簿的程序，工作簿已保存在：\n")
+                                + QDir::toNativeSeparators(m_path),
+                            QStringLiteral("提示"));
 }
 
 void TOLEExcel::ExportDataSet(const GridDataSource &rows)
@@ -149,10 +156,22 @@ void TOLEExcel::ExportGrid(const DataGrid &grid)
     for (int c = 0; c < grid.columnCount(); ++c)
         if (grid.columns().at(c).visible)
             shown << c;
+    // A banded title "band|title" is one heading cell of two lines, as the
+    // grid shows it.
+    lxw_format *twoLines = nullptr;
     for (int i = 0; i < shown.size(); ++i) {
-        // A banded title "band|title" reads as one text.
         QString title = grid.columns().at(shown.at(i)).title;
-        writeText(row, i + 1, title.remove(QLatin1Char('|')));
+        if (!title.contains(QLatin1Char('|'))) {
+            writeText(row, i + 1, title);
+            continue;
+        }
+        if (!twoLines) {
+            twoLines = workbook_add_format(m_workbook);
+            format_set_text_wrap(twoLines);
+            worksheet_set_row(m_sheet, lxw_row_t(row - 1), 2 * LXW_DEF_ROW_HEIGHT, nullptr);
+        }
+        const QByteArray utf8 = title.replace(QLatin1Char('|'), QLatin1Char('\n')).toUtf8();
+        worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(i), utf8.constData(), twoLines);
     }
     ++row;
     for (int r = 0; r < grid.rowCount(); ++r, ++row)

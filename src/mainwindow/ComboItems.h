@@ -16,3 +16,17 @@ inline void setItemsKeepingText(QComboBox *box, const QStringList &items)
     else
         box->setCurrentIndex(box->findText(text));
 }
+
+// Shows the text in a box whose text can only be picked from its list: a name
+// the list does not hold (a renamed or deleted user, an imported name) is
+// added to the list, so the box never shows blank for a stored value and a
+// save writes back what it showed.
+inline void showInList(QComboBox *box, const QString &text)
+{
+    int index = box->findText(text);
+    if (index < 0 && !text.isEmpty()) {
+        box->addItem(text);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}

@@ -11,7 +11,9 @@ void openDebtStatistics(TFrm_shopmanage &w, bool suppliers)
     const UserRightFlags &rights = w.userRights();
     if (!permitCommand(rights.statright))
         return;
-    showDebtStatistics(&w, suppliers, w.currentUserName(), rights.ggyhright, rights.Noeditright);
+    // From the statistics menu the history of customer repayments can be
+    // looked at but not deleted; the supplier window offers the delete.
+    showDebtStatistics(&w, suppliers, w.currentUserName(), rights.ggyhright, rights.Noeditright, suppliers);
 }
 
 }

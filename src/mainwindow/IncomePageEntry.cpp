@@ -184,13 +184,11 @@ GridPrintOptions IncomePage::printOptions() const
     const QString sys = QStringLiteral("Sys");
     GridPrintOptions options;
     options.title = QStringLiteral("经营收支清单");
-    QStringList header;
-    for (const QString &key : {QStringLiteral("top1"), QStringLiteral("top2")}) {
-        const QString line = settings.readString(sys, key);
-        if (!line.isEmpty())
-            header << line;
-    }
-    options.pageHeader = header.join(QStringLiteral("    "));
+    // Company name and telephone: two centred header lines.
+    const QString name = settings.readString(sys, QStringLiteral("top1"));
+    const QString phone = settings.readString(sys, QStringLiteral("top2"));
+    if (!name.isEmpty() || !phone.isEmpty())
+        options.pageHeaderCenter = name + QLatin1Char('\n') + phone;
     const QDate today = Clock::get().today();
     QStringList after;
     const QString address = settings.readString(sys, QStringLiteral("top3"));

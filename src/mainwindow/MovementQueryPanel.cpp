@@ -124,6 +124,8 @@ void MovementQueryPanel::nameControls()
     name(ui->operatorBox, "Com_jhr1", "Com_chr1", p);
     name(ui->memo, "BZCG", "BZXS", p);
     name(ui->owedOnly, "RBCGQK", "RBQK", p);
+    name(ui->kindChoice, "PLJHandTH", "PLCHandTH", p);
+    name(ui->operatorLabel, "spSkinLabel51", "spSkinLabel52", p);
     name(ui->onlyMovements, "RGJJH", "RGJCH", p);
     name(ui->withReturns, "RGJHandTH", "RGCHandTH", p);
     name(ui->hint, "Label26", "Label25", p);
@@ -159,6 +161,23 @@ void MovementQueryPanel::cancel()
 {
     hide();
     emit cancelled();
+}
+
+void MovementQueryPanel::setReturnMode(bool returnMode)
+{
+    ui->owedOnly->setVisible(!returnMode);
+    ui->kindChoice->setVisible(!returnMode);
+    const bool purchases = m_side == Side::Purchases;
+    ui->operatorLabel->setText(returnMode ? QStringLiteral("退货人")
+                                          : purchases ? QStringLiteral("进货人") : QStringLiteral("出货人"));
+}
+
+void MovementQueryPanel::clearProductTexts(bool withClass)
+{
+    if (withClass)
+        clearBox(ui->productClass, false);
+    clearBox(ui->productName, false);
+    clearBox(ui->productSpec, false);
 }
 
 MovementListQuery::Search MovementQueryPanel::search() const

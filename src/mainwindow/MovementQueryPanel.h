@@ -31,6 +31,12 @@ public:
     void open(const QString &userName, bool ownRowsOnly);
     // Hides the panel without loading anything.
     void cancel();
+    // The page's mode: returns have no owed-only or kind choice, and the
+    // operator is the one who took the goods back.
+    void setReturnMode(bool returnMode);
+    // Empties the product boxes' texts (the lists stay); the class box too
+    // when withClass is set.
+    void clearProductTexts(bool withClass);
 
     // The conditions as they stand in the boxes.
     MovementListQuery::Search search() const;

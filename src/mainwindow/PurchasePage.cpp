@@ -110,7 +110,8 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->BtnEditRK, &QPushButton::clicked, this, &PurchasePage::BtnEditRKClick);
     connect(ui->Button_del, &QPushButton::clicked, this, &PurchasePage::Button_delClick);
     connect(ui->btnsavecgcolumn, &QPushButton::clicked, this, &PurchasePage::btnsavecgcolumnClick);
-    connect(ui->btncghk, &QPushButton::clicked, this, &PurchasePage::btncghkClick);
+    // The buttons run their command; their arrows open the menus.
+    connect(ui->btncghk, &QToolButton::clicked, this, &PurchasePage::btncghkClick);
     auto *repayMenu = new QMenu(this);
     QAction *repay = repayMenu->addAction(QStringLiteral("还供货商款"));
     repay->setObjectName(QStringLiteral("MenuItem10"));
@@ -122,13 +123,15 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
     auto *excelMenu = new QMenu(this);
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
-    connect(import, &QAction::triggered, this, [this] {
+    auto importWorkbook = [this] {
         if (MenuDREXECELClick(m_main))
             showRange(0);
-    });
+    };
+    connect(import, &QAction::triggered, this, importWorkbook);
     connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
             [this] { exportGridToWorkbook(*ui->DBGridEh1, {m_shown.caption}); });
     ui->Btn_ExcelRK->setMenu(excelMenu);
+    connect(ui->Btn_ExcelRK, &QToolButton::clicked, this, importWorkbook);
     connect(ui->spSkinSpeedButton1, &QPushButton::clicked, this, [this] {
         showPurchaseLookup(this, std::make_unique<PurchaseBoxes>(ui->Com_productClass, ui->Com_product, ui->Com_model,
                                                                  ui->Com_number));
@@ -195,13 +198,13 @@ void PurchasePage::setupKeys()
     cgkeys->bind(Qt::Key_F5, ui->Button_find);
     cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
     cgkeys->bind(Qt::Key_F7, ui->btncghk);
-    cgkeys->bind(Qt::Key_F8, [this] { ui->Btn_ExcelRK->showMenu(); });
+    cgkeys->bind(Qt::Key_F8, ui->Btn_ExcelRK);
     cgkeys->bind(Qt::Key_F11, ui->spSkinSpeedButton1);
     cgkeys->bind(Qt::Key_F12, ui->spSkinButton15);
     cgkeys->attach({ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Edit_productcount,
                     ui->Edit_productmoney, ui->Edit_sum, ui->Edit_sumYF, ui->Edit_Date, ui->Com_Ghs, ui->Com_jhr,
                     ui->memo_rk, ui->DBGridEh1, ui->Button_in, ui->Button_del, ui->BtnEditRK, ui->Button_find, ui->btncghk,
-                    ui->spSkinButton15, ui->BTGHSGL});
+                    ui->Btn_ExcelRK, ui->spSkinButton15, ui->BTGHSGL});
 
     auto *chain = new EnterChain(this);
     // A hidden paid box (return mode) is skipped: the total moves to the supplier.
@@ -254,6 +257,7 @@ void PurchasePage::SBCgjhClick()
         cgsheetinit();
     ui->spSkinGroupBox12->setTitle(kPurchaseCaption);
     setReturnCaptions(false);
+    Panel_find1->setReturnMode(false);
     if (!permitCommand(m_main.userRights().rkright))
         return;
     if (m_main.activePage() != f.spSkinTabSheet1)
@@ -279,6 +283,7 @@ void PurchasePage::MenuItem2Click()
     cgsheetinit();
     ui->spSkinGroupBox12->setTitle(kReturnCaption);
     setReturnCaptions(true);
+    Panel_find1->setReturnMode(true);
 }
 
 void PurchasePage::spSkinTabSheet1Show()
@@ -288,6 +293,7 @@ void PurchasePage::spSkinTabSheet1Show()
     ui->pancgqk->show();
     ui->spSkinGroupBox12->setTitle(kPurchaseCaption);
     setReturnCaptions(false);
+    Panel_find1->setReturnMode(false);
     cgsheetinit();
 }
 
@@ -300,7 +306,7 @@ void PurchasePage::cgsheetinit()
         setItemsKeepingText(ui->Com_Ghs, PartnerNames::all(PartnerNames::Kind::Supplier));
         ui->Com_jhr->clear();
         ui->Com_jhr->addItems(operatorNames());
-        ui->Com_jhr->setCurrentIndex(ui->Com_jhr->findText(m_main.currentUserName()));
+        showInList(ui->Com_jhr, m_main.currentUserName());
         ui->Com_jhr->setEnabled(!m_main.userRights().ggyhright);
         setItemsKeepingText(ui->Com_productClass, ProductLists::classes());
     } catch (const Sql::Error &e) {
@@ -309,6 +315,7 @@ void PurchasePage::cgsheetinit()
     ui->Edit_Date->setDate(Clock::get().today());
     for (QComboBox *box : {ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Com_Ghs})
         box->setEditText(QString());
+    Panel_find1->clearProductTexts(true);
     ui->Edit_productmoney->clear();
     ui->Edit_sum->clear();
     ui->Edit_sumYF->clear();
@@ -396,7 +403,7 @@ void PurchasePage::MGHSQKClick()
     if (!permitChange(!m_main.userRights().NoHKright))
         return;
     showDebtStatistics(&m_main, true, m_main.currentUserName(), m_main.userRights().ggyhright,
-                       m_main.userRights().Noeditright);
+                       m_main.userRights().Noeditright, true);
 }
 
 void PurchasePage::spSkinButton15Click()
@@ -435,7 +442,7 @@ void PurchasePage::DBGridEh1CellClick(int row)
         ui->Edit_productmoney->setText(NumberText::general(number("退货单价")));
         ui->Edit_productcount->setText(NumberText::general(number("退货数量")));
         ui->Edit_sum->setText(NumberText::general(number("退货合计")));
-        ui->Com_jhr->setCurrentIndex(ui->Com_jhr->findText(text("退货人")));
+        showInList(ui->Com_jhr, text("退货人"));
         setDate(text("退货日期"));
     } else {
         const bool isReturnRow = number("进货数量") < 0;
@@ -448,7 +455,7 @@ void PurchasePage::DBGridEh1CellClick(int row)
         ui->Edit_sum->setText(shown(number("合计")));
         ui->Edit_sumYF->setText(shown(number("已付金额")));
         ui->cgqkje->setText(shown(number("欠款金额")));
-        ui->Com_jhr->setCurrentIndex(ui->Com_jhr->findText(text("进货人")));
+        showInList(ui->Com_jhr, text("进货人"));
         setDate(text("进货日期"));
     }
     ui->memo_rk->setText(text("备注"));

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "MovementEntryRules.h"
+#include "MovementQueryPanel.h"
 #include "MovementRecords.h"
 #include "Sql.h"
 #include "TFrm_shopmanage.h"
@@ -56,6 +57,7 @@ void PurchasePage::Button_inClick()
             ui->Edit_Date->setDate(Clock::get().today());
             for (QComboBox *box : {ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Com_Ghs})
                 box->setEditText(QString());
+            Panel_find1->clearProductTexts(true);
             ui->Edit_productmoney->clear();
             ui->Edit_sum->clear();
             ui->cgqkje->clear();
@@ -187,6 +189,7 @@ void PurchasePage::ClearPurchaseEntry()
     resetAfterSave(false);
     ui->Button_del->setEnabled(false);
     ui->BtnEditRK->setEnabled(false);
+    Panel_find1->hide();
 }
 
 void PurchasePage::resetAfterSave(bool afterEdit)
@@ -196,6 +199,8 @@ void PurchasePage::resetAfterSave(bool afterEdit)
         ui->Com_productClass->setEditText(QString());
     for (QComboBox *box : {ui->Com_product, ui->Com_model, ui->Com_number})
         box->setEditText(QString());
+    // After an add the query panel keeps its class; after an edit it starts over.
+    Panel_find1->clearProductTexts(afterEdit);
     m_classSearch->setTyping(true);
     m_supplierSearch->setTyping(true);
     // With the markers set, emptying the boxes refills their lists with everything.

@@ -121,13 +121,16 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
     auto *excelMenu = new QMenu(this);
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
-    connect(import, &QAction::triggered, this, [this] {
+    auto importWorkbook = [this] {
         if (MenuDREXECELClick(m_main))
             showRange(0);
-    });
+    };
+    connect(import, &QAction::triggered, this, importWorkbook);
     connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
             [this] { exportGridToWorkbook(*ui->DBGridEh2, {m_shown.caption}); });
     ui->Btn_ExcelcK->setMenu(excelMenu);
+    // The button runs the import; its arrow opens the menu.
+    connect(ui->Btn_ExcelcK, &QToolButton::clicked, this, importWorkbook);
     ui->Edit_productNumber->installEventFilter(this); // a double-click opens the lookup
     connect(ui->btkhgl, &QPushButton::clicked, this, [this] { m_main.form().MenuKHGL->trigger(); });
     connect(ui->cButton_in, &QPushButton::clicked, this, &SalesPage::cButton_inClick);
@@ -185,13 +188,13 @@ void SalesPage::setupKeys()
     xskeys->bind(Qt::Key_F5, ui->cButton_find);
     xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
     xskeys->bind(Qt::Key_F7, ui->btnhyhk);
-    xskeys->bind(Qt::Key_F8, [this] { ui->Btn_ExcelcK->showMenu(); });
+    xskeys->bind(Qt::Key_F8, ui->Btn_ExcelcK);
     xskeys->bind(Qt::Key_F11, ui->But_FCode);
     xskeys->bind(Qt::Key_F12, ui->spSkinButton13);
     xskeys->attach({ui->Edit_productNumber, ui->Edit_productmodul, ui->CEdit_productcount, ui->CEdit_productmoney,
                     ui->CEdit_sumHJ, ui->CEdit_sum, ui->cEdit_Date, ui->Com_Kh, ui->Com_chr, ui->memo_ck,
                     ui->DBGridEh2, ui->cButton_in, ui->cButton_del, ui->BtnEditCK, ui->cButton_find, ui->btnhyhk, ui->btkhgl,
-                    ui->spSkinButton13});
+                    ui->Btn_ExcelcK, ui->spSkinButton13});
 
     auto *chain = new EnterChain(this);
     chain->add({ui->Edit_productNumber, ui->CEdit_productmoney});
@@ -249,6 +252,7 @@ void SalesPage::SBXschClick()
         xssheetinit();
     ui->spSkinGroupBox13->setTitle(kSaleCaption);
     setReturnCaptions(false);
+    Panel_find->setReturnMode(false);
     if (!permitCommand(m_main.userRights().ckright))
         return;
     if (m_main.activePage() != f.spSkinTabSheet2)
@@ -268,6 +272,7 @@ void SalesPage::MenuItem4Click()
     xssheetinit();
     ui->spSkinGroupBox13->setTitle(kReturnCaption);
     setReturnCaptions(true);
+    Panel_find->setReturnMode(true);
 }
 
 void SalesPage::spSkinTabSheet2Show()
@@ -277,6 +282,7 @@ void SalesPage::spSkinTabSheet2Show()
     ui->panqk->show();
     ui->spSkinGroupBox13->setTitle(kSaleCaption);
     setReturnCaptions(false);
+    Panel_find->setReturnMode(false);
     xssheetinit();
 }
 
@@ -392,7 +398,7 @@ void SalesPage::MKHQKClick()
     if (!permitChange(!m_main.userRights().NoHKright))
         return;
     showDebtStatistics(&m_main, false, m_main.currentUserName(), m_main.userRights().ggyhright,
-                       m_main.userRights().Noeditright);
+                       m_main.userRights().Noeditright, true);
 }
 
 void SalesPage::spSkinButton13Click()
@@ -482,6 +488,7 @@ void SalesPage::ClearSalesEntry()
     clearEntry(false);
     ui->BtnEditCK->setEnabled(false);
     ui->cButton_del->setEnabled(false);
+    Panel_find->hide();
     if (isVisible() && ui->spSkinPanel14->isEnabled())
         ui->Edit_productNumber->setFocus();
 }

@@ -265,6 +265,7 @@ void UsersPage::but_sureClick()
         ui->Edit_userId->setFocus();
         return;
     }
+    bool saved = true;
     try {
         if (addMode()) {
             QString refusal;
@@ -284,11 +285,11 @@ void UsersPage::but_sureClick()
             }
             try {
                 UserRecords::add(user);
+                tell(QStringLiteral("数据处理成功！"));
             } catch (const Sql::Error &) {
                 tell(QStringLiteral("数据处理失败！"));
-                return;
+                saved = false;
             }
-            tell(QStringLiteral("数据处理成功！"));
         } else {
             if (user.id != SelectedUserId) {
                 if (user.id.isEmpty()) {
@@ -308,19 +309,23 @@ void UsersPage::but_sureClick()
             } catch (const Sql::Error &) {
                 changed = false;
             }
-            if (!changed) {
+            if (changed) {
+                SelectedUserId = user.id;
+                tell(QStringLiteral("修改成功"));
+            } else {
                 tell(QStringLiteral("数据处理失败！"));
-                return;
+                saved = false;
             }
-            SelectedUserId = user.id;
-            tell(QStringLiteral("修改成功"));
         }
     } catch (const Sql::Error &e) {
         tell(e.message());
         return;
     }
-    for (QLineEdit *edit : {ui->Edit_userId, ui->Edit_userName, ui->Edit_userPass})
-        edit->clear();
+    // A save that got past the tests closes the panel over a fresh list, also
+    // when the database refused it; only a stored user empties the fields.
+    if (saved)
+        for (QLineEdit *edit : {ui->Edit_userId, ui->Edit_userName, ui->Edit_userPass})
+            edit->clear();
     spSkinTabSheet4Show();
 }
 

@@ -56,13 +56,15 @@ SqlCondition build(Method method, double rate, const PeriodValues &period)
                 .arg(base);
     s.binds << rate;
     // Every operator of the period's sales and repayment records, once each.
-    s += QStringLiteral("(select coalesce(出库人, '') as 出库人 from (select 出库人 from ypck where 1=1");
+    // coalesce() drops the column's NOCASE collation, so each grouping and
+    // join key states it again: "wang" and "Wang" are one employee.
+    s += QStringLiteral("(select coalesce(出库人, '') collate nocase as 出库人 from (select 出库人 from ypck where 1=1");
     s += sales;
     s += QStringLiteral(" union all select JSR as 出库人 from hkjl where 1=1");
     s += repayments;
-    s += QStringLiteral(") group by coalesce(出库人, '')) as ckr");
+    s += QStringLiteral(") group by coalesce(出库人, '') collate nocase) as ckr");
     // The employee's sales, costed.
-    s += QStringLiteral(" left join (select coalesce(lr.出库人, '') as 出库人,"
+    s += QStringLiteral(" left join (select coalesce(lr.出库人, '') collate nocase as 出库人,"
                         " round(sum(lr.出库数量), 3) as 销售数量合计, round(sum(lr.合计), 3) as 销售金额合计,"
                         " round(coalesce(sum(lr.已付金额), 0), 3) as 已付金额合计,"
                         " sum(lr.合计 - lr.出库数量 * spcb.单件成本) as 员工利润"
@@ -72,13 +74,13 @@ SqlCondition build(Method method, double rate, const PeriodValues &period)
     s += QStringLiteral(") as lr left join (");
     s += UnitCostQuery(o).costTable();
     s += QStringLiteral(") as spcb on ") + UnitCostQuery::keysEqual(QStringLiteral("lr"), QStringLiteral("spcb"));
-    s += QStringLiteral(" group by coalesce(lr.出库人, '')) as zb on zb.出库人 = ckr.出库人");
+    s += QStringLiteral(" group by coalesce(lr.出库人, '') collate nocase) as zb on zb.出库人 = ckr.出库人");
     s += QStringLiteral(" left join userinfo on ckr.出库人 = userinfo.userId");
     // Customer repayments only.
-    s += QStringLiteral(" left join (select coalesce(JSR, '') as jsr, round(coalesce(sum(HKJE), 0), 3) as 还款金额"
+    s += QStringLiteral(" left join (select coalesce(JSR, '') collate nocase as jsr, round(coalesce(sum(HKJE), 0), 3) as 还款金额"
                         " from hkjl where HDLX = '客户还款'");
     s += repayments;
-    s += QStringLiteral(" group by coalesce(JSR, '')) as hk on ckr.出库人 = hk.jsr");
+    s += QStringLiteral(" group by coalesce(JSR, '') collate nocase) as hk on ckr.出库人 = hk.jsr");
     s += QStringLiteral(" order by ckr.出库人 desc");
     return s;
 }

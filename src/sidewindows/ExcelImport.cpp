@@ -184,7 +184,12 @@ double money(double value)
 class RowReader
 {
 public:
-    RowReader(const ImportTemplate &tmpl, const Mapping &mapping) : m_template(tmpl), m_mapping(mapping) {}
+    RowReader(const ImportTemplate &tmpl, const Mapping &mapping) : m_template(tmpl), m_mapping(mapping)
+    {
+        // The open file's declared lengths, read once for the whole sheet.
+        for (const ImportField &f : m_template.fields)
+            m_lengths.insert(f.column, Schema::maxLength(m_template.table, f.column));
+    }
 
     // The row's values by template title; nullopt for a row with no value
     // under any mapped title. Throws RowRefusal.
@@ -226,7 +231,7 @@ public:
                     throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是有效的日期").arg(v), false};
                 values.insert(f.title, date->toString(QStringLiteral("yyyy-MM-dd")));
             } else {
-                const int limit = Schema::maxLength(m_template.table, f.column);
+                const int limit = m_lengths.value(f.column);
                 if (limit > 0 && v.size() > limit)
                     throw RowRefusal{row, f.title, QStringLiteral("超过%1个字").arg(limit), false};
                 values.insert(f.title, v);
@@ -268,6 +273,7 @@ private:
 
     const ImportTemplate &m_template;
     const Mapping &m_mapping;
+    QHash<QString, int> m_lengths;
 };
 
 // The partner of this kind already holding the short name: "客户简称:"x" 主联系人:"y",此联系人已存在,不导入".

@@ -411,12 +411,13 @@ TFrmQkhk *debtStatisticsWindow(QWidget *parent, bool suppliers)
 }
 
 void showDebtStatistics(QWidget *parent, bool suppliers, const QString &currentUserName, bool lockOperator,
-                        bool noEdit)
+                        bool noEdit, bool deleteShown)
 {
     TFrmQkhk *window = debtStatisticsWindow(parent, suppliers);
     window->NoEdit = noEdit;
     window->LockOperator = lockOperator;
     window->CurrentUserName = currentUserName;
+    window->BTNSCHKJL->setVisible(deleteShown);
     // Modal for the whole program without a nested event loop: the opener
     // needs no result, and a command run from a key or a page button stays short.
     window->setWindowModality(Qt::ApplicationModal);

@@ -95,8 +95,9 @@ private:
 
 // Opens the window of the mode, application-modal (shown without waiting);
 // it is created on the parent at first use and kept, and every opening loads
-// all debts again. NoHKright or statright are the caller's tests.
+// all debts again. NoHKright or statright are the caller's tests; the caller
+// also says whether "删除历史还款记录" is offered this time.
 void showDebtStatistics(QWidget *parent, bool suppliers, const QString &currentUserName, bool lockOperator,
-                        bool noEdit);
+                        bool noEdit, bool deleteShown);
 // The window of the mode on parent, created when missing (not shown).
 TFrmQkhk *debtStatisticsWindow(QWidget *parent, bool suppliers);

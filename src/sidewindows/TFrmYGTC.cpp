@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "Grid.h"
+#include "GridExport.h"
 #include "GridFit.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
@@ -42,6 +43,7 @@ TFrmYGTC::TFrmYGTC(QWidget *parent)
     connect(m_methods, &QButtonGroup::idClicked, this, [this] { ui->EdYGTCBL->setFocus(); });
     connect(m_period, &PeriodSelector::kindChosen, this, [this] { ui->BTCSTC->setFocus(); });
     connect(ui->BTCSTC, &QPushButton::clicked, this, [this] { BtsureClick(); });
+    connect(ui->EXCYGlr, &QPushButton::clicked, this, &TFrmYGTC::EXCYGlrClick);
     connect(ui->BTPrintYGLR, &QPushButton::clicked, this, &TFrmYGTC::BTPrintYGLRClick);
     connect(ui->spSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
     bindKeys();
@@ -155,6 +157,11 @@ GridPrintOptions TFrmYGTC::printOptions() const
     o.title = ui->GBTCB->title();
     o.textAfter = QStringLiteral("打印日期:") + Clock::get().today().toString(QStringLiteral("yyyy-MM-dd"));
     return o;
+}
+
+void TFrmYGTC::EXCYGlrClick()
+{
+    exportGridToWorkbook(*ui->DBYGTC, {ui->GBTCB->title()});
 }
 
 void TFrmYGTC::BTPrintYGLRClick()

@@ -23,7 +23,7 @@ class QButtonGroup;
 //   RBYGTCSJD  period kind 0-4 (default 1, this month)
 //
 // Keys from the grid, the buttons, the rate and the period controls: Enter
-// computes, F9 prints, Esc closes. "导出EXCEL(F8)" has no command yet.
+// computes, F8 exports the table to a workbook, F9 prints, Esc closes.
 class TFrmYGTC : public QDialog
 {
     Q_OBJECT
@@ -38,6 +38,7 @@ public:
 
     void FormShow();           // settings into the controls, then compute
     bool BtsureClick();        // store changed settings, compute; false when refused or failed
+    void EXCYGlrClick();       // the table into a workbook under the table's caption
     void BTPrintYGLRClick();   // print preview of the table
     GridPrintOptions printOptions() const;
 

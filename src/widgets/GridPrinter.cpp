@@ -121,7 +121,9 @@ bool GridPrinter::print(QPrinter *printer) const
     const QList<GridTitles::Band> bands = GridTitles::bands(titles);
     l.headerRows = bands.isEmpty() ? 1 : 2;
 
-    const int top = l.smallHeight;
+    const QStringList centerLines =
+        m_options.pageHeaderCenter.isEmpty() ? QStringList() : m_options.pageHeaderCenter.split(QLatin1Char('\n'));
+    const int top = l.smallHeight * qMax(1, int(centerLines.size()));
     const int bottom = m_options.pageNumbers ? l.smallHeight : 0;
     const int tableHeader = l.headerRows * l.rowHeight;
     const int firstAvailable = l.area.height() - top - bottom - l.titleHeight - l.beforeHeight - tableHeader;
@@ -141,6 +143,9 @@ bool GridPrinter::print(QPrinter *printer) const
         p.setFont(l.small);
         p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignLeft | Qt::AlignVCenter, m_options.pageHeader);
         p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignRight | Qt::AlignVCenter, dateText);
+        for (int i = 0; i < centerLines.size(); ++i)
+            p.drawText(QRect(0, i * l.smallHeight, l.area.width(), l.smallHeight), Qt::AlignHCenter | Qt::AlignVCenter,
+                       centerLines.at(i));
         y += top;
         if (pageIndex == 0) {
             p.setFont(l.title);

@@ -11,6 +11,7 @@ struct GridPrintOptions
 {
     QString title;       // large, centred on the first page
     QString pageHeader;  // small, at the top left of every page
+    QString pageHeaderCenter; // small, centred at the top of every page; one line per "\n"
     QString textBefore;  // under the title, before the rows
     QString textAfter;   // after the footer row on the last page
     QDate date;          // at the top right of every page; invalid: today

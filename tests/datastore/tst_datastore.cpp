@@ -124,6 +124,14 @@ void TestDatastore::newFileInEmptyFolder()
     QCOMPARE(column("SELECT name FROM pragma_table_info('yprk')"),
              QStringList({"ID", "商品大类", "商品名称", "商品规格", "商品编码", "入库单价", "入库数量", "合计",
                           "已付金额", "欠款金额", "供货商", "剩余数量", "入库人", "入库日期", "是否还款", "备注"}));
+    // Text columns carry their lengths; a new file's contact columns hold 60.
+    QCOMPARE(column("SELECT type FROM pragma_table_info('KhGHS') WHERE name IN ('Peocode', 'Peomobil', 'PeoMemo')"),
+             QStringList({"varchar(20)", "varchar(60)", "varchar(60)"}));
+    QCOMPARE(Schema::maxLength("KhGHS", "Peomobil"), 60);
+    QCOMPARE(Schema::maxLength("khghs", "peocode"), 20);
+    QCOMPARE(Schema::maxLength("yprk", "商品编码"), 30);
+    QCOMPARE(Schema::maxLength("cydx", "短信内容"), 255);
+    QCOMPARE(Schema::maxLength("yprk", "合计"), 0);
 
     conn()->CloseDatabase();
     QCOMPARE(head(home.file("dbOffice.db")), DatabaseFile::marker());
@@ -285,6 +293,17 @@ void TestDatastore::oldLayoutUpgraded()
     QVERIFY(Schema::hasColumn(conn()->adoConn(), "userinfo", "Zxsjright"));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx").toInt(), 2);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM hdmc").toInt(), 13);
+    // The contact columns added here hold 20 characters, and the entry
+    // fields' limits follow this file; columns it already had, declared
+    // without a length, keep a new file's limit.
+    for (const char *c : {"Peomobil", "Peofax", "Peowww", "Peopostcode", "Peosex", "Peojob", "Peoywy"}) {
+        QCOMPARE(Schema::declaredLength(conn()->adoConn(), "KhGHS", c), 20);
+        QCOMPARE(Schema::maxLength("KhGHS", c), 20);
+    }
+    QCOMPARE(Schema::declaredLength(conn()->adoConn(), "KhGHS", "PeoAddr"), 0);
+    QCOMPARE(Schema::maxLength("KhGHS", "PeoAddr"), 60);
+    QCOMPARE(Schema::maxLength("hkjl", "spmc"), 30);
+    QCOMPARE(Schema::maxLength("ypck", "客户"), 20);
 
     // Purchases: nothing owed, everything paid.
     QSqlQuery p = Sql::run("SELECT * FROM yprk");

@@ -309,7 +309,7 @@ private slots:
     void launcherKeepsOneWindowPerKind()
     {
         QWidget parent;
-        showDebtStatistics(&parent, true, QStringLiteral("小王"), true, true);
+        showDebtStatistics(&parent, true, QStringLiteral("小王"), true, true, true);
         TFrmQkhk *suppliers = debtStatisticsWindow(&parent, true);
         QVERIFY(suppliers->isVisible());
         QCOMPARE(suppliers->windowTitle(), QStringLiteral("供货商欠款还款统计"));
@@ -320,13 +320,13 @@ private slots:
 
         // A second opening reuses the window and loads the debts again.
         addPurchase(QStringLiteral("乙厂"), QStringLiteral("2024-03-02"), 10, 0, 10);
-        showDebtStatistics(&parent, true, QStringLiteral("小李"), false, false);
+        showDebtStatistics(&parent, true, QStringLiteral("小李"), false, false, true);
         QCOMPARE(debtStatisticsWindow(&parent, true), suppliers);
         QVERIFY(!suppliers->NoEdit);
         QCOMPARE(suppliers->DBGridEh1->rowCount(), 2);
         QCOMPARE(parent.findChildren<TFrmQkhk *>().size(), 1);
 
-        showDebtStatistics(&parent, false, QStringLiteral("小李"), false, false);
+        showDebtStatistics(&parent, false, QStringLiteral("小李"), false, false, true);
         QCOMPARE(debtStatisticsWindow(&parent, false)->mode(), Mode::Customer);
         QCOMPARE(parent.findChildren<TFrmQkhk *>().size(), 2);
     }

@@ -1,10 +1,12 @@
 #include "Grid.h"
 #include "GridMemorySource.h"
 #include "RecordingDesktop.h"
+#include "RecordingMessages.h"
 #include "TOLEExcel.h"
 #include "TestHome.h"
 #include "XlsxReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -24,6 +26,7 @@ private slots:
     void emptyDataSet();
     void gridExportsVisibleColumns();
     void noWorkbookDoesNothing();
+    void noSpreadsheetProgramNamesTheFile();
 };
 
 void TestExcel::dataSetLayout()
@@ -88,6 +91,7 @@ void TestExcel::gridExportsVisibleColumns()
     grid.setRows({"id", "商品编码", "金额", "备注"}, {{7, "0012", 3.25, "a"}, {8, 12, 1, "b"}});
     grid.setColumnVisible(0, false);
     grid.setColumnTitle(2, "本期|金额");
+    grid.setColumnTitle(3, "本期|备注");
     TOLEExcel excel;
     excel.ConnectExcel();
     excel.Title = {"标题"};
@@ -95,7 +99,9 @@ void TestExcel::gridExportsVisibleColumns()
     XlsxReader book;
     QVERIFY(book.open(excel.filePath()));
     QCOMPARE(book.cell(3, 1), QStringLiteral("商品编码"));
-    QCOMPARE(book.cell(3, 2), QStringLiteral("本期金额"));
+    // A two-row title is one heading cell of two lines, as the grid shows it.
+    QCOMPARE(book.cell(3, 2), QStringLiteral("本期\n金额"));
+    QCOMPARE(book.cell(3, 3), QStringLiteral("本期\n备注"));
     QCOMPARE(book.cell(4, 1), QStringLiteral("0012"));
     QCOMPARE(book.cell(4, 2).toDouble(), 3.25);
     QCOMPARE(book.cell(4, 3), QStringLiteral("a"));
@@ -119,6 +125,32 @@ void TestExcel::noWorkbookDoesNothing()
     excel.setVisible(true);
     excel.ExportDataSet(sample());
     QVERIFY(desktop.requests.isEmpty());
+}
+
+void TestExcel::noSpreadsheetProgramNamesTheFile()
+{
+    TestHome home;
+    RecordingDesktop desktop;
+    RecordingMessages messages;
+    desktop.documentsOpen = false;
+    TOLEExcel excel;
+    excel.ConnectExcel();
+    excel.setVisible(true);
+    excel.Title = {"商品清单"};
+    excel.ExportDataSet(sample());
+    QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
+    QVERIFY(QFile::exists(excel.filePath()));
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(QDir::toNativeSeparators(excel.filePath())), qPrintable(messages.last()));
+
+    // Opened by the desktop: nothing to say.
+    messages.clear();
+    desktop.documentsOpen = true;
+    TOLEExcel opened;
+    opened.ConnectExcel();
+    opened.setVisible(true);
+    opened.ExportDataSet(sample());
+    QVERIFY(messages.entries().isEmpty());
 }
 
 QTEST_MAIN(TestExcel)

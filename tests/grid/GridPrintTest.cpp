@@ -121,6 +121,30 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("无记录")));
         QVERIFY(withoutBlanks(text).contains(QStringLiteral("第1页/共1页")));
     }
+
+    void centredHeaderLinesStayApart()
+    {
+        DataGrid grid;
+        grid.setRows({"id", "客户"}, {{1, "甲"}});
+        GridPrintOptions options;
+        options.title = QStringLiteral("经营收支清单");
+        options.pageHeaderCenter = QStringLiteral("好运商店\n电话1234");
+        const QString path = m_dir.filePath(QStringLiteral("header.pdf"));
+        QVERIFY(grid.printToPdf(path, options));
+        const QString text = pdfText(path);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        // Two lines, the name above the telephone, both above the title.
+        QStringList lines;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (!withoutBlanks(line).isEmpty())
+                lines << withoutBlanks(line);
+        const qsizetype name = lines.indexOf(QRegularExpression(QStringLiteral(".*好运商店.*")));
+        const qsizetype phone = lines.indexOf(QRegularExpression(QStringLiteral(".*电话1234.*")));
+        const qsizetype title = lines.indexOf(QRegularExpression(QStringLiteral(".*经营收支清单.*")));
+        QVERIFY2(name >= 0 && phone == name + 1 && title > phone, qPrintable(lines.join('|')));
+        QVERIFY(!lines.at(name).contains(QStringLiteral("电话")));
+    }
 };
 
 QObject *newGridPrintTest()

@@ -549,13 +549,15 @@ void IncomePageTest::printout()
     GridPrintOptions bare = page.printOptions();
     QCOMPARE(bare.title, QStringLiteral("经营收支清单"));
     QCOMPARE(bare.pageHeader, QString());
+    QCOMPARE(bare.pageHeaderCenter, QString());
     QCOMPARE(bare.textAfter, QStringLiteral("打印日期:2024-05-20"));
 
     p.window->settingsFile().writeString(QStringLiteral("Sys"), QStringLiteral("top1"), QStringLiteral("好运商店"));
     p.window->settingsFile().writeString(QStringLiteral("Sys"), QStringLiteral("top2"), QStringLiteral("电话 1234"));
     p.window->settingsFile().writeString(QStringLiteral("Sys"), QStringLiteral("top3"), QStringLiteral("中山路 1 号"));
     GridPrintOptions options = page.printOptions();
-    QCOMPARE(options.pageHeader, QStringLiteral("好运商店    电话 1234"));
+    QCOMPARE(options.pageHeader, QString());
+    QCOMPARE(options.pageHeaderCenter, QStringLiteral("好运商店\n电话 1234"));
     QCOMPARE(options.textAfter, QStringLiteral("中山路 1 号\n打印日期:2024-05-20"));
 }
 

@@ -49,22 +49,29 @@ void ItemsTest::dialogSave_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("nameAfter");
     QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("before"); // "name/type" of an item added before the save
 
     const QString exists = QStringLiteral("该活动名称已存在！");
     const QStringList seeded = {QStringLiteral("房租/经营支出"), QStringLiteral("税费/经营支出")};
-    QTest::newRow("add existing name and type") << "" << "经营支出" << " 房租 " << exists << false << "" << seeded;
+    QTest::newRow("add existing name and type") << "" << "经营支出" << " 房租 " << exists << false << "" << seeded << "";
     QTest::newRow("add same name under another type")
         << "" << "日常支出" << " 房租 " << "活动登记成功！" << true << " 房租 "
-        << QStringList{QStringLiteral("房租/经营支出"), QStringLiteral("税费/经营支出"), QStringLiteral("房租/日常支出")};
-    QTest::newRow("add empty name") << "" << "经营支出" << "  " << "活动名称不能为空！" << false << "  " << seeded;
+        << QStringList{QStringLiteral("房租/经营支出"), QStringLiteral("税费/经营支出"), QStringLiteral("房租/日常支出")} << "";
+    QTest::newRow("add empty name") << "" << "经营支出" << "  " << "活动名称不能为空！" << false << "  " << seeded << "";
     QTest::newRow("edit the type only")
         << "房租/经营支出" << "日常支出" << "房租" << "活动修改成功！" << true << "房租"
-        << QStringList{QStringLiteral("房租/日常支出"), QStringLiteral("税费/经营支出")};
+        << QStringList{QStringLiteral("房租/日常支出"), QStringLiteral("税费/经营支出")} << "";
     QTest::newRow("edit the remark only") << "房租/经营支出" << "经营支出" << "房租" << "活动修改成功！" << true << "房租"
-                                          << seeded;
-    QTest::newRow("edit into another item") << "税费/经营支出" << "经营支出" << "房租" << exists << false << "" << seeded;
+                                          << seeded << "";
+    QTest::newRow("edit into another item") << "税费/经营支出" << "经营支出" << "房租" << exists << false << "" << seeded << "";
     QTest::newRow("rename") << "税费/经营支出" << "经营支出" << "印花税" << "活动修改成功！" << true << "印花税"
-                            << QStringList{QStringLiteral("房租/经营支出"), QStringLiteral("印花税/经营支出")};
+                            << QStringList{QStringLiteral("房租/经营支出"), QStringLiteral("印花税/经营支出")} << "";
+    // The type alone changed onto an item that exists: refused like a new
+    // duplicate, so two identical items never stand side by side.
+    QTest::newRow("edit the type only onto an existing item")
+        << "房租/日常支出" << "经营支出" << "房租" << exists << false << ""
+        << QStringList{QStringLiteral("房租/经营支出"), QStringLiteral("税费/经营支出"), QStringLiteral("房租/日常支出")}
+        << "房租/日常支出";
 }
 
 void ItemsTest::dialogSave()
@@ -76,8 +83,12 @@ void ItemsTest::dialogSave()
     QFETCH(bool, closed);
     QFETCH(QString, nameAfter);
     QFETCH(QStringList, stored);
+    QFETCH(QString, before);
 
     IncomeTestBase base;
+    if (!before.isEmpty())
+        Sql::exec(QStringLiteral("INSERT INTO hdmc(活动名称, 活动类型) VALUES(?, ?)"),
+                  {before.section(QLatin1Char('/'), 0, 0), before.section(QLatin1Char('/'), 1)});
     TFrmHdmc dialog;
     if (!edited.isEmpty()) {
         dialog.EditMode = 1;

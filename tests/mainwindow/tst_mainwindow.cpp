@@ -6,11 +6,13 @@
 #include "RecordingMessages.h"
 #include "SettingsFile.h"
 #include "Sql.h"
+#include "TFrmQkhk.h"
 #include "TFrm_shopmanage.h"
 #include "TestDatabase.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -480,6 +482,36 @@ private slots:
             QCOMPARE(m_messages->entries().size(), 1);
             QVERIFY2(m_messages->last().contains(message), qPrintable(m_messages->last()));
         }
+    }
+
+    void debtWindowOpeners_data()
+    {
+        QTest::addColumn<QStringList>("actions"); // triggered in order on one main window
+        QTest::addColumn<bool>("suppliers");
+        QTest::addColumn<bool>("deleteShown");   // after the last one
+        QTest::newRow("sales page") << QStringList{"MKHQK"} << false << true;
+        QTest::newRow("statistics menu, customers") << QStringList{"KHQKTJ"} << false << false;
+        QTest::newRow("purchase page") << QStringList{"MGHSQK"} << true << true;
+        QTest::newRow("statistics menu, suppliers") << QStringList{"GHSQKTJ"} << true << true;
+        // One window per kind, set again at every opening.
+        QTest::newRow("sales page after the menu") << QStringList{"KHQKTJ", "MKHQK"} << false << true;
+        QTest::newRow("menu after the sales page") << QStringList{"MKHQK", "KHQKTJ"} << false << false;
+    }
+    void debtWindowOpeners()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(bool, suppliers);
+        QFETCH(bool, deleteShown);
+        TFrm_shopmanage w(QStringLiteral("超级用户"));
+        for (const QString &action : actions)
+            trigger(w, action);
+        QCOMPARE(m_messages->texts(), QStringList());
+        TFrmQkhk *window = debtStatisticsWindow(&w, suppliers);
+        QVERIFY(window->isVisible());
+        QCOMPARE(w.findChildren<TFrmQkhk *>().size(), 1);
+        // The button stands on the repayments tab, which is not the one shown.
+        QCOMPARE(!window->BTNSCHKJL->isHidden(), deleteShown);
+        window->close();
     }
 
     void restartStartsTheProgramFile()

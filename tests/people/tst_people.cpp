@@ -154,24 +154,29 @@ void PeopleTest::userSave_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("refused"); // the database refuses every write to userinfo
 
     const QString admin = QStringLiteral("admin:管理员:rkright,ggyhright");
     const QString exists = QStringLiteral("该用户名已经存在,请重新输入用户名");
     QTest::newRow("add gets sales only")
-        << false << "u1" << "张三" << "数据处理成功！" << QStringList{admin, QStringLiteral("u1:张三:ckright")};
+        << false << "u1" << "张三" << "数据处理成功！" << QStringList{admin, QStringLiteral("u1:张三:ckright")} << false;
     QTest::newRow("add super user with blanks")
-        << false << " 超级用户 " << "张三" << "\"超级用户\"系统已经默认存在,请重新输入用户名" << QStringList{admin};
-    QTest::newRow("add existing id in other case") << false << "ADMIN" << "张三" << exists << QStringList{admin};
-    QTest::newRow("add empty id") << false << "  " << "张三" << "用户名不能为空！" << QStringList{admin};
-    QTest::newRow("add empty name") << false << "u1" << " " << "用户名称不能为空！" << QStringList{admin};
+        << false << " 超级用户 " << "张三" << "\"超级用户\"系统已经默认存在,请重新输入用户名" << QStringList{admin} << false;
+    QTest::newRow("add existing id in other case") << false << "ADMIN" << "张三" << exists << QStringList{admin} << false;
+    QTest::newRow("add empty id") << false << "  " << "张三" << "用户名不能为空！" << QStringList{admin} << false;
+    QTest::newRow("add empty name") << false << "u1" << " " << "用户名称不能为空！" << QStringList{admin} << false;
     QTest::newRow("rename") << true << "boss" << "老板" << "修改成功"
-                            << QStringList{QStringLiteral("boss:老板:rkright,ggyhright")};
-    QTest::newRow("rename in letter case only") << true << "Admin" << "管理员" << exists << QStringList{admin};
-    QTest::newRow("rename to empty") << true << "" << "管理员" << "用户名不能为空！" << QStringList{admin};
+                            << QStringList{QStringLiteral("boss:老板:rkright,ggyhright")} << false;
+    QTest::newRow("rename in letter case only") << true << "Admin" << "管理员" << exists << QStringList{admin} << false;
+    QTest::newRow("rename to empty") << true << "" << "管理员" << "用户名不能为空！" << QStringList{admin} << false;
     QTest::newRow("rename to super user") << true << "超级用户" << "管理员"
-                                          << "\"超级用户\"系统已经默认存在,请重新输入用户名" << QStringList{admin};
+                                          << "\"超级用户\"系统已经默认存在,请重新输入用户名" << QStringList{admin} << false;
     QTest::newRow("empty name is stored on change")
-        << true << "admin" << "" << "修改成功" << QStringList{QStringLiteral("admin::rkright,ggyhright")};
+        << true << "admin" << "" << "修改成功" << QStringList{QStringLiteral("admin::rkright,ggyhright")} << false;
+    QTest::newRow("add refused by the database")
+        << false << "u1" << "张三" << "数据处理失败！" << QStringList{admin} << true;
+    QTest::newRow("change refused by the database")
+        << true << "boss" << "老板" << "数据处理失败！" << QStringList{admin} << true;
 }
 
 void PeopleTest::userSave()
@@ -181,6 +186,7 @@ void PeopleTest::userSave()
     QFETCH(QString, name);
     QFETCH(QString, message);
     QFETCH(QStringList, stored);
+    QFETCH(bool, refused);
 
     addUser(QStringLiteral("admin"), QStringLiteral("管理员"), QStringLiteral("rkright,ggyhright"));
     Fixture f;
@@ -197,12 +203,21 @@ void PeopleTest::userSave()
     }
     page->form().Edit_userId->setText(id);
     page->form().Edit_userName->setText(name);
+    if (refused)
+        for (const char *event : {"INSERT", "UPDATE"})
+            Sql::exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON userinfo BEGIN SELECT RAISE(ABORT, 'locked'); END")
+                          .arg(QLatin1String(event)));
     page->but_sureClick();
 
     QCOMPARE(m_messages->texts(), QStringList{message});
     QCOMPARE(users(), stored);
     const bool saved = message == QStringLiteral("数据处理成功！") || message == QStringLiteral("修改成功");
-    QCOMPARE(page->panelShown(), !saved);
+    // A save past the tests closes the panel over a reloaded list, also when
+    // the database refused it; a refused test leaves the panel as it was.
+    const bool tested = saved || message == QStringLiteral("数据处理失败！");
+    QCOMPARE(page->panelShown(), !tested);
+    QCOMPARE(page->form().Edit_userId->text(), saved ? QString() : id);
+    QCOMPARE(page->form().DBGridEh4->rowCount(), int(stored.size()));
 }
 
 void PeopleTest::changePanelFollowsTheClickedRow()

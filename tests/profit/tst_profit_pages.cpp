@@ -5,12 +5,14 @@
 #include "PersonProfitPage.h"
 #include "PersonProfitPanel.h"
 #include "ProfitFixture.h"
+#include "RecordingDesktop.h"
 #include "RecordingMessages.h"
 #include "SettingsFile.h"
 #include "Sql.h"
 #include "TFrmYGTC.h"
 #include "TFrm_shopmanage.h"
 #include "TestDatabase.h"
+#include "XlsxReader.h"
 #include "ui_PersonProfitPage.h"
 #include "ui_PersonProfitPanel.h"
 #include "ui_TFrmYGTC.h"
@@ -68,6 +70,7 @@ private slots:
     void commissionStoresOnlyChangedSettings();
     void commissionRefusesBadRate();
     void commissionKeysAndPrintText();
+    void commissionExportsItsTable();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -337,6 +340,30 @@ void TestProfitPages::commissionKeysAndPrintText()
     QVERIFY(c->isVisible());
     QTest::keyClick(c->form().BTCSTC, Qt::Key_Escape);
     QVERIFY(!c->isVisible());
+}
+
+void TestProfitPages::commissionExportsItsTable()
+{
+    RecordingDesktop desktop;
+    TFrm_shopmanage w("超级用户");
+    TFrmYGTC *c = commissionWindow(w);
+    c->FormShow();
+    // F8 from the grid, as from the button: a workbook under the table's caption.
+    QTest::keyClick(c->form().DBYGTC->view(), Qt::Key_F8);
+    QCOMPARE(desktop.requests.size(), 1);
+    QVERIFY(desktop.requests.first().startsWith("open "));
+    XlsxReader book;
+    QString error;
+    QVERIFY2(book.open(desktop.requests.first().mid(5), &error), qPrintable(error));
+    QCOMPARE(book.cell(1, 2), QString("8月员工销售业绩提成表"));
+    QStringList headings;
+    for (int col = 1; col <= book.columnCount(); ++col)
+        headings << book.cell(3, col);
+    QCOMPARE(headings.first(), QString("员工"));
+    QVERIFY2(headings.contains("8月按销售额提成金额"), qPrintable(headings.join(',')));
+    QCOMPARE(book.cell(5, 1), QString("小王"));
+    QCOMPARE(book.cell(5, headings.indexOf("8月按销售额提成金额") + 1).toDouble(), 3.5);
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 QTEST_MAIN(TestProfitPages)

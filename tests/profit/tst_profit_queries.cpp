@@ -88,6 +88,7 @@ private slots:
     void commission_data();
     void commission();
     void commissionColumnsAndMissingFigures();
+    void commissionOperatorsWithoutRegardToCase();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -282,6 +283,43 @@ void TestProfitQueries::commissionColumnsAndMissingFigures()
     const QList<QVariantMap> all = rowsOf(CommissionQuery::build(CommissionQuery::Method::Profit, 1, allTime()));
     QCOMPARE(all[1].value("员工").toString(), QString("小王"));
     QCOMPARE(money(all[1].value("员工利润")), QString("47.5"));
+}
+
+void TestProfitQueries::commissionOperatorsWithoutRegardToCase()
+{
+    // One employee under three spellings: sales, a repayment and the user row.
+    ProfitFixture::sell("A", 1, 20, 20, "2026-08-08", "张", "wang");
+    ProfitFixture::sell("A", 2, 30, 10, "2026-08-09", "张", "Wang");
+    ProfitFixture::repay("客户还款", 40, "2026-08-12", "wang");
+    Sql::exec("INSERT INTO userinfo(userId, userPass, userName) VALUES('WANG', '', '王五')");
+
+    const QList<QVariantMap> rows =
+        rowsOf(CommissionQuery::build(CommissionQuery::Method::Repayments, 0.5, august()));
+    QList<QVariantMap> wang;
+    for (const QVariantMap &r : rows)
+        if (r.value("员工").toString().compare("wang", Qt::CaseInsensitive) == 0)
+            wang << r;
+    QCOMPARE(wang.size(), 1);
+    QCOMPARE(wang[0].value("员工名").toString(), QString("王五"));
+    QCOMPARE(money(wang[0].value("销售数量合计")), QString("3"));
+    QCOMPARE(money(wang[0].value("销售金额合计")), QString("50"));
+    QCOMPARE(money(wang[0].value("已付金额合计")), QString("30"));
+    QCOMPARE(money(wang[0].value("还款金额")), QString("40"));
+    QCOMPARE(money(wang[0].value("提成金额")), QString("20"));
+    QCOMPARE(rows.size(), 4);
+
+    // The employee profit page over the same rows agrees: one employee.
+    PersonProfitQuery::Request r;
+    r.grouping = Grouping::Employee;
+    r.period = august();
+    int matches = 0;
+    for (const QVariantMap &row : rowsOf(PersonProfitQuery::master(r)))
+        if (row.value("员工").toString().compare("wang", Qt::CaseInsensitive) == 0) {
+            ++matches;
+            QCOMPARE(money(row.value("销售金额合计")), QString("50"));
+            QCOMPARE(row.value("员工名").toString(), QString("王五"));
+        }
+    QCOMPARE(matches, 1);
 }
 
 QTEST_MAIN(TestProfitQueries)

@@ -5,13 +5,17 @@
 #include "PurchasePage.h"
 #include "RecordingMessages.h"
 #include "Sql.h"
+#include "TFrmDREXECEL.h"
 #include "TFrm_shopmanage.h"
 #include "TestDatabase.h"
 #include "TypedSearch.h"
 #include "ui_PurchasePage.h"
 #include "ui_TFrm_shopmanage.h"
 
+#include <QMenu>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -74,6 +78,9 @@ private slots:
     void enterMovesAndTypingReplaces();
     void listAfterAddsMatchesAFreshLoad();
     void repaymentKeyChecksRightAndDebt();
+    void editKeepsTheStoredOperator_data();
+    void editKeepsTheStoredOperator();
+    void buttonsRunTheirCommandsArrowsOpenMenus();
 };
 
 void TestPurchasePage::addPurchaseAndList()
@@ -343,6 +350,89 @@ void TestPurchasePage::repaymentKeyChecksRightAndDebt()
     clerk.form().MenuItem1->trigger();
     clerk.findChild<PurchasePage *>()->btncghkClick();
     QCOMPARE(f.messages.last(), QStringLiteral("您无此权限。"));
+}
+
+void TestPurchasePage::editKeepsTheStoredOperator_data()
+{
+    QTest::addColumn<bool>("returnRow");
+    QTest::addColumn<QString>("stored"); // 入库人 of the row
+    QTest::newRow("purchase by someone not in the user list") << false << "老李";
+    QTest::newRow("return by someone not in the user list") << true << "老李";
+    QTest::newRow("purchase by the signed-in user") << false << "超级用户";
+}
+
+void TestPurchasePage::editKeepsTheStoredOperator()
+{
+    QFETCH(bool, returnRow);
+    QFETCH(QString, stored);
+    Fixture f;
+    const double sign = returnRow ? -1 : 1;
+    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库单价, 入库数量, 合计, 已付金额, 欠款金额,"
+              " 供货商, 入库人, 入库日期, 备注) VALUES('文具', '笔', '红', 'P1', 2, ?, ?, ?, 0, '', ?, '2026-03-01', '')",
+              {2 * sign, 4 * sign, 4 * sign, stored});
+    if (returnRow)
+        f.window->form().MenuItem2->trigger();
+    else
+        f.page->showRange(0);
+    QCOMPARE(f.ui().DBGridEh1->rowCount(), 1);
+    f.page->DBGridEh1CellClick(0);
+    QCOMPARE(f.ui().Com_jhr->currentText(), stored);
+    f.ui().Edit_productcount->setText("3");
+    f.page->BtnEditRKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("修改成功！"));
+    QSqlQuery q = Sql::run("SELECT 入库人, 入库数量 FROM yprk");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), stored);
+    QCOMPARE(q.value(1).toDouble(), 3 * sign);
+    // The box keeps showing it for the next entry; a fresh set-up shows the
+    // signed-in user again.
+    QCOMPARE(f.ui().Com_jhr->currentText(), stored);
+    f.page->cgsheetinit();
+    QCOMPARE(f.ui().Com_jhr->currentText(), QStringLiteral("超级用户"));
+}
+
+void TestPurchasePage::buttonsRunTheirCommandsArrowsOpenMenus()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    // A menu opened by mistake would wait for a choice: close any popup.
+    QTimer popupCloser;
+    QObject::connect(&popupCloser, &QTimer::timeout, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    popupCloser.start(50);
+
+    // 还供货商款(F7): a click on the button runs the repayment command (nothing owed).
+    QToolButton *repay = f.ui().btncghk;
+    QTest::mouseClick(repay, Qt::LeftButton, {}, QPoint(4, repay->height() / 2));
+    QCOMPARE(f.messages.last(), QStringLiteral("没有需要还款的供货商"));
+    QCOMPARE(repay->popupMode(), QToolButton::MenuButtonPopup);
+    QVERIFY(repay->menu()->findChild<QAction *>("MGHSQK"));
+
+    // 导入/出 EXCEL(F8): the button, F8 in an entry field and F8 on the button
+    // itself all open the import window for purchases.
+    QToolButton *excel = f.ui().Btn_ExcelRK;
+    QCOMPARE(excel->popupMode(), QToolButton::MenuButtonPopup);
+    const QList<std::function<void()>> ways = {
+        [&] { QTest::mouseClick(excel, Qt::LeftButton, {}, QPoint(4, excel->height() / 2)); },
+        [&] { QTest::keyClick(f.ui().Edit_productmoney, Qt::Key_F8); },
+        [&] { QTest::keyClick(excel, Qt::Key_F8); },
+    };
+    for (int i = 0; i < ways.size(); ++i) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = f.window->findChild<TFrmDREXECEL *>();
+            if (dialog && dialog->isVisible()) {
+                title = dialog->importTemplate().importTitle;
+                dialog->reject();
+            }
+        });
+        ways.at(i)();
+        QCoreApplication::processEvents();
+        QVERIFY2(title == QStringLiteral("采购进货"), qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(TestPurchasePage)

@@ -18,6 +18,7 @@
 #include "ui_TFrm_shopmanage.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QtTest>
 #include <memory>
 
@@ -199,6 +200,9 @@ private slots:
     void badMonthKeepsPanelOpen();
     void openingRefreshesListsAndKeepsTexts();
     void productCascade();
+    void controlsFollowThePageMode_data();
+    void controlsFollowThePageMode();
+    void saveClosesThePanelAndEmptiesProductBoxes();
 };
 
 void TestQueryPanel::search_data()
@@ -470,6 +474,97 @@ void TestQueryPanel::productCascade()
     f.search();
     QCOMPARE(f.grid().rowCount(), 1);
     QCOMPARE(f.grid().value(0, QStringLiteral("商品编码")).toString(), QStringLiteral("N1"));
+}
+
+void TestQueryPanel::controlsFollowThePageMode_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<QStringList>("commands"); // menu actions, in order
+    QTest::addColumn<bool>("owedAndKindShown");
+    QTest::addColumn<QString>("operatorCaption");
+    QTest::newRow("purchase") << Side::Purchases << QStringList{"MenuItem1"} << true << "进货人";
+    QTest::newRow("purchase return") << Side::Purchases << QStringList{"MenuItem2"} << false << "退货人";
+    QTest::newRow("purchase after a return") << Side::Purchases << QStringList{"MenuItem2", "MenuItem1"} << true
+                                             << "进货人";
+    QTest::newRow("sale") << Side::Sales << QStringList{"MenuItem3"} << true << "出货人";
+    QTest::newRow("sales return") << Side::Sales << QStringList{"MenuItem4"} << false << "退货人";
+    QTest::newRow("sale after a return") << Side::Sales << QStringList{"MenuXSTH", "MenuItem3"} << true << "出货人";
+}
+
+void TestQueryPanel::controlsFollowThePageMode()
+{
+    QFETCH(Side, side);
+    QFETCH(QStringList, commands);
+    QFETCH(bool, owedAndKindShown);
+    QFETCH(QString, operatorCaption);
+    Fixture f(side);
+    for (const QString &command : commands)
+        f.window->findChild<QAction *>(command)->trigger();
+    f.open();
+    QVERIFY(!f.panel()->isHidden());
+    const bool purchases = side == Side::Purchases;
+    const QStringList hidable = purchases ? QStringList{"RBCGQK", "PLJHandTH", "RGJJH", "RGJHandTH"}
+                                          : QStringList{"RBQK", "PLCHandTH", "RGJCH", "RGCHandTH"};
+    for (const QString &name : hidable) {
+        QWidget *control = f.panel()->findChild<QWidget *>(name);
+        QVERIFY2(control, qPrintable(name));
+        QVERIFY2(control->isVisibleTo(f.panel()) == owedAndKindShown, qPrintable(name));
+    }
+    auto *label = f.panel()->findChild<QLabel *>(purchases ? "spSkinLabel51" : "spSkinLabel52");
+    QVERIFY(label);
+    QCOMPARE(label->text(), operatorCaption);
+}
+
+void TestQueryPanel::saveClosesThePanelAndEmptiesProductBoxes()
+{
+    {
+        Fixture f(Side::Purchases);
+        PurchasePage &page = *f.purchases();
+        Ui::PurchasePage &ui = page.form();
+        auto panelProducts = [&f] {
+            return QStringList{f.p().productClass->currentText(), f.p().productName->currentText(),
+                               f.p().productSpec->currentText()};
+        };
+        auto fillEntry = [&ui] {
+            ui.Com_productClass->setEditText("文具");
+            ui.Com_product->setEditText("圆珠笔");
+            ui.Com_model->setEditText("红");
+            ui.Com_number->setEditText("P1");
+            ui.Edit_productcount->setText("1");
+            ui.Edit_productmoney->setText("2");
+        };
+        // An add closes the panel; the next search no longer filters on the
+        // old name and spec (the class stays).
+        f.open();
+        f.enter({.cls = "文具", .name = "铅笔", .spec = "蓝_1"});
+        fillEntry();
+        page.Button_inClick();
+        QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
+        QVERIFY(f.panel()->isHidden());
+        QCOMPARE(panelProducts(), (QStringList{"文具", "", ""}));
+
+        // An edit empties all three.
+        f.p().productName->setEditText("铅笔");
+        page.DBGridEh1CellClick(0);
+        page.BtnEditRKClick();
+        QCOMPARE(f.messages.last(), QStringLiteral("修改成功！"));
+        QCOMPARE(panelProducts(), (QStringList{"", "", ""}));
+
+        // So does a page set-up, here the return command.
+        f.enter({.cls = "饮料", .name = "可乐's", .spec = "大瓶"});
+        f.window->form().MenuItem2->trigger();
+        QCOMPARE(panelProducts(), (QStringList{"", "", ""}));
+    }
+    // The sales page's add closes its panel too.
+    Fixture f(Side::Sales);
+    SalesPage &page = *f.sales();
+    f.open();
+    page.form().Edit_productNumber->setText("P1");
+    page.form().CEdit_productcount->setText("1");
+    page.form().CEdit_productmoney->setText("3");
+    page.cButton_inClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("出货登记成功！"));
+    QVERIFY(f.panel()->isHidden());
 }
 
 QTEST_MAIN(TestQueryPanel)

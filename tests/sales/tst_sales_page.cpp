@@ -4,6 +4,7 @@
 #include "SalesPage.h"
 #include "SalesProduct.h"
 #include "Sql.h"
+#include "TFrmDREXECEL.h"
 #include "TFrm_shopmanage.h"
 #include "TestDatabase.h"
 #include "TypedSearch.h"
@@ -11,6 +12,8 @@
 #include "ui_TFrm_shopmanage.h"
 
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -84,6 +87,9 @@ private slots:
     void debtLabel_data();
     void debtLabel();
     void unknownCustomerClearsDebt();
+    void editKeepsTheStoredOperator_data();
+    void editKeepsTheStoredOperator();
+    void excelButtonAndKeyRunTheImport();
 };
 
 void TestSalesPage::codeFillsProductAndStock()
@@ -277,6 +283,73 @@ void TestSalesPage::unknownCustomerClearsDebt()
     QCOMPARE(f.ui().Labkhqkje->text(), QString());
     QVERIFY(!f.ui().Com_Kh->lineEdit()->styleSheet().contains("red"));
     f.page->customerSearch()->setTyping(false);
+}
+
+void TestSalesPage::editKeepsTheStoredOperator_data()
+{
+    QTest::addColumn<bool>("returnRow");
+    QTest::addColumn<QString>("stored"); // 出库人 of the row
+    QTest::newRow("sale by someone not in the user list") << false << "老李";
+    QTest::newRow("return by someone not in the user list") << true << "老李";
+}
+
+void TestSalesPage::editKeepsTheStoredOperator()
+{
+    QFETCH(bool, returnRow);
+    QFETCH(QString, stored);
+    Fixture f;
+    const double sign = returnRow ? -1 : 1;
+    Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库单价, 出库数量, 合计, 已付金额, 欠款金额,"
+              " 客户, 出库人, 出库日期, 备注) VALUES('文具', '笔', '红', 'P1', 2, ?, ?, ?, 0, '', ?, '2026-03-01', '')",
+              {sign, 2 * sign, 2 * sign, stored});
+    if (returnRow)
+        f.window->form().MenuItem4->trigger();
+    else
+        f.page->showRange(0);
+    QCOMPARE(f.ui().DBGridEh2->rowCount(), 1);
+    f.page->DBGridEh2CellClick(0);
+    QCOMPARE(f.ui().Com_chr->currentText(), stored);
+    f.ui().CEdit_productcount->setText("2");
+    f.page->BtnEditCKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("修改成功！"));
+    QSqlQuery q = Sql::run("SELECT 出库人, 出库数量 FROM ypck");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), stored);
+    QCOMPARE(q.value(1).toDouble(), 2 * sign);
+}
+
+void TestSalesPage::excelButtonAndKeyRunTheImport()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->form().MenuItem3->trigger(); // showing the window opened the first page
+    QTimer popupCloser;
+    QObject::connect(&popupCloser, &QTimer::timeout, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    popupCloser.start(50);
+    QToolButton *excel = f.ui().Btn_ExcelcK;
+    QCOMPARE(excel->popupMode(), QToolButton::MenuButtonPopup);
+    const QList<std::function<void()>> ways = {
+        [&] { QTest::mouseClick(excel, Qt::LeftButton, {}, QPoint(4, excel->height() / 2)); },
+        [&] { QTest::keyClick(f.ui().CEdit_productmoney, Qt::Key_F8); },
+        [&] { QTest::keyClick(excel, Qt::Key_F8); },
+    };
+    for (int i = 0; i < ways.size(); ++i) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = f.window->findChild<TFrmDREXECEL *>();
+            if (dialog && dialog->isVisible()) {
+                title = dialog->importTemplate().importTitle;
+                dialog->reject();
+            }
+        });
+        ways.at(i)();
+        QCoreApplication::processEvents();
+        QVERIFY2(title == QStringLiteral("销售出货"), qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(TestSalesPage)

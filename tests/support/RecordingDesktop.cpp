@@ -19,7 +19,7 @@ bool RecordingDesktop::startProgram(const QString &program, const QStringList &a
 bool RecordingDesktop::openDocument(const QString &path)
 {
     requests << QStringLiteral("open ") + path;
-    return true;
+    return documentsOpen;
 }
 
 bool RecordingDesktop::openUrl(const QUrl &url)

@@ -20,6 +20,7 @@ public:
 
     QStringList requests;          // "start <program> <args>", "open <path>", "url <url>", "autostart on|off"
     QStringList installedPrograms; // what findProgram finds
+    bool documentsOpen = true;     // what openDocument answers
 
 private:
     bool m_autostart = false;

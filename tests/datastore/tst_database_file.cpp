@@ -17,7 +17,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The database file against bad luck and hostile surroundings: files a crash
@@ -73,6 +75,25 @@ void leaveUnmasked(const QString &path)
     QVERIFY(DatabaseFile::RestoreDatabaseHeader(path));
 }
 
+// A run killed in the middle of a write: a child process changes every
+// purchase with a tiny page cache (so changed pages reach the file) and dies
+// before the commit, leaving its journal beside the file.
+void killedInTheMiddleOfAWrite(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK)
+            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE yprk SET 备注 = 'half written';", nullptr, nullptr,
+                         nullptr);
+        ::_exit(0);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(QFile::exists(path + "-journal"));
+}
+
 QByteArray tornHeader()
 {
     // A crash in the middle of masking: the first bytes new, the rest old.
@@ -116,6 +137,8 @@ void TestDatabaseFile::uncleanFiles_data()
     QTest::newRow("left open by a crash, sound") << "unmasked" << true;
     QTest::newRow("header torn by a crash, sound") << "torn" << true;
     QTest::newRow("made before the application id, left open") << "old unmasked" << true;
+    QTest::newRow("killed in the middle of a write") << "unmasked killed" << true;
+    QTest::newRow("made before the application id, killed in the middle of a write") << "old unmasked killed" << true;
     QTest::newRow("left open, 16 KB of random bytes inside") << "unmasked damaged" << false;
     QTest::newRow("header torn, 16 KB of random bytes inside") << "torn damaged" << false;
     QTest::newRow("left open, cut to half its length") << "unmasked cut" << false;
@@ -152,6 +175,8 @@ void TestDatabaseFile::uncleanFiles()
         writeBytes(path, 0, tornHeader());
         QCOMPARE(DatabaseFile::classify(path), DatabaseFile::HeaderKind::Torn);
     }
+    if (state.endsWith("killed"))
+        killedInTheMiddleOfAWrite(path);
     if (state.endsWith("damaged"))
         writeBytes(path, (sound.size() / 2) & ~4095, randomBytes(16384, 7));
     if (state.endsWith("cut"))
@@ -162,6 +187,8 @@ void TestDatabaseFile::uncleanFiles()
     if (opens) {
         QVERIFY(messages.entries().isEmpty());
         QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 3000);
+        // Nothing of an unfinished write survives.
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 备注 = ?", {QString(40, QLatin1Char('x'))}).toInt(), 3000);
         QCOMPARE(Sql::scalar("PRAGMA application_id").toLongLong(), qint64(DatabaseFile::applicationId));
         conn()->CloseDatabase();
         QCOMPARE(fileBytes(path).left(16), DatabaseFile::marker());

@@ -68,18 +68,16 @@ Probe probe(const QString &path)
         return result;
     }
     struct stat st;
-    QByteArray start(100, '\0');
-    ssize_t got = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        got = ::pread(fd, start.data(), start.size(), 0);
-    else
-        got = -2;
-    const int readError = errno;
-    ::close(fd);
-    if (got == -2) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         result.kind = HeaderKind::Foreign; // a folder or device by that name
         return result;
     }
+    // The header's first 100 bytes hold the application id at 68.
+    QByteArray start(100, '\0');
+    const ssize_t got = ::pread(fd, start.data(), size_t(start.size()), 0);
+    const int readError = errno;
+    ::close(fd);
     if (got < 0) {
         result.kind = HeaderKind::Unreadable;
         result.error = readError;

@@ -46,7 +46,7 @@ QString notOursMessage(const QString &name, const DatabaseFile::Probe &found)
 QString damagedMessage()
 {
     return QStringLiteral("数据库文件“%1”已损坏（完整性检查没有通过），程序不会使用或改动它。\n"
-                          "请关闭程序，用备份的副本替换这个文件后再启动。").arg(kDatabaseName);
+                          "请用备份的副本替换这个文件，再启动程序。").arg(kDatabaseName);
 }
 
 bool damageCode(int code)

@@ -23,7 +23,8 @@ int run()
         return 1;
     }
     if (!guard.acquire()) {
-        Messages::get().box(QStringLiteral("程序已经运行!"));
+        // "程序已经运行!" when another copy holds the lock, else the real cause.
+        Messages::get().box(guard.failureMessage());
         return 1;
     }
 

@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -61,10 +62,11 @@ bool Desktop::setAutostart(bool enabled)
     const QString path = autostartFilePath();
     if (!enabled)
         return !QFileInfo::exists(path) || QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    PrivateFiles::restrict(file);
     const QString exec = QCoreApplication::applicationFilePath();
     const QByteArray text = QStringLiteral(
         "[Desktop Entry]\nType=Application\nName=Kavanto\nExec=\"%1\"\nX-GNOME-Autostart-enabled=true\n")

@@ -1,29 +1,77 @@
 #include "SettingsFile.h"
 #include "AppPaths.h"
+#include "Messages.h"
+#include "OsErrorText.h"
+#include "PrivateFiles.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
 
 namespace {
 
-// Plain ini text, UTF-8: "[Section]" lines and "Key=Value" lines. Sections and
-// keys match without regard to case. The file is read at every access and
-// rewritten whole (atomically) at every write, so every reader sees a write at once.
+// Plain ini text: "[Section]" lines and "Key=Value" lines. Sections and keys
+// match without regard to case. The file is read at every access and rewritten
+// whole (atomically) at every write, so every reader sees a write at once. We
+// write UTF-8; a file that is not valid UTF-8 was written by the old program in
+// GBK, and is read as GBK and written back in GBK (a value GBK cannot hold turns
+// the file into UTF-8, so nothing is lost).
 struct IniLine {
     QString section; // the section the line belongs to
     QString key;     // empty for section headers and other lines
     QString text;    // the line as written
 };
 
-QList<IniLine> readLines(const QString &path)
-{
+enum class Encoding { Utf8, Gbk };
+
+struct IniFile {
     QList<IniLine> lines;
+    Encoding encoding = Encoding::Utf8;
+    bool readable = true; // false: the file is there but could not be read
+};
+
+QString decode(const QByteArray &bytes, Encoding *encoding)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError()) {
+        *encoding = Encoding::Utf8;
+        return text;
+    }
+    *encoding = Encoding::Gbk;
+    QStringDecoder gbk("GBK");
+    return gbk(bytes);
+}
+
+QByteArray encode(const QString &text, Encoding encoding)
+{
+    if (encoding == Encoding::Gbk) {
+        QStringEncoder gbk("GBK");
+        const QByteArray bytes = gbk(text);
+        if (gbk.isValid() && !gbk.hasError())
+            return bytes;
+    }
+    return text.toUtf8();
+}
+
+IniFile readFile(const QString &path)
+{
+    IniFile ini;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
+    if (!file.exists())
+        return ini;
+    if (!file.open(QIODevice::ReadOnly)) {
+        ini.readable = false;
+        return ini;
+    }
     QString section;
-    const QStringList raw = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList raw = decode(file.readAll(), &ini.encoding).split(QLatin1Char('\n'));
+    QList<IniLine> &lines = ini.lines;
     for (QString line : raw) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -39,7 +87,12 @@ QList<IniLine> readLines(const QString &path)
     }
     while (!lines.isEmpty() && lines.last().text.trimmed().isEmpty())
         lines.removeLast();
-    return lines;
+    return ini;
+}
+
+QList<IniLine> readLines(const QString &path)
+{
+    return readFile(path).lines;
 }
 
 bool same(const QString &a, const QString &b)
@@ -111,9 +164,18 @@ bool SettingsFile::readBool(const QString &section, const QString &key, bool def
     return def;
 }
 
-void SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
+bool SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    QList<IniLine> lines = readLines(m_path);
+    IniFile ini = readFile(m_path);
+    auto failed = [this](const QString &reason) {
+        Messages::get().box(QStringLiteral("设置保存失败：文件“%1”不能写入（%2），设置没有改变。")
+                                .arg(QDir::toNativeSeparators(m_path), reason));
+        return false;
+    };
+    // Rewriting a file we could not read would throw every other setting away.
+    if (!ini.readable)
+        return failed(QStringLiteral("文件无法读取"));
+    QList<IniLine> &lines = ini.lines;
     QString clean = value;
     clean.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
     const QString text = key + QLatin1Char('=') + clean;
@@ -145,22 +207,26 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     QString out;
     for (const IniLine &l : lines)
         out += l.text + QLatin1Char('\n');
+    const QByteArray bytes = encode(out, ini.encoding);
     QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(out.toUtf8());
-        if (!file.commit())
-            qWarning("cannot write %s", qPrintable(m_path));
-    }
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(errno ? OsErrorText::describe(errno) : file.errorString());
+    PrivateFiles::restrict(file);
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return failed(errno ? OsErrorText::describe(errno) : file.errorString());
+    return true;
 }
 
-void SettingsFile::writeInt(const QString &section, const QString &key, int value)
+bool SettingsFile::writeInt(const QString &section, const QString &key, int value)
 {
-    writeString(section, key, QString::number(value));
+    return writeString(section, key, QString::number(value));
 }
 
-void SettingsFile::writeBool(const QString &section, const QString &key, bool value)
+bool SettingsFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool SettingsFile::writeIfChanged(const QString &section, const QString &key, const QString &value,
@@ -168,22 +234,19 @@ bool SettingsFile::writeIfChanged(const QString &section, const QString &key, co
 {
     if (exists() && readString(section, key, def) == value)
         return false;
-    writeString(section, key, value);
-    return true;
+    return writeString(section, key, value);
 }
 
 bool SettingsFile::writeIfChanged(const QString &section, const QString &key, int value, int def)
 {
     if (exists() && readInt(section, key, def) == value)
         return false;
-    writeInt(section, key, value);
-    return true;
+    return writeInt(section, key, value);
 }
 
 bool SettingsFile::writeIfChanged(const QString &section, const QString &key, bool value, bool def)
 {
     if (exists() && readBool(section, key, def) == value)
         return false;
-    writeBool(section, key, value);
-    return true;
+    return writeBool(section, key, value);
 }

@@ -3,6 +3,7 @@
 
 // The settings file "filename.ini" (sections "Sys" and "dx"). Every access goes to
 // the file itself, so a value written through one object is seen at once by all.
+// A file the old program wrote in GBK is read as GBK and kept in GBK.
 class SettingsFile
 {
 public:
@@ -17,9 +18,11 @@ public:
     bool readBool(const QString &section, const QString &key, bool def = false) const;
     bool hasKey(const QString &section, const QString &key) const;
 
-    void writeString(const QString &section, const QString &key, const QString &value);
-    void writeInt(const QString &section, const QString &key, int value);
-    void writeBool(const QString &section, const QString &key, bool value);
+    // Write one key, keeping every other line (and the file's encoding). A
+    // failure is shown through Messages and leaves the file as it was; false then.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInt(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
 
     // The handlers' rule: write only when the value differs from the stored one
     // (an absent key reads as its default), or whatever the value when the file

@@ -1,4 +1,5 @@
 #include "Schema.h"
+#include "DatabaseFile.h"
 #include "Sql.h"
 
 #include <QHash>
@@ -135,6 +136,13 @@ void seedPhrases(QSqlDatabase db)
         Sql::exec(db, QStringLiteral("INSERT INTO cydx (短信内容) VALUES (?)"), {phrase});
 }
 
+// Marks the file as ours in the same transaction as its tables.
+void setApplicationId(QSqlDatabase db)
+{
+    if (Sql::scalar(db, QStringLiteral("PRAGMA application_id")).toLongLong() != DatabaseFile::applicationId)
+        Sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFile::applicationId));
+}
+
 void createIndexes(QSqlDatabase db)
 {
     for (const QString &statement : kIndexes)
@@ -169,6 +177,20 @@ bool hasTable(QSqlDatabase db, const QString &table)
                                           "AND name = ? COLLATE NOCASE"), {table}).toInt() > 0;
 }
 
+bool isOurTableSet(const QStringList &tables)
+{
+    auto contains = [&tables](const QString &name) {
+        return tables.contains(name, Qt::CaseInsensitive);
+    };
+    for (const QString &table : tables) {
+        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue;
+        if (createStatement(table).isEmpty())
+            return false;
+    }
+    return contains(QStringLiteral("userinfo")) && contains(QStringLiteral("yprk")) && contains(QStringLiteral("ypck"));
+}
+
 bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
 {
     QSqlQuery q = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
@@ -181,6 +203,7 @@ bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
 bool CreateSchema(QSqlDatabase db)
 {
     Sql::Transaction transaction(db);
+    setApplicationId(db);
     for (const TableDef &def : tableDefinitions())
         Sql::exec(db, def.create);
     createIndexes(db);
@@ -194,6 +217,8 @@ bool CreateSchema(QSqlDatabase db)
 bool UpgradeSchema(QSqlDatabase db)
 {
     Sql::Transaction transaction(db);
+    // Files made before the id existed get it (only files known as ours get here).
+    setApplicationId(db);
 
     // userinfo, ypck and yprk come only with a new file.
     for (const char *table : {"dxzc", "cydx", "DRBG", "cjyhpwd", "hkjl", "hdmc", "zjsz", "KhGHS"}) {

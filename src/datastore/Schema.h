@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The one definition of the tables. Each operation runs in one transaction:
 // a failing statement throws Sql::Error (with the statement's text) and the
@@ -11,6 +12,11 @@ namespace Schema {
 bool CreateSchema(QSqlDatabase db);
 // Brings an existing file up to the present layout; run at every start.
 bool UpgradeSchema(QSqlDatabase db);
+
+// True when a file holding these tables is one of ours: the three tables every
+// file of ours has had (userinfo, yprk, ypck) are there and every other table
+// is one we make (names compared without regard to case; SQLite's own ignored).
+bool isOurTableSet(const QStringList &tables);
 
 // The length a text column of the open file may hold (entry fields and the
 // importer enforce it, SQLite does not): its declared varchar(n), or for a

@@ -10,11 +10,25 @@ QSqlDatabase connection()
     return QSqlDatabase::database(TFrmdataconn::connectionName(), false);
 }
 
-Error::Error(const QString &message, const QString &statement)
+Error::Error(const QString &message, const QString &statement, int code)
     : std::runtime_error((message + QStringLiteral(" [") + statement + QLatin1Char(']')).toStdString())
     , m_message(message)
     , m_statement(statement)
+    , m_code(code)
 {
+}
+
+namespace {
+
+// The error of a failed statement; the connection module hears of it first,
+// so that a damaged file stops all writing.
+Error failure(const QSqlDatabase &db, const QSqlError &error, const QString &sql)
+{
+    if (db.connectionName() == TFrmdataconn::connectionName())
+        TFrmdataconn::instance()->noteStatementError(error);
+    return Error(error.text(), sql, error.nativeErrorCode().toInt());
+}
+
 }
 
 QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
@@ -22,11 +36,11 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(q.lastError().text(), sql);
+        throw failure(db, q.lastError(), sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     if (!q.exec())
-        throw Error(q.lastError().text(), sql);
+        throw failure(db, q.lastError(), sql);
     return q;
 }
 
@@ -80,7 +94,7 @@ Transaction::Transaction(QSqlDatabase db)
     : m_db(db)
 {
     if (!m_db.transaction())
-        throw Error(m_db.lastError().text(), QStringLiteral("BEGIN"));
+        throw failure(m_db, m_db.lastError(), QStringLiteral("BEGIN"));
     m_open = true;
 }
 
@@ -95,10 +109,10 @@ void Transaction::commit()
     if (!m_open)
         return;
     if (!m_db.commit()) {
-        const QString message = m_db.lastError().text();
+        const QSqlError error = m_db.lastError();
         m_db.rollback();
         m_open = false;
-        throw Error(message, QStringLiteral("COMMIT"));
+        throw failure(m_db, error, QStringLiteral("COMMIT"));
     }
     m_open = false;
 }

@@ -13,17 +13,20 @@ namespace Sql {
 // The shared connection (the connection module's adoConn).
 QSqlDatabase connection();
 
-// A failed statement: the database's message and the statement's text.
+// A failed statement: the database's message and the statement's text, and
+// SQLite's result code when there is one (0 otherwise).
 class Error : public std::runtime_error
 {
 public:
-    Error(const QString &message, const QString &statement);
+    Error(const QString &message, const QString &statement, int code = 0);
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
+    int code() const { return m_code; }
 
 private:
     QString m_message;
     QString m_statement;
+    int m_code = 0;
 };
 
 // Prepares, binds in order and runs; throws Sql::Error on failure. The returned

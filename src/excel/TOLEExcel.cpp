@@ -6,6 +6,7 @@
 #include "Grid.h"
 #include "GridDataSource.h"
 #include "Messages.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <xlsxwriter.h>
@@ -41,10 +42,11 @@ void TOLEExcel::ConnectExcel()
     if (m_workbook)
         return;
     const QString folder = AppPaths::filePath(QStringLiteral("导出"));
-    if (!QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         return;
     const QString stamp = Clock::get().now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     m_path = folder + QStringLiteral("/导出-") + stamp + QStringLiteral(".xlsx");
+    PrivateFiles::createEmpty(m_path); // the workbook is written into this file, readable by its owner alone
     m_workbook = workbook_new(QFile::encodeName(m_path).constData());
     if (!m_workbook)
         return;

@@ -4,9 +4,12 @@
 #include "AppPaths.h"
 #include "Grid.h"
 #include "Messages.h"
+#include "PrivateFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace ColumnLayout {
@@ -45,21 +48,40 @@ namespace {
 
 enum class ReadResult { Applied, Missing, Unreadable };
 
+// Moves an oversize file out of the way under a name of its own, so nothing
+// is deleted and the next load starts from the defaults.
+void setAside(const QString &path)
+{
+    QString aside = path + QStringLiteral(".too-large");
+    if (QFileInfo::exists(aside))
+        aside += QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (QFile::rename(path, aside))
+        qWarning("layout file %s is over %lld bytes; set aside as %s", qPrintable(path),
+                 static_cast<long long>(ColumnLayout::kMaxFileSize), qPrintable(aside));
+}
+
 ReadResult readLayout(DataGrid &grid, const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return ReadResult::Missing;
+    if (!info.isFile())
+        return ReadResult::Unreadable;
+    if (info.size() > ColumnLayout::kMaxFileSize) {
+        setAside(path);
+        return ReadResult::Unreadable;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadResult::Unreadable;
-    return grid.restoreColumnSet(file.readAll()) ? ReadResult::Applied : ReadResult::Unreadable;
+    return grid.restoreColumnSet(file.read(ColumnLayout::kMaxFileSize)) ? ReadResult::Applied : ReadResult::Unreadable;
 }
 
 }
 
 bool RestoreColumnLayout(DataGrid &grid, const QString &fileName, const QList<int> &defaultWidths)
 {
-    QDir().mkpath(ColumnLayout::folder());
+    PrivateFiles::makeFolder(ColumnLayout::folder());
     if (readLayout(grid, ColumnLayout::filePath(fileName)) == ReadResult::Applied)
         return true;
     ColumnLayout::setDefaultWidths(grid, defaultWidths);
@@ -76,8 +98,9 @@ bool SaveColumnLayout(DataGrid &grid, const QString &fileName)
 {
     const QString path = ColumnLayout::filePath(fileName);
     QSaveFile file(path);
-    bool ok = QDir().mkpath(ColumnLayout::folder()) && file.open(QIODevice::WriteOnly);
+    bool ok = PrivateFiles::makeFolder(ColumnLayout::folder()) && file.open(QIODevice::WriteOnly);
     if (ok) {
+        PrivateFiles::restrict(file);
         file.write(grid.columnSetJson());
         ok = file.commit();
     }

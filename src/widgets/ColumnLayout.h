@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 class DataGrid;
@@ -17,6 +18,11 @@ namespace ColumnLayout {
 inline const QList<int> kMovementWidths = {120, 120, 110, 94, 75, 50, 50, 68, 65, 50, 60, 80, 120};
 // The customer, supplier and other-partner lists.
 inline const QList<int> kPartnerWidths = {80, 60, 90, 68, 68, 60, 62, 60, 60, 60, 62, 60, 64, 60, 90};
+
+// A column set is a few kilobytes; a file above this is no layout of ours. It
+// is set aside (renamed "<name>.too-large", never deleted) and the defaults used,
+// rather than keeping the list busy parsing it.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 // <program folder>/smnewcolumn
 QString folder();

@@ -1,5 +1,7 @@
 #include "DatabaseFile.h"
+#include "FaultyFileCalls.h"
 #include "InstanceGuard.h"
+#include "OtherUser.h"
 #include "RecordingMessages.h"
 #include "SignIn.h"
 #include "Sql.h"
@@ -12,8 +14,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +71,10 @@ private slots:
     void escapeClosesAndMasks();
     void guardStates_data();
     void guardStates();
-    void staleLockTakenOver();
+    void lockFiles_data();
+    void lockFiles();
+    void socketInPrivateFolder_data();
+    void socketInPrivateFolder();
 };
 
 void TestApp::signInCases_data()
@@ -222,17 +231,147 @@ void TestApp::guardStates()
     QVERIFY(third.acquire());
 }
 
-void TestApp::staleLockTakenOver()
+void TestApp::lockFiles_data()
 {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("acquired");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("empty lock file (a power cut)") << "file" << QByteArray() << true << "";
+    QTest::newRow("garbled lock file") << "file" << QByteArray("\x00\xff\x13garbage\n\n\xfe", 13) << true << "";
+    QTest::newRow("lock of a process that died")
+        << "file" << QByteArray("2147480000\nkavanto\n" + QSysInfo::machineHostName().toUtf8() + "\n") << true << "";
+    QTest::newRow("another copy running") << "held" << QByteArray() << false << "程序已经运行!";
+    QTest::newRow("folder that cannot be written") << "read-only folder" << QByteArray() << false << "不能写入";
+    QTest::newRow("full disk") << "disk full" << QByteArray("old content") << false << "磁盘已满";
+}
+
+// The start guard never locks the shop out: whatever a crash left in the file
+// is taken over, only a live copy refuses the start, and any other failure
+// names its cause.
+void TestApp::lockFiles()
+{
+    QFETCH(QString, situation);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, acquired);
+    QFETCH(QString, says);
     TestHome home;
-    // The lock of a process that died: its pid no longer runs.
-    QFile lock(home.file("Kavanto.lock"));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write("2147480000\nkavanto\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
+    const QString lockPath = home.file("Kavanto.lock");
+    if (situation != QLatin1String("read-only folder")) {
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(content);
+    }
+    std::unique_ptr<FirstCopy> first;
+    if (situation == QLatin1String("held")) {
+        first = std::make_unique<FirstCopy>(home.path(), false);
+        first->start();
+        first->ready.acquire();
+        QVERIFY(first->acquired);
+    }
+    if (situation == QLatin1String("read-only folder")) {
+        QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0555), 0);
+    }
+
     InstanceGuard guard(home.path());
-    QVERIFY(!guard.mainWindowRunning(200));
+    bool got = false;
+    {
+        std::unique_ptr<AsOtherUser> other(situation == QLatin1String("read-only folder") ? new AsOtherUser : nullptr);
+        std::unique_ptr<FaultyFileCalls> fault(situation == QLatin1String("disk full") ? new FaultyFileCalls("disk full")
+                                                                                       : nullptr);
+        got = guard.acquire();
+    }
+    ::chmod(QFile::encodeName(home.path()).constData(), 0700);
+    QCOMPARE(got, acquired);
+    if (acquired) {
+        QVERIFY(guard.failureMessage().isEmpty());
+        // The file now names the live holder, and a later start is refused.
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + "\n");
+        InstanceGuard second(home.path());
+        QVERIFY(!second.acquire());
+        QCOMPARE(second.failureMessage(), QStringLiteral("程序已经运行!"));
+    } else {
+        QVERIFY2(guard.failureMessage().contains(says), qPrintable(guard.failureMessage()));
+        if (situation != QLatin1String("held")) {
+            // A cause that is not another copy is never said to be one.
+            QVERIFY(!guard.failureMessage().contains(QStringLiteral("已经运行")));
+            // Once the cause is gone, the start goes through.
+            InstanceGuard later(home.path());
+            QVERIFY(later.acquire());
+        }
+    }
+    if (first) {
+        first->quit();
+        first->wait();
+    }
+}
+
+void TestApp::socketInPrivateFolder_data()
+{
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the user's runtime folder") << "private" << "runtime";
+    QTest::newRow("a runtime folder open to all is passed over") << "open" << "own";
+    QTest::newRow("no runtime folder") << "unset" << "own";
+    QTest::newRow("our name in the temporary folder taken by another user") << "unset, taken" << "none";
+}
+
+// The socket's name cannot be taken first by another user: it lies in a folder
+// only we can write in, or there is no socket at all (the lock still guards).
+void TestApp::socketInPrivateFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, expected);
+    if (runtime.endsWith(QLatin1String("taken")) && !AsOtherUser::runningAsRoot())
+        QSKIP("a folder of another user can only be made as root");
+    TestHome home;
+    QTemporaryDir runtimeDir;
+    QTemporaryDir tempDir;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tempDir.path()));
+    if (runtime == QLatin1String("unset") || runtime.startsWith(QLatin1String("unset,")))
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(runtimeDir.path()).constData(), runtime == QLatin1String("open") ? 0777 : 0700), 0);
+    const QString own = tempDir.path() + QStringLiteral("/kavanto-") + QString::number(::geteuid());
+    if (runtime.endsWith(QLatin1String("taken"))) {
+        QCOMPARE(::mkdir(QFile::encodeName(own).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+        QCOMPARE(::chown(QFile::encodeName(own).constData(), AsOtherUser::stranger, AsOtherUser::stranger), 0);
+    }
+
+    InstanceGuard guard(home.path());
+    const QString folder = QFileInfo(guard.serverName()).path();
+    if (expected == QLatin1String("runtime"))
+        QCOMPARE(folder, runtimeDir.path());
+    else if (expected == QLatin1String("own"))
+        QCOMPARE(folder, own);
+    else
+        QVERIFY(guard.serverName().isEmpty());
+    if (!guard.serverName().isEmpty()) {
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(st.st_mode & 0777, 0700u);
+    }
     QVERIFY(guard.acquire());
+    QCOMPARE(guard.listen([] { return true; }), !guard.serverName().isEmpty());
+    InstanceGuard second(home.path());
+    QCOMPARE(second.serverName(), guard.serverName());
+    QVERIFY(!second.acquire());
+
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
 }
 
 QTEST_MAIN(TestApp)

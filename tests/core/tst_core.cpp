@@ -1,9 +1,38 @@
 #include "NumberText.h"
+#include "OtherUser.h"
+#include "RecordingMessages.h"
 #include "SettingsFile.h"
 #include "TestHome.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray gbk(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder(text);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+}
 
 class TestCore : public QObject
 {
@@ -19,6 +48,10 @@ private slots:
     void parseAmount();
     void settingsWriteRules();
     void settingsVisibleAtOnce();
+    void settingsKeepTheirEncoding_data();
+    void settingsKeepTheirEncoding();
+    void settingsWriteFailureReported_data();
+    void settingsWriteFailureReported();
 };
 
 void TestCore::roundHalfEven_data()
@@ -163,6 +196,94 @@ void TestCore::settingsVisibleAtOnce()
     file.write("[Sys]\nk=v2\n");
     file.close();
     QCOMPARE(reader.readString(QStringLiteral("Sys"), QStringLiteral("k")), QStringLiteral("v2"));
+}
+
+void TestCore::settingsKeepTheirEncoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("newValue");
+    QTest::addColumn<QString>("encodingAfter");
+    const QString lines = QStringLiteral("[Sys]\r\nTitle=小店\r\nCompany=北京某某商行，电话 010-1234\r\n[dx]\r\nEdt_Address=东城区\r\n");
+    QTest::newRow("GBK file of the old program") << gbk(lines) << QStringLiteral("新的抬头") << "GBK";
+    QTest::newRow("UTF-8 file") << lines.toUtf8() << QStringLiteral("新的抬头") << "UTF-8";
+    // GBK cannot hold the new value: the file becomes UTF-8 and keeps every value.
+    QTest::newRow("GBK file, a value GBK cannot hold") << gbk(lines) << QStringLiteral("店 🏪") << "UTF-8";
+}
+
+// filename.ini written by the old program is GBK: read as such, and written
+// back in the encoding it had, every other value intact.
+void TestCore::settingsKeepTheirEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, newValue);
+    QFETCH(QString, encodingAfter);
+    TestHome home;
+    RecordingMessages messages;
+    SettingsFile settings;
+    writeAll(settings.path(), file);
+    QCOMPARE(settings.readString("Sys", "Title"), QStringLiteral("小店"));
+    QCOMPARE(settings.readString("dx", "Edt_Address"), QStringLiteral("东城区"));
+
+    QVERIFY(settings.writeString("Sys", "Title", newValue));
+    QVERIFY(messages.entries().isEmpty());
+    const QByteArray after = readAll(settings.path());
+    QStringDecoder decoder(encodingAfter == QLatin1String("GBK") ? "GBK" : "UTF-8");
+    const QString text = decoder(after);
+    QVERIFY(!decoder.hasError());
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
+    QVERIFY(text.contains(QStringLiteral("Company=北京某某商行，电话 010-1234")));
+    if (encodingAfter == QLatin1String("GBK"))
+        QVERIFY(after.contains(gbk(QStringLiteral("Company=北京某某商行，电话 010-1234"))));
+    QCOMPARE(settings.readString("Sys", "Title"), newValue);
+    QCOMPARE(settings.readString("Sys", "Company"), QStringLiteral("北京某某商行，电话 010-1234"));
+    QCOMPARE(settings.readString("dx", "Edt_Address"), QStringLiteral("东城区"));
+    // A second write keeps what the first left.
+    QVERIFY(settings.writeString("dx", "Edt_PostCode", QStringLiteral("100010")));
+    QCOMPARE(settings.readString("Sys", "Title"), newValue);
+    QCOMPARE(settings.readString("dx", "Edt_Address"), QStringLiteral("东城区"));
+}
+
+void TestCore::settingsWriteFailureReported_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("folder that cannot be written") << "read-only folder";
+    QTest::newRow("file that cannot be read") << "unreadable file";
+}
+
+// A failed write is said, changes nothing, and is not counted as written.
+void TestCore::settingsWriteFailureReported()
+{
+    QFETCH(QString, obstacle);
+    TestHome home;
+    RecordingMessages messages;
+    SettingsFile settings;
+    QVERIFY(settings.writeString("Sys", "Title", QStringLiteral("小店")));
+    const QByteArray before = readAll(settings.path());
+    const QByteArray folder = QFile::encodeName(home.path());
+    const QByteArray file = QFile::encodeName(settings.path());
+    if (obstacle == QLatin1String("read-only folder")) {
+        QCOMPARE(::chmod(file.constData(), 0644), 0);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    } else {
+        if (!AsOtherUser::runningAsRoot())
+            QCOMPARE(::chmod(file.constData(), 0200), 0);
+        QCOMPARE(::chmod(folder.constData(), 0777), 0);
+    }
+    bool written = true;
+    bool changed = true;
+    {
+        AsOtherUser other;
+        written = settings.writeString("Sys", "Title", QStringLiteral("大店"));
+        changed = settings.writeIfChanged("Sys", "kcsl", 5, 1);
+    }
+    ::chmod(folder.constData(), 0700);
+    ::chmod(file.constData(), 0600);
+    QVERIFY(!written);
+    QVERIFY(!changed);
+    QCOMPARE(messages.entries().size(), 2);
+    QVERIFY(messages.last().startsWith(QStringLiteral("设置保存失败")));
+    QVERIFY(messages.last().contains(QStringLiteral("filename.ini")));
+    QCOMPARE(readAll(settings.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

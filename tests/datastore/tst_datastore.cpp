@@ -1,4 +1,5 @@
 #include "DatabaseFile.h"
+#include "FaultyFileCalls.h"
 #include "Fields.h"
 #include "RecordingMessages.h"
 #include "Schema.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -23,6 +25,24 @@ QByteArray fileBytes(const QString &path)
 QByteArray head(const QString &path)
 {
     return fileBytes(path).left(16);
+}
+
+// The bytes of an SQLite file made by the statements (another program's file).
+QByteArray sqliteFileBytes(const QStringList &statements)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            for (const QString &s : statements)
+                QSqlQuery(db).exec(s);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    return fileBytes(path);
 }
 
 TFrmdataconn *conn()
@@ -85,7 +105,8 @@ private slots:
     void oldNameTakenOver();
     void foreignFileRefusedAndUnchanged_data();
     void foreignFileRefusedAndUnchanged();
-    void failedScratchCopyLeavesLiveFile();
+    void headerWriteFailureLeavesFile_data();
+    void headerWriteFailureLeavesFile();
     void crashedRunLeftUnmaskedFile();
     void oldLayoutUpgraded();
     void failingUpgradeChangesNothing();
@@ -201,17 +222,38 @@ void TestDatastore::foreignFileRefusedAndUnchanged_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("says");
+    const QString notOurs = QStringLiteral("不是本程序的数据库");
+    const QString otherSqlite = QStringLiteral("另一个程序的 SQLite 数据库");
     QByteArray jet(4096, '\x11');
     jet.replace(0, 16, QByteArray("\x00\x01\x00\x00Standard Jet", 16));
-    QTest::newRow("Jet file as dbOffice.db") << "dbOffice.db" << jet;
-    QTest::newRow("Jet file as dbOffice.mdb") << "dbOffice.mdb" << jet;
-    QTest::newRow("short text file") << "dbOffice.db" << QByteArray("hello");
+    QTest::newRow("Jet file as dbOffice.db") << "dbOffice.db" << jet << notOurs;
+    QTest::newRow("Jet file as dbOffice.mdb") << "dbOffice.mdb" << jet << notOurs;
+    QTest::newRow("short text file") << "dbOffice.db" << QByteArray("hello") << notOurs;
+
+    const QByteArray notes = sqliteFileBytes({"CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)",
+                                              "INSERT INTO notes(body) VALUES('another program''s data')"});
+    QTest::newRow("another program's SQLite file as dbOffice.db") << "dbOffice.db" << notes << otherSqlite;
+    QTest::newRow("another program's SQLite file as dbOffice.mdb") << "dbOffice.mdb" << notes << otherSqlite;
+    QTest::newRow("SQLite file without tables") << "dbOffice.db" << sqliteFileBytes({"PRAGMA user_version = 3"})
+                                                << otherSqlite;
+    const QStringList ourNames = {"CREATE TABLE userinfo(userId TEXT)", "CREATE TABLE yprk(ID INTEGER)",
+                                  "CREATE TABLE ypck(ID INTEGER)"};
+    QTest::newRow("our table names and one of its own") << "dbOffice.db"
+                                                        << sqliteFileBytes(ourNames + QStringList{"CREATE TABLE orders(id)"})
+                                                        << otherSqlite;
+    QTest::newRow("our table names under another application id")
+        << "dbOffice.db" << sqliteFileBytes(ourNames + QStringList{"PRAGMA application_id = 12345"}) << otherSqlite;
+    QTest::newRow("only one of our tables") << "dbOffice.db" << sqliteFileBytes({"CREATE TABLE userinfo(userId TEXT)"})
+                                            << otherSqlite;
 }
 
 void TestDatastore::foreignFileRefusedAndUnchanged()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QString, says);
+    QVERIFY(content.size() > 0);
     TestHome home;
     RecordingMessages messages;
     QFile f(home.file(name));
@@ -222,37 +264,76 @@ void TestDatastore::foreignFileRefusedAndUnchanged()
     QVERIFY(!conn()->OpenDatabase());
     QCOMPARE(messages.entries().size(), 1);
     QVERIFY(messages.last().contains(name));
+    QVERIFY2(messages.last().contains(says), qPrintable(messages.last()));
     QVERIFY(!conn()->isOpen());
     conn()->CloseDatabase();
     QCOMPARE(fileBytes(home.file(name)), content);
     QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList({name}));
 }
 
-void TestDatastore::failedScratchCopyLeavesLiveFile()
+void TestDatastore::headerWriteFailureLeavesFile_data()
 {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("atOpening");
+    QTest::addColumn<QString>("cause");
+    const QList<QPair<const char *, QString>> steps = {
+        {"open", QStringLiteral("没有权限")},
+        {"write", QStringLiteral("磁盘读写出错")},
+        {"short write", QStringLiteral("磁盘读写出错")},
+        {"fsync", QStringLiteral("磁盘读写出错")},
+    };
+    for (const bool opening : {true, false})
+        for (const auto &[step, cause] : steps)
+            QTest::addRow("%s at %s", step, opening ? "opening" : "closing") << QString::fromLatin1(step) << opening << cause;
+}
+
+// The header is written in place; a failure at any step leaves the file as it
+// was (masked at opening, unmasked but whole at closing), says why, and the
+// next start opens it.
+void TestDatastore::headerWriteFailureLeavesFile()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, atOpening);
+    QFETCH(QString, cause);
     TestHome home;
     RecordingMessages messages;
+    const QString path = home.file("dbOffice.db");
     QVERIFY(conn()->OpenDatabase());
-    conn()->CloseDatabase();
-    const QByteArray masked = fileBytes(home.file("dbOffice.db"));
-
-    // A folder in the scratch copy's place makes the copy fail.
-    QVERIFY(QDir(home.path()).mkdir("temp.db"));
-    QVERIFY(!conn()->OpenDatabase());
-    QVERIFY(messages.last().startsWith(QStringLiteral("数据库打开出错!")));
-    QCOMPARE(fileBytes(home.file("dbOffice.db")), masked);
-
-    // The same at closing: the live file stays as it was, unmasked but whole.
-    QVERIFY(QDir(home.path()).rmdir("temp.db"));
+    Sql::exec("INSERT INTO cydx(短信内容) VALUES('留下')");
+    if (atOpening) {
+        conn()->CloseDatabase();
+        const QByteArray masked = fileBytes(path);
+        QCOMPARE(masked.left(16), DatabaseFile::marker());
+        {
+            FaultyFileCalls fault(step);
+            QVERIFY(!conn()->OpenDatabase());
+            QVERIFY(FaultyFileCalls::struck());
+        }
+        QVERIFY(!conn()->isOpen());
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY(messages.last().startsWith(QStringLiteral("数据库打开出错!")));
+        QVERIFY2(messages.last().contains(cause), qPrintable(messages.last()));
+        QCOMPARE(fileBytes(path), masked);
+    } else {
+        const QByteArray running = fileBytes(path);
+        QCOMPARE(running.left(16), DatabaseFile::sqliteHeader());
+        {
+            FaultyFileCalls fault(step);
+            conn()->CloseDatabase();
+            QVERIFY(FaultyFileCalls::struck());
+        }
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY(messages.last().startsWith(QStringLiteral("关闭数据库时出错")));
+        QVERIFY2(messages.last().contains(cause), qPrintable(messages.last()));
+        QCOMPARE(fileBytes(path), running);
+    }
+    messages.clear();
     QVERIFY(conn()->OpenDatabase());
-    QVERIFY(QDir(home.path()).mkdir("temp.db"));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '留下'").toInt(), 1);
     conn()->CloseDatabase();
-    QCOMPARE(head(home.file("dbOffice.db")), DatabaseFile::sqliteHeader());
-    QVERIFY(QDir(home.path()).rmdir("temp.db"));
-    QVERIFY(conn()->OpenDatabase());
-    QCOMPARE(Sql::scalar("SELECT count(*) FROM hdmc").toInt(), 13);
-    conn()->CloseDatabase();
-    QCOMPARE(head(home.file("dbOffice.db")), DatabaseFile::marker());
+    QCOMPARE(head(path), DatabaseFile::marker());
+    QVERIFY(messages.entries().isEmpty());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList({"dbOffice.db"}));
 }
 
 void TestDatastore::crashedRunLeftUnmaskedFile()
@@ -345,15 +426,19 @@ void TestDatastore::failingUpgradeChangesNothing()
         db.close();
     }
     QSqlDatabase::removeDatabase("drop");
+    // Masked, so it is ours whatever its tables: the upgrade runs and fails.
+    QVERIFY(DatabaseFile::MaskDatabaseHeader(home.file("dbOffice.db")));
     const QByteArray before = fileBytes(home.file("dbOffice.db"));
 
     QVERIFY(!conn()->OpenDatabase());
+    QCOMPARE(messages.entries().size(), 1);
     QVERIFY(messages.last().contains("ypck"));
-    // Same content as before the upgrade began (the header is masked afterwards).
+    // The file is exactly as it was before the upgrade began, marker included.
     QByteArray after = fileBytes(home.file("dbOffice.db"));
-    QCOMPARE(after.left(16), DatabaseFile::marker());
+    QCOMPARE(after, before);
+    conn()->CloseDatabase();
+    QCOMPARE(fileBytes(home.file("dbOffice.db")), before);
     after.replace(0, 16, DatabaseFile::sqliteHeader());
-    QCOMPARE(after.size(), before.size());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "after");
         const QString copy = home.file("after.db");

@@ -222,6 +222,51 @@ private slots:
         QVERIFY(!LoadColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
     }
 
+    // A file over the cap (a layout is a few kilobytes) is not parsed: it is
+    // renamed aside, kept byte for byte, and the list gets the defaults. The
+    // content would apply if it were read: its width of 333 must not show.
+    void oversizeFileSetAside_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("restore") << true;
+        QTest::newRow("load") << false;
+    }
+    void oversizeFileSetAside()
+    {
+        QFETCH(bool, restore);
+        TestHome home;
+        RecordingMessages messages;
+        const QString name = QStringLiteral("cgjhcolumn.ini");
+        const QString path = ColumnLayout::filePath(name);
+        QByteArray oversize;
+        {
+            DataGrid saved;
+            loadPurchases(saved);
+            saved.setColumnWidth(2, 333);
+            QVERIFY(SaveColumnLayout(saved, name));
+            oversize = readFile(path);
+        }
+        oversize.append(QByteArray(ColumnLayout::kMaxFileSize + 1 - oversize.size(), ' '));
+        writeFile(path, oversize);
+
+        DataGrid grid;
+        loadPurchases(grid);
+        const QList<int> before = widths(grid);
+        if (restore) {
+            QVERIFY(!RestoreColumnLayout(grid, name, ColumnLayout::kMovementWidths));
+            QCOMPARE(widths(grid).mid(1), ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
+            // The defaults were written afresh.
+            QVERIFY(readFile(path).size() < 100000);
+        } else {
+            QVERIFY(!LoadColumnLayout(grid, name));
+            QCOMPARE(widths(grid), before);
+            QVERIFY(!QFile::exists(path));
+        }
+        QVERIFY(grid.columns().at(2).width != 333);
+        QCOMPARE(readFile(path + QStringLiteral(".too-large")), oversize);
+        QVERIFY(messages.entries().isEmpty());
+    }
+
     void missingFileLoadLeavesGrid()
     {
         TestHome home;

@@ -1,0 +1,30 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+
+// What the program writes is for the running user alone: a folder it creates
+// is 0700 and a file it writes 0600, whatever the umask. A folder or file that
+// already exists keeps the mode its owner gave it, except files the program
+// replaces whole (they are new files renamed into place).
+namespace PrivateFiles {
+
+constexpr unsigned folderMode = 0700;
+constexpr unsigned fileMode = 0600;
+
+// Creates the folder and its missing parents, each one made 0700. True when
+// the folder exists afterwards.
+bool makeFolder(const QString &path);
+bool makeFolderNative(const QByteArray &path);
+
+// Narrows a file to 0600: an open file (a QSaveFile before its commit) or one
+// just created.
+bool restrict(QFileDevice &file);
+bool restrict(int fd);
+
+// Creates an empty 0600 file; false (errno set) when something is there already
+// or it cannot be made.
+bool createEmpty(const QString &path);
+
+}

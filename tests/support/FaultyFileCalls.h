@@ -1,0 +1,21 @@
+#pragma once
+#include "FileCalls.h"
+
+#include <QString>
+
+// Makes one system call of the header rewrite or the instance lock fail once,
+// then behaves as the system: "open" (refused, no permission), "write" (an I/O
+// error, nothing written), "short write" (half the bytes really written),
+// "fsync" (the flush fails after the bytes were written), "disk full" (a
+// write refused with ENOSPC). Installs itself for its lifetime.
+class FaultyFileCalls
+{
+public:
+    explicit FaultyFileCalls(const QString &step);
+    ~FaultyFileCalls();
+    // True once the fault was injected.
+    static bool struck();
+
+private:
+    FileCalls m_calls;
+};

@@ -3,7 +3,7 @@
 #include "RecordingDesktop.h"
 #include "TOLEExcel.h"
 #include "TestHome.h"
-#include "XlsxReader.h"
+#include "WorkbookSheet.h"
 
 #include <QFile>
 #include <QtTest>
@@ -41,25 +41,25 @@ void TestExcel::dataSetLayout()
     excel.ExportDataSet(sample());
     QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
 
-    XlsxReader book;
     QString error;
-    QVERIFY2(book.open(excel.filePath(), &error), qPrintable(error));
-    QCOMPARE(book.cell(1, 2), QStringLiteral("商品清单"));
-    QCOMPARE(book.cell(2, 2), QStringLiteral("2026年3月"));
-    QCOMPARE(book.cell(3, 1), QStringLiteral("左"));
-    QCOMPARE(book.cell(3, 5), QStringLiteral("右1"));
-    QCOMPARE(book.cell(5, 5), QStringLiteral("右3"));
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath(), &error);
+    QVERIFY2(book, qPrintable(error));
+    QCOMPARE(book->cell(1, 2), QStringLiteral("商品清单"));
+    QCOMPARE(book->cell(2, 2), QStringLiteral("2026年3月"));
+    QCOMPARE(book->cell(3, 1), QStringLiteral("左"));
+    QCOMPARE(book->cell(3, 5), QStringLiteral("右1"));
+    QCOMPARE(book->cell(5, 5), QStringLiteral("右3"));
     for (int c = 1; c <= 6; ++c)
-        QVERIFY(book.cell(6, c).isEmpty());
+        QVERIFY(book->cell(6, c).isEmpty());
     // The id is left out: the code lands in column A.
-    QCOMPARE(book.cell(7, 1), QStringLiteral("商品编码"));
-    QCOMPARE(book.cell(7, 5), QStringLiteral("已结"));
-    QCOMPARE(book.cell(8, 1), QStringLiteral("0012"));
-    QCOMPARE(book.cell(8, 3), QStringLiteral("2026-03-05"));
-    QCOMPARE(book.cell(8, 4).toDouble(), 2.5);
-    QCOMPARE(book.cell(8, 5), QStringLiteral("是"));
-    QCOMPARE(book.cell(9, 5), QStringLiteral("否"));
-    QCOMPARE(book.cell(10, 3), QStringLiteral("合计"));
+    QCOMPARE(book->cell(7, 1), QStringLiteral("商品编码"));
+    QCOMPARE(book->cell(7, 5), QStringLiteral("已结"));
+    QCOMPARE(book->cell(8, 1), QStringLiteral("0012"));
+    QCOMPARE(book->cell(8, 3), QStringLiteral("2026-03-05"));
+    QCOMPARE(book->cell(8, 4).toDouble(), 2.5);
+    QCOMPARE(book->cell(8, 5), QStringLiteral("是"));
+    QCOMPARE(book->cell(9, 5), QStringLiteral("否"));
+    QCOMPARE(book->cell(10, 3), QStringLiteral("合计"));
 }
 
 void TestExcel::emptyDataSet()
@@ -72,11 +72,11 @@ void TestExcel::emptyDataSet()
     excel.ExportDataSet(GridMemorySource({"ID", "名称"}, {}));
     // Not visible: written, not opened.
     QVERIFY(desktop.requests.isEmpty());
-    XlsxReader book;
-    QVERIFY(book.open(excel.filePath()));
-    QCOMPARE(book.cell(1, 2), QStringLiteral("空"));
-    QCOMPARE(book.cell(3, 1), QStringLiteral("名称"));
-    QCOMPARE(book.rowCount(), 3);
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
+    QVERIFY(book);
+    QCOMPARE(book->cell(1, 2), QStringLiteral("空"));
+    QCOMPARE(book->cell(3, 1), QStringLiteral("名称"));
+    QCOMPARE(book->rowCount(), 3);
 }
 
 void TestExcel::gridExportsVisibleColumns()
@@ -92,17 +92,17 @@ void TestExcel::gridExportsVisibleColumns()
     excel.ConnectExcel();
     excel.Title = {"标题"};
     excel.ExportGrid(grid);
-    XlsxReader book;
-    QVERIFY(book.open(excel.filePath()));
-    QCOMPARE(book.cell(3, 1), QStringLiteral("商品编码"));
-    QCOMPARE(book.cell(3, 2), QStringLiteral("本期金额"));
-    QCOMPARE(book.cell(4, 1), QStringLiteral("0012"));
-    QCOMPARE(book.cell(4, 2).toDouble(), 3.25);
-    QCOMPARE(book.cell(4, 3), QStringLiteral("a"));
-    QCOMPARE(book.cell(5, 1), QStringLiteral("12"));
-    QVERIFY(!book.isNumber(5, 1));
-    QVERIFY(book.isNumber(4, 2));
-    QCOMPARE(book.columnCount(), 3);
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
+    QVERIFY(book);
+    QCOMPARE(book->cell(3, 1), QStringLiteral("商品编码"));
+    QCOMPARE(book->cell(3, 2), QStringLiteral("本期金额"));
+    QCOMPARE(book->cell(4, 1), QStringLiteral("0012"));
+    QCOMPARE(book->cell(4, 2).toDouble(), 3.25);
+    QCOMPARE(book->cell(4, 3), QStringLiteral("a"));
+    QCOMPARE(book->cell(5, 1), QStringLiteral("12"));
+    QCOMPARE(book->kind(5, 1), SheetCell::Text);
+    QCOMPARE(book->kind(4, 2), SheetCell::Number);
+    QCOMPARE(book->columnCount(), 3);
 }
 
 void TestExcel::noWorkbookDoesNothing()

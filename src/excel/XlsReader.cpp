@@ -44,11 +44,19 @@ bool XlsReader::open(const QString &path, QString *error)
         return fail(reason.isEmpty() ? QStringLiteral("无法读取EXCEL文件：") + path : reason);
     m_date1904 = biff.date1904;
 
+    // libfreexl refuses the whole file for one broken cell (a shared string
+    // that does not exist): that cell is named at least.
+    auto freexlFailed = [&](const QString &reason) {
+        if (biff.problems.isEmpty())
+            return fail(reason);
+        const CellProblem &p = biff.problems.first();
+        return fail(QStringLiteral("EXCEL第%1行%2列%3,不能导入").arg(p.row).arg(columnLetters(p.column), p.reason));
+    };
     Handle handle;
     if (freexl_open(QFile::encodeName(path).constData(), &handle.xls) != FREEXL_OK)
-        return fail(QStringLiteral("无法读取EXCEL文件：") + path);
+        return freexlFailed(QStringLiteral("无法读取EXCEL文件：") + path);
     if (freexl_select_active_worksheet(handle.xls, unsigned(biff.sheetIndex)) != FREEXL_OK)
-        return fail(QStringLiteral("EXCEL文件中没有工作表：") + path);
+        return freexlFailed(QStringLiteral("EXCEL文件中的工作表无法读取：") + path);
 
     QMap<qint64, SheetCell> cells = biff.values;
     for (const qint64 k : std::as_const(biff.texts)) {

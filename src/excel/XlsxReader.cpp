@@ -444,7 +444,7 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
         cell.text = inlineText;
     } else if (!value) {
         if (formula)
-            return stop(rowNumber, column, QStringLiteral("的公式没有保存计算结果(请在EXCEL中打开并保存后再导入)"));
+            return stop(rowNumber, column, QStringLiteral("的公式没有保存计算结果"));
         return true; // a formatted empty cell
     } else if (type == QLatin1String("s")) {
         bool ok = false;

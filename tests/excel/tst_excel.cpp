@@ -23,6 +23,7 @@ private slots:
     void dataSetLayout();
     void emptyDataSet();
     void gridExportsVisibleColumns();
+    void gridExportIsTyped();
     void noWorkbookDoesNothing();
 };
 
@@ -103,6 +104,38 @@ void TestExcel::gridExportsVisibleColumns()
     QCOMPARE(book->kind(5, 1), SheetCell::Text);
     QCOMPARE(book->kind(4, 2), SheetCell::Number);
     QCOMPARE(book->columnCount(), 3);
+}
+
+// Read back, the list export holds numbers as numbers and dates as dates (shown
+// with their time where the list has one), while codes, specs and phone
+// numbers stay text with their leading zeros.
+void TestExcel::gridExportIsTyped()
+{
+    TestHome home;
+    RecordingDesktop desktop;
+    DataGrid grid;
+    grid.setRows({"商品编码", "商品规格", "手机", "入库日期", "导入日期", "金额", "备注"},
+                 {{"0012", "0.5", "013800000000", "2026-03-05", "2026-03-05 10:30:15", 3.25, "2026-03-05"},
+                  {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"}});
+    TOLEExcel excel;
+    excel.ConnectExcel();
+    excel.Title = {"标题"};
+    excel.ExportGrid(grid);
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
+    QVERIFY(book);
+    const QList<std::pair<QString, SheetCell::Kind>> first = {
+        {"0012", SheetCell::Text},       {"0.5", SheetCell::Text},
+        {"013800000000", SheetCell::Text}, {"2026-03-05", SheetCell::Date},
+        {"2026-03-05 10:30:15", SheetCell::Date}, {"3.25", SheetCell::Number},
+        {"2026-03-05", SheetCell::Text}};
+    for (int c = 0; c < first.size(); ++c) {
+        QCOMPARE(book->cell(4, c + 1), first.at(c).first);
+        QCOMPARE(book->kind(4, c + 1), first.at(c).second);
+    }
+    // A date column's text that is no date stays text; an empty value stays empty.
+    QCOMPARE(book->cell(5, 4), QStringLiteral("不详"));
+    QCOMPARE(book->kind(5, 4), SheetCell::Text);
+    QVERIFY(book->cell(5, 5).isEmpty());
 }
 
 void TestExcel::noWorkbookDoesNothing()

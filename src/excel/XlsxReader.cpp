@@ -18,7 +18,8 @@ public:
 
     bool openPart(const QString &name)
     {
-        if (unzLocateFile(m_zip, name.toUtf8().constData(), 0) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
+        // Part names compare without regard to case, as the package format says.
+        if (unzLocateFile(m_zip, name.toUtf8().constData(), 2) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
             return false;
         m_inflated = 0;
         m_tooLarge = m_damaged = false;

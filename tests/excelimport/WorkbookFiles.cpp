@@ -295,11 +295,16 @@ void BiffBook::write(const QString &path) const
         }
         stream += record(0x000A, {});
     }
-    // A stream below 4096 bytes would go to the mini stream; Excel pads too.
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
+    // Excel pads the stream to 4096 bytes, so that it lies in ordinary sectors;
+    // a smaller one lives in 64-byte sectors of the root entry's mini stream.
+    const qsizetype streamSize = ministream ? stream.size() : std::max<qsizetype>(stream.size(), 4096);
+    stream.append(QByteArray(streamSize - stream.size(), '\0'));
+    const int miniSectors = int((stream.size() + 63) / 64);
+    if (ministream)
+        stream.append(QByteArray(miniSectors * 64 - stream.size(), '\0'));
     const int sectors = int((stream.size() + 511) / 512);
     stream.append(QByteArray(sectors * 512 - stream.size(), '\0'));
+    const quint32 firstData = ministream ? 3 : 2; // sector 0: FAT, 1: directory, 2: mini FAT
 
     QByteArray file;
     file += QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, '\0');
@@ -314,19 +319,20 @@ void BiffBook::write(const QString &path) const
     put32(file, 1); // first directory sector
     put32(file, 0);
     put32(file, 4096);
-    put32(file, 0xFFFFFFFE); // no mini FAT
-    put32(file, 0);
+    put32(file, ministream ? 2 : 0xFFFFFFFE); // mini FAT
+    put32(file, ministream ? 1 : 0);
     put32(file, 0xFFFFFFFE); // no DIFAT sectors
     put32(file, 0);
     put32(file, 0); // the FAT is sector 0
     for (int i = 1; i < 109; ++i)
         put32(file, 0xFFFFFFFF);
-    // Sector 0: the FAT; 1: the directory; 2 on: the stream.
     QByteArray fat;
     put32(fat, 0xFFFFFFFD);
     put32(fat, 0xFFFFFFFE);
+    if (ministream)
+        put32(fat, 0xFFFFFFFE);
     for (int i = 0; i < sectors; ++i)
-        put32(fat, i + 1 < sectors ? quint32(i + 3) : 0xFFFFFFFE);
+        put32(fat, i + 1 < sectors ? quint32(firstData + i + 1) : 0xFFFFFFFE);
     while (fat.size() < 512)
         put32(fat, 0xFFFFFFFF);
     file += fat;
@@ -347,10 +353,23 @@ void BiffBook::write(const QString &path) const
         put32(e, 0);
         return e;
     };
-    file += entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
-    file += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(stream.size()));
+    if (ministream) {
+        file += entry(QStringLiteral("Root Entry"), 5, 1, firstData, quint32(miniSectors * 64));
+        file += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(streamSize));
+    } else {
+        file += entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
+        file += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, firstData, quint32(streamSize));
+    }
     file += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
     file += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    if (ministream) {
+        QByteArray miniFat;
+        for (int i = 0; i < miniSectors; ++i)
+            put32(miniFat, i + 1 < miniSectors ? quint32(i + 1) : 0xFFFFFFFE);
+        while (miniFat.size() < 512)
+            put32(miniFat, 0xFFFFFFFF);
+        file += miniFat;
+    }
     file += stream;
     QFile out(path);
     if (out.open(QIODevice::WriteOnly))

@@ -51,6 +51,7 @@ struct BiffBook {
     QList<std::pair<int, QString>> formats; // custom number formats
     QList<int> xfs = {0};                   // the number format of each cell format
     bool date1904 = false;
+    bool ministream = false; // a stream below 4096 bytes, kept in the mini stream
 
     static QByteArray text(int row, int column, int stringIndex);
     static QByteArray number(int row, int column, double value, int xf = 0);

@@ -201,6 +201,11 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     good.sheets = {{"客户", titles + BiffBook::text(2, 1, 2) + BiffBook::text(2, 2, 3)}};
     QTest::newRow("texts") << good << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}};
 
+    BiffBook small = good;
+    small.ministream = true;
+    QTest::newRow("small file in the mini stream")
+        << small << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}};
+
     BiffBook chartFirst = good;
     chartFirst.sheets.prepend({"图表", {}, true});
     chartFirst.sheets.append({"旧", titles + BiffBook::text(2, 1, 3)});

@@ -128,6 +128,7 @@ void TFrmDREXECEL::BtDRExcClick()
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
+    progress.setMinimumWidth(320);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     progress.setValue(0);

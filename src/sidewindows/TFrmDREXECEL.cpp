@@ -10,7 +10,6 @@
 #include "SheetRows.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QProgressDialog>
 #include <QSqlRecord>
@@ -132,21 +131,14 @@ void TFrmDREXECEL::BtDRExcClick()
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     progress.setValue(0);
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
     ExcelImport import(m_template);
     import.progress = [&](int value, int maximum) {
         setGauge(value, maximum);
         progress.setMaximum(std::max(maximum, 1));
+        // A modal progress window lets pending events run here.
         progress.setValue(std::min(value, std::max(maximum, 1)));
     };
-    import.stopRequested = [&] {
-        if (sinceEvents.elapsed() >= 50) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
-        return progress.wasCanceled();
-    };
+    import.stopRequested = [&] { return progress.wasCanceled(); };
     const ExcelImport::Outcome outcome = import.run(*rows, path);
     progress.close();
     if (outcome == ExcelImport::Outcome::NoTitleRow || outcome == ExcelImport::Outcome::MissingColumn

@@ -318,7 +318,7 @@ void TestWorkbookReading::cellsAsTheSpreadsheetShowsThem()
                                     QByteArray(total).replace("%1", "2"), XlsxBook::number("I2", jan5 + halfPastNine, 3)})
                 + XlsxBook::row(3, {XlsxBook::text("A3", "文具"), QByteArray(name).replace("%1", "3"),
                                     XlsxBook::number("C3", jan5 + 1, 5), XlsxBook::text("D3", "A2"),
-                                    XlsxBook::number("E3", dec1 + halfPastNine, 1), XlsxBook::number("F3", 2),
+                                    XlsxBook::number("E3", dec1), XlsxBook::number("F3", 2), // a plain day number
                                     XlsxBook::number("G3", 15), QByteArray(total).replace("%1", "3"),
                                     XlsxBook::number("I3", jan5 + halfPastNine, 1)}));
         book.write(path);

@@ -279,17 +279,21 @@ bool XlsxReader::open(const QString &path, QString *error)
     if (!stylesPart.isEmpty()) {
         QHash<int, QString> codes;
         QList<int> formatIds;
-        bool inCellXfs = false;
+        // Only the cell formats (cellXfs) and the number formats they use
+        // (numFmts) count; conditional formats (dxfs) carry their own.
+        QStringView section;
         if (!parsePart(
                 zip, stylesPart, true,
                 [&](QXmlStreamReader &xml) {
-                    if (xml.name() == QLatin1String("numFmt"))
+                    const QStringView name = xml.name();
+                    if (name == QLatin1String("numFmts") || name == QLatin1String("cellXfs")
+                        || name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")
+                        || name == QLatin1String("fonts"))
+                        section = name == QLatin1String("numFmts") ? u"numFmts"
+                                  : name == QLatin1String("cellXfs") ? u"cellXfs" : u"";
+                    else if (name == QLatin1String("numFmt") && section == u"numFmts")
                         codes.insert(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
-                    else if (xml.name() == QLatin1String("cellXfs"))
-                        inCellXfs = true;
-                    else if (xml.name() == QLatin1String("cellStyleXfs") || xml.name() == QLatin1String("dxfs"))
-                        inCellXfs = false;
-                    else if (xml.name() == QLatin1String("xf") && inCellXfs)
+                    else if (name == QLatin1String("xf") && section == u"cellXfs")
                         formatIds << attribute(xml, "numFmtId").toInt();
                 },
                 &reason))

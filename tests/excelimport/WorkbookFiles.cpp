@@ -88,7 +88,9 @@ void XlsxBook::write(const QString &path) const
                  "<numFmt numFmtId=\"166\" formatCode=\"[$-804]yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
                  "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
                  "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
-                 "<xf numFmtId=\"165\"/><xf numFmtId=\"2\"/><xf numFmtId=\"166\"/></cellXfs></styleSheet>");
+                 "<xf numFmtId=\"165\"/><xf numFmtId=\"2\"/><xf numFmtId=\"166\"/></cellXfs>"
+                 // A conditional format of its own must not change the cells' formats.
+                 "<dxfs count=\"1\"><dxf><numFmt numFmtId=\"164\" formatCode=\"0.00\"/></dxf></dxfs></styleSheet>");
     const QString first = sheets.isEmpty() ? QString() : "xl/" + sheets.first().part;
     writeZip(path, parts, padding, first);
 }

@@ -8,7 +8,9 @@
 #include "Messages.h"
 #include "PrivateFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace {
@@ -25,6 +27,32 @@ bool textField(const QString &name)
 {
     static const QStringList text = {"商品编码", "会员卡号", "手机", "联系电话", "赠品编码", "商品规格"};
     return text.contains(name);
+}
+
+// A date or a date with its time, as the lists hold them (ISO text or a
+// date value); nullopt for anything else.
+std::optional<QDateTime> dateValue(const QVariant &value, bool *withTime)
+{
+    *withTime = false;
+    if (value.userType() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.userType() == QMetaType::QDateTime) {
+        *withTime = true;
+        return value.toDateTime();
+    }
+    if (value.userType() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime moment = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (moment.isValid()) {
+            *withTime = true;
+            return moment;
+        }
+    }
+    return std::nullopt;
 }
 
 }
@@ -54,6 +82,12 @@ void TOLEExcel::ConnectExcel()
     lxw_format *text = workbook_add_format(m_workbook);
     format_set_num_format(text, "@");
     m_textFormat = text;
+    lxw_format *date = workbook_add_format(m_workbook);
+    format_set_num_format(date, "yyyy-mm-dd");
+    m_dateFormat = date;
+    lxw_format *dateTime = workbook_add_format(m_workbook);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+    m_dateTimeFormat = dateTime;
     if (!m_sheet) {
         workbook_close(m_workbook);
         m_workbook = nullptr;
@@ -176,11 +210,29 @@ void TOLEExcel::ExportGrid(const DataGrid &grid)
         worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(i), utf8.constData(), twoLines);
     }
     ++row;
+    // Date columns hold real dates (wide enough to show them); codes, specs and
+    // phone numbers stay text, so leading zeros stay.
+    QList<int> dateWidths(shown.size(), 0);
     for (int r = 0; r < grid.rowCount(); ++r, ++row)
         for (int i = 0; i < shown.size(); ++i) {
             const QString field = grid.columns().at(shown.at(i)).field;
-            writeValue(row, i + 1, grid.value(r, field), field == QStringLiteral("商品编码"));
+            const QVariant value = grid.value(r, field);
+            bool withTime = false;
+            const std::optional<QDateTime> date =
+                field.contains(QStringLiteral("日期")) ? dateValue(value, &withTime) : std::nullopt;
+            if (date && !textField(field)) {
+                lxw_datetime when{date->date().year(), date->date().month(), date->date().day(),
+                                  date->time().hour(), date->time().minute(), double(date->time().second())};
+                worksheet_write_datetime(m_sheet, lxw_row_t(row - 1), lxw_col_t(i), &when,
+                                         static_cast<lxw_format *>(withTime ? m_dateTimeFormat : m_dateFormat));
+                dateWidths[i] = std::max(dateWidths[i], withTime ? 20 : 11);
+            } else {
+                writeValue(row, i + 1, value, textField(field));
+            }
         }
+    for (int i = 0; i < shown.size(); ++i)
+        if (dateWidths.at(i))
+            worksheet_set_column(m_sheet, lxw_col_t(i), lxw_col_t(i), dateWidths.at(i), nullptr);
     writeBlock(row, PageFooter);
     finish();
 }

@@ -50,7 +50,9 @@ public:
     // Every field of the rows, but the internal ids; "True"/"False" as 是/否;
     // codes, specs, phone numbers and dates as text.
     void ExportDataSet(const GridDataSource &rows);
-    // The grid's visible columns under their titles, values typed; product codes as text.
+    // The grid's visible columns under their titles, values typed: numbers,
+    // dates (ISO text or date values in a 日期 column) as dates, codes, specs
+    // and phone numbers as text.
     void ExportGrid(const DataGrid &grid);
 
     // Where the workbook is written (valid after ConnectExcel).
@@ -67,5 +69,7 @@ private:
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     void *m_textFormat = nullptr;
+    void *m_dateFormat = nullptr;
+    void *m_dateTimeFormat = nullptr;
     bool m_visible = false;
 };

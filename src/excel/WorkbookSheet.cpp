@@ -5,32 +5,46 @@
 
 #include <QFileInfo>
 
-namespace {
-
-template <class Reader>
-class SheetOf : public WorkbookSheet
+QString columnLetters(int column)
 {
-public:
-    Reader reader;
-    QString cell(int row, int column) const override { return reader.cell(row, column); }
-    int rowCount() const override { return reader.rowCount(); }
-    int columnCount() const override { return reader.columnCount(); }
-};
-
-template <class Reader>
-std::unique_ptr<WorkbookSheet> openWith(const QString &path, QString *error)
-{
-    auto sheet = std::make_unique<SheetOf<Reader>>();
-    if (!sheet->reader.open(path, error))
-        return nullptr;
-    return sheet;
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar('A' + (c - 1) % 26));
+    return letters;
 }
 
+std::unique_ptr<SheetRows> SheetRows::open(const QString &path, QString *error)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
+        auto reader = std::make_unique<XlsReader>();
+        if (!reader->open(path, error))
+            return nullptr;
+        return reader;
+    }
+    auto reader = std::make_unique<XlsxReader>();
+    if (!reader->open(path, error))
+        return nullptr;
+    return reader;
 }
 
 std::unique_ptr<WorkbookSheet> WorkbookSheet::open(const QString &path, QString *error)
 {
-    if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return openWith<XlsReader>(path, error);
-    return openWith<XlsxReader>(path, error);
+    const std::unique_ptr<SheetRows> rows = SheetRows::open(path, error);
+    if (!rows)
+        return nullptr;
+    auto sheet = std::make_unique<WorkbookSheet>();
+    SheetRow row;
+    while (rows->next(&row))
+        for (auto it = row.cells.cbegin(); it != row.cells.cend(); ++it) {
+            sheet->m_cells.insert(key(row.number, it.key()), *it);
+            sheet->m_rows = std::max(sheet->m_rows, row.number);
+            sheet->m_columns = std::max(sheet->m_columns, it.key());
+        }
+    if (const CellProblem *p = rows->problem()) {
+        if (error)
+            *error = QStringLiteral("EXCEL第%1行%2%3").arg(p->row).arg(p->column ? columnLetters(p->column) + QStringLiteral("列")
+                                                                                 : QString(), p->reason);
+        return nullptr;
+    }
+    return sheet;
 }

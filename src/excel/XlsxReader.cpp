@@ -1,106 +1,489 @@
 #include "XlsxReader.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QStringList>
-#include <QXmlStreamReader>
+#include <QHash>
+#include <QIODevice>
+#include <QSet>
 #include <unzip.h>
+
+// One part of the zip, inflated as it is read and never beyond the cap, so that
+// a hostile file cannot make us allocate or parse gigabytes.
+class ZipPartDevice : public QIODevice
+{
+public:
+    explicit ZipPartDevice(unzFile zip) : m_zip(zip) {}
+    ~ZipPartDevice() override { close(); }
+
+    bool openPart(const QString &name)
+    {
+        // Part names compare without regard to case, as the package format says.
+        if (unzLocateFile(m_zip, name.toUtf8().constData(), 2) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return false;
+        m_inflated = 0;
+        m_tooLarge = m_damaged = false;
+        return QIODevice::open(QIODevice::ReadOnly);
+    }
+    void close() override
+    {
+        if (isOpen()) {
+            // A part read to its end is checked against its CRC here.
+            if (unzCloseCurrentFile(m_zip) != UNZ_OK)
+                m_damaged = true;
+        }
+        QIODevice::close();
+    }
+    bool isSequential() const override { return true; }
+    bool tooLarge() const { return m_tooLarge; }
+    bool damaged() const { return m_damaged; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_tooLarge || m_damaged)
+            return -1;
+        const qint64 room = WorkbookLimits::kMaxPartBytes - m_inflated;
+        const int ask = int(std::min<qint64>({maxSize, room + 1, 1 << 20}));
+        const int got = unzReadCurrentFile(m_zip, data, unsigned(ask));
+        if (got < 0) {
+            m_damaged = true;
+            return -1;
+        }
+        m_inflated += got;
+        if (m_inflated > WorkbookLimits::kMaxPartBytes) {
+            m_tooLarge = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    unzFile m_zip;
+    qint64 m_inflated = 0;
+    bool m_tooLarge = false;
+    bool m_damaged = false;
+};
 
 namespace {
 
-// One member of the zip as bytes; empty when it is missing.
-QByteArray member(unzFile zip, const char *name)
+const QString kTooLarge = QStringLiteral("EXCEL文件中的%1解压后超过%2MB,不能导入");
+
+QString tooLargeText(const QString &part)
 {
-    if (unzLocateFile(zip, name, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-        return {};
-    QByteArray data;
-    char buffer[65536];
-    int got = 0;
-    while ((got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-        data.append(buffer, got);
-    unzCloseCurrentFile(zip);
-    return got < 0 ? QByteArray() : data;
+    return kTooLarge.arg(part).arg(WorkbookLimits::kMaxPartBytes / (1024 * 1024));
 }
 
-QStringList sharedStrings(const QByteArray &xml)
+// Every part but the worksheet is small; it is parsed from start to end by a
+// handler that sees each start element. False, with the reason, when the part
+// is missing (and required), too large or not well-formed.
+template <class Handler>
+bool parsePart(unzFile zip, const QString &part, bool required, Handler handler, QString *error)
 {
-    QStringList strings;
-    QXmlStreamReader r(xml);
-    QString current;
-    bool inItem = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == QLatin1String("si")) {
-            inItem = true;
-            current.clear();
-        } else if (r.isStartElement() && r.name() == QLatin1String("t") && inItem) {
-            current += r.readElementText();
-        } else if (r.isEndElement() && r.name() == QLatin1String("si")) {
-            strings << current;
-            inItem = false;
-        }
+    ZipPartDevice device(zip);
+    if (!device.openPart(part)) {
+        if (required)
+            *error = QStringLiteral("EXCEL文件缺少%1,文件可能已损坏").arg(part);
+        return !required;
     }
-    return strings;
+    QXmlStreamReader xml(&device);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isDTD()) {
+            xml.raiseError(QStringLiteral("DTD"));
+            break;
+        }
+        if (xml.isStartElement())
+            handler(xml);
+    }
+    device.close();
+    if (device.tooLarge()) {
+        *error = tooLargeText(part);
+        return false;
+    }
+    if (xml.hasError() || device.damaged()) {
+        *error = QStringLiteral("EXCEL文件中的%1无法解析,文件可能已损坏").arg(part);
+        return false;
+    }
+    return true;
 }
 
-// "AB12" -> column 28, row 12.
-bool parseReference(const QString &ref, int *row, int *column)
+QString attribute(const QXmlStreamReader &xml, const char *name)
 {
-    int c = 0;
-    int i = 0;
-    while (i < ref.size() && ref.at(i).isLetter()) {
+    return xml.attributes().value(QLatin1String(name)).toString();
+}
+
+// The r:id of a <sheet>, in the transitional or the strict namespace.
+QString relationshipId(const QXmlStreamReader &xml)
+{
+    for (const QXmlStreamAttribute &a : xml.attributes())
+        if (a.name() == QLatin1String("id") && a.namespaceUri().contains(QLatin1String("relationships")))
+            return a.value().toString();
+    return {};
+}
+
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+// The relationships of a part, by id; targets resolved against the part's folder.
+QHash<QString, Relationship> relationships(unzFile zip, const QString &part, QString *error, bool *ok)
+{
+    const QString folder = part.contains(QLatin1Char('/')) ? part.section(QLatin1Char('/'), 0, -2) : QString();
+    const QString file = part.section(QLatin1Char('/'), -1);
+    const QString relsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + file
+        + QStringLiteral(".rels");
+    QHash<QString, Relationship> rels;
+    *ok = parsePart(
+        zip, relsPart, false,
+        [&](QXmlStreamReader &xml) {
+            if (xml.name() != QLatin1String("Relationship")
+                || attribute(xml, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
+                return;
+            QString target = attribute(xml, "Target");
+            target = target.startsWith(QLatin1Char('/')) ? target.mid(1)
+                                                         : (folder.isEmpty() ? target : folder + QLatin1Char('/') + target);
+            rels.insert(attribute(xml, "Id"), {attribute(xml, "Type"), QDir::cleanPath(target)});
+        },
+        error);
+    return rels;
+}
+
+QString targetOfType(const QHash<QString, Relationship> &rels, const char *typeEnd)
+{
+    for (const Relationship &r : rels)
+        if (r.type.endsWith(QLatin1String(typeEnd)))
+            return r.target;
+    return {};
+}
+
+// "AB12" -> column 28, row 12; false unless letters then digits.
+bool parseReference(QStringView ref, int *row, int *column)
+{
+    qint64 c = 0;
+    qsizetype i = 0;
+    while (i < ref.size() && i < 4 && ref.at(i).isLetter() && ref.at(i).unicode() < 128) {
         c = c * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
         ++i;
     }
+    if (i == 0 || i >= ref.size() || !ref.at(i).isDigit())
+        return false;
     bool ok = false;
-    *row = ref.mid(i).toInt(&ok);
-    *column = c;
-    return ok && c > 0;
+    const qint64 r = ref.mid(i).toLongLong(&ok);
+    if (!ok || r < 1)
+        return false;
+    *row = int(std::min<qint64>(r, qint64(INT_MAX)));
+    *column = int(c);
+    return true;
 }
 
+}
+
+XlsxReader::XlsxReader() = default;
+
+XlsxReader::~XlsxReader()
+{
+    m_device.reset();
+    if (m_zip)
+        unzClose(static_cast<unzFile>(m_zip));
 }
 
 bool XlsxReader::open(const QString &path, QString *error)
 {
-    m_cells.clear();
-    m_numbers.clear();
-    m_rows = m_columns = 0;
+    QString reason;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-    if (!zip) {
-        if (error)
-            *error = QStringLiteral("not a workbook");
-        return false;
-    }
-    const QStringList strings = sharedStrings(member(zip, "xl/sharedStrings.xml"));
-    const QByteArray sheet = member(zip, "xl/worksheets/sheet1.xml");
-    unzClose(zip);
-    if (sheet.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("no worksheet");
-        return false;
-    }
-    QXmlStreamReader r(sheet);
-    int row = 0, column = 0;
-    QString type;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == QLatin1String("c")) {
-            parseReference(r.attributes().value(QLatin1String("r")).toString(), &row, &column);
-            type = r.attributes().value(QLatin1String("t")).toString();
-        } else if (r.isStartElement() && (r.name() == QLatin1String("v") || r.name() == QLatin1String("t"))) {
-            const QString text = r.readElementText();
-            const QString value = type == QLatin1String("s") ? strings.value(text.toInt()) : text;
-            m_cells.insert(key(row, column), m_cells.value(key(row, column)) + value);
-            if (type.isEmpty() || type == QLatin1String("n"))
-                m_numbers.insert(key(row, column));
-            m_rows = std::max(m_rows, row);
-            m_columns = std::max(m_columns, column);
+    if (!zip)
+        return fail(QStringLiteral("无法读取EXCEL文件：") + path);
+    m_zip = zip;
+
+    // The workbook part: the package's office document, usually xl/workbook.xml.
+    bool ok = false;
+    const QHash<QString, Relationship> packageRels = relationships(zip, QString(), &reason, &ok);
+    if (!ok)
+        return fail(reason);
+    QString workbookPart = targetOfType(packageRels, "/officeDocument");
+    if (workbookPart.isEmpty())
+        workbookPart = QStringLiteral("xl/workbook.xml");
+
+    QStringList sheetIds;
+    if (!parsePart(
+            zip, workbookPart, true,
+            [&](QXmlStreamReader &xml) {
+                if (xml.name() == QLatin1String("workbookPr")) {
+                    const QString v = attribute(xml, "date1904");
+                    m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                } else if (xml.name() == QLatin1String("sheet")) {
+                    sheetIds << relationshipId(xml);
+                }
+            },
+            &reason))
+        return fail(reason);
+    const QHash<QString, Relationship> rels = relationships(zip, workbookPart, &reason, &ok);
+    if (!ok)
+        return fail(reason);
+
+    // The first tab that is a worksheet (chart sheets are not), as the
+    // spreadsheet orders its tabs.
+    for (const QString &id : sheetIds) {
+        const Relationship r = rels.value(id);
+        if (r.type.endsWith(QLatin1String("/worksheet"))) {
+            m_sheetPart = r.target;
+            break;
         }
     }
-    if (r.hasError()) {
-        if (error)
-            *error = r.errorString();
+    if (m_sheetPart.isEmpty())
+        return fail(QStringLiteral("EXCEL文件中没有工作表：") + path);
+
+    const QString stringsPart = targetOfType(rels, "/sharedStrings");
+    if (!stringsPart.isEmpty()) {
+        QString current;
+        int depth = 0; // inside <si>, <rPh> (phonetic guides, not shown) is left out
+        bool phonetic = false;
+        ZipPartDevice device(zip);
+        if (!device.openPart(stringsPart))
+            return fail(QStringLiteral("EXCEL文件缺少%1,文件可能已损坏").arg(stringsPart));
+        QXmlStreamReader xml(&device);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isDTD())
+                xml.raiseError(QStringLiteral("DTD"));
+            else if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+                current.clear();
+                depth = 1;
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("rPh")) {
+                phonetic = true;
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("rPh")) {
+                phonetic = false;
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("t") && depth && !phonetic) {
+                current += xml.readElementText();
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("si")) {
+                m_strings << current;
+                depth = 0;
+            }
+        }
+        device.close();
+        if (device.tooLarge())
+            return fail(tooLargeText(stringsPart));
+        if (xml.hasError() || device.damaged())
+            return fail(QStringLiteral("EXCEL文件中的共享字符串(%1)无法解析,文件可能已损坏,不能导入").arg(stringsPart));
+    }
+
+    const QString stylesPart = targetOfType(rels, "/styles");
+    if (!stylesPart.isEmpty()) {
+        QHash<int, QString> codes;
+        QList<int> formatIds;
+        // Only the cell formats (cellXfs) and the number formats they use
+        // (numFmts) count; conditional formats (dxfs) carry their own.
+        QStringView section;
+        if (!parsePart(
+                zip, stylesPart, true,
+                [&](QXmlStreamReader &xml) {
+                    const QStringView name = xml.name();
+                    if (name == QLatin1String("numFmts") || name == QLatin1String("cellXfs")
+                        || name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")
+                        || name == QLatin1String("fonts"))
+                        section = name == QLatin1String("numFmts") ? u"numFmts"
+                                  : name == QLatin1String("cellXfs") ? u"cellXfs" : u"";
+                    else if (name == QLatin1String("numFmt") && section == u"numFmts")
+                        codes.insert(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
+                    else if (name == QLatin1String("xf") && section == u"cellXfs")
+                        formatIds << attribute(xml, "numFmtId").toInt();
+                },
+                &reason))
+            return fail(reason);
+        for (int id : formatIds)
+            m_styles << CellFormats::classify(id, codes.value(id));
+    }
+
+    // First pass: the rows present, and the sheet's own structure.
+    if (!startSheet(&reason))
+        return fail(reason);
+    SheetRow row;
+    int count = 0;
+    while (next(&row))
+        ++count;
+    if (m_device->tooLarge())
+        return fail(tooLargeText(m_sheetPart));
+    if (m_xml.hasError())
+        return fail(QStringLiteral("EXCEL文件中的工作表(%1)无法解析,文件可能已损坏").arg(m_sheetPart));
+    m_rowCount = count;
+    return startSheet(&reason) || fail(reason);
+}
+
+bool XlsxReader::startSheet(QString *error)
+{
+    m_device.reset();
+    m_device = std::make_unique<ZipPartDevice>(static_cast<unzFile>(m_zip));
+    if (!m_device->openPart(m_sheetPart)) {
+        *error = QStringLiteral("EXCEL文件的第一个工作表(%1)不存在,文件可能已损坏").arg(m_sheetPart);
         return false;
     }
+    m_xml.setDevice(m_device.get());
+    m_done = false;
+    m_lastRow = 0;
+    m_problem.reset();
+    return true;
+}
+
+bool XlsxReader::stop(int row, int column, const QString &reason)
+{
+    m_problem = CellProblem{row, column, reason};
+    m_done = true;
+    return false;
+}
+
+bool XlsxReader::next(SheetRow *row)
+{
+    while (!m_done && !m_xml.atEnd()) {
+        m_xml.readNext();
+        if (m_xml.isDTD())
+            m_xml.raiseError(QStringLiteral("DTD"));
+        if (m_xml.isEndElement() && m_xml.name() == QLatin1String("sheetData"))
+            break;
+        if (!m_xml.isStartElement() || m_xml.name() != QLatin1String("row"))
+            continue;
+        int number = m_lastRow + 1;
+        const QString r = attribute(m_xml, "r");
+        if (!r.isEmpty()) {
+            bool ok = false;
+            const qint64 n = r.toLongLong(&ok);
+            if (!ok || n < 1)
+                return stop(m_lastRow + 1, 0, QStringLiteral("之后的行号\"%1\"无效").arg(r));
+            number = int(std::min<qint64>(n, qint64(INT_MAX)));
+        }
+        if (number > WorkbookLimits::kMaxRows)
+            return stop(number, 0, QStringLiteral("超出了EXCEL的最大行数%1").arg(WorkbookLimits::kMaxRows));
+        if (number <= m_lastRow)
+            return stop(number, 0,
+                        number == m_lastRow ? QStringLiteral("在文件中出现了两次") : QStringLiteral("在文件中的位置顺序错乱"));
+        m_lastRow = number;
+        row->number = number;
+        row->cells.clear();
+        int lastColumn = 0;
+        QSet<int> seen;
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            if (m_xml.isEndElement() && m_xml.name() == QLatin1String("row"))
+                break;
+            if (m_xml.isStartElement() && m_xml.name() == QLatin1String("c")) {
+                if (!readCell(number, row, &lastColumn, &seen))
+                    break;
+            } else if (m_xml.isStartElement()) {
+                m_xml.skipCurrentElement();
+            }
+        }
+        if (m_problem || m_xml.hasError())
+            break;
+        if (!row->cells.isEmpty())
+            return true;
+    }
+    if (m_xml.hasError() && !m_problem)
+        m_problem = CellProblem{m_lastRow, 0, QStringLiteral("及之后的内容无法读取,文件可能已损坏")};
+    m_done = true;
+    return false;
+}
+
+bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<int> *seen)
+{
+    int column = *lastColumn + 1;
+    const QString ref = attribute(m_xml, "r");
+    if (!ref.isEmpty()) {
+        int refRow = 0;
+        if (!parseReference(ref, &refRow, &column) || refRow != rowNumber)
+            return stop(rowNumber, 0, QStringLiteral("中的单元格位置\"%1\"无效").arg(ref));
+    }
+    if (column > WorkbookLimits::kMaxColumns)
+        return stop(rowNumber, 0, QStringLiteral("中的单元格位置\"%1\"超出了EXCEL的最大列数").arg(ref));
+    if (seen->contains(column))
+        return stop(rowNumber, column, QStringLiteral("的单元格在文件中出现了两次"));
+    seen->insert(column);
+    *lastColumn = std::max(*lastColumn, column);
+    const QString type = attribute(m_xml, "t");
+    const int style = attribute(m_xml, "s").toInt();
+
+    bool formula = false;
+    std::optional<QString> value;
+    QString inlineText;
+    bool inlineString = false;
+    while (!m_xml.atEnd()) {
+        m_xml.readNext();
+        if (m_xml.isEndElement() && m_xml.name() == QLatin1String("c"))
+            break;
+        if (!m_xml.isStartElement())
+            continue;
+        if (m_xml.name() == QLatin1String("f")) {
+            formula = true;
+            m_xml.skipCurrentElement();
+        } else if (m_xml.name() == QLatin1String("v")) {
+            value = m_xml.readElementText();
+        } else if (m_xml.name() == QLatin1String("is")) {
+            inlineString = true;
+            // Text runs, without phonetic guides.
+            while (!m_xml.atEnd()) {
+                m_xml.readNext();
+                if (m_xml.isEndElement() && m_xml.name() == QLatin1String("is"))
+                    break;
+                if (m_xml.isStartElement() && m_xml.name() == QLatin1String("rPh"))
+                    m_xml.skipCurrentElement();
+                else if (m_xml.isStartElement() && m_xml.name() == QLatin1String("t"))
+                    inlineText += m_xml.readElementText();
+            }
+        } else {
+            m_xml.skipCurrentElement();
+        }
+    }
+    if (m_xml.hasError())
+        return false;
+
+    SheetCell cell;
+    if (type == QLatin1String("inlineStr")) {
+        if (!inlineString)
+            return true;
+        cell.text = inlineText;
+    } else if (!value) {
+        if (formula)
+            return stop(rowNumber, column, QStringLiteral("的公式没有保存计算结果"));
+        return true; // a formatted empty cell
+    } else if (type == QLatin1String("s")) {
+        bool ok = false;
+        const qint64 index = value->trimmed().toLongLong(&ok);
+        if (!ok || index < 0 || index >= m_strings.size())
+            return stop(rowNumber, column, QStringLiteral("的共享字符串编号\"%1\"无效").arg(*value));
+        cell.text = m_strings.at(index);
+    } else if (type == QLatin1String("str")) {
+        cell.text = *value;
+    } else if (type == QLatin1String("b")) {
+        cell = {value->trimmed() == QLatin1String("0") ? QStringLiteral("False") : QStringLiteral("True"), SheetCell::Boolean};
+    } else if (type == QLatin1String("e")) {
+        return stop(rowNumber, column, QStringLiteral("是错误值%1").arg(*value));
+    } else if (type == QLatin1String("d")) {
+        const QDateTime moment = QDateTime::fromString(value->trimmed(), Qt::ISODateWithMs);
+        if (!moment.isValid())
+            return stop(rowNumber, column, QStringLiteral("的日期\"%1\"无效").arg(*value));
+        // A date by its type: shown as its format shows a day number.
+        CellFormats::Shown shown = m_styles.value(style);
+        if (shown.plain())
+            shown.date = true;
+        const double day = double(CellFormats::dayZero(m_date1904).daysTo(moment.date()))
+            + moment.time().msecsSinceStartOfDay() / 86400000.0;
+        cell = CellFormats::numberCell(day, shown, m_date1904);
+    } else {
+        if (value->trimmed().isEmpty())
+            return true;
+        bool ok = false;
+        const double number = value->trimmed().toDouble(&ok);
+        if (!ok)
+            return stop(rowNumber, column, QStringLiteral("的数值\"%1\"无效").arg(*value));
+        cell = CellFormats::numberCell(number, m_styles.value(style), m_date1904);
+    }
+    if (!cell.text.isEmpty())
+        row->cells.insert(column, cell);
     return true;
 }

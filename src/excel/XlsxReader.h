@@ -1,28 +1,51 @@
 #pragma once
-#include <QHash>
-#include <QSet>
-#include <QString>
+#include "CellFormats.h"
+#include "SheetRows.h"
 
-// Reads the first worksheet of an .xlsx workbook: every cell's text (shared
-// strings resolved, numbers as written in the file). Rows and columns count
-// from 1.
-class XlsxReader
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <memory>
+#include <optional>
+
+class ZipPartDevice;
+
+// Streams the first worksheet of an .xlsx workbook: the first <sheet> of
+// xl/workbook.xml that is a worksheet, found through the workbook's
+// relationships, with its shared strings, number formats and date system.
+// No part is inflated beyond WorkbookLimits::kMaxPartBytes; the sheet is read
+// twice (once at open to count its rows and check its structure), never held.
+class XlsxReader : public SheetRows
 {
 public:
-    // False, with the reason, when the file is not a readable workbook.
+    XlsxReader();
+    ~XlsxReader() override;
+    XlsxReader(const XlsxReader &) = delete;
+    XlsxReader &operator=(const XlsxReader &) = delete;
+
+    // False, with the reason, when the file is not a workbook that can be read.
     bool open(const QString &path, QString *error = nullptr);
 
-    QString cell(int row, int column) const { return m_cells.value(key(row, column)); }
-    // True when the cell holds a number rather than text.
-    bool isNumber(int row, int column) const { return m_numbers.contains(key(row, column)); }
-    int rowCount() const { return m_rows; }
-    int columnCount() const { return m_columns; }
+    bool next(SheetRow *row) override;
+    const CellProblem *problem() const override { return m_problem ? &*m_problem : nullptr; }
+    int rowCount() const override { return m_rowCount; }
+    bool date1904() const override { return m_date1904; }
 
 private:
-    static qint64 key(int row, int column) { return (qint64(row) << 20) | column; }
+    bool startSheet(QString *error);
+    bool readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<int> *seen);
+    bool stop(int row, int column, const QString &reason);
 
-    QHash<qint64, QString> m_cells;
-    QSet<qint64> m_numbers;
-    int m_rows = 0;
-    int m_columns = 0;
+    void *m_zip = nullptr;
+    std::unique_ptr<ZipPartDevice> m_device;
+    QXmlStreamReader m_xml;
+    QString m_sheetPart;
+    QStringList m_strings;
+    QList<CellFormats::Shown> m_styles;
+    bool m_date1904 = false;
+    bool m_done = false;
+    int m_lastRow = 0;
+    int m_rowCount = 0;
+    std::optional<CellProblem> m_problem;
 };

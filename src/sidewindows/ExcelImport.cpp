@@ -1,12 +1,13 @@
 #include "ExcelImport.h"
 
+#include "CellFormats.h"
 #include "Clock.h"
 #include "ImportReports.h"
 #include "Messages.h"
 #include "NumberText.h"
 #include "Schema.h"
 #include "Sql.h"
-#include "WorkbookSheet.h"
+#include "SheetRows.h"
 
 #include <QDate>
 #include <QHash>
@@ -54,11 +55,25 @@ struct Mapping {
     }
 };
 
+// Rows 1 to 5 of the sheet, where the title row is looked for.
+struct HeadRows {
+    QMap<int, SheetRow> rows;
+    QString cell(int row, int column) const { return rows.value(row).text(column); }
+    int columnCount() const
+    {
+        int columns = 0;
+        for (const SheetRow &r : rows)
+            if (!r.cells.isEmpty())
+                columns = std::max(columns, r.cells.lastKey());
+        return columns;
+    }
+};
+
 // The title row and its columns. A workbook title equal to a template title
 // maps to it; one that shares 数量 or 日期 with a template title maps to it
 // unless that title also has an exact column. Only the title row maps: words
 // in a heading above the table feed nothing.
-std::optional<Mapping> findTitleRow(const WorkbookSheet &sheet, const ImportTemplate &tmpl, int *gauge)
+std::optional<Mapping> findTitleRow(const HeadRows &sheet, const ImportTemplate &tmpl, int *gauge)
 {
     const int columns = sheet.columnCount();
     for (int h = 1; h <= 5; ++h) {
@@ -154,8 +169,9 @@ bool parseNumber(const QString &text, double *value)
 }
 
 // Dates written 2010/1/5, 2010\1\5 or 2010.1.5 (the first of these separators
-// found), with or without a time, or as a spreadsheet day number.
-std::optional<QDate> parseDate(const QString &text)
+// found), with or without a time, or as a day number of the workbook's date
+// system (counted from dayZero).
+std::optional<QDate> parseDate(const QString &text, const QDate &dayZero)
 {
     QString v = text;
     for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('.')})
@@ -171,7 +187,7 @@ std::optional<QDate> parseDate(const QString &text)
     if (serial.match(text).hasMatch()) {
         const double days = text.toDouble();
         if (days >= 1)
-            return QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
+            return dayZero.addDays(qint64(std::floor(days)));
     }
     return std::nullopt;
 }
@@ -184,7 +200,8 @@ double money(double value)
 class RowReader
 {
 public:
-    RowReader(const ImportTemplate &tmpl, const Mapping &mapping) : m_template(tmpl), m_mapping(mapping)
+    RowReader(const ImportTemplate &tmpl, const Mapping &mapping, QDate dayZero)
+        : m_template(tmpl), m_mapping(mapping), m_dayZero(dayZero)
     {
         // The open file's declared lengths, read once for the whole sheet.
         for (const ImportField &f : m_template.fields)
@@ -193,12 +210,13 @@ public:
 
     // The row's values by template title; nullopt for a row with no value
     // under any mapped title. Throws RowRefusal.
-    std::optional<QHash<QString, QVariant>> read(const WorkbookSheet &sheet, int row) const
+    std::optional<QHash<QString, QVariant>> read(const SheetRow &line) const
     {
+        const int row = line.number;
         QHash<QString, QString> cells;
         bool any = false;
         for (const auto &[title, column] : m_mapping.columns) {
-            cells.insert(title, sheet.cell(row, column).trimmed());
+            cells.insert(title, line.text(column).trimmed());
             any = any || !cells.value(title).isEmpty();
         }
         if (!any)
@@ -226,7 +244,7 @@ public:
                     number = -std::fabs(number);
                 values.insert(f.title, number);
             } else if (f.title.contains(kDate)) {
-                const std::optional<QDate> date = parseDate(v);
+                const std::optional<QDate> date = parseDate(v, m_dayZero);
                 if (!date)
                     throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是有效的日期").arg(v), false};
                 values.insert(f.title, date->toString(QStringLiteral("yyyy-MM-dd")));
@@ -274,6 +292,7 @@ private:
     const ImportTemplate &m_template;
     const Mapping &m_mapping;
     QHash<QString, int> m_lengths;
+    const QDate m_dayZero;
 };
 
 // The partner of this kind already holding the short name: "客户简称:"x" 主联系人:"y",此联系人已存在,不导入".
@@ -305,6 +324,23 @@ void insertRow(const ImportTemplate &tmpl, const QHash<QString, QVariant> &value
               binds);
 }
 
+// The user stopped the run.
+struct StopRequest {
+};
+
+// How a refusal names a cell's column: by its title when it is imported, else
+// by its letters.
+QString columnName(const std::optional<Mapping> &mapping, int column)
+{
+    if (column <= 0)
+        return {};
+    if (mapping)
+        for (const auto &[title, c] : mapping->columns)
+            if (c == column)
+                return title;
+    return columnLetters(column) + QStringLiteral("列");
+}
+
 // A report row written after the run's own transaction was rolled back; a
 // database that refuses it as well has already been reported.
 void addReportQuietly(const QString &summary, const QString &cancelled)
@@ -317,10 +353,10 @@ void addReportQuietly(const QString &summary, const QString &cancelled)
 
 }
 
-ExcelImport::Outcome ExcelImport::run(const WorkbookSheet &sheet, const QString &path)
+ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
 {
     m_stored = m_skipped = 0;
-    const int maximum = sheet.rowCount() * 100 + int(m_template.fields.size());
+    const int maximum = rows.rowCount() * 100 + int(m_template.fields.size());
     int gauge = 0;
     auto report = [&](int value) {
         gauge = value;
@@ -328,9 +364,30 @@ ExcelImport::Outcome ExcelImport::run(const WorkbookSheet &sheet, const QString 
             progress(gauge, maximum);
     };
     report(0);
+    auto cancel = [&](const RowRefusal &refusal) {
+        m_stored = m_skipped = 0;
+        report(0);
+        Messages::get().dialog(QStringLiteral("检测到") + refusalDetail(refusal));
+        addReportQuietly(refusalSummary(refusal), QLatin1Char(' ') + refusalDetail(refusal));
+        return Outcome::Cancelled;
+    };
 
-    const std::optional<Mapping> mapping = findTitleRow(sheet, m_template, &gauge);
+    // The title row is one of rows 1 to 5; the rows are read up to the first
+    // one below them (or a cell that cannot be read).
+    HeadRows head;
+    std::optional<SheetRow> firstBelow;
+    for (SheetRow row; rows.next(&row);) {
+        if (row.number > 5) {
+            firstBelow = row;
+            break;
+        }
+        head.rows.insert(row.number, row);
+    }
+    const std::optional<Mapping> mapping = findTitleRow(head, m_template, &gauge);
+    const CellProblem *problem = rows.problem();
     if (!mapping) {
+        if (problem && problem->row <= 5)
+            return cancel(RowRefusal{problem->row, columnName(mapping, problem->column), problem->reason, false});
         Messages::get().dialog(QStringLiteral("EXCEL中缺少要导入的表格对应的列名(标题行)，请先在EXCEL中增加列名(标题行)后，再重新导入"));
         return Outcome::NoTitleRow;
     }
@@ -341,13 +398,14 @@ ExcelImport::Outcome ExcelImport::run(const WorkbookSheet &sheet, const QString 
         return Outcome::MissingColumn;
     }
 
-    const RowReader reader(m_template, *mapping);
+    const RowReader reader(m_template, *mapping, CellFormats::dayZero(rows.date1904()));
     const QString shortName = m_template.titleContaining(kShortName);
     QString skippedText;
     try {
         Sql::Transaction transaction;
-        for (int r = mapping->dataStart; r <= sheet.rowCount(); ++r) {
-            const std::optional<QHash<QString, QVariant>> values = reader.read(sheet, r);
+        auto importRow = [&](const SheetRow &line) {
+            const int r = line.number;
+            const std::optional<QHash<QString, QVariant>> values = reader.read(line);
             if (values) {
                 const QString existing =
                     m_template.partnerType != 0 ? existingPartner(m_template, values->value(shortName).toString()) : QString();
@@ -361,16 +419,31 @@ ExcelImport::Outcome ExcelImport::run(const WorkbookSheet &sheet, const QString 
                 }
             }
             report(gauge + 100);
+            if (stopRequested && stopRequested())
+                throw StopRequest{};
+        };
+        for (const SheetRow &line : std::as_const(head.rows))
+            if (line.number >= mapping->dataStart)
+                importRow(line);
+        if (firstBelow) {
+            importRow(*firstBelow);
+            for (SheetRow row; rows.next(&row);)
+                importRow(row);
         }
+        if (const CellProblem *p = rows.problem())
+            throw RowRefusal{p->row, columnName(mapping, p->column), p->reason, false};
         ImportReports::add(QStringLiteral("导入%1文件,成功%2条,失败%3条.").arg(path).arg(m_stored).arg(m_skipped), {},
                            skippedText);
         transaction.commit();
     } catch (const RowRefusal &refusal) {
+        return cancel(refusal);
+    } catch (const StopRequest &) {
         m_stored = m_skipped = 0;
         report(0);
-        Messages::get().dialog(QStringLiteral("检测到") + refusalDetail(refusal));
-        addReportQuietly(refusalSummary(refusal), QLatin1Char(' ') + refusalDetail(refusal));
-        return Outcome::Cancelled;
+        Messages::get().dialog(QStringLiteral("导入已取消,没有导入任何记录"));
+        addReportQuietly(QStringLiteral("导入不成功,%1文件的导入被取消").arg(path),
+                         QStringLiteral(" 导入被取消,没有导入任何记录"));
+        return Outcome::Stopped;
     } catch (const Sql::Error &error) {
         m_stored = m_skipped = 0;
         report(0);

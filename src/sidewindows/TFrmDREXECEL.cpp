@@ -7,10 +7,11 @@
 #include "Sql.h"
 #include "TFrmDRBG.h"
 #include "TOLEExcel.h"
-#include "WorkbookSheet.h"
+#include "SheetRows.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QProgressDialog>
 #include <QSqlRecord>
 
 TFrmDREXECEL::TFrmDREXECEL(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmDREXECEL>())
@@ -115,19 +116,33 @@ void TFrmDREXECEL::BtDRExcClick()
     }
     ui->BtDRExc->setEnabled(false);
     QString error;
-    const std::unique_ptr<WorkbookSheet> sheet = WorkbookSheet::open(path, &error);
-    if (!sheet) {
+    const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+    if (!rows) {
         Messages::get().box(error, QStringLiteral("错误"));
         return;
     }
+    // The rows are imported here, between events: the progress window keeps
+    // the user's input to its "取消", which stops the run storing nothing.
+    QProgressDialog progress(QStringLiteral("正在导入EXCEL文件,请稍候..."), QStringLiteral("取消"), 0, 100, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setMinimumWidth(320);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
     ExcelImport import(m_template);
-    import.progress = [this](int value, int maximum) {
+    import.progress = [&](int value, int maximum) {
         setGauge(value, maximum);
-        // Lets the gauge repaint; the window is modal, so no other command runs.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        progress.setMaximum(std::max(maximum, 1));
+        // A modal progress window lets pending events run here.
+        progress.setValue(std::min(value, std::max(maximum, 1)));
     };
-    const ExcelImport::Outcome outcome = import.run(*sheet, path);
-    if (outcome == ExcelImport::Outcome::NoTitleRow || outcome == ExcelImport::Outcome::MissingColumn)
+    import.stopRequested = [&] { return progress.wasCanceled(); };
+    const ExcelImport::Outcome outcome = import.run(*rows, path);
+    progress.close();
+    if (outcome == ExcelImport::Outcome::NoTitleRow || outcome == ExcelImport::Outcome::MissingColumn
+        || outcome == ExcelImport::Outcome::Stopped)
         return;
     if (outcome == ExcelImport::Outcome::Completed)
         ui->lbarts->setText(QStringLiteral("导入完成"));

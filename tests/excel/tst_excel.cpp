@@ -4,7 +4,7 @@
 #include "RecordingMessages.h"
 #include "TOLEExcel.h"
 #include "TestHome.h"
-#include "XlsxReader.h"
+#include "WorkbookSheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +25,7 @@ private slots:
     void dataSetLayout();
     void emptyDataSet();
     void gridExportsVisibleColumns();
+    void gridExportIsTyped();
     void noWorkbookDoesNothing();
     void noSpreadsheetProgramNamesTheFile();
 };
@@ -44,25 +45,25 @@ void TestExcel::dataSetLayout()
     excel.ExportDataSet(sample());
     QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
 
-    XlsxReader book;
     QString error;
-    QVERIFY2(book.open(excel.filePath(), &error), qPrintable(error));
-    QCOMPARE(book.cell(1, 2), QStringLiteral("商品清单"));
-    QCOMPARE(book.cell(2, 2), QStringLiteral("2026年3月"));
-    QCOMPARE(book.cell(3, 1), QStringLiteral("左"));
-    QCOMPARE(book.cell(3, 5), QStringLiteral("右1"));
-    QCOMPARE(book.cell(5, 5), QStringLiteral("右3"));
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath(), &error);
+    QVERIFY2(book, qPrintable(error));
+    QCOMPARE(book->cell(1, 2), QStringLiteral("商品清单"));
+    QCOMPARE(book->cell(2, 2), QStringLiteral("2026年3月"));
+    QCOMPARE(book->cell(3, 1), QStringLiteral("左"));
+    QCOMPARE(book->cell(3, 5), QStringLiteral("右1"));
+    QCOMPARE(book->cell(5, 5), QStringLiteral("右3"));
     for (int c = 1; c <= 6; ++c)
-        QVERIFY(book.cell(6, c).isEmpty());
+        QVERIFY(book->cell(6, c).isEmpty());
     // The id is left out: the code lands in column A.
-    QCOMPARE(book.cell(7, 1), QStringLiteral("商品编码"));
-    QCOMPARE(book.cell(7, 5), QStringLiteral("已结"));
-    QCOMPARE(book.cell(8, 1), QStringLiteral("0012"));
-    QCOMPARE(book.cell(8, 3), QStringLiteral("2026-03-05"));
-    QCOMPARE(book.cell(8, 4).toDouble(), 2.5);
-    QCOMPARE(book.cell(8, 5), QStringLiteral("是"));
-    QCOMPARE(book.cell(9, 5), QStringLiteral("否"));
-    QCOMPARE(book.cell(10, 3), QStringLiteral("合计"));
+    QCOMPARE(book->cell(7, 1), QStringLiteral("商品编码"));
+    QCOMPARE(book->cell(7, 5), QStringLiteral("已结"));
+    QCOMPARE(book->cell(8, 1), QStringLiteral("0012"));
+    QCOMPARE(book->cell(8, 3), QStringLiteral("2026-03-05"));
+    QCOMPARE(book->cell(8, 4).toDouble(), 2.5);
+    QCOMPARE(book->cell(8, 5), QStringLiteral("是"));
+    QCOMPARE(book->cell(9, 5), QStringLiteral("否"));
+    QCOMPARE(book->cell(10, 3), QStringLiteral("合计"));
 }
 
 void TestExcel::emptyDataSet()
@@ -75,11 +76,11 @@ void TestExcel::emptyDataSet()
     excel.ExportDataSet(GridMemorySource({"ID", "名称"}, {}));
     // Not visible: written, not opened.
     QVERIFY(desktop.requests.isEmpty());
-    XlsxReader book;
-    QVERIFY(book.open(excel.filePath()));
-    QCOMPARE(book.cell(1, 2), QStringLiteral("空"));
-    QCOMPARE(book.cell(3, 1), QStringLiteral("名称"));
-    QCOMPARE(book.rowCount(), 3);
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
+    QVERIFY(book);
+    QCOMPARE(book->cell(1, 2), QStringLiteral("空"));
+    QCOMPARE(book->cell(3, 1), QStringLiteral("名称"));
+    QCOMPARE(book->rowCount(), 3);
 }
 
 void TestExcel::gridExportsVisibleColumns()
@@ -96,19 +97,50 @@ void TestExcel::gridExportsVisibleColumns()
     excel.ConnectExcel();
     excel.Title = {"标题"};
     excel.ExportGrid(grid);
-    XlsxReader book;
-    QVERIFY(book.open(excel.filePath()));
-    QCOMPARE(book.cell(3, 1), QStringLiteral("商品编码"));
-    // A two-row title is one heading cell of two lines, as the grid shows it.
-    QCOMPARE(book.cell(3, 2), QStringLiteral("本期\n金额"));
-    QCOMPARE(book.cell(3, 3), QStringLiteral("本期\n备注"));
-    QCOMPARE(book.cell(4, 1), QStringLiteral("0012"));
-    QCOMPARE(book.cell(4, 2).toDouble(), 3.25);
-    QCOMPARE(book.cell(4, 3), QStringLiteral("a"));
-    QCOMPARE(book.cell(5, 1), QStringLiteral("12"));
-    QVERIFY(!book.isNumber(5, 1));
-    QVERIFY(book.isNumber(4, 2));
-    QCOMPARE(book.columnCount(), 3);
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
+    QVERIFY(book);
+    QCOMPARE(book->cell(3, 1), QStringLiteral("商品编码"));
+    QCOMPARE(book->cell(3, 2), QStringLiteral("本期\n金额"));
+    QCOMPARE(book->cell(3, 3), QStringLiteral("本期\n备注"));
+    QCOMPARE(book->cell(4, 1), QStringLiteral("0012"));
+    QCOMPARE(book->cell(4, 2).toDouble(), 3.25);
+    QCOMPARE(book->cell(4, 3), QStringLiteral("a"));
+    QCOMPARE(book->cell(5, 1), QStringLiteral("12"));
+    QCOMPARE(book->kind(5, 1), SheetCell::Text);
+    QCOMPARE(book->kind(4, 2), SheetCell::Number);
+    QCOMPARE(book->columnCount(), 3);
+}
+
+// Read back, the list export holds numbers as numbers and dates as dates (shown
+// with their time where the list has one), while codes, specs and phone
+// numbers stay text with their leading zeros.
+void TestExcel::gridExportIsTyped()
+{
+    TestHome home;
+    RecordingDesktop desktop;
+    DataGrid grid;
+    grid.setRows({"商品编码", "商品规格", "手机", "入库日期", "导入日期", "金额", "备注"},
+                 {{"0012", "0.5", "013800000000", "2026-03-05", "2026-03-05 10:30:15", 3.25, "2026-03-05"},
+                  {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"}});
+    TOLEExcel excel;
+    excel.ConnectExcel();
+    excel.Title = {"标题"};
+    excel.ExportGrid(grid);
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
+    QVERIFY(book);
+    const QList<std::pair<QString, SheetCell::Kind>> first = {
+        {"0012", SheetCell::Text},       {"0.5", SheetCell::Text},
+        {"013800000000", SheetCell::Text}, {"2026-03-05", SheetCell::Date},
+        {"2026-03-05 10:30:15", SheetCell::Date}, {"3.25", SheetCell::Number},
+        {"2026-03-05", SheetCell::Text}};
+    for (int c = 0; c < first.size(); ++c) {
+        QCOMPARE(book->cell(4, c + 1), first.at(c).first);
+        QCOMPARE(book->kind(4, c + 1), first.at(c).second);
+    }
+    // A date column's text that is no date stays text; an empty value stays empty.
+    QCOMPARE(book->cell(5, 4), QStringLiteral("不详"));
+    QCOMPARE(book->kind(5, 4), SheetCell::Text);
+    QVERIFY(book->cell(5, 5).isEmpty());
 }
 
 void TestExcel::noWorkbookDoesNothing()

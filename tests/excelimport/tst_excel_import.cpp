@@ -5,7 +5,7 @@
 #include "RecordingMessages.h"
 #include "Sql.h"
 #include "TestDatabase.h"
-#include "WorkbookSheet.h"
+#include "SheetRows.h"
 
 #include <QtTest>
 
@@ -25,7 +25,7 @@ Run importRows(const TestDatabase &db, const ImportTemplate &tmpl, const QList<Q
     const QString path = db.home().file(name);
     writeWorkbook(path, rows);
     QString error;
-    const std::unique_ptr<WorkbookSheet> sheet = WorkbookSheet::open(path, &error);
+    const std::unique_ptr<SheetRows> sheet = SheetRows::open(path, &error);
     if (!sheet)
         qFatal("workbook not readable: %s", qPrintable(error));
     ExcelImport import(tmpl);

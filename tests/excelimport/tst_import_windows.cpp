@@ -9,7 +9,7 @@
 #include "TFrmDRBG.h"
 #include "TFrmDREXECEL.h"
 #include "TestDatabase.h"
-#include "WorkbookSheet.h"
+#include "SheetRows.h"
 #include "ui_TFrmDRBG.h"
 #include "ui_TFrmDREXECEL.h"
 
@@ -97,7 +97,7 @@ void TestImportWindows::sampleWorkbookImportsBack()
     QCOMPARE(desktop.requests.size(), 1);
     const QString path = desktop.requests.first().mid(5);
 
-    const std::unique_ptr<WorkbookSheet> sheet = WorkbookSheet::open(path);
+    const std::unique_ptr<SheetRows> sheet = SheetRows::open(path);
     QVERIFY(sheet);
     ExcelImport import(window.importTemplate());
     QCOMPARE(import.run(*sheet, path), ExcelImport::Outcome::Completed);
@@ -148,7 +148,7 @@ void TestImportWindows::unreadableFileIsReported()
         file.write("not a workbook");
         file.close();
         QString error;
-        QVERIFY(!WorkbookSheet::open(path, &error));
+        QVERIFY(!SheetRows::open(path, &error));
         QVERIFY(!error.isEmpty());
     }
     TFrmDREXECEL window;

@@ -12,7 +12,7 @@
 #include "TFrmYGTC.h"
 #include "TFrm_shopmanage.h"
 #include "TestDatabase.h"
-#include "XlsxReader.h"
+#include "WorkbookSheet.h"
 #include "ui_PersonProfitPage.h"
 #include "ui_PersonProfitPanel.h"
 #include "ui_TFrmYGTC.h"
@@ -352,9 +352,10 @@ void TestProfitPages::commissionExportsItsTable()
     QTest::keyClick(c->form().DBYGTC->view(), Qt::Key_F8);
     QCOMPARE(desktop.requests.size(), 1);
     QVERIFY(desktop.requests.first().startsWith("open "));
-    XlsxReader book;
     QString error;
-    QVERIFY2(book.open(desktop.requests.first().mid(5), &error), qPrintable(error));
+    const std::unique_ptr<WorkbookSheet> sheet = WorkbookSheet::open(desktop.requests.first().mid(5), &error);
+    QVERIFY2(sheet, qPrintable(error));
+    const WorkbookSheet &book = *sheet;
     QCOMPARE(book.cell(1, 2), QString("8月员工销售业绩提成表"));
     QStringList headings;
     for (int col = 1; col <= book.columnCount(); ++col)

@@ -1,0 +1,28 @@
+#pragma once
+#include "SheetRows.h"
+
+#include <QDate>
+#include <QString>
+
+// What a cell's number format shows of the number: a date, a time of day or
+// both, or the plain number. Shared by the .xlsx and .xls readers.
+namespace CellFormats {
+
+struct Shown {
+    bool date = false;
+    bool time = false;
+    bool seconds = false;
+    bool elapsed = false; // [h]: hours beyond a day
+    bool plain() const { return !date && !time; }
+};
+
+// A format by its code; an empty code means the built-in format of that id
+// (ids 14-22, 45-47 and the Chinese built-ins 27-36, 50-58 are dates and times).
+Shown classify(int formatId, const QString &code);
+// The number as the format shows it (see SheetCell).
+SheetCell numberCell(double value, Shown shown, bool date1904);
+// The first day of the workbook's day numbers (day 0) for dates given as plain
+// numbers: 1899-12-30, or 1904-01-01 in the 1904 date system.
+QDate dayZero(bool date1904);
+
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <memory>
+
+// One cell as the spreadsheet shows it: text as written, numbers in their
+// shortest general form, day numbers under a date or time format as
+// "yyyy-MM-dd" (with "HH:mm" or "HH:mm:ss" where the format shows a time),
+// logical values as "True"/"False".
+struct SheetCell {
+    enum Kind { Text, Number, Date, Boolean };
+    QString text;
+    Kind kind = Text;
+};
+
+// A row that holds at least one value; columns count from 1.
+struct SheetRow {
+    int number = 0;
+    QMap<int, SheetCell> cells;
+    QString text(int column) const { return cells.value(column).text; }
+};
+
+// A cell the reader cannot give exactly (a formula without its result, a shared
+// string that does not exist, a cell written twice, ...). column 0: the row as
+// a whole. reason reads after the row and the column's title.
+struct CellProblem {
+    int row = 0;
+    int column = 0;
+    QString reason;
+};
+
+namespace WorkbookLimits {
+// No part of a workbook is inflated beyond this, so a small file cannot make
+// the reader allocate or parse gigabytes; an import this large is no shop's list.
+constexpr qint64 kMaxPartBytes = 128 * 1024 * 1024;
+// The largest sheet a spreadsheet program can make.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+}
+
+// The rows of a workbook's first worksheet (the first in the workbook's own tab
+// order), streamed in ascending order; rows without any value are passed over.
+//
+//   QString error;
+//   const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+//   SheetRow row;
+//   while (rows->next(&row)) ...
+//   if (rows->problem()) ... the reading stopped at a cell it cannot give
+class SheetRows
+{
+public:
+    virtual ~SheetRows() = default;
+
+    // Opens an .xls (by its suffix) or .xlsx file; nullptr, with the reason in
+    // Chinese, when the file is not a workbook that can be read exactly.
+    static std::unique_ptr<SheetRows> open(const QString &path, QString *error = nullptr);
+
+    // The next row holding a value; false at the end or at a problem.
+    virtual bool next(SheetRow *row) = 0;
+    // Why next() stopped early; nullptr when it reached the end.
+    virtual const CellProblem *problem() const = 0;
+    // The number of rows holding a value (not the largest row number).
+    virtual int rowCount() const = 0;
+    // True for the 1904 date system (day numbers counted from 1904-01-01).
+    virtual bool date1904() const = 0;
+};
+
+// A column's letters ("A", "AB") for messages about a column without a title.
+QString columnLetters(int column);

@@ -23,6 +23,7 @@ void GroupSmsSending::start(const QString &serial, const GroupSmsPlan::Plan &pla
         return;
     m_running = true;
     m_stopRequested = false;
+    m_held = false;
     m_serial = serial;
     m_plan = plan;
     m_next = 0;
@@ -31,14 +32,31 @@ void GroupSmsSending::start(const QString &serial, const GroupSmsPlan::Plan &pla
     sendNext();
 }
 
+void GroupSmsSending::hold()
+{
+    if (m_pause.isActive()) {
+        m_pause.stop();
+        m_held = true;
+    }
+}
+
+void GroupSmsSending::resume()
+{
+    if (m_held) {
+        m_held = false;
+        m_pause.start();
+    }
+}
+
 void GroupSmsSending::stop()
 {
     if (!m_running)
         return;
     m_stopRequested = true;
     // Between two batches nothing is under way: stop now.
-    if (m_pause.isActive()) {
+    if (m_pause.isActive() || m_held) {
         m_pause.stop();
+        m_held = false;
         finish();
     }
 }

@@ -23,6 +23,11 @@ public:
     // Sends the first batch at once and the others after a pause each. Does
     // nothing while a send runs.
     void start(const QString &serial, const GroupSmsPlan::Plan &plan);
+    // Holds the next batch back (while the user is asked whether to stop: a
+    // question runs its own event loop, in which the pause would run out).
+    void hold();
+    // Goes on after hold(), with a full pause before the next batch.
+    void resume();
     // Stops after the batch under way; the batches not yet sent stay unsent.
     void stop();
 
@@ -40,6 +45,7 @@ private:
     QTimer m_pause;
     bool m_running = false;
     bool m_stopRequested = false;
+    bool m_held = false;
     QString m_serial;
     GroupSmsPlan::Plan m_plan;
     int m_next = 0;

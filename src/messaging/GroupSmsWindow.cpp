@@ -191,7 +191,7 @@ void GroupSmsWindow::showPartners(const QList<GroupSmsRecords::Partner> &partner
                    QStringLiteral("联系电话"), MobileField, QStringLiteral("公司名")},
                   rows);
     grid->setColumnVisible(0, false);
-    const QList<int> widths{30, 80, 70, 90, 90, 120};
+    const QList<int> widths{30, 80, 70, 90, 100, 120};
     for (int i = 0; i < widths.size(); ++i)
         grid->setColumnWidth(i + 1, widths.at(i));
     grid->setCheckBoxColumn(1, true);
@@ -360,9 +360,17 @@ void GroupSmsWindow::reject()
         QDialog::reject();
         return;
     }
-    if (!Messages::get().question(QStringLiteral("短信正在发送中，确定要在本批发送完后停止发送并关闭窗口吗？"),
-                                  QStringLiteral("提示")))
+    m_sending->hold();
+    const bool stop = Messages::get().question(
+        QStringLiteral("短信正在发送中，确定要在本批发送完后停止发送并关闭窗口吗？"), QStringLiteral("提示"));
+    if (!stop) {
+        m_sending->resume();
         return;
+    }
+    if (!m_sending->isRunning()) {
+        QDialog::reject();
+        return;
+    }
     m_closeAfterSend = true;
     m_sending->stop();
 }

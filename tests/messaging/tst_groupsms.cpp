@@ -78,6 +78,17 @@ void clickCell(DataGrid *grid, int row, int column)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// Answers questions only after the event loop ran a while, as a person does.
+struct SlowAnswers : RecordingMessages {
+    int delayMs = 0;
+    bool question(const QString &text, const QString &caption) override
+    {
+        if (delayMs > 0)
+            QTest::qWait(delayMs);
+        return RecordingMessages::question(text, caption);
+    }
+};
+
 // A window over a fresh database with the fake library, an account row, the
 // clock at Now and a short pause between batches.
 struct Fixture {
@@ -107,7 +118,7 @@ struct Fixture {
     }
 
     TestDatabase db;
-    RecordingMessages messages;
+    SlowAnswers messages;
     FakeSms fake;
     FixedClock clock{Now};
     std::unique_ptr<GroupSmsWindow> window;
@@ -414,14 +425,19 @@ void GroupSmsWindowTest::closingDuringASend()
 {
     QFETCH(bool, stop);
     Fixture f;
-    f.window->sending().setPause(100);
+    f.window->sending().setPause(50);
     f.window->show();
     const QStringList all = numbers(450);
     f.fill(all.join(QLatin1Char(',')));
     f.window->sendMessages();
+    // While the question is open the pause runs out several times over, yet
+    // no batch goes out.
+    f.messages.delayMs = 300;
     f.messages.answer(stop);
     f.window->form().sbcancel->click();
+    f.messages.delayMs = 0;
     QCOMPARE(f.messages.entries().first().kind, QStringLiteral("question"));
+    QCOMPARE(f.fake.calls().size(), 1);
     if (stop) {
         QVERIFY(!f.window->sending().isRunning());
         QVERIFY(!f.window->isVisible());

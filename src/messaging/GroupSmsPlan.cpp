@@ -36,13 +36,18 @@ QList<Item> items(const QString &list)
     return found;
 }
 
+// The first numbers of the batches, and how many there are when not all are
+// listed; a message box must fit on the screen.
 QString numbersOf(const QList<QStringList> &batches)
 {
     QStringList all;
     for (const QStringList &batch : batches)
         all << batch;
-    // A blank after each comma lets the message box wrap a long list.
-    return all.join(QStringLiteral(", "));
+    // A blank after each comma lets the message box wrap the line.
+    const QString listed = all.mid(0, ListedNumbers).join(QStringLiteral(", "));
+    if (all.size() <= ListedNumbers)
+        return listed;
+    return listed + QStringLiteral(" 等 %1 个（详见发送的短信记录）").arg(all.size());
 }
 
 }
@@ -183,6 +188,11 @@ QString logLine(const Plan &plan, const QStringList &batch, bool success, const 
     const QString time = now.time().toString(QStringLiteral("HH:mm:ss"));
     return success ? QStringLiteral("发送成功 :  ") + numbers + QStringLiteral(" :  ") + time
                    : QStringLiteral("发送失败  : ") + numbers + QStringLiteral(" : ") + time;
+}
+
+QString unsentLogLine(const QStringList &batch)
+{
+    return QStringLiteral("未发送  : ") + joined(batch);
 }
 
 QString resultMessage(int lastResult, const QList<QStringList> &failed, const QList<QStringList> &unsent)

@@ -85,7 +85,12 @@ QString statusIdle();
 
 // The log line of one batch; now is the time of the call.
 QString logLine(const Plan &plan, const QStringList &batch, bool success, const QDateTime &now);
+// The log line of a batch that a stopped send never sent.
+QString unsentLogLine(const QStringList &batch);
 
+// Numbers the closing message lists before it only counts the rest; the log
+// holds every batch whole.
+constexpr int ListedNumbers = 10;
 // The closing message: the result message of the last batch sent, then the
 // batches that failed and those never sent, with their numbers.
 QString resultMessage(int lastResult, const QList<QStringList> &failed, const QList<QStringList> &unsent);

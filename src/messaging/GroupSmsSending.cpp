@@ -86,6 +86,8 @@ void GroupSmsSending::sendNext()
 void GroupSmsSending::finish()
 {
     const QList<QStringList> unsent = m_plan.batches.mid(m_next);
+    for (const QStringList &batch : unsent)
+        emit batchDone(GroupSmsPlan::unsentLogLine(batch));
     const QString message = GroupSmsPlan::resultMessage(m_lastResult, m_failed, unsent);
     m_running = false;
     m_stopRequested = false;

@@ -32,7 +32,7 @@ public:
     void stop();
 
 signals:
-    // One line for the send log per batch.
+    // One line for the send log per batch, sent or not.
     void batchDone(const QString &logLine);
     // The last batch went out or the send was stopped: the closing message.
     void finished(const QString &message);

@@ -236,7 +236,8 @@ void GroupSmsWindowTest::everyFailedBatchIsReported()
     QVERIFY(log.at(2).startsWith(QStringLiteral("发送成功 :  ")));
     // The last batch's message, then the failed batch and its numbers.
     QCOMPARE(f.messages.texts(),
-             QStringList{QStringLiteral("成功!\n共 1 批发送失败，手机号为：") + all.mid(200, 200).join(QStringLiteral(", "))});
+             QStringList{QStringLiteral("成功!\n共 1 批发送失败，手机号为：") + all.mid(200, 10).join(QStringLiteral(", "))
+                         + QStringLiteral(" 等 200 个（详见发送的短信记录）")});
 }
 
 void GroupSmsWindowTest::missingLibraryIsReportedAsSuch()
@@ -254,12 +255,16 @@ void GroupSmsWindowTest::missingLibraryIsReportedAsSuch()
     window.sendMessages();
     QTRY_VERIFY(!window.sending().isRunning());
     // One try: a library that does not load stops the send.
-    QCOMPARE(logLines(window).size(), 1);
-    QVERIFY(logLines(window).first().startsWith(QStringLiteral("发送失败  : ")));
+    const QStringList log = logLines(window);
+    QCOMPARE(log.size(), 2);
+    QVERIFY(log.at(0).startsWith(QStringLiteral("发送失败  : ") + all.mid(0, 200).join(QLatin1Char(',')) + " : "));
+    QCOMPARE(log.at(1), QStringLiteral("未发送  : ") + all.mid(200).join(QLatin1Char(',')));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("加载 EUCPComm.DLL 动态库失败\n共 1 批发送失败，手机号为：")
-                                           + all.mid(0, 200).join(QStringLiteral(", "))
+                                           + all.mid(0, 10).join(QStringLiteral(", "))
+                                           + QStringLiteral(" 等 200 个（详见发送的短信记录）")
                                            + QStringLiteral("\n共 1 批未发送，手机号为：")
-                                           + all.mid(200).join(QStringLiteral(", "))});
+                                           + all.mid(200, 10).join(QStringLiteral(", "))
+                                           + QStringLiteral(" 等 50 个（详见发送的短信记录）")});
     QVERIFY(!messages.texts().join(QString()).contains(QStringLiteral("请检查网络连接")));
 }
 
@@ -443,7 +448,11 @@ void GroupSmsWindowTest::closingDuringASend()
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.fake.calls().size(), 1);
         QCOMPARE(f.messages.last(), QStringLiteral("成功!\n共 2 批未发送，手机号为：")
-                                        + all.mid(200).join(QStringLiteral(", ")));
+                                        + all.mid(200, 10).join(QStringLiteral(", "))
+                                        + QStringLiteral(" 等 250 个（详见发送的短信记录）"));
+        QCOMPARE(logLines(*f.window).mid(1),
+                 (QStringList{QStringLiteral("未发送  : ") + all.mid(200, 200).join(QLatin1Char(',')),
+                              QStringLiteral("未发送  : ") + all.mid(400).join(QLatin1Char(','))}));
         QCOMPARE(signatures(), QStringList{QStringLiteral("6SDK-1|星辰")});
         // Nothing else goes out later.
         QTest::qWait(300);

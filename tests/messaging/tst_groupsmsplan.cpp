@@ -227,6 +227,15 @@ void GroupSmsPlanTest::resultMessageNamesFailedAndUnsentBatches()
     QCOMPARE(GroupSmsPlan::resultMessage(-1, {{A}}, {{B}}),
              QStringLiteral("加载 EUCPComm.DLL 动态库失败\n共 1 批发送失败，手机号为：13800000001"
                             "\n共 1 批未发送，手机号为：13800000002"));
+    // Long lists name their first ten numbers and count them all, so the box
+    // fits on the screen; the log has every batch whole.
+    const QStringList many = mobiles(250);
+    QCOMPARE(GroupSmsPlan::resultMessage(1, {}, {many.mid(0, 200), many.mid(200)}),
+             QStringLiteral("成功!\n共 2 批未发送，手机号为：") + many.mid(0, 10).join(QStringLiteral(", "))
+                 + QStringLiteral(" 等 250 个（详见发送的短信记录）"));
+    QCOMPARE(GroupSmsPlan::resultMessage(1, {mobiles(10)}, {}),
+             QStringLiteral("成功!\n共 1 批发送失败，手机号为：") + mobiles(10).join(QStringLiteral(", ")));
+    QCOMPARE(GroupSmsPlan::unsentLogLine({A, B}), QStringLiteral("未发送  : 13800000001,13800000002"));
 }
 
 void GroupSmsPlanTest::removeTakesOneItem_data()

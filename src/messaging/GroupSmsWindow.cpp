@@ -55,6 +55,13 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
 
     // 查询余额 sits beside 发送短信.
     ui->sendRow->insertWidget(1, account().form().Btn_Balance);
+    // The registration details open below the account row: bring them into view.
+    connect(account().form().btzc, &QPushButton::clicked, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            ui->accountScroll->ensureWidgetVisible(account().form().Edt_EntName);
+            account().form().Edt_EntName->setFocus();
+        });
+    });
 
     // The phone list is not to be copied out: no copy key, no context menu.
     ui->Edt_Sms_Phone->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "EnterChain.h"
 #include "ExcelImportLauncher.h"
 #include "Grid.h"
+#include "GroupSmsWindow.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "PartnerFields.h"
@@ -79,6 +80,8 @@ PartnersPage::PartnersPage(TFrm_shopmanage &window, QWidget *parent)
     connect(ui->SBCANCELFIND, &QPushButton::clicked, this, &PartnersPage::SBCANCELFINDClick);
     connect(ui->SBKHGLPrint, &QPushButton::clicked, this, &PartnersPage::SBKHGLPrintClick);
     connect(ui->DBGridEh5, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { DBGridEh5CellClick(row); });
+    // The one group SMS window of the main window, as the menu opens it.
+    connect(ui->BTdxqf, &QPushButton::clicked, this, [this] { GroupSmsWindow::open(&m_window); });
 
     // PopEXCEL: the import of this kind of partner; all records again after it.
     auto *popExcel = new QMenu(this);

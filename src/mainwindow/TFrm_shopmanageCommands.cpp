@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "DebtStatisticsCommands.h"
 #include "Desktop.h"
+#include "GroupSmsWindow.h"
 #include "Messages.h"
 #include "TFrmXTSZ.h"
 #include "TFrmabout.h"
@@ -48,6 +49,7 @@ void TFrm_shopmanage::wireCommands()
     connect(f.NZXSJ, &QAction::triggered, this, &TFrm_shopmanage::NZXSJClick);
     connect(f.NBZSC, &QAction::triggered, this, &TFrm_shopmanage::NBZSCClick);
     connect(f.N6, &QAction::triggered, this, &TFrm_shopmanage::N6Click);
+    connect(f.NQFDX, &QAction::triggered, this, [this] { GroupSmsWindow::open(this); });
     connect(f.NXTSZ, &QAction::triggered, this, [this] { showSystemSettings(this); });
     connect(f.N7, &QAction::triggered, this, [this] { showAboutBox(this, windowTitle()); });
     wireDebtStatistics(*this);

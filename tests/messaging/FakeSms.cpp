@@ -10,6 +10,7 @@ FakeSms::FakeSms(const QString &folder, bool install)
         QFile::copy(QStringLiteral(FAKE_SMS_LIBRARY), folder + QStringLiteral("/libEUCPComm.so"));
     qputenv("KAVANTO_FAKE_SMS_LOG", QFile::encodeName(m_log));
     qunsetenv("KAVANTO_FAKE_SMS_RESULT");
+    qunsetenv("KAVANTO_FAKE_SMS_RESULTS");
     qunsetenv("KAVANTO_FAKE_SMS_BALANCE");
 }
 
@@ -17,12 +18,21 @@ FakeSms::~FakeSms()
 {
     qunsetenv("KAVANTO_FAKE_SMS_LOG");
     qunsetenv("KAVANTO_FAKE_SMS_RESULT");
+    qunsetenv("KAVANTO_FAKE_SMS_RESULTS");
     qunsetenv("KAVANTO_FAKE_SMS_BALANCE");
 }
 
 void FakeSms::setResult(int code)
 {
     qputenv("KAVANTO_FAKE_SMS_RESULT", QByteArray::number(code));
+}
+
+void FakeSms::setResults(const QList<int> &codes)
+{
+    QByteArrayList texts;
+    for (int code : codes)
+        texts << QByteArray::number(code);
+    qputenv("KAVANTO_FAKE_SMS_RESULTS", texts.join(','));
 }
 
 void FakeSms::setBalance(const QByteArray &bytes)

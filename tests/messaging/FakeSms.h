@@ -12,6 +12,8 @@ public:
     ~FakeSms();
 
     void setResult(int code);
+    // The codes of the next calls, one each, in order; then setResult's.
+    void setResults(const QList<int> &codes);
     void setBalance(const QByteArray &bytes);
     // One entry per call: the function's name, then its arguments decoded from GBK.
     QList<QStringList> calls() const;

@@ -32,3 +32,49 @@ private slots:
     void balance_data();
     void balance();
 };
+
+class GroupSmsPlanTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void batchesOfTwoHundred_data();
+    void batchesOfTwoHundred();
+    void numbersAreSplitWithoutEmptyItems_data();
+    void numbersAreSplitWithoutEmptyItems();
+    void checksInTheirOrder_data();
+    void checksInTheirOrder();
+    void gbkLengthLimit_data();
+    void gbkLengthLimit();
+    void scheduledTime_data();
+    void scheduledTime();
+    void logLinesAndStatus();
+    void resultMessageNamesFailedAndUnsentBatches();
+    void removeTakesOneItem_data();
+    void removeTakesOneItem();
+    void ticksBuildThePhoneList_data();
+    void ticksBuildThePhoneList();
+    void tickAllListsEachNumberOnce();
+};
+
+class GroupSmsWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sendsInBatches_data();
+    void sendsInBatches();
+    void refusedSendCallsNothing_data();
+    void refusedSendCallsNothing();
+    void scheduledSendPassesTheTime();
+    void everyFailedBatchIsReported();
+    void missingLibraryIsReportedAsSuch();
+    void signatureIsStored_data();
+    void signatureIsStored();
+    void ticksShareNumbers();
+    void clicksOnTheGridToggleOnce();
+    void staysResponsiveWhileSending();
+    void closingDuringASend_data();
+    void closingDuringASend();
+    void phoneListCannotBeCopied();
+    void showingStartsAfreshButKeepsTheMessage();
+    void phrases();
+};

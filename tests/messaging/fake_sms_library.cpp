@@ -1,13 +1,16 @@
 // A stand-in for the SMS gateway's client library. Every call appends a line to
 // the file named by KAVANTO_FAKE_SMS_LOG: the function's name and its string
 // arguments, separated by tabs, as the raw bytes received. Every call returns
-// KAVANTO_FAKE_SMS_RESULT (1 when unset); GetBalance copies the bytes of
-// KAVANTO_FAKE_SMS_BALANCE into the caller's buffer, at most 10 of them.
+// the first code of the comma-separated KAVANTO_FAKE_SMS_RESULTS, which it
+// takes off the list, or else KAVANTO_FAKE_SMS_RESULT (1 when unset);
+// GetBalance copies the bytes of KAVANTO_FAKE_SMS_BALANCE into the caller's
+// buffer, at most 10 of them.
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace {
 void record(const char *name, std::initializer_list<const char *> args)
@@ -29,6 +32,13 @@ void record(const char *name, std::initializer_list<const char *> args)
 
 int result()
 {
+    if (const char *list = std::getenv("KAVANTO_FAKE_SMS_RESULTS"); list && *list) {
+        const std::string codes(list);
+        const std::size_t comma = codes.find(',');
+        const int code = std::atoi(codes.substr(0, comma).c_str());
+        setenv("KAVANTO_FAKE_SMS_RESULTS", comma == std::string::npos ? "" : codes.substr(comma + 1).c_str(), 1);
+        return code;
+    }
     const char *value = std::getenv("KAVANTO_FAKE_SMS_RESULT");
     return value ? std::atoi(value) : 1;
 }

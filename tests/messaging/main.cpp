@@ -15,5 +15,13 @@ int main(int argc, char **argv)
         AccountTest test;
         status |= QTest::qExec(&test, argc, argv);
     }
+    {
+        GroupSmsPlanTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        GroupSmsWindowTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
     return status;
 }

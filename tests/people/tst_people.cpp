@@ -2,6 +2,7 @@
 #include "ColumnLayout.h"
 #include "ControlEvents.h"
 #include "Grid.h"
+#include "GroupSmsWindow.h"
 #include "PartnerRecords.h"
 #include "PartnersPage.h"
 #include "RecordingDesktop.h"
@@ -125,6 +126,7 @@ private slots:
     void partnerEditDuplicateTest();
     void partnerDelete();
     void partnerAddCarriesTheUserUnderOperatorLock();
+    void groupSmsOpensFromTheMenuAndThePartnersPage();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -545,6 +547,29 @@ void PeopleTest::partnerAddCarriesTheUserUnderOperatorLock()
     page->SBKHGLDelClick();
     QCOMPARE(m_messages->last(), QStringLiteral("您无此权限。"));
     QCOMPARE(PartnerNames::all(Kind::Supplier), QStringList{QStringLiteral("华丰")});
+}
+
+void PeopleTest::groupSmsOpensFromTheMenuAndThePartnersPage()
+{
+    addPartner(Kind::Customer, QStringLiteral("张三"));
+    Fixture f(QStringLiteral("u1"), QStringLiteral("khglright"));
+    QVERIFY(!f.window->findChild<GroupSmsWindow *>());
+    f.window->form().NQFDX->trigger();
+    auto *sms = f.window->findChild<GroupSmsWindow *>();
+    QVERIFY(sms);
+    QVERIFY(sms->isVisible());
+    QCOMPARE(sms->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(sms->windowTitle(), QStringLiteral("群发短信"));
+    QCOMPARE(sms->kind(), Kind::Customer);
+    sms->reject();
+    QVERIFY(!sms->isVisible());
+
+    // The partners page's button shows the same window again.
+    f.partnersPage->openKind(Kind::Customer);
+    f.partnersPage->form().BTdxqf->click();
+    QCOMPARE(f.window->findChildren<GroupSmsWindow *>().size(), 1);
+    QVERIFY(sms->isVisible());
+    sms->reject();
 }
 
 QTEST_MAIN(PeopleTest)

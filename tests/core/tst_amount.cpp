@@ -14,6 +14,9 @@ private slots:
     void roundsTiesToEven();
     void storedDoublesEnterThroughTheirText();
     void largeValuesNeverWrap();
+    void sumsExactly_data();
+    void sumsExactly();
+    void displaysBeyondADouble();
 };
 
 void AmountTest::parsesAndWritesExactText_data()
@@ -114,6 +117,48 @@ void AmountTest::largeValuesNeverWrap()
     QVERIFY(!Amount::parse("1000000000000000.0001")->isStorable());
     QCOMPARE((*Amount::parse("922337203685477.5807") + *Amount::parse("1")).toText(),
              QStringLiteral("922337203685478.5807"));
+}
+
+void AmountTest::sumsExactly_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("none") << QList<double>{} << "0";
+    QTest::newRow("0.1 + 0.2") << QList<double>{0.1, 0.2} << "0.3";
+    QTest::newRow("back to zero") << QList<double>{0.1, 0.2, -0.3} << "0";
+    QTest::newRow("mixed scales") << QList<double>{30.46155, -30.46, 1e15, -1e15} << "0.00155";
+    QTest::newRow("long shortest forms") << QList<double>{0.1 + 0.2, 1.0 / 3} << "0.63333333333333334";
+    QTest::newRow("extremes") << QList<double>{1e308, 5e-324, -1e308} << QString("0.") + QString(323, '0') + "5";
+    QTest::newRow("not finite is zero") << QList<double>{qInf(), qQNaN(), 2.5} << "2.5";
+}
+
+void AmountTest::sumsExactly()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QString, total);
+    AmountSum sum;
+    QVERIFY(sum.isEmpty());
+    Amount expected;
+    for (double v : values) {
+        sum.add(v);
+        expected += Amount::fromDouble(v);
+    }
+    QCOMPARE(sum.isEmpty(), values.isEmpty());
+    QCOMPARE(sum.total().toText(), total);
+    QVERIFY(sum.total() == expected);
+    // Integers and exact amounts join the same total.
+    sum.add(qint64(-7));
+    sum.add(*Amount::parse("7.000000000000000000001"));
+    QCOMPARE(sum.total(), expected + *Amount::parse("0.000000000000000000001"));
+}
+
+void AmountTest::displaysBeyondADouble()
+{
+    QCOMPARE(Amount::parse("30.46155")->toDisplayText(), QStringLiteral("30.46155"));
+    QCOMPARE(Amount::parse("1e309")->toDisplayText(), QStringLiteral("1e+309"));
+    QCOMPARE(Amount::parse("-1234567890123456789e300")->toDisplayText(), QStringLiteral("-1.23456789012346e+318"));
+    QCOMPARE(Amount::parse("9999999999999999e300")->toDisplayText(), QStringLiteral("1e+316"));
+    QVERIFY(Amount::notStorableMessage(QStringLiteral("合计")).startsWith(QStringLiteral("合计")));
 }
 
 QTEST_GUILESS_MAIN(AmountTest)

@@ -33,6 +33,9 @@ void AmountTest::parsesAndWritesExactText_data()
     QTest::newRow("negative exponent") << "25e-6" << "0.000025";
     QTest::newRow("blanks") << "  12.99 " << "12.99";
     QTest::newRow("huge") << "1e20" << "100000000000000000000";
+    QTest::newRow("integer") << "12" << "12";
+    QTest::newRow("decimal") << "12.50" << "12.5";
+    QTest::newRow("sign") << "+5" << "5";
 }
 
 void AmountTest::parsesAndWritesExactText()
@@ -46,7 +49,7 @@ void AmountTest::parsesAndWritesExactText()
 
 void AmountTest::refusesWhatIsNoNumber()
 {
-    for (const char *text : {"", " ", "abc", "1.2.3", "1,5", "--1", ".", "e5", "1e", "0x10", "1e99999"})
+    for (const char *text : {"", " ", "abc", "1.2.3", "1,5", "--1", ".", "e5", "1e", "0x10", "1e99999", "12a"})
         QVERIFY2(!Amount::parse(QString::fromLatin1(text)).has_value(), text);
 }
 

@@ -328,6 +328,24 @@ void AmountSum::add(double value)
     ++m_count;
     if (!std::isfinite(value) || value == 0.0)
         return;
+    // Fast path for what money and quantities mostly are: the fewest decimals
+    // k <= 6 whose decimal reads back as the value is its shortest form. Below
+    // 2^50 the scaled product is off by less than 1/8, so rounding it finds
+    // that decimal whenever there is one.
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    for (int k = 0; k <= 6; ++k) {
+        const double scaled = value * kPowers[k];
+        if (std::fabs(scaled) >= 1125899906842624.0) // 2^50
+            break;
+        const double digits = std::nearbyint(scaled);
+        if (digits / kPowers[k] == value) {
+            const int bucket = -k - kLowestExponent;
+            m_parts->sums[bucket] += static_cast<qint64>(digits);
+            m_parts->lowest = std::min(m_parts->lowest, bucket);
+            m_parts->highest = std::max(m_parts->highest, bucket);
+            return;
+        }
+    }
     char text[40];
     const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     qint64 digits = 0;

@@ -142,7 +142,7 @@ SqlCondition searchStatement(const Search &search)
         c += SqlCondition{QStringLiteral(" AND 经手人 = ?"), {search.currentUser}};
 
     if (showsTotals(search))
-        return SqlCondition{QStringLiteral("SELECT 活动名称, sum(金额) AS 金额 FROM zjsz WHERE (1=1)"), {}} + c
+        return SqlCondition{QStringLiteral("SELECT 活动名称, amount_sum(金额) AS 金额 FROM zjsz WHERE (1=1)"), {}} + c
             + SqlCondition{QStringLiteral(" GROUP BY 活动名称"), {}};
     return SqlCondition{kListColumns + QStringLiteral(" WHERE (1=1)"), {}} + c + SqlCondition{kNewestFirst, {}};
 }

@@ -1,6 +1,9 @@
 #include "Amount.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
 
 class AmountTest : public QObject
 {
@@ -16,6 +19,7 @@ private slots:
     void largeValuesNeverWrap();
     void sumsExactly_data();
     void sumsExactly();
+    void sumAgreesWithShortestText();
     void displaysBeyondADouble();
 };
 
@@ -153,6 +157,31 @@ void AmountTest::sumsExactly()
     sum.add(qint64(-7));
     sum.add(*Amount::parse("7.000000000000000000001"));
     QCOMPARE(sum.total(), expected + *Amount::parse("0.000000000000000000001"));
+}
+
+void AmountTest::sumAgreesWithShortestText()
+{
+    // Each value alone, so a wrong decimal for any one of them shows: money of
+    // up to six decimals, values near the fast path's edges, and random bits.
+    QRandomGenerator random(20240611);
+    QList<double> values{0.1, 0.7, 1.1, 2.675, 30.46155, 1e-7, 123456.789012, 1125899906842.623,
+                         1125899906842624.0, 9007199254740993.0, 0.1 + 0.2, 1.0 / 3, 5e-324, 1.7976931348623157e308};
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random.bounded(8));
+        values << double(random.bounded(qint64(1) << 52) - (qint64(1) << 51)) / std::pow(10.0, decimals + random.bounded(10));
+        quint64 bits = random.generate64();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values << any;
+    }
+    for (double v : values) {
+        AmountSum sum;
+        sum.add(v);
+        if (!(sum.total() == Amount::fromDouble(v)))
+            QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                 .arg(QString::number(v, 'g', 17), sum.total().toText(), Amount::fromDouble(v).toText())));
+    }
 }
 
 void AmountTest::displaysBeyondADouble()

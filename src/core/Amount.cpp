@@ -4,7 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <array>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <gmpxx.h>
@@ -283,11 +283,6 @@ namespace {
 
 __extension__ using Wide = __int128;
 
-// Decimal exponents of a double's shortest form: digits x 10^e with up to 17
-// digits, e from -324 - 16 to 308.
-constexpr int kLowestExponent = -340;
-constexpr int kBuckets = 308 - kLowestExponent + 1;
-
 mpz_class toMpz(Wide value)
 {
     const bool negative = value < 0;
@@ -303,12 +298,25 @@ mpz_class toMpz(Wide value)
 
 // One integer sum per decimal exponent: a double's shortest form is an integer
 // of at most 17 digits times a power of ten, and 2^127 holds 10^21 of those.
+// A column of money uses a few exponents, so they are kept in a short list.
 struct AmountSum::Parts
 {
-    std::array<Wide, kBuckets> sums{};
-    int lowest = kBuckets;
-    int highest = -1;
+    struct Bucket {
+        int exponent;
+        Wide sum;
+    };
+    QVarLengthArray<Bucket, 4> buckets;
     mpq_class rest;
+
+    void add(int exponent, Wide digits)
+    {
+        for (Bucket &b : buckets)
+            if (b.exponent == exponent) {
+                b.sum += digits;
+                return;
+            }
+        buckets.append(Bucket{exponent, digits});
+    }
 };
 
 AmountSum::AmountSum() : m_parts(std::make_unique<Parts>()) {}
@@ -339,10 +347,7 @@ void AmountSum::add(double value)
             break;
         const double digits = std::nearbyint(scaled);
         if (digits / kPowers[k] == value) {
-            const int bucket = -k - kLowestExponent;
-            m_parts->sums[bucket] += static_cast<qint64>(digits);
-            m_parts->lowest = std::min(m_parts->lowest, bucket);
-            m_parts->highest = std::max(m_parts->highest, bucket);
+            m_parts->add(-k, static_cast<qint64>(digits));
             return;
         }
     }
@@ -361,19 +366,13 @@ void AmountSum::add(double value)
         }
     int exponent = 0;
     std::from_chars(c + 1 + (c[1] == '+'), written.ptr, exponent);
-    const int bucket = exponent - (count - 1) - kLowestExponent;
-    m_parts->sums[bucket] += negative ? -Wide(digits) : Wide(digits);
-    m_parts->lowest = std::min(m_parts->lowest, bucket);
-    m_parts->highest = std::max(m_parts->highest, bucket);
+    m_parts->add(exponent - (count - 1), negative ? -Wide(digits) : Wide(digits));
 }
 
 void AmountSum::add(qint64 value)
 {
     ++m_count;
-    const int bucket = -kLowestExponent;
-    m_parts->sums[bucket] += value;
-    m_parts->lowest = std::min(m_parts->lowest, bucket);
-    m_parts->highest = std::max(m_parts->highest, bucket);
+    m_parts->add(0, value);
 }
 
 void AmountSum::add(const Amount &value)
@@ -385,11 +384,11 @@ void AmountSum::add(const Amount &value)
 Amount AmountSum::total() const
 {
     mpq_class result = m_parts->rest;
-    for (int bucket = m_parts->lowest; bucket <= m_parts->highest; ++bucket) {
-        if (m_parts->sums[bucket] == 0)
+    for (const Parts::Bucket &bucket : m_parts->buckets) {
+        if (bucket.sum == 0)
             continue;
-        const int exponent = bucket + kLowestExponent;
-        const mpz_class sum = toMpz(m_parts->sums[bucket]);
+        const int exponent = bucket.exponent;
+        const mpz_class sum = toMpz(bucket.sum);
         mpq_class part;
         if (exponent >= 0)
             part = mpq_class(sum * powerOfTen(static_cast<unsigned long>(exponent)));

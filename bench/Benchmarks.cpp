@@ -108,12 +108,25 @@ Benchmark purchaseAdd()
             }};
 }
 
+// The money column of every sale added up, by SQLite's sum over doubles and by
+// the exact amount_sum, to see what exactness costs.
+Benchmark salesTotal(const QString &name, const QString &aggregate)
+{
+    return {name, [] { openDatabase(); },
+            [aggregate] {
+                Sql::scalar(QStringLiteral("SELECT %1(合计), %1(已付金额), %1(欠款金额) FROM ypck").arg(aggregate));
+            },
+            [] { closeDatabase(); }};
+}
+
 }
 
 QList<Benchmark> all()
 {
     QList<Benchmark> list{purchaseList(QStringLiteral("purchase-list-all"), 0),
-                          purchaseList(QStringLiteral("purchase-list-month"), 2), purchaseAdd()};
+                          purchaseList(QStringLiteral("purchase-list-month"), 2), purchaseAdd(),
+                          salesTotal(QStringLiteral("sales-total-sum"), QStringLiteral("sum")),
+                          salesTotal(QStringLiteral("sales-total-amount-sum"), QStringLiteral("amount_sum"))};
     list += stockBenchmarks();
     list += movementBenchmarks();
     return list;

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 #include <gmpxx.h>
 
@@ -242,13 +244,160 @@ QString Amount::toText() const
 
 QString Amount::toDisplayText() const
 {
-    return NumberText::general(toDouble());
+    const double d = toDouble();
+    if (std::isfinite(d))
+        return NumberText::general(d);
+    // Beyond a double: 15 significant digits of the exact value, as 'g' writes them.
+    mpz_class whole;
+    mpz_tdiv_q(whole.get_mpz_t(), m_value->q.get_num_mpz_t(), m_value->q.get_den_mpz_t());
+    long exponent = long(mpz_sizeinbase(whole.get_mpz_t(), 10)) - 1;
+    if (mpz_cmpabs(whole.get_mpz_t(), powerOfTen(static_cast<unsigned long>(exponent)).get_mpz_t()) < 0)
+        --exponent; // sizeinbase may count one digit too many
+    QString digits = QString::fromStdString(roundedScaled(m_value->q, 14 - exponent).get_str(10));
+    if (digits.size() > 15) { // rounded up to the next power of ten
+        digits.chop(1);
+        ++exponent;
+    }
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits.size() > 1)
+        digits.insert(1, QLatin1Char('.'));
+    return (sgn(m_value->q) < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral("e+")
+        + QString::number(exponent);
 }
 
 QString Amount::toFixed(int decimals) const
 {
     const int d = std::max(decimals, 0);
     return scaledToText(roundedScaled(m_value->q, d), d, sgn(m_value->q) < 0, false);
+}
+
+QString Amount::notStorableMessage(const QString &what)
+{
+    return what + QStringLiteral("的数值过大或位数过多,无法精确保存,请重新输入");
+}
+
+// ---- AmountSum
+
+namespace {
+
+__extension__ using Wide = __int128;
+
+mpz_class toMpz(Wide value)
+{
+    const bool negative = value < 0;
+    __extension__ using UWide = unsigned __int128;
+    const UWide magnitude = negative ? UWide(0) - UWide(value) : UWide(value);
+    mpz_class result(static_cast<unsigned long>(magnitude >> 64));
+    result <<= 64;
+    result += static_cast<unsigned long>(magnitude & ~0UL);
+    return negative ? mpz_class(-result) : result;
+}
+
+} // namespace
+
+// One integer sum per decimal exponent: a double's shortest form is an integer
+// of at most 17 digits times a power of ten, and 2^127 holds 10^21 of those.
+// A column of money uses a few exponents, so they are kept in a short list.
+struct AmountSum::Parts
+{
+    struct Bucket {
+        int exponent;
+        Wide sum;
+    };
+    QVarLengthArray<Bucket, 4> buckets;
+    mpq_class rest;
+
+    void add(int exponent, Wide digits)
+    {
+        for (Bucket &b : buckets)
+            if (b.exponent == exponent) {
+                b.sum += digits;
+                return;
+            }
+        buckets.append(Bucket{exponent, digits});
+    }
+};
+
+AmountSum::AmountSum() : m_parts(std::make_unique<Parts>()) {}
+AmountSum::AmountSum(const AmountSum &other) : m_parts(std::make_unique<Parts>(*other.m_parts)), m_count(other.m_count) {}
+AmountSum &AmountSum::operator=(const AmountSum &other)
+{
+    if (this != &other) {
+        *m_parts = *other.m_parts;
+        m_count = other.m_count;
+    }
+    return *this;
+}
+AmountSum::~AmountSum() = default;
+
+void AmountSum::add(double value)
+{
+    ++m_count;
+    if (!std::isfinite(value) || value == 0.0)
+        return;
+    // Fast path for what money and quantities mostly are: the fewest decimals
+    // k <= 6 whose decimal reads back as the value is its shortest form. Below
+    // 2^50 the scaled product is off by less than 1/8, so rounding it finds
+    // that decimal whenever there is one.
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    for (int k = 0; k <= 6; ++k) {
+        const double scaled = value * kPowers[k];
+        if (std::fabs(scaled) >= 1125899906842624.0) // 2^50
+            break;
+        const double digits = std::nearbyint(scaled);
+        if (digits / kPowers[k] == value) {
+            m_parts->add(-k, static_cast<qint64>(digits));
+            return;
+        }
+    }
+    char text[40];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    qint64 digits = 0;
+    int count = 0;
+    const char *c = text;
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    for (; c < written.ptr && *c != 'e'; ++c)
+        if (*c != '.') {
+            digits = digits * 10 + (*c - '0');
+            ++count;
+        }
+    int exponent = 0;
+    std::from_chars(c + 1 + (c[1] == '+'), written.ptr, exponent);
+    m_parts->add(exponent - (count - 1), negative ? -Wide(digits) : Wide(digits));
+}
+
+void AmountSum::add(qint64 value)
+{
+    ++m_count;
+    m_parts->add(0, value);
+}
+
+void AmountSum::add(const Amount &value)
+{
+    ++m_count;
+    m_parts->rest += value.m_value->q;
+}
+
+Amount AmountSum::total() const
+{
+    mpq_class result = m_parts->rest;
+    for (const Parts::Bucket &bucket : m_parts->buckets) {
+        if (bucket.sum == 0)
+            continue;
+        const int exponent = bucket.exponent;
+        const mpz_class sum = toMpz(bucket.sum);
+        mpq_class part;
+        if (exponent >= 0)
+            part = mpq_class(sum * powerOfTen(static_cast<unsigned long>(exponent)));
+        else
+            part = mpq_class(sum, powerOfTen(static_cast<unsigned long>(-exponent)));
+        part.canonicalize();
+        result += part;
+    }
+    return Amount(std::make_unique<Amount::Value>(Amount::Value{result}));
 }
 
 #undef AMOUNT_OF

@@ -60,10 +60,38 @@ public:
     // Rounded ties to even and written with exactly n decimals ("10.000000").
     QString toFixed(int decimals) const;
 
+    // The refusal for an amount that isStorable() turns down; what names the field.
+    static QString notStorableMessage(const QString &what);
+
 private:
+    friend class AmountSum;
     struct Value;
     explicit Amount(std::unique_ptr<Value> value);
     std::unique_ptr<Value> m_value;
+};
+
+// Adds many amounts exactly, and fast enough for a column of a million rows: a
+// double enters through its shortest round-trip text, as in Amount::fromDouble,
+// but without building a rational per value.
+class AmountSum
+{
+public:
+    AmountSum();
+    AmountSum(const AmountSum &other);
+    AmountSum &operator=(const AmountSum &other);
+    ~AmountSum();
+
+    void add(double value);
+    void add(qint64 value);
+    void add(const Amount &value);
+    // Nothing was added (an SQL sum of no rows is null, not zero).
+    bool isEmpty() const { return m_count == 0; }
+    Amount total() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    qint64 m_count = 0;
 };
 
 Q_DECLARE_METATYPE(Amount)

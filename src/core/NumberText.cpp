@@ -1,6 +1,5 @@
 #include "NumberText.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace NumberText {
@@ -43,44 +42,6 @@ double roundHalfEven(double value, int decimals)
         ++mantissa;
     const double magnitude = QStringLiteral("%1e%2").arg(mantissa).arg(-decimals).toDouble();
     return value < 0 ? -magnitude : magnitude;
-}
-
-qint64 toTenThousandths(double value)
-{
-    return std::llround(roundHalfEven(value, 4) * 10000.0);
-}
-
-double fromTenThousandths(qint64 units)
-{
-    return QStringLiteral("%1e-4").arg(units).toDouble();
-}
-
-bool parseAmount(const QString &text, double *value)
-{
-    static const QRegularExpression pattern(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!pattern.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok && value)
-        *value = v;
-    return ok;
-}
-
-bool hasAtMostFourDecimals(const QString &text)
-{
-    const QString t = text.trimmed();
-    const int point = t.indexOf(QLatin1Char('.'));
-    return point < 0 || t.size() - point - 1 <= 4;
-}
-
-QString owedText(double total, double paid)
-{
-    const qint64 owed = toTenThousandths(total) - toTenThousandths(paid);
-    if (owed <= 0)
-        return QStringLiteral("0");
-    return general(fromTenThousandths(owed));
 }
 
 QString vbStr(double value)

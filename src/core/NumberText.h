@@ -9,17 +9,6 @@ QString general(double value);
 // Rounds to n decimals with ties to even, deciding ties on the value's
 // 15-significant-digit decimal form (2.675 -> 2.68 at n = 2, 0.125 -> 0.12).
 double roundHalfEven(double value, int decimals);
-// Money as integer ten-thousandths, rounded ties to even.
-qint64 toTenThousandths(double value);
-double fromTenThousandths(qint64 units);
-// Parses a typed amount: digits with one optional point, optional leading minus,
-// surrounding blanks ignored. False for empty or malformed text.
-bool parseAmount(const QString &text, double *value);
-// True when the text has at most four decimals (money precision).
-bool hasAtMostFourDecimals(const QString &text);
-// The owed amount of an entry page: (total - paid) in ten-thousandths, "0" when
-// not positive.
-QString owedText(double total, double paid);
 // VB's Str: a leading blank for zero and positive numbers, no leading zero
 // before the point (" 25.4", "-12.5", " .5", " 0").
 QString vbStr(double value);

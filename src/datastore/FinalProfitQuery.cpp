@@ -54,7 +54,7 @@ SqlCondition build(const PeriodValues &period)
     q.sql = QStringLiteral("with ");
     q += cost.commonTables();
     // Products without sales in the period give a null profit, which sum passes over.
-    q += QStringLiteral(", profit as (select coalesce(sum(round(ypck1.出库金额1 - ") + UnitCostQuery::chain()
+    q += QStringLiteral(", profit as (select coalesce(amount_sum(round(ypck1.出库金额1 - ") + UnitCostQuery::chain()
         + QStringLiteral(" * ypck1.出库数量1, 2)), 0) as 累计利润 from spxx");
     for (const char *alias : {"yprkall", "yprk1", "yprk2", "yprk3", "ypck1"})
         q += UnitCostQuery::leftJoin(QLatin1String(alias));
@@ -70,12 +70,12 @@ SqlCondition build(const PeriodValues &period)
         " round(b.经营支出 + c.采购进货 + f.销售退货, 4) as 累计支出,"
         " round(a.经营收入 + e.销售出货 + d.采购退货 - b.经营支出 - c.采购进货 - f.销售退货, 4) as 最终收益"
         " from ");
-    const QString paid = QStringLiteral("sum(已付金额)");
-    const QString paidBack = QStringLiteral("abs(sum(已付金额))");
-    q += total(QStringLiteral("sum(金额)"), QStringLiteral("经营收入"), QStringLiteral("zjsz"),
+    const QString paid = QStringLiteral("amount_sum(已付金额)");
+    const QString paidBack = QStringLiteral("abs(amount_sum(已付金额))");
+    q += total(QStringLiteral("amount_sum(金额)"), QStringLiteral("经营收入"), QStringLiteral("zjsz"),
                activityOfType(QStringLiteral("经营收入")), z, QStringLiteral("a"));
     q += QStringLiteral(", ");
-    q += total(QStringLiteral("abs(sum(金额))"), QStringLiteral("经营支出"), QStringLiteral("zjsz"),
+    q += total(QStringLiteral("abs(amount_sum(金额))"), QStringLiteral("经营支出"), QStringLiteral("zjsz"),
                activityOfType(QStringLiteral("经营支出")), z, QStringLiteral("b"));
     q += QStringLiteral(", ");
     q += total(paid, QStringLiteral("采购进货"), QStringLiteral("yprk"), plain(QStringLiteral("合计 >= 0")), p,

@@ -1,4 +1,6 @@
 #pragma once
+#include "Amount.h"
+
 #include <QDate>
 #include <QString>
 
@@ -7,23 +9,23 @@
 namespace ReturnOffset {
 
 struct Amounts {
-    double paid = 0; // 已付金额 of the return row (zero or negative)
-    double owed = 0; // 欠款金额 of the return row (zero or negative)
+    Amount paid; // 已付金额 of the return row (zero or negative)
+    Amount owed; // 欠款金额 of the return row (zero or negative)
 };
 
-// From the partner's debt D and the return's value R (> 0). Computed in
-// ten-thousandths, so paid + owed is exactly -R.
-Amounts split(double debt, double returnValue);
+// From the partner's debt D and the return's value R (> 0). Exact, with no
+// rounding, so paid + owed is exactly -R.
+Amounts split(const Amount &debt, const Amount &returnValue);
 
 enum class Side { Purchases, Sales };
 
 // Σ欠款金额 of the partner's rows in yprk (Purchases) or ypck (Sales) dated on or
-// before the date, leaving out the row being edited (excludeId empty: none).
-// Throws Sql::Error.
-double partnerDebt(Side side, const QString &partner, const QDate &date, const QString &excludeId = {});
+// before the date, leaving out the row being edited (excludeId empty: none),
+// added exactly. Throws Sql::Error.
+Amount partnerDebt(Side side, const QString &partner, const QDate &date, const QString &excludeId = {});
 
 // Both steps: the amounts of a return row worth returnValue.
-Amounts forReturn(Side side, const QString &partner, const QDate &date, double returnValue,
+Amounts forReturn(Side side, const QString &partner, const QDate &date, const Amount &returnValue,
                   const QString &excludeId = {});
 
 }

@@ -54,9 +54,9 @@ std::optional<double> lastPriceFromAnyone(const QString &code, const QString &sp
 
 Debt customerDebt(const QString &customer)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT round(sum(欠款金额), 4), "
-                                          "round(sum(iif(欠款金额 > 0, 欠款金额, 0)), 4), "
-                                          "round(sum(iif(欠款金额 < 0, 欠款金额, 0)), 4) FROM ypck WHERE 客户 = ?"),
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT round(amount_sum(欠款金额), 4), "
+                                          "round(amount_sum(iif(欠款金额 > 0, 欠款金额, 0)), 4), "
+                                          "round(amount_sum(iif(欠款金额 < 0, 欠款金额, 0)), 4) FROM ypck WHERE 客户 = ?"),
                            {customer.trimmed()});
     Debt d;
     if (q.next()) {

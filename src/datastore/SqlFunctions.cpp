@@ -1,9 +1,11 @@
 #include "SqlFunctions.h"
 
+#include "Amount.h"
 #include "DateText.h"
 #include "NumberText.h"
 
 #include <QString>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -87,6 +89,73 @@ void formatFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, text);
 }
 
+// amount_sum(x) and amount_sum_text(x): sum(x) added exactly, each REAL through
+// its shortest round-trip text, so 0.1 + 0.2 - 0.3 is 0 and no float residue
+// makes a debt. Text counts by its number (its leading number when it is no
+// number, as sum does); nulls are passed over and no value gives null.
+void amountSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto **slot = static_cast<AmountSum **>(sqlite3_aggregate_context(ctx, sizeof(AmountSum *)));
+    if (!slot) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (!*slot)
+        *slot = new AmountSum;
+    sqlite3_value *v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        (*slot)->add(qint64(sqlite3_value_int64(v)));
+        return;
+    case SQLITE_TEXT:
+        if (const std::optional<Amount> parsed = Amount::parse(argText(v))) {
+            (*slot)->add(*parsed);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    (*slot)->add(sqlite3_value_double(v));
+}
+
+// Takes the sum out of the context; null when no value was added.
+std::unique_ptr<AmountSum> takeSum(sqlite3_context *ctx)
+{
+    auto **slot = static_cast<AmountSum **>(sqlite3_aggregate_context(ctx, 0));
+    std::unique_ptr<AmountSum> sum(slot ? *slot : nullptr);
+    if (sum && sum->isEmpty())
+        sum.reset();
+    return sum;
+}
+
+void amountSumFinal(sqlite3_context *ctx)
+{
+    const std::unique_ptr<AmountSum> sum = takeSum(ctx);
+    if (!sum)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_double(ctx, sum->total().toDouble());
+}
+
+void amountSumTextFinal(sqlite3_context *ctx)
+{
+    const std::unique_ptr<AmountSum> sum = takeSum(ctx);
+    if (!sum)
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, sum->total().toText());
+}
+
+bool addAggregate(sqlite3 *db, const char *name, void (*final)(sqlite3_context *))
+{
+    return sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                      amountSumStep, final, nullptr)
+        == SQLITE_OK;
+}
+
 bool add(sqlite3 *db, const char *name, int args, void (*fn)(sqlite3_context *, int, sqlite3_value **))
 {
     return sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -110,6 +179,8 @@ bool registerAll(sqlite3 *handle)
     ok &= add(handle, "day", 1, dayFunction);
     ok &= add(handle, "Str", 1, strFunction);
     ok &= add(handle, "format", 2, formatFunction);
+    ok &= addAggregate(handle, "amount_sum", amountSumFinal);
+    ok &= addAggregate(handle, "amount_sum_text", amountSumTextFinal);
     return ok;
 }
 

@@ -35,10 +35,10 @@ SqlCondition UnitCostQuery::groupedTable(const QString &name, const QString &tab
                                          const QString &quantityAlias, const QString &amountAlias, bool roundQuantity,
                                          const SqlCondition &condition)
 {
-    const QString quantity = roundQuantity ? QStringLiteral("round(sum(%1), 4)").arg(quantityColumn)
-                                           : QStringLiteral("sum(%1)").arg(quantityColumn);
+    const QString quantity = roundQuantity ? QStringLiteral("round(amount_sum(%1), 4)").arg(quantityColumn)
+                                           : QStringLiteral("amount_sum(%1)").arg(quantityColumn);
     SqlCondition part;
-    part.sql = QStringLiteral("%1 as (select %2, %3 as %4, sum(合计) as %5 from %6 where 1=1")
+    part.sql = QStringLiteral("%1 as (select %2, %3 as %4, amount_sum(合计) as %5 from %6 where 1=1")
                    .arg(name, kKeys, quantity, quantityAlias, amountAlias, table);
     part += condition;
     part.sql += QStringLiteral(" group by %1)").arg(kKeys);

@@ -26,9 +26,14 @@ MovementRecords::Row rowToStore(const MovementEntryRules::Entry &e, const Moveme
         r.total = -v.total;
         const auto offset = ReturnOffset::forReturn(
             side == MovementRecords::Side::Purchases ? ReturnOffset::Side::Purchases : ReturnOffset::Side::Sales,
-            r.partner, r.date, v.total, editedId ? QString::number(editedId) : QString());
-        r.paid = offset.paid;
-        r.owed = offset.owed;
+            r.partner, r.date, Amount::fromDouble(v.total), editedId ? QString::number(editedId) : QString());
+        // Stored as they are computed, so 已付金额 + 欠款金额 = 合计 holds as read back.
+        if (!offset.paid.isStorable())
+            throw Refusal{Amount::notStorableMessage(QStringLiteral("已付金额"))};
+        if (!offset.owed.isStorable())
+            throw Refusal{Amount::notStorableMessage(QStringLiteral("欠款金额"))};
+        r.paid = offset.paid.toDouble();
+        r.owed = offset.owed.toDouble();
     } else {
         r.quantity = v.quantity;
         r.total = v.total;

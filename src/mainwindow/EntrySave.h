@@ -10,9 +10,15 @@ class QWidget;
 // storing it.
 namespace EntrySave {
 
+// A row that cannot be stored as computed: the message says why.
+struct Refusal {
+    QString message;
+};
+
 // The row as stored: trimmed keys, the signs of the mode, and for a return
 // the paid and owed amounts of the return offset (editedId: the row being
-// changed, left out of the partner's debt; 0 when adding). Throws Sql::Error.
+// changed, left out of the partner's debt; 0 when adding). Throws Sql::Error,
+// or Refusal when an offset amount cannot be held exactly by its column.
 MovementRecords::Row rowToStore(const MovementEntryRules::Entry &entry, const MovementEntryRules::Verdict &verdict,
                                 MovementRecords::Side side, bool returnMode, qint64 editedId);
 

@@ -1,5 +1,6 @@
 #include "IncomeRecords.h"
 
+#include "Amount.h"
 #include "NumberText.h"
 #include "PartnerNames.h"
 #include "Sql.h"
@@ -45,13 +46,14 @@ QString check(const Entry &entry, double *amount)
     if (entry.dateText.trimmed().isEmpty() || !entry.date.isValid())
         return QStringLiteral("日期不能为空！");
     const QString amountText = entry.amountText.trimmed();
-    double value = 0;
-    if (!NumberText::parseAmount(amountText, &value) || value < 0 || amountText.startsWith(QLatin1Char('-'))
-        || !NumberText::hasAtMostFourDecimals(amountText))
+    // The sign comes from the activity, so a typed sign is no amount.
+    const std::optional<Amount> value = Amount::parse(amountText);
+    if (!value || amountText.startsWith(QLatin1Char('-')) || amountText.startsWith(QLatin1Char('+')))
         return QStringLiteral("金额有误,应为数字！");
-    value = NumberText::fromTenThousandths(NumberText::toTenThousandths(value));
+    if (!value->isStorable())
+        return Amount::notStorableMessage(QStringLiteral("金额"));
     if (amount)
-        *amount = isExpense(activity) ? -value : value;
+        *amount = (isExpense(activity) ? -*value : *value).toDouble();
     return {};
 }
 
@@ -140,7 +142,7 @@ SqlCondition searchStatement(const Search &search)
         c += SqlCondition{QStringLiteral(" AND 经手人 = ?"), {search.currentUser}};
 
     if (showsTotals(search))
-        return SqlCondition{QStringLiteral("SELECT 活动名称, sum(金额) AS 金额 FROM zjsz WHERE (1=1)"), {}} + c
+        return SqlCondition{QStringLiteral("SELECT 活动名称, amount_sum(金额) AS 金额 FROM zjsz WHERE (1=1)"), {}} + c
             + SqlCondition{QStringLiteral(" GROUP BY 活动名称"), {}};
     return SqlCondition{kListColumns + QStringLiteral(" WHERE (1=1)"), {}} + c + SqlCondition{kNewestFirst, {}};
 }

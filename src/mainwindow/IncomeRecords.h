@@ -28,7 +28,7 @@ bool isExpense(const QString &activity);
 // The checks of add and edit in their order; the message of the first that
 // fails, else empty, with the amount to store (signed) in *amount. The prompt
 // of the activity field counts as no activity. An amount must be a plain
-// unsigned number with at most four decimals.
+// unsigned number that its REAL column holds exactly; it is stored as typed.
 QString check(const Entry &entry, double *amount);
 // The amount the entry field shows for a stored one.
 QString shownAmount(const QString &activity, double stored);

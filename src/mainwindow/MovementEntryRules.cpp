@@ -1,7 +1,6 @@
 #include "MovementEntryRules.h"
 
 #include "MovementRecords.h"
-#include "NumberText.h"
 
 #include <algorithm>
 
@@ -59,28 +58,48 @@ Verdict checkAmounts(const Entry &e, const Context &c, bool edit)
         if (r.text.trimmed().isEmpty())
             return refuse(r.message, r.focus);
 
+    // A value its REAL column cannot hold exactly is refused rather than
+    // stored changed.
+    auto storable = [](const Amount &value, double *stored) {
+        if (!value.isStorable())
+            return false;
+        *stored = value.toDouble();
+        return true;
+    };
     Verdict v;
-    if (!NumberText::parseAmount(e.price, &v.price))
+    const std::optional<Amount> price = Amount::parse(e.price);
+    if (!price)
         return refuse(unit(c) + QStringLiteral("单价输入有误,应为数字！"), Focus::Price);
-    if (!NumberText::parseAmount(e.quantity, &v.quantity))
+    const std::optional<Amount> quantity = Amount::parse(e.quantity);
+    if (!quantity)
         return refuse(unit(c) + QStringLiteral("数量输入有误,应为数字！"), Focus::Quantity);
+    if (!storable(*price, &v.price))
+        return refuse(Amount::notStorableMessage(priceWord), Focus::Price);
+    if (!storable(*quantity, &v.quantity))
+        return refuse(Amount::notStorableMessage(unit(c) + QStringLiteral("数量")), Focus::Quantity);
 
-    v.totalText = e.total.trimmed().isEmpty() ? productText(v.price, v.quantity) : e.total;
+    v.totalText = e.total.trimmed().isEmpty() ? productText(*price, *quantity) : e.total;
     v.paidText = e.paid;
     if (!c.returnMode && e.paid.trimmed().isEmpty()) {
         if (e.owedLabel != QLatin1String("0"))
             return refuse(QStringLiteral("已付金额不能为空！"), Focus::Paid);
         v.paidText = v.totalText;
     }
-    if (!NumberText::parseAmount(v.totalText, &v.total))
+    const std::optional<Amount> total = Amount::parse(v.totalText);
+    if (!total)
         return refuse(QStringLiteral("合计输入有误,应为数字！"));
+    if (!storable(*total, &v.total))
+        return refuse(Amount::notStorableMessage(QStringLiteral("合计")));
     if (!c.returnMode) {
-        if (!NumberText::parseAmount(v.paidText, &v.paid) || !NumberText::hasAtMostFourDecimals(v.paidText))
+        const std::optional<Amount> paid = Amount::parse(v.paidText);
+        if (!paid)
             return refuse(QStringLiteral("已付金额输入有误,应为数字！"), Focus::Paid);
-        if (NumberText::toTenThousandths(v.total) < NumberText::toTenThousandths(v.paid))
+        if (!storable(*paid, &v.paid))
+            return refuse(Amount::notStorableMessage(QStringLiteral("已付金额")), Focus::Paid);
+        if (*total < *paid)
             return refuse(QStringLiteral("已付金额大于合计，请重新输入"), Focus::Paid);
-        v.owed = NumberText::fromTenThousandths(
-            std::max<qint64>(0, NumberText::toTenThousandths(v.total) - NumberText::toTenThousandths(v.paid)));
+        if (!storable(owedAmount(*total, *paid), &v.owed))
+            return refuse(Amount::notStorableMessage(QStringLiteral("欠款金额")), Focus::Paid);
     }
     v.ok = true;
     return v;
@@ -110,18 +129,38 @@ Verdict checkCode(Verdict v, const Entry &e, const Context &c)
 
 }
 
-QString productText(double price, double quantity)
+QString productText(const Amount &price, const Amount &quantity)
 {
-    return NumberText::general(price * quantity);
+    return (price * quantity).toDisplayText();
 }
 
 bool productOfTexts(const QString &price, const QString &quantity, QString *text)
 {
-    double x = 0, y = 0;
-    if (price.isEmpty() || quantity.isEmpty() || !NumberText::parseAmount(price, &x)
-        || !NumberText::parseAmount(quantity, &y))
+    if (price.isEmpty() || quantity.isEmpty())
         return false;
-    *text = productText(x, y);
+    const std::optional<Amount> x = Amount::parse(price);
+    const std::optional<Amount> y = Amount::parse(quantity);
+    if (!x || !y)
+        return false;
+    *text = productText(*x, *y);
+    return true;
+}
+
+Amount owedAmount(const Amount &total, const Amount &paid)
+{
+    const Amount owed = total.rounded(4) - paid.rounded(4);
+    return owed.sign() > 0 ? owed : Amount();
+}
+
+bool owedOfTexts(const QString &total, const QString &paid, QString *text)
+{
+    if (total.isEmpty() || paid.isEmpty())
+        return false;
+    const std::optional<Amount> t = Amount::parse(total);
+    const std::optional<Amount> p = Amount::parse(paid);
+    if (!t || !p)
+        return false;
+    *text = owedAmount(*t, *p).toDisplayText();
     return true;
 }
 
@@ -129,16 +168,16 @@ Verdict checkAdd(const Entry &e, const Context &c)
 {
     if (guardsStock(c)) {
         const bool purchases = c.side == Side::Purchases;
-        double quantity = 0;
-        if (!NumberText::parseAmount(e.quantity, &quantity))
+        const std::optional<Amount> quantity = Amount::parse(e.quantity);
+        if (!quantity)
             return refuse(unit(c) + QStringLiteral("数量输入有误,应为数字！"), Focus::Quantity);
-        double stock = 0;
-        const bool hasStock = !c.stockText.isEmpty() && NumberText::parseAmount(c.stockText, &stock) && stock > 0;
+        const std::optional<Amount> stock = c.stockText.isEmpty() ? std::nullopt : Amount::parse(c.stockText);
+        const bool hasStock = stock && stock->sign() > 0;
         const QString refusal = purchases ? QStringLiteral("，不能采购退货") : QStringLiteral("，不能销售出货");
         if (!hasStock)
             return refuse(QStringLiteral("该商品库存数为") + c.stockText
                           + (purchases ? QStringLiteral(",不能采购退货") : QStringLiteral(",不能销售出货")));
-        if (quantity > stock)
+        if (*quantity > *stock)
             return refuse((purchases ? QStringLiteral("您录入的采购退货数量") : QStringLiteral("您录入的出货数量"))
                           + e.quantity + QStringLiteral("大于该商品现有库存数") + c.stockText + refusal);
     }
@@ -155,13 +194,11 @@ Verdict checkAdd(const Entry &e, const Context &c)
 Verdict checkEdit(const Entry &e, const Context &c)
 {
     if (guardsStock(c)) {
-        double quantity = 0;
-        if (!NumberText::parseAmount(e.quantity, &quantity))
+        const std::optional<Amount> quantity = Amount::parse(e.quantity);
+        if (!quantity)
             return refuse(unit(c) + QStringLiteral("数量输入有误,应为数字！"), Focus::Quantity);
-        double stock = 0;
-        if (!c.stockText.isEmpty())
-            NumberText::parseAmount(c.stockText, &stock);
-        if (quantity > stock + c.editedOldQuantity)
+        const Amount stock = c.stockText.isEmpty() ? Amount() : Amount::parse(c.stockText).value_or(Amount());
+        if (*quantity > stock + Amount::fromDouble(c.editedOldQuantity))
             return refuse(QStringLiteral("修改后该商品的库存数将为负数,此次修改不成功"));
     }
     Verdict v = checkAmounts(e, c, true);

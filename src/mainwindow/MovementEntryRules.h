@@ -1,4 +1,5 @@
 #pragma once
+#include "Amount.h"
 #include "MovementListQuery.h"
 
 #include <QDate>
@@ -38,7 +39,8 @@ struct Verdict {
     bool plainDialog = false; // the purchase code messages use the plain dialog
     Focus focus = Focus::None;
     bool clearCode = false;
-    // Values to store when ok: positive as typed on the page.
+    // Values to store when ok: positive as typed on the page, each exactly what
+    // its REAL column holds.
     double price = 0, quantity = 0, total = 0, paid = 0, owed = 0;
     QString totalText, paidText; // the boxes after the empty-box rules
 };
@@ -46,9 +48,17 @@ struct Verdict {
 Verdict checkAdd(const Entry &entry, const Context &context);
 Verdict checkEdit(const Entry &entry, const Context &context);
 
-// Price x quantity as the total box shows it (shortest general text).
-QString productText(double price, double quantity);
+// Price x quantity as the total box shows it (shortest general text of the
+// exact product).
+QString productText(const Amount &price, const Amount &quantity);
 // The same from the two boxes' texts; false while either is empty or no number.
 bool productOfTexts(const QString &price, const QString &quantity, QString *text);
+
+// The owed amount of an entry page: total and paid each rounded to
+// ten-thousandths (ties to even), then subtracted; zero when not positive.
+Amount owedAmount(const Amount &total, const Amount &paid);
+// The owed label from the total and paid boxes; false while either is empty or
+// no number (the label then stays as it was).
+bool owedOfTexts(const QString &total, const QString &paid, QString *text);
 
 }

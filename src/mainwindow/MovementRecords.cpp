@@ -2,7 +2,6 @@
 
 #include "DateText.h"
 #include "Fields.h"
-#include "NumberText.h"
 #include "PartnerNames.h"
 #include "Sql.h"
 
@@ -116,12 +115,10 @@ CodeUse codeUse(const QString &code, qint64 excludeId)
 bool anyPartnerOwes(Side side)
 {
     const Columns c = columns(side);
-    // Compared in ten-thousandths so float noise in the sums is no debt.
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT sum(欠款金额) FROM %1 GROUP BY %2").arg(c.table, c.partner));
-    while (q.next())
-        if (NumberText::toTenThousandths(q.value(0).toDouble()) != 0)
-            return true;
-    return false;
+    // Added exactly, so float residue in the sums is no debt.
+    return Sql::scalar(QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING amount_sum(欠款金额) <> 0 LIMIT 1")
+                           .arg(c.table, c.partner))
+        .isValid();
 }
 
 }

@@ -83,10 +83,10 @@ SqlCondition master(const Request &r)
     else
         s.sql = QStringLiteral("select zb.出库人 as 员工, zb.销售数量合计, zb.销售金额合计, zb.销售成本, zb.员工利润,"
                                " userinfo.userName as 员工名 from (");
-    s.sql += QStringLiteral("select lr.%1, round(sum(lr.出库数量), 3) as 销售数量合计,"
-                            " round(sum(lr.合计), 3) as 销售金额合计,"
-                            " sum(lr.出库数量 * spcb.单件成本) as 销售成本,"
-                            " sum(lr.合计 - lr.出库数量 * spcb.单件成本) as %2 from (")
+    s.sql += QStringLiteral("select lr.%1, round(amount_sum(lr.出库数量), 3) as 销售数量合计,"
+                            " round(amount_sum(lr.合计), 3) as 销售金额合计,"
+                            " amount_sum(lr.出库数量 * spcb.单件成本) as 销售成本,"
+                            " amount_sum(lr.合计 - lr.出库数量 * spcb.单件成本) as %2 from (")
                  .arg(person, profit);
     s += sales(r, person + QStringLiteral(", 商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 合计"));
     s += QStringLiteral(") as lr");

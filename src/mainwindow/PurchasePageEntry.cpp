@@ -95,6 +95,9 @@ void PurchasePage::Button_inClick()
     qint64 newId = 0;
     try {
         newId = MovementRecords::add(MovementRecords::Side::Purchases, EntrySave::rowToStore(entry, v, MovementRecords::Side::Purchases, returnMode(), 0));
+    } catch (const EntrySave::Refusal &refusal) {
+        Messages::get().box(refusal.message);
+        return;
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;
@@ -151,6 +154,9 @@ void PurchasePage::BtnEditRKClick()
             Messages::get().box(kFailed);
             return;
         }
+    } catch (const EntrySave::Refusal &refusal) {
+        Messages::get().box(refusal.message);
+        return;
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;

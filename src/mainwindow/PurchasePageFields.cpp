@@ -2,6 +2,7 @@
 #include "PurchasePage.h"
 #include "ui_PurchasePage.h"
 
+#include "Amount.h"
 #include "ComboClick.h"
 #include "ComboItems.h"
 #include "LastPurchasePrice.h"
@@ -20,7 +21,7 @@
 bool PurchasePage::testAmountBox(bool price)
 {
     QLineEdit *box = price ? ui->Edit_productmoney : ui->Edit_productcount;
-    if (box->text().isEmpty() || NumberText::parseAmount(box->text(), nullptr))
+    if (box->text().isEmpty() || Amount::parse(box->text()))
         return true;
     const QString what = price ? QStringLiteral("单价") : QStringLiteral("数量");
     Messages::get().box((returnMode() ? QStringLiteral("退货") : QStringLiteral("进货")) + what
@@ -63,14 +64,11 @@ void PurchasePage::amountExit(bool price)
 
 void PurchasePage::Edit_sumChange()
 {
-    double total = 0, paid = 0;
-    if (ui->Edit_sum->text().isEmpty() || ui->Edit_sumYF->text().isEmpty())
-        return;
     // A box that does not hold a number yet leaves the owed amount as it was;
     // the save reports it.
-    if (!NumberText::parseAmount(ui->Edit_sum->text(), &total) || !NumberText::parseAmount(ui->Edit_sumYF->text(), &paid))
-        return;
-    ui->cgqkje->setText(NumberText::owedText(total, paid));
+    QString owed;
+    if (MovementEntryRules::owedOfTexts(ui->Edit_sum->text(), ui->Edit_sumYF->text(), &owed))
+        ui->cgqkje->setText(owed);
 }
 
 void PurchasePage::cgqkjeClick()

@@ -80,6 +80,9 @@ void SalesPage::cButton_inClick()
     qint64 newId = 0;
     try {
         newId = MovementRecords::add(Side::Sales, EntrySave::rowToStore(entry, v, Side::Sales, returnMode(), 0));
+    } catch (const EntrySave::Refusal &refusal) {
+        Messages::get().box(refusal.message);
+        return;
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;
@@ -140,6 +143,9 @@ void SalesPage::BtnEditCKClick()
             Messages::get().box(kFailed);
             return;
         }
+    } catch (const EntrySave::Refusal &refusal) {
+        Messages::get().box(refusal.message);
+        return;
     } catch (const Sql::Error &) {
         Messages::get().box(kFailed);
         return;

@@ -137,7 +137,7 @@ void SalesPage::ShowCustomerDebt()
 bool SalesPage::testAmountBox(bool price)
 {
     QLineEdit *box = price ? ui->CEdit_productmoney : ui->CEdit_productcount;
-    if (box->text().isEmpty() || NumberText::parseAmount(box->text(), nullptr))
+    if (box->text().isEmpty() || Amount::parse(box->text()))
         return true;
     Messages::get().box((returnMode() ? QStringLiteral("退货") : QStringLiteral("出货"))
                         + (price ? QStringLiteral("单价") : QStringLiteral("数量"))
@@ -169,12 +169,9 @@ void SalesPage::CEdit_productmoneyExit()
 
 void SalesPage::CEdit_sumChange()
 {
-    double total = 0, paid = 0;
-    if (ui->CEdit_sumHJ->text().isEmpty() || ui->CEdit_sum->text().isEmpty())
-        return;
-    if (!NumberText::parseAmount(ui->CEdit_sumHJ->text(), &total) || !NumberText::parseAmount(ui->CEdit_sum->text(), &paid))
-        return;
-    ui->edqkje->setText(NumberText::owedText(total, paid));
+    QString owed;
+    if (MovementEntryRules::owedOfTexts(ui->CEdit_sumHJ->text(), ui->CEdit_sum->text(), &owed))
+        ui->edqkje->setText(owed);
 }
 
 void SalesPage::explainOwed()

@@ -24,7 +24,7 @@ SqlCondition calendar(const QString &part, const QString &numberAlias, int place
     s.binds << count;
     for (const char *side : {">= 0", "< 0"}) {
         const bool sales = QLatin1String(side) == QLatin1String(">= 0");
-        s.sql += QStringLiteral(", %1 as (select %2(出库日期) as b, round(sum(合计), 4) as amount from ypck "
+        s.sql += QStringLiteral(", %1 as (select %2(出库日期) as b, round(amount_sum(合计), 4) as amount from ypck "
                                 "where 出库数量 %3")
                      .arg(sales ? QStringLiteral("xs") : QStringLiteral("th"), part, QLatin1String(side));
         s += period;
@@ -83,8 +83,8 @@ SqlCondition person(Person person, const QString &year, const QString &month)
     s.sql = QStringLiteral("with period as (select %1 as g, 合计 from ypck where 1 = 1").arg(column);
     s += PeriodCondition(v, QStringLiteral("出库日期"));
     s.sql += QStringLiteral(
-                 "), b as (select g, coalesce(round(sum(合计), 4), 0) as 金额 from period group by g), "
-                 "a as (select round(sum(合计), 4) as 合计1 from period) "
+                 "), b as (select g, coalesce(round(amount_sum(合计), 4), 0) as 金额 from period group by g), "
+                 "a as (select round(amount_sum(合计), 4) as 合计1 from period) "
                  "select b.g as %1, b.金额 as 销售金额, "
                  "iif(a.合计1 = 0, format(1, '###0.00%'), format(b.金额 / a.合计1, '###0.00%')) as 所占百分比 "
                  "from b, a order by b.g")

@@ -65,9 +65,9 @@ SqlCondition build(Method method, double rate, const PeriodValues &period)
     s += QStringLiteral(") group by coalesce(出库人, '') collate nocase) as ckr");
     // The employee's sales, costed.
     s += QStringLiteral(" left join (select coalesce(lr.出库人, '') collate nocase as 出库人,"
-                        " round(sum(lr.出库数量), 3) as 销售数量合计, round(sum(lr.合计), 3) as 销售金额合计,"
-                        " round(coalesce(sum(lr.已付金额), 0), 3) as 已付金额合计,"
-                        " sum(lr.合计 - lr.出库数量 * spcb.单件成本) as 员工利润"
+                        " round(amount_sum(lr.出库数量), 3) as 销售数量合计, round(amount_sum(lr.合计), 3) as 销售金额合计,"
+                        " round(coalesce(amount_sum(lr.已付金额), 0), 3) as 已付金额合计,"
+                        " amount_sum(lr.合计 - lr.出库数量 * spcb.单件成本) as 员工利润"
                         " from (select 出库人, 商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 合计, 已付金额"
                         " from ypck where 1=1");
     s += sales;
@@ -77,7 +77,7 @@ SqlCondition build(Method method, double rate, const PeriodValues &period)
     s += QStringLiteral(" group by coalesce(lr.出库人, '') collate nocase) as zb on zb.出库人 = ckr.出库人");
     s += QStringLiteral(" left join userinfo on ckr.出库人 = userinfo.userId");
     // Customer repayments only.
-    s += QStringLiteral(" left join (select coalesce(JSR, '') collate nocase as jsr, round(coalesce(sum(HKJE), 0), 3) as 还款金额"
+    s += QStringLiteral(" left join (select coalesce(JSR, '') collate nocase as jsr, round(coalesce(amount_sum(HKJE), 0), 3) as 还款金额"
                         " from hkjl where HDLX = '客户还款'");
     s += repayments;
     s += QStringLiteral(" group by coalesce(JSR, '') collate nocase) as hk on ckr.出库人 = hk.jsr");

@@ -57,12 +57,12 @@ Columns columns(Mode mode)
 SqlCondition debtMaster(Mode mode, const PeriodValues &period, const QString &partnerText)
 {
     const Repayment::ModeInfo m = Repayment::info(mode);
-    SqlCondition s{QStringLiteral("SELECT %1, round(sum(合计), 4) AS 合计, round(sum(已付金额), 4) AS 已付金额, "
-                                  "round(sum(欠款金额), 4) AS 欠款金额 FROM %2")
+    SqlCondition s{QStringLiteral("SELECT %1, round(amount_sum(合计), 4) AS 合计, round(amount_sum(已付金额), 4) AS 已付金额, "
+                                  "round(amount_sum(欠款金额), 4) AS 欠款金额 FROM %2")
                        .arg(m.partnerColumn, m.table),
                    {}};
     s += debtRows(mode, period, partnerText);
-    s += QStringLiteral(" GROUP BY %1 HAVING round(sum(欠款金额), 4) <> 0 ORDER BY 合计 DESC, %1").arg(m.partnerColumn);
+    s += QStringLiteral(" GROUP BY %1 HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY 合计 DESC, %1").arg(m.partnerColumn);
     return s;
 }
 
@@ -83,7 +83,7 @@ QStringList debtPartners(Mode mode)
 {
     const Repayment::ModeInfo m = Repayment::info(mode);
     return firstColumn(QStringLiteral("SELECT %1 FROM %2 WHERE round(欠款金额, 4) <> 0 GROUP BY %1 "
-                                      "HAVING round(sum(欠款金额), 4) <> 0 ORDER BY %1")
+                                      "HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY %1")
                            .arg(m.partnerColumn, m.table),
                        {});
 }

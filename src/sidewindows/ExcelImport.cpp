@@ -1,10 +1,10 @@
 #include "ExcelImport.h"
 
 #include "CellFormats.h"
+#include "Amount.h"
 #include "Clock.h"
 #include "ImportReports.h"
 #include "Messages.h"
-#include "NumberText.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "SheetRows.h"
@@ -192,11 +192,6 @@ std::optional<QDate> parseDate(const QString &text, const QDate &dayZero)
     return std::nullopt;
 }
 
-double money(double value)
-{
-    return NumberText::fromTenThousandths(NumberText::toTenThousandths(value));
-}
-
 class RowReader
 {
 public:
@@ -255,34 +250,41 @@ public:
                 values.insert(f.title, v);
             }
         }
-        fillAmounts(values);
+        fillAmounts(values, row);
         return values;
     }
 
 private:
-    // Totals from quantity × price, paid and owed from each other, dates today.
-    void fillAmounts(QHash<QString, QVariant> &values) const
+    // Totals from quantity × price, paid and owed from each other, exactly as
+    // the cells give them; dates today. A computed amount that its REAL column
+    // cannot hold exactly refuses the row.
+    void fillAmounts(QHash<QString, QVariant> &values, int row) const
     {
         const QString quantity = m_template.titleContaining(kQuantity);
         QString price;
         for (const char *p : {"进货单价", "退货单价", "出货单价"})
             if (m_template.hasTitle(QString::fromUtf8(p)))
                 price = QString::fromUtf8(p);
+        auto store = [&](const QString &title, const Amount &value) {
+            if (!value.isStorable())
+                throw RowRefusal{row, title, QStringLiteral("的数值过大或位数过多,无法精确保存"), false};
+            values.insert(title, value.toDouble());
+        };
+        auto amount = [&](const QString &title) { return Amount::fromVariant(values.value(title)); };
         if (m_template.hasTitle(kTotal) && !values.contains(kTotal))
-            values.insert(kTotal, money(values.value(quantity).toDouble() * values.value(price).toDouble()));
-        const qint64 total = NumberText::toTenThousandths(values.value(kTotal).toDouble());
+            store(kTotal, amount(quantity) * amount(price));
+        const Amount total = amount(kTotal);
         if (m_template.hasTitle(kPaid) && !values.contains(kPaid)) {
-            qint64 paid = values.contains(kOwed) ? total - NumberText::toTenThousandths(values.value(kOwed).toDouble())
-                                                 : total;
-            if (total < 0 && paid > 0)
+            Amount paid = values.contains(kOwed) ? total - amount(kOwed) : total;
+            if (total.sign() < 0 && paid.sign() > 0)
                 paid = -paid;
-            values.insert(kPaid, NumberText::fromTenThousandths(paid));
+            store(kPaid, paid);
         }
         if (m_template.hasTitle(kOwed) && !values.contains(kOwed)) {
-            qint64 owed = total - NumberText::toTenThousandths(values.value(kPaid).toDouble());
-            if (total < 0 && owed > 0)
+            Amount owed = total - amount(kPaid);
+            if (total.sign() < 0 && owed.sign() > 0)
                 owed = -owed;
-            values.insert(kOwed, NumberText::fromTenThousandths(owed));
+            store(kOwed, owed);
         }
         const QString date = m_template.titleContaining(kDate);
         if (!date.isEmpty() && !values.contains(date))

@@ -2,7 +2,6 @@
 
 #include "DateText.h"
 #include "Fields.h"
-#include "NumberText.h"
 #include "Sql.h"
 
 #include <QSqlQuery>
@@ -37,7 +36,7 @@ QStringList partnersWithDebt(Mode mode)
 {
     const ModeInfo m = info(mode);
     QSqlQuery q = Sql::run(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 "
-                                          "HAVING sum(欠款金额) > 0.0000001 OR sum(欠款金额) < 0 ORDER BY %1")
+                                          "HAVING amount_sum(欠款金额) > 0.0000001 OR amount_sum(欠款金额) < 0 ORDER BY %1")
                                .arg(m.partnerColumn, m.table));
     QStringList names;
     while (q.next())
@@ -48,7 +47,7 @@ QStringList partnersWithDebt(Mode mode)
 bool anyDebt(Mode mode)
 {
     const ModeInfo m = info(mode);
-    return Sql::scalar(QStringLiteral("SELECT 1 FROM %2 GROUP BY %1 HAVING sum(欠款金额) <> 0 LIMIT 1")
+    return Sql::scalar(QStringLiteral("SELECT 1 FROM %2 GROUP BY %1 HAVING amount_sum(欠款金额) <> 0 LIMIT 1")
                            .arg(m.partnerColumn, m.table))
         .isValid();
 }
@@ -56,18 +55,18 @@ bool anyDebt(Mode mode)
 PartnerState partnerState(Mode mode, const QString &partner, bool fuzzy)
 {
     const ModeInfo m = info(mode);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT sum(欠款金额) FROM %1 WHERE %2 GROUP BY %3")
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT amount_sum_text(欠款金额) FROM %1 WHERE %2 GROUP BY %3")
                                .arg(m.table, partnerCondition(m, fuzzy), m.partnerColumn),
                            {partnerValue(partner, fuzzy)});
     int groups = 0;
-    qint64 owed = 0;
+    Amount owed;
     while (q.next()) {
         ++groups;
-        owed = NumberText::toTenThousandths(q.value(0).toDouble());
+        owed = Amount::fromVariant(q.value(0));
     }
     if (groups == 0)
         return fuzzy ? PartnerState::Open : PartnerState::Unknown;
-    return groups == 1 && owed == 0 ? PartnerState::NoDebt : PartnerState::Open;
+    return groups == 1 && owed.isZero() ? PartnerState::NoDebt : PartnerState::Open;
 }
 
 QList<OpenRow> openRows(Mode mode, const QString &partner, bool fuzzy)
@@ -83,8 +82,8 @@ QList<OpenRow> openRows(Mode mode, const QString &partner, bool fuzzy)
         OpenRow r;
         r.id = Fields::integer(q, QStringLiteral("id"));
         r.partner = Fields::text(q, QStringLiteral("partner"));
-        r.owed = NumberText::toTenThousandths(Fields::number(q, QStringLiteral("欠款金额")));
-        r.paid = NumberText::toTenThousandths(Fields::number(q, QStringLiteral("已付金额")));
+        r.owed = Amount::fromDouble(Fields::number(q, QStringLiteral("欠款金额")));
+        r.paid = Amount::fromDouble(Fields::number(q, QStringLiteral("已付金额")));
         r.total = Fields::number(q, QStringLiteral("合计"));
         r.productName = Fields::text(q, QStringLiteral("商品名称"));
         r.productSpec = Fields::text(q, QStringLiteral("商品规格"));
@@ -102,6 +101,14 @@ bool hasNegativeRows(Mode mode, const QString &partner, bool fuzzy)
                            .arg(m.table, partnerCondition(m, fuzzy)),
                        {partnerValue(partner, fuzzy)})
         .isValid();
+}
+
+Amount gridTotal(const QList<OpenRow> &rows)
+{
+    AmountSum sum;
+    for (const OpenRow &r : rows)
+        sum.add(r.owed);
+    return sum.total().rounded(4);
 }
 
 Plan plan(Mode mode, bool partnersExist, const QList<GridRow> &rows, const QString &amountText)
@@ -122,50 +129,73 @@ Plan plan(Mode mode, bool partnersExist, const QList<GridRow> &rows, const QStri
         p.focusAmount = true;
         return p;
     }
-    // A negative amount can only be pasted, and a fifth decimal is below the
-    // precision the rows are kept in: neither is an amount that can be paid.
-    double amount = 0;
-    if (!NumberText::parseAmount(text, &amount) || amount < 0 || !NumberText::hasAtMostFourDecimals(text)) {
+    // A negative amount can only be pasted, and is no amount that can be paid.
+    const std::optional<Amount> typed = Amount::parse(text);
+    if (!typed || typed->sign() < 0) {
         p.refusal = QStringLiteral("还款金额输入有误,应为数字！");
         p.focusAmount = true;
         return p;
     }
-    const qint64 c = NumberText::toTenThousandths(amount);
+    const Amount c = typed->rounded(6);
 
-    qint64 ticked = 0;
-    qint64 gridTotal = 0;
-    for (const GridRow &r : rows) {
-        gridTotal += r.row.owed;
+    Amount ticked;
+    for (const GridRow &r : rows)
         if (r.ticked)
-            ticked += r.row.owed;
-    }
-    if (ticked == 0) {
+            ticked += r.row.owed.rounded(4);
+    QList<OpenRow> shown;
+    for (const GridRow &r : rows)
+        shown << r.row;
+    const Amount g = gridTotal(shown);
+    if (ticked.isZero()) {
         p.refusal = QStringLiteral("请勾取需要还款的记录");
         return p;
     }
-    if (c > gridTotal) {
-        p.refusal = QStringLiteral("您输入的还款金额大于该客户的累计欠款金额")
-            + NumberText::general(NumberText::fromTenThousandths(gridTotal)) + QStringLiteral(",请重新输入还款金额");
+    if (c.toDisplayText() != g.toDisplayText() && c > g) {
+        p.refusal = QStringLiteral("您输入的还款金额大于该客户的累计欠款金额") + g.toDisplayText()
+            + QStringLiteral(",请重新输入还款金额");
         p.focusAmount = true;
         return p;
     }
-    if (c > ticked) {
-        p.refusal = QStringLiteral("您输入的还款金额大于已勾取记录的累计欠款金额")
-            + NumberText::general(NumberText::fromTenThousandths(ticked)) + QStringLiteral("，请重新输入还款金额");
+    if (c.toDisplayText() != ticked.toDisplayText() && c > ticked) {
+        p.refusal = QStringLiteral("您输入的还款金额大于已勾取记录的累计欠款金额") + ticked.toDisplayText()
+            + QStringLiteral("，请重新输入还款金额");
         p.focusAmount = true;
         return p;
     }
 
-    qint64 rest = c;
+    static const Amount tolerance = *Amount::parse(QStringLiteral("0.000001"));
+    Amount rest = c;
     for (const GridRow &r : rows) {
-        if (rest == 0)
+        if (rest.isZero())
             break;
-        if (!r.ticked || r.row.owed < 0)
+        const Amount m = r.row.owed.rounded(4);
+        if (!r.ticked || m.sign() < 0)
             continue;
-        const qint64 part = qMin(rest, r.row.owed);
-        if (part > 0)
-            p.payments << Payment{r.row, part};
-        rest -= part;
+        Payment payment{r.row, {}, {}, {}};
+        if (rest.abs() > m.abs() || (rest - m).abs() <= tolerance) {
+            payment.amount = m;
+            payment.newOwed = Amount();
+            rest -= m;
+            // An amount short of the row by up to a millionth pays it wholly
+            // and leaves nothing to pay; it never pays a negative part of the next.
+            if (rest.sign() < 0)
+                rest = Amount();
+        } else {
+            payment.amount = rest;
+            payment.newOwed = (m - rest).rounded(4);
+            rest = Amount();
+        }
+        payment.newPaid = (r.row.paid + payment.amount).rounded(4);
+        for (const auto &[value, what] : {std::pair{payment.amount, QStringLiteral("还款金额")},
+                                          std::pair{payment.newPaid, QStringLiteral("已付金额")},
+                                          std::pair{payment.newOwed, QStringLiteral("欠款金额")}})
+            if (!value.isStorable()) {
+                p.refusal = Amount::notStorableMessage(what);
+                p.focusAmount = true;
+                p.payments.clear();
+                return p;
+            }
+        p.payments << payment;
     }
     return p;
 }
@@ -179,11 +209,10 @@ void pay(Mode mode, const QList<Payment> &payments, const Receipt &receipt)
                                           "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const Payment &p : payments) {
         const OpenRow &r = p.row;
-        const int changed = Sql::exec(update, {NumberText::fromTenThousandths(r.paid + p.amount),
-                                               NumberText::fromTenThousandths(r.owed - p.amount), r.id});
+        const int changed = Sql::exec(update, {p.newPaid.toDouble(), p.newOwed.toDouble(), r.id});
         if (changed != 1)
             throw Sql::Error(QStringLiteral("row %1 of %2 no longer exists").arg(r.id).arg(m.table), update);
-        Sql::exec(insert, {Sql::text(r.partner), DateText::iso(receipt.date), NumberText::fromTenThousandths(p.amount),
+        Sql::exec(insert, {Sql::text(r.partner), DateText::iso(receipt.date), p.amount.toDouble(),
                            m.kind, Sql::text(receipt.handler.trimmed()), Sql::text(receipt.remark.trimmed()),
                            Sql::text(r.productName), Sql::text(r.productSpec), Sql::text(r.productCode),
                            Sql::text(r.date)});

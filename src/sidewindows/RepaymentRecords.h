@@ -1,4 +1,6 @@
 #pragma once
+#include "Amount.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -10,8 +12,8 @@
 // works on the sales rows (ypck, 客户, 出库日期), supplier mode on the
 // purchase rows (yprk, 供货商, 入库日期).
 //
-// Money is handled in integer ten-thousandths (the precision the rows are
-// stored in), so comparisons and the allocation are exact.
+// Money is handled in exact amounts: the typed amount at six decimals, the
+// rows' owed amounts at four, so comparisons and the allocation are exact.
 namespace Repayment {
 
 enum class Mode { Customer, Supplier };
@@ -30,8 +32,8 @@ ModeInfo info(Mode mode);
 struct OpenRow {
     qint64 id = 0;
     QString partner;
-    qint64 owed = 0;  // ten-thousandths
-    qint64 paid = 0;  // ten-thousandths
+    Amount owed;      // as stored
+    Amount paid;      // as stored
     double total = 0;
     QString productName, productSpec, productCode;
     QString date;     // as stored
@@ -65,10 +67,17 @@ struct GridRow {
     bool ticked = false;
 };
 
-// One paid row: the amount taken off its owed amount.
+// The grid total: Σ欠款金额 of the rows shown, negative rows included, kept
+// at four decimals.
+Amount gridTotal(const QList<OpenRow> &rows);
+
+// One paid row: the amount taken off its owed amount, and the row's amounts
+// after the pay (at four decimals).
 struct Payment {
     OpenRow row;
-    qint64 amount = 0; // ten-thousandths, > 0
+    Amount amount; // at most six decimals (hkjl.HKJE)
+    Amount newPaid;
+    Amount newOwed;
 };
 
 // The pay's checks, in order, and the allocation.
@@ -80,9 +89,10 @@ struct Plan {
 // partnersExist: the partner-list test; rows: the grid in its current order;
 // amountText: the amount box's text as typed.
 //
-// The amount is spread over the ticked rows in grid order: a ticked row with a
+// The amount, rounded to six decimals, is spread over the ticked rows in grid
+// order, each row's owed amount taken at four decimals: a ticked row with a
 // negative owed amount is skipped; a row is paid wholly while the rest covers
-// it, the last one in part.
+// it (to within 0.000001), the last one in part.
 Plan plan(Mode mode, bool partnersExist, const QList<GridRow> &rows, const QString &amountText);
 
 // What goes into every hkjl row of one pay.

@@ -5,7 +5,6 @@
 #include "ComboClick.h"
 #include "Grid.h"
 #include "Messages.h"
-#include "NumberText.h"
 #include "NumericFilter.h"
 #include "Schema.h"
 #include "Sql.h"
@@ -159,12 +158,8 @@ void TFrmHK::LoadOpenRows(const QString &partner, bool fuzzy, bool updateDebtLab
     if (!updateDebtLabel)
         return;
     ui->LKHHJQK->clear();
-    if (!m_rows.isEmpty()) {
-        qint64 total = 0;
-        for (const Repayment::OpenRow &r : m_rows)
-            total += r.owed;
-        ui->LKHHJQK->setText(debtPrefix(mode) + NumberText::general(NumberText::fromTenThousandths(total)));
-    }
+    if (!m_rows.isEmpty())
+        ui->LKHHJQK->setText(debtPrefix(mode) + Repayment::gridTotal(m_rows).toDisplayText());
 }
 
 void TFrmHK::showRows(const QList<Repayment::OpenRow> &rows)
@@ -173,9 +168,8 @@ void TFrmHK::showRows(const QList<Repayment::OpenRow> &rows)
     m_rows = rows;
     QList<QVariantList> values;
     for (const Repayment::OpenRow &r : rows)
-        values << QVariantList{r.id, 0, r.partner, NumberText::fromTenThousandths(r.owed),
-                               NumberText::fromTenThousandths(r.paid), r.total, r.productName, r.productSpec,
-                               r.productCode, r.date};
+        values << QVariantList{r.id, 0, r.partner, r.owed.toDouble(), r.paid.toDouble(), r.total, r.productName,
+                               r.productSpec, r.productCode, r.date};
     DataGrid *grid = ui->DBqkhk;
     grid->setRows({QStringLiteral("id"), kTick, m.partnerColumn, QStringLiteral("欠款金额"), QStringLiteral("已付金额"),
                    QStringLiteral("合计"), QStringLiteral("商品名称"), QStringLiteral("商品规格"),
@@ -282,10 +276,7 @@ void TFrmHK::btnqbhqClick()
     // Ticks every row shown, the negative ones too, so the amount proposed is
     // the net debt of what the grid shows.
     const bool tickAll = ui->btnqbhq->text() == QStringLiteral("全部还清");
-    qint64 total = 0;
-    for (const Repayment::OpenRow &r : m_rows)
-        total += r.owed;
-    ui->hkje->setText(tickAll ? NumberText::general(NumberText::fromTenThousandths(total)) : QStringLiteral("0"));
+    ui->hkje->setText(tickAll ? Repayment::gridTotal(m_rows).toDisplayText() : QStringLiteral("0"));
     for (int row = 0; row < ui->DBqkhk->rowCount(); ++row)
         setTicked(row, tickAll);
     ui->btnqbhq->setText(tickAll ? QStringLiteral("取消全部还清") : QStringLiteral("全部还清"));
@@ -297,17 +288,16 @@ void TFrmHK::DBqkhkCellClick(int row, int column, bool tickToggled)
     if (grid->rowCount() == 0 || row < 0 || row >= grid->rowCount() || !AmountBoxWasEmpty)
         return;
     const QString typed = ui->hkje->text().trimmed();
-    double amount = 0;
-    if (!typed.isEmpty() && !NumberText::parseAmount(typed, &amount)) {
+    const std::optional<Amount> amount = typed.isEmpty() ? Amount() : Amount::parse(typed);
+    if (!amount) {
         tell(QStringLiteral("还款金额输入有误,应为数字！"));
         return;
     }
     const bool onTick = column == grid->columnOf(kTick);
     if (!(onTick && tickToggled))
         setTicked(row, !isTicked(row));
-    const qint64 owed = NumberText::toTenThousandths(grid->value(row, QStringLiteral("欠款金额")).toDouble());
-    const qint64 a = NumberText::toTenThousandths(amount);
-    ui->hkje->setText(NumberText::general(NumberText::fromTenThousandths(isTicked(row) ? a + owed : a - owed)));
+    const Amount owed = Amount::fromVariant(grid->value(row, QStringLiteral("欠款金额")));
+    ui->hkje->setText((isTicked(row) ? *amount + owed : *amount - owed).toDisplayText());
 }
 
 void TFrmHK::btnbcClick()

@@ -1,4 +1,6 @@
 #include "GridMemorySource.h"
+
+#include "Amount.h"
 #include "GridFormat.h"
 
 #include <QRegularExpression>
@@ -102,11 +104,12 @@ QList<double> GridMemorySource::sums(const QList<int> &columns) const
 {
     QList<double> result;
     for (int column : columns) {
-        double sum = 0;
+        // Added exactly, so a column of 0.1s sums to what the user expects.
+        AmountSum sum;
         if (column >= 0 && column < m_fields.size())
             for (int i : m_order)
-                sum += GridValues::toNumber(m_rows.at(i).at(column));
-        result.append(sum);
+                sum.add(GridValues::toNumber(m_rows.at(i).at(column)));
+        result.append(sum.total().toDouble());
     }
     return result;
 }

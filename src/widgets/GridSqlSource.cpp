@@ -142,7 +142,7 @@ bool GridSqlSource::loadKeys(const QString &orderBy, bool withSums)
     GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
     QList<qint64> keys;
     keys.reserve(m_keys.size());
-    QList<double> totals(summed.size(), 0.0);
+    QList<AmountSum> totals(summed.size());
     while (statement.next()) {
         if (!statement.isInteger(0))
             return false;
@@ -164,14 +164,14 @@ bool GridSqlSource::loadKeys(const QString &orderBy, bool withSums)
 // Adds a row's values of the columns (at 1, 2, ... in the statement) to the
 // totals; a value the user changed counts instead of the stored one.
 void GridSqlSource::addRow(const GridSqliteStatement &statement, qint64 key, const QList<int> &columns,
-                           QList<double> &totals) const
+                           QList<AmountSum> &totals) const
 {
     const auto edited = m_edits.isEmpty() ? m_edits.constEnd() : m_edits.constFind(key);
     for (int i = 0; i < columns.size(); ++i) {
         if (edited != m_edits.constEnd() && edited->contains(columns.at(i)))
-            totals[i] += GridValues::toNumber(edited->value(columns.at(i)));
+            totals[i].add(GridValues::toNumber(edited->value(columns.at(i))));
         else
-            totals[i] += statement.number(i + 1);
+            totals[i].add(statement.number(i + 1));
     }
 }
 
@@ -246,10 +246,11 @@ void GridSqlSource::setValue(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= m_keys.size() || column < 0 || column >= m_fields.size())
         return;
-    const double change = GridValues::toNumber(value) - GridValues::toNumber(this->value(row, column));
+    const Amount change =
+        Amount::fromDouble(GridValues::toNumber(value)) - Amount::fromDouble(GridValues::toNumber(this->value(row, column)));
     m_edits[m_keys.at(row)].insert(column, value);
     if (m_sums.contains(column))
-        m_sums[column] += change;
+        m_sums[column].add(change);
 }
 
 void GridSqlSource::sort(int column, Qt::SortOrder order)
@@ -293,7 +294,7 @@ QList<double> GridSqlSource::sums(const QList<int> &columns) const
             + m_from;
         if (!m_where.isEmpty())
             sql += QStringLiteral(" WHERE ") + m_where;
-        QList<double> totals(missing.size(), 0.0);
+        QList<AmountSum> totals(missing.size());
         try {
             GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
             while (statement.next())
@@ -305,8 +306,10 @@ QList<double> GridSqlSource::sums(const QList<int> &columns) const
             m_sums.insert(missing.at(i), totals.at(i));
     }
     QList<double> result;
-    for (int c : columns)
-        result.append(m_sums.value(c, 0.0));
+    for (int c : columns) {
+        const auto found = m_sums.constFind(c);
+        result.append(found == m_sums.constEnd() ? 0.0 : found->total().toDouble());
+    }
     return result;
 }
 
@@ -332,10 +335,10 @@ bool GridSqlSource::insertNewest(qint64 id)
     GridSqliteStatement statement(database(), sql, m_fromBinds + QVariantList{id});
     if (!statement.next() || !statement.isInteger(0))
         return false;
-    QList<double> totals(summed.size(), 0.0);
+    QList<AmountSum> totals(summed.size());
     addRow(statement, id, summed, totals);
     for (int i = 0; i < summed.size(); ++i)
-        m_sums[summed.at(i)] += totals.at(i);
+        m_sums[summed.at(i)].add(totals.at(i).total());
     m_keys.prepend(id);
     m_pages.clear();
     m_pageUse.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include "Amount.h"
 #include "GridDataSource.h"
 
 #include <QHash>
@@ -50,7 +51,7 @@ private:
     // number columns.
     bool loadKeys(const QString &orderBy, bool withSums);
     void addRow(const GridSqliteStatement &statement, qint64 key, const QList<int> &columns,
-                QList<double> &totals) const;
+                QList<AmountSum> &totals) const;
     const QList<QVariantList> &page(int index) const;
 
     QString m_connection;
@@ -70,6 +71,6 @@ private:
 
     mutable QHash<int, QList<QVariantList>> m_pages;
     mutable QList<int> m_pageUse; // least recently used first
-    mutable QHash<int, double> m_sums;
+    mutable QHash<int, AmountSum> m_sums; // exact, as money is added everywhere
     QHash<qint64, QHash<int, QVariant>> m_edits;
 };

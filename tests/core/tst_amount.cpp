@@ -1,6 +1,9 @@
 #include "Amount.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
 
 class AmountTest : public QObject
 {
@@ -14,6 +17,10 @@ private slots:
     void roundsTiesToEven();
     void storedDoublesEnterThroughTheirText();
     void largeValuesNeverWrap();
+    void sumsExactly_data();
+    void sumsExactly();
+    void sumAgreesWithShortestText();
+    void displaysBeyondADouble();
 };
 
 void AmountTest::parsesAndWritesExactText_data()
@@ -30,6 +37,9 @@ void AmountTest::parsesAndWritesExactText_data()
     QTest::newRow("negative exponent") << "25e-6" << "0.000025";
     QTest::newRow("blanks") << "  12.99 " << "12.99";
     QTest::newRow("huge") << "1e20" << "100000000000000000000";
+    QTest::newRow("integer") << "12" << "12";
+    QTest::newRow("decimal") << "12.50" << "12.5";
+    QTest::newRow("sign") << "+5" << "5";
 }
 
 void AmountTest::parsesAndWritesExactText()
@@ -43,7 +53,7 @@ void AmountTest::parsesAndWritesExactText()
 
 void AmountTest::refusesWhatIsNoNumber()
 {
-    for (const char *text : {"", " ", "abc", "1.2.3", "1,5", "--1", ".", "e5", "1e", "0x10", "1e99999"})
+    for (const char *text : {"", " ", "abc", "1.2.3", "1,5", "--1", ".", "e5", "1e", "0x10", "1e99999", "12a"})
         QVERIFY2(!Amount::parse(QString::fromLatin1(text)).has_value(), text);
 }
 
@@ -114,6 +124,73 @@ void AmountTest::largeValuesNeverWrap()
     QVERIFY(!Amount::parse("1000000000000000.0001")->isStorable());
     QCOMPARE((*Amount::parse("922337203685477.5807") + *Amount::parse("1")).toText(),
              QStringLiteral("922337203685478.5807"));
+}
+
+void AmountTest::sumsExactly_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("none") << QList<double>{} << "0";
+    QTest::newRow("0.1 + 0.2") << QList<double>{0.1, 0.2} << "0.3";
+    QTest::newRow("back to zero") << QList<double>{0.1, 0.2, -0.3} << "0";
+    QTest::newRow("mixed scales") << QList<double>{30.46155, -30.46, 1e15, -1e15} << "0.00155";
+    QTest::newRow("long shortest forms") << QList<double>{0.1 + 0.2, 1.0 / 3} << "0.63333333333333334";
+    QTest::newRow("extremes") << QList<double>{1e308, 5e-324, -1e308} << QString("0.") + QString(323, '0') + "5";
+    QTest::newRow("not finite is zero") << QList<double>{qInf(), qQNaN(), 2.5} << "2.5";
+}
+
+void AmountTest::sumsExactly()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QString, total);
+    AmountSum sum;
+    QVERIFY(sum.isEmpty());
+    Amount expected;
+    for (double v : values) {
+        sum.add(v);
+        expected += Amount::fromDouble(v);
+    }
+    QCOMPARE(sum.isEmpty(), values.isEmpty());
+    QCOMPARE(sum.total().toText(), total);
+    QVERIFY(sum.total() == expected);
+    // Integers and exact amounts join the same total.
+    sum.add(qint64(-7));
+    sum.add(*Amount::parse("7.000000000000000000001"));
+    QCOMPARE(sum.total(), expected + *Amount::parse("0.000000000000000000001"));
+}
+
+void AmountTest::sumAgreesWithShortestText()
+{
+    // Each value alone, so a wrong decimal for any one of them shows: money of
+    // up to six decimals, values near the fast path's edges, and random bits.
+    QRandomGenerator random(20240611);
+    QList<double> values{0.1, 0.7, 1.1, 2.675, 30.46155, 1e-7, 123456.789012, 1125899906842.623,
+                         1125899906842624.0, 9007199254740993.0, 0.1 + 0.2, 1.0 / 3, 5e-324, 1.7976931348623157e308};
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random.bounded(8));
+        values << double(random.bounded(qint64(1) << 52) - (qint64(1) << 51)) / std::pow(10.0, decimals + random.bounded(10));
+        quint64 bits = random.generate64();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values << any;
+    }
+    for (double v : values) {
+        AmountSum sum;
+        sum.add(v);
+        if (!(sum.total() == Amount::fromDouble(v)))
+            QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                 .arg(QString::number(v, 'g', 17), sum.total().toText(), Amount::fromDouble(v).toText())));
+    }
+}
+
+void AmountTest::displaysBeyondADouble()
+{
+    QCOMPARE(Amount::parse("30.46155")->toDisplayText(), QStringLiteral("30.46155"));
+    QCOMPARE(Amount::parse("1e309")->toDisplayText(), QStringLiteral("1e+309"));
+    QCOMPARE(Amount::parse("-1234567890123456789e300")->toDisplayText(), QStringLiteral("-1.23456789012346e+318"));
+    QCOMPARE(Amount::parse("9999999999999999e300")->toDisplayText(), QStringLiteral("1e+316"));
+    QVERIFY(Amount::notStorableMessage(QStringLiteral("合计")).startsWith(QStringLiteral("合计")));
 }
 
 QTEST_GUILESS_MAIN(AmountTest)

@@ -40,12 +40,8 @@ class TestCore : public QObject
 private slots:
     void roundHalfEven_data();
     void roundHalfEven();
-    void owedText_data();
-    void owedText();
     void vbStrAndPercent_data();
     void vbStrAndPercent();
-    void parseAmount_data();
-    void parseAmount();
     void settingsWriteRules();
     void settingsVisibleAtOnce();
     void settingsKeepTheirEncoding_data();
@@ -83,27 +79,6 @@ void TestCore::roundHalfEven()
     QCOMPARE(NumberText::roundHalfEven(value, decimals), expected);
 }
 
-void TestCore::owedText_data()
-{
-    QTest::addColumn<double>("total");
-    QTest::addColumn<double>("paid");
-    QTest::addColumn<QString>("owed");
-    QTest::newRow("plain") << 10.0 << 2.0 << "8";
-    QTest::newRow("fifth decimal ignored") << 10.0 << 2.00004 << "8";
-    QTest::newRow("paid above total") << 10.0 << 12.0 << "0";
-    QTest::newRow("equal") << 5.5 << 5.5 << "0";
-    QTest::newRow("decimals kept") << 10.1 << 0.2 << "9.9";
-    QTest::newRow("float noise gone") << 0.3 << 0.1 << "0.2";
-}
-
-void TestCore::owedText()
-{
-    QFETCH(double, total);
-    QFETCH(double, paid);
-    QFETCH(QString, owed);
-    QCOMPARE(NumberText::owedText(total, paid), owed);
-}
-
 void TestCore::vbStrAndPercent_data()
 {
     QTest::addColumn<double>("value");
@@ -124,33 +99,6 @@ void TestCore::vbStrAndPercent()
     QFETCH(QString, percent);
     QCOMPARE(NumberText::vbStr(value), str);
     QCOMPARE(NumberText::percentText(value), percent);
-}
-
-void TestCore::parseAmount_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<double>("value");
-    QTest::newRow("integer") << "12" << true << 12.0;
-    QTest::newRow("decimal") << "12.50" << true << 12.5;
-    QTest::newRow("leading point") << ".5" << true << 0.5;
-    QTest::newRow("trailing point") << "5." << true << 5.0;
-    QTest::newRow("blanks") << " 7 " << true << 7.0;
-    QTest::newRow("two points") << "1.2.3" << false << 0.0;
-    QTest::newRow("empty") << "" << false << 0.0;
-    QTest::newRow("letters") << "12a" << false << 0.0;
-    QTest::newRow("exponent") << "1e5" << false << 0.0;
-}
-
-void TestCore::parseAmount()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, ok);
-    QFETCH(double, value);
-    double parsed = -1;
-    QCOMPARE(NumberText::parseAmount(text, &parsed), ok);
-    if (ok)
-        QCOMPARE(parsed, value);
 }
 
 void TestCore::settingsWriteRules()

@@ -473,6 +473,15 @@ void TestDatastore::sqlFunctions_data()
     QTest::newRow("percent format") << "format(0.5, '###0.00%')" << QVariant("50.00%");
     QTest::newRow("percent of one") << "format(1, '###0.00%')" << QVariant("100.00%");
     QTest::newRow("iif") << "iif(NULL, 1, 2)" << QVariant(2);
+    const QString values = " FROM (SELECT 0.1 AS v UNION ALL SELECT 0.2 UNION ALL SELECT -0.3 UNION ALL SELECT NULL)";
+    QTest::newRow("sum leaves float residue") << "sum(v) <> 0" + values << QVariant(1);
+    QTest::newRow("amount_sum is exact") << "amount_sum(v) = 0" + values << QVariant(1);
+    QTest::newRow("amount_sum_text") << "amount_sum_text(v) FROM (SELECT 30.46155 AS v UNION ALL SELECT -30.46)"
+                                     << QVariant("0.00155");
+    QTest::newRow("amount_sum of text and integers") << "amount_sum(v) FROM (SELECT '2.5' AS v UNION ALL SELECT 1)"
+                                                     << QVariant(3.5);
+    QTest::newRow("amount_sum of nothing") << "amount_sum(NULL) IS NULL AND amount_sum_text(NULL) IS NULL"
+                                           << QVariant(1);
 }
 
 void TestDatastore::sqlFunctions()

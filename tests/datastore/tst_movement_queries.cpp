@@ -1,3 +1,4 @@
+#include "Amount.h"
 #include "LastPurchasePrice.h"
 #include "ReturnOffset.h"
 #include "Sql.h"
@@ -41,28 +42,33 @@ private slots:
 
 void TestMovementQueries::offsetSplit_data()
 {
-    QTest::addColumn<double>("debt");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<double>("paid");
-    QTest::addColumn<double>("owed");
-    QTest::newRow("no debt") << 0.0 << 50.0 << -50.0 << 0.0;
-    QTest::newRow("debt below return") << 30.0 << 50.0 << -20.0 << -30.0;
-    QTest::newRow("debt above return") << 80.0 << 50.0 << 0.0 << -50.0;
-    QTest::newRow("credit") << -10.0 << 50.0 << -50.0 << 0.0;
-    QTest::newRow("debt equal to return") << 50.0 << 50.0 << 0.0 << -50.0;
-    QTest::newRow("float noise in the debt") << (0.1 + 0.2) << 0.3 << 0.0 << -0.3;
+    QTest::addColumn<QString>("debt");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("owed");
+    QTest::newRow("no debt") << "0" << "50" << "-50" << "0";
+    QTest::newRow("debt below return") << "30" << "50" << "-20" << "-30";
+    QTest::newRow("debt above return") << "80" << "50" << "0" << "-50";
+    QTest::newRow("credit") << "-10" << "50" << "-50" << "0";
+    QTest::newRow("debt equal to return") << "50" << "50" << "0" << "-50";
+    QTest::newRow("float noise in the debt") << "0.30000000000000004" << "0.3" << "0" << "-0.3";
+    // Five decimals stay five: nothing is rounded away.
+    QTest::newRow("2.345 x 12.99 against 10") << "10" << "30.46155" << "-20.46155" << "-10";
+    QTest::newRow("2.345 x 12.99 against itself") << "30.46155" << "30.46155" << "0" << "-30.46155";
+    QTest::newRow("2.345 x 12.99 against 100") << "100" << "30.46155" << "0" << "-30.46155";
+    QTest::newRow("debt of five decimals") << "0.00155" << "1" << "-0.99845" << "-0.00155";
 }
 
 void TestMovementQueries::offsetSplit()
 {
-    QFETCH(double, debt);
-    QFETCH(double, value);
-    QFETCH(double, paid);
-    QFETCH(double, owed);
-    const auto a = ReturnOffset::split(debt, value);
-    QCOMPARE(a.paid, paid);
-    QCOMPARE(a.owed, owed);
-    QCOMPARE(a.paid + a.owed, -value);
+    QFETCH(QString, debt);
+    QFETCH(QString, value);
+    QFETCH(QString, paid);
+    QFETCH(QString, owed);
+    const auto a = ReturnOffset::split(*Amount::parse(debt), *Amount::parse(value));
+    QCOMPARE(a.paid.toText(), paid);
+    QCOMPARE(a.owed.toText(), owed);
+    QVERIFY(a.paid + a.owed == -*Amount::parse(value));
 }
 
 void TestMovementQueries::offsetDebtQuery()
@@ -73,23 +79,33 @@ void TestMovementQueries::offsetDebtQuery()
     purchase("文具", "笔", "红", "P1", 10, 5, "甲", "2024-03-10", 20); // same day as the return
     purchase("文具", "笔", "红", "P1", 10, 5, "甲", "2024-03-11", 40); // after it
     purchase("文具", "笔", "红", "P1", 10, 5, "乙", "2024-03-01", 99); // another supplier
-    QCOMPARE(ReturnOffset::partnerDebt(Side::Purchases, "甲", QDate(2024, 3, 10)), 50.0);
+    QCOMPARE(ReturnOffset::partnerDebt(Side::Purchases, "甲", QDate(2024, 3, 10)).toText(), QStringLiteral("50"));
     // Short names compare without regard to case, as they are typed.
     sale("文具", "笔", "红", "P1", 1, "Kim", "2024-03-01", 7);
-    QCOMPARE(ReturnOffset::partnerDebt(Side::Sales, "KIM", QDate(2024, 3, 1)), 7.0);
-    QCOMPARE(ReturnOffset::partnerDebt(Side::Sales, "nobody", QDate(2024, 3, 1)), 0.0);
+    QCOMPARE(ReturnOffset::partnerDebt(Side::Sales, "KIM", QDate(2024, 3, 1)).toText(), QStringLiteral("7"));
+    QCOMPARE(ReturnOffset::partnerDebt(Side::Sales, "nobody", QDate(2024, 3, 1)).toText(), QStringLiteral("0"));
 
     // Editing a return: its own old owed amount is left out.
-    const auto first = ReturnOffset::forReturn(Side::Purchases, "甲", QDate(2024, 3, 10), 30);
-    QCOMPARE(first.owed, -30.0);
+    const Amount thirty = Amount::fromInteger(30);
+    const auto first = ReturnOffset::forReturn(Side::Purchases, "甲", QDate(2024, 3, 10), thirty);
+    QCOMPARE(first.owed.toText(), QStringLiteral("-30"));
     Sql::exec("INSERT INTO yprk(商品编码, 商品规格, 入库数量, 合计, 已付金额, 欠款金额, 供货商, 入库日期) "
-              "VALUES('P1', '红', -6, -30, ?, ?, '甲', '2024-03-10')", {first.paid, first.owed});
+              "VALUES('P1', '红', -6, -30, ?, ?, '甲', '2024-03-10')", {first.paid.toDouble(), first.owed.toDouble()});
     const QString id = Sql::scalar("SELECT max(ID) FROM yprk").toString();
-    const auto again = ReturnOffset::forReturn(Side::Purchases, "甲", QDate(2024, 3, 10), 30, id);
-    QCOMPARE(again.paid, first.paid);
-    QCOMPARE(again.owed, first.owed);
+    const auto again = ReturnOffset::forReturn(Side::Purchases, "甲", QDate(2024, 3, 10), thirty, id);
+    QVERIFY(again.paid == first.paid);
+    QVERIFY(again.owed == first.owed);
     // Without the exclusion the debt is already cancelled and all is paid back.
-    QCOMPARE(ReturnOffset::forReturn(Side::Purchases, "甲", QDate(2024, 3, 10), 30).paid, -10.0);
+    QCOMPARE(ReturnOffset::forReturn(Side::Purchases, "甲", QDate(2024, 3, 10), thirty).paid.toText(),
+             QStringLiteral("-10"));
+
+    // Debts of 0.1 and 0.2 are 0.3, not 0.30000000000000004: a return of 0.5
+    // cancels 0.3 and pays back 0.2.
+    sale("文具", "笔", "红", "P1", 1, "丙", "2024-03-01", 0.1);
+    sale("文具", "笔", "红", "P1", 1, "丙", "2024-03-02", 0.2);
+    const auto small = ReturnOffset::forReturn(Side::Sales, "丙", QDate(2024, 3, 5), *Amount::parse("0.5"));
+    QCOMPARE(small.paid.toText(), QStringLiteral("-0.2"));
+    QCOMPARE(small.owed.toText(), QStringLiteral("-0.3"));
 }
 
 void TestMovementQueries::stock_data()

@@ -1,3 +1,4 @@
+#include "Amount.h"
 #include "Clock.h"
 #include "ExcelImport.h"
 #include "ImportReports.h"
@@ -52,6 +53,8 @@ private slots:
     void refusedWorkbooksStoreNothing();
     void partnersSkipDuplicatesOfTheirKind();
     void failedWriteLeavesNothingHalfWritten();
+    void amountsComputedExactly_data();
+    void amountsComputedExactly();
 
 private:
     FixedClock m_clock{QDateTime(kToday, QTime(10, 30))};
@@ -273,6 +276,52 @@ void TestExcelImport::failedWriteLeavesNothingHalfWritten()
     QCOMPARE(reports.size(), 1);
     QVERIFY(reports.first().summary.startsWith("导入不成功"));
     QVERIFY(reports.first().cancelled.contains("refused by test"));
+}
+
+void TestExcelImport::amountsComputedExactly_data()
+{
+    QTest::addColumn<QVariantList>("row"); // quantity, price, total, paid, owed as the cells hold them
+    QTest::addColumn<QString>("stored");   // 合计/已付金额/欠款金额, or the refusal
+    QTest::newRow("2.345 x 12.99, nothing else given") << QVariantList{2.345, 12.99, "", "", ""}
+                                                       << "30.46155/30.46155/0";
+    QTest::newRow("total and paid given") << QVariantList{2.345, 12.99, 30.46155, 30.46, ""} << "30.46155/30.46/0.00155";
+    QTest::newRow("total and owed given") << QVariantList{2.345, 12.99, 30.46155, "", 0.00155}
+                                          << "30.46155/30.46/0.00155";
+    QTest::newRow("decimals that binary doubles miss") << QVariantList{3.0, 0.1, "", 0.2, ""} << "0.3/0.2/0.1";
+    QTest::newRow("1e12 x 1000 stored exactly") << QVariantList{1e12, 1000.0, "", "", ""}
+                                                << "1000000000000000/1000000000000000/0";
+    QTest::newRow("a total no REAL holds")
+        << QVariantList{1e308, 1000.0, "", "", ""}
+        << "检测到EXCEL第2行记录合计的数值过大或位数过多,无法精确保存,导入取消,请在EXCEL中改好后再导入;";
+    QTest::newRow("a total of more digits than a REAL holds")
+        << QVariantList{1234567.891, 1234567.891, "", "", ""}
+        << "检测到EXCEL第2行记录合计的数值过大或位数过多,无法精确保存,导入取消,请在EXCEL中改好后再导入;";
+}
+
+void TestExcelImport::amountsComputedExactly()
+{
+    QFETCH(QVariantList, row);
+    QFETCH(QString, stored);
+    TestDatabase db;
+    RecordingMessages messages;
+    const QList<QVariantList> rows = {
+        {"商品大类", "商品名称", "商品规格", "商品编码", "进货数量", "进货单价", "合计", "已付金额", "欠款金额"},
+        QVariantList{"食品", "糖", "散装", "T1"} + row,
+    };
+    const Run run = importRows(db, ImportTemplates::purchases(false), rows);
+    QStringList got;
+    QSqlQuery q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM yprk");
+    while (q.next())
+        got << QStringLiteral("%1/%2/%3").arg(Amount::fromVariant(q.value(0)).toText(),
+                                              Amount::fromVariant(q.value(1)).toText(),
+                                              Amount::fromVariant(q.value(2)).toText());
+    if (run.outcome == ExcelImport::Outcome::Completed) {
+        QCOMPARE(got, QStringList{stored});
+    } else {
+        QCOMPARE(run.outcome, ExcelImport::Outcome::Cancelled);
+        QCOMPARE(messages.texts(), QStringList{stored});
+        QVERIFY(got.isEmpty());
+    }
 }
 
 int runExcelImportTests(int argc, char **argv)

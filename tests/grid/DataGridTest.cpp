@@ -147,6 +147,23 @@ private slots:
         QCOMPARE(grid.view()->model()->rowCount(), 50000);
     }
 
+    void footerSumsAreExact()
+    {
+        // Added as doubles, 1e15 + 0.3 - 1e15 leaves 0.25.
+        DataGrid memory;
+        memory.setRows({"id", "合计"}, {{1, 1e15}, {2, 0.3}, {3, -1e15}});
+        memory.setFooterSum(1);
+        QCOMPARE(memory.footerText(1), QStringLiteral("0.3"));
+
+        GridTestDatabase data(1);
+        DataGrid statement;
+        statement.setSource(std::make_unique<GridSqlSource>(
+            QStringLiteral("SELECT 1 AS id, 1e15 AS 合计 UNION ALL SELECT 2, 0.3 UNION ALL SELECT 3, -1e15"),
+            QVariantList{}, QStringLiteral("id"), data.connectionName()));
+        statement.setFooterSum(1);
+        QCOMPARE(statement.footerText(1), QStringLiteral("0.3"));
+    }
+
     void bandedTitlesDoubleTheHeader()
     {
         DataGrid grid;

@@ -1,6 +1,7 @@
 #include "IncomeTest.h"
 #include "tst_income_items.h"
 
+#include "Amount.h"
 #include "IncomePage.h"
 #include "IncomeRecords.h"
 #include "PeriodSelector.h"
@@ -106,15 +107,20 @@ void IncomePageTest::entryChecks_data()
     QTest::addColumn<QString>("activity");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("signedAmount");
 
-    QTest::newRow("no activity") << "  " << "5" << "活动名称不能为空！";
-    QTest::newRow("the prompt is no activity") << "新增或选择活动名点右边放大镜" << "5" << "活动名称不能为空！";
-    QTest::newRow("empty amount") << "房租(经营支出)" << "" << "金额有误,应为数字！";
-    QTest::newRow("two points") << "房租(经营支出)" << "1.2.3" << "金额有误,应为数字！";
-    QTest::newRow("minus") << "房租(经营支出)" << "-5" << "金额有误,应为数字！";
-    QTest::newRow("below money precision") << "房租(经营支出)" << "1.00001" << "金额有误,应为数字！";
-    QTest::newRow("letters") << "房租(经营支出)" << "5元" << "金额有误,应为数字！";
-    QTest::newRow("accepted") << " 房租(经营支出) " << " 12.5 " << "";
+    QTest::newRow("no activity") << "  " << "5" << "活动名称不能为空！" << 0.0;
+    QTest::newRow("the prompt is no activity") << "新增或选择活动名点右边放大镜" << "5" << "活动名称不能为空！" << 0.0;
+    QTest::newRow("empty amount") << "房租(经营支出)" << "" << "金额有误,应为数字！" << 0.0;
+    QTest::newRow("two points") << "房租(经营支出)" << "1.2.3" << "金额有误,应为数字！" << 0.0;
+    QTest::newRow("minus") << "房租(经营支出)" << "-5" << "金额有误,应为数字！" << 0.0;
+    QTest::newRow("letters") << "房租(经营支出)" << "5元" << "金额有误,应为数字！" << 0.0;
+    QTest::newRow("more digits than a REAL holds") << "房租(经营支出)" << "12345678901234567.5"
+        << Amount::notStorableMessage(QStringLiteral("金额")) << 0.0;
+    QTest::newRow("accepted") << " 房租(经营支出) " << " 12.5 " << "" << -12.5;
+    // No amount is refused for its decimals, nor rounded.
+    QTest::newRow("five decimals") << "房租(经营支出)" << "1.00001" << "" << -1.00001;
+    QTest::newRow("income of 2.345 x 12.99") << "利息(日常收入)" << "30.46155" << "" << 30.46155;
 }
 
 void IncomePageTest::entryChecks()
@@ -122,6 +128,7 @@ void IncomePageTest::entryChecks()
     QFETCH(QString, activity);
     QFETCH(QString, amount);
     QFETCH(QString, message);
+    QFETCH(double, signedAmount);
 
     IncomeRecords::Entry e;
     e.activity = activity;
@@ -131,7 +138,7 @@ void IncomePageTest::entryChecks()
     double value = 0;
     QCOMPARE(IncomeRecords::check(e, &value), message);
     if (message.isEmpty())
-        QCOMPARE(value, -12.5);
+        QCOMPARE(value, signedAmount);
 
     // The page's add and edit give the same answer and store nothing refused.
     Page p;
@@ -148,8 +155,9 @@ void IncomePageTest::entryChecks()
     p.messages.clear();
     page.szeditbtnClick();
     QCOMPARE(p.messages.texts(), QStringList{message.isEmpty() ? QStringLiteral("修改成功！") : message});
+    const QString row = activity.trimmed() + QLatin1Char(':') + QString::number(signedAmount);
     if (message.isEmpty())
-        QCOMPARE(stored(), (QStringList{QStringLiteral("房租(经营支出):-12.5"), QStringLiteral("房租(经营支出):-12.5")}));
+        QCOMPARE(stored(), (QStringList{row, row}));
     else
         QCOMPARE(stored(), QStringList{QStringLiteral("杂费(经营支出):-1")});
 }

@@ -1,3 +1,4 @@
+#include "Amount.h"
 #include "Clock.h"
 #include "CommissionQuery.h"
 #include "NumberText.h"
@@ -58,7 +59,7 @@ QString money(const QVariant &v)
 {
     if (v.isNull())
         return "-";
-    return NumberText::general(NumberText::fromTenThousandths(NumberText::toTenThousandths(v.toDouble())));
+    return Amount::fromDouble15(v.toDouble()).rounded(4).toDisplayText();
 }
 
 QStringList masterSummary(const QList<QVariantMap> &rows, const QString &person, const QString &profit)

@@ -1,3 +1,4 @@
+#include "Amount.h"
 #include "Clock.h"
 #include "ComboClick.h"
 #include "Grid.h"
@@ -81,6 +82,7 @@ private slots:
     void editKeepsTheStoredOperator_data();
     void editKeepsTheStoredOperator();
     void buttonsRunTheirCommandsArrowsOpenMenus();
+    void typedDecimalsSaveExactly();
 };
 
 void TestPurchasePage::addPurchaseAndList()
@@ -391,6 +393,17 @@ void TestPurchasePage::editKeepsTheStoredOperator()
     QCOMPARE(f.ui().Com_jhr->currentText(), QStringLiteral("超级用户"));
 }
 
+// "合计/已付金额/欠款金额" of a row, each read back through its shortest text.
+static QString storedAmounts(const QString &where)
+{
+    QSqlQuery q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM yprk WHERE " + where);
+    if (!q.next())
+        return QStringLiteral("missing");
+    return QStringLiteral("%1/%2/%3").arg(Amount::fromVariant(q.value(0)).toText(),
+                                          Amount::fromVariant(q.value(1)).toText(),
+                                          Amount::fromVariant(q.value(2)).toText());
+}
+
 void TestPurchasePage::buttonsRunTheirCommandsArrowsOpenMenus()
 {
     Fixture f;
@@ -433,6 +446,44 @@ void TestPurchasePage::buttonsRunTheirCommandsArrowsOpenMenus()
         QCoreApplication::processEvents();
         QVERIFY2(title == QStringLiteral("采购进货"), qPrintable(QString::number(i)));
     }
+}
+
+void TestPurchasePage::typedDecimalsSaveExactly()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    // 2.345 kg at 12.99, typed as a user types them, saved with one key.
+    f.fill("食品", "糖", "散装", "T1", "", "", "甲");
+    QTest::keyClicks(f.ui().Edit_productcount, "2.345");
+    QTest::keyClicks(f.ui().Edit_productmoney, "12.99");
+    QCOMPARE(f.ui().Edit_sum->text(), QStringLiteral("30.46155"));
+    QCOMPARE(f.ui().Edit_sumYF->text(), QStringLiteral("30.46155"));
+    QCOMPARE(f.ui().cgqkje->text(), QStringLiteral("0"));
+    QTest::keyClick(f.ui().Edit_productmoney, Qt::Key_F2);
+    QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
+    QCOMPARE(storedAmounts("商品编码 = 'T1'"), QStringLiteral("30.46155/30.46155/0"));
+
+    // Paid 20 of it: the owed label and the stored debt are in ten-thousandths.
+    f.fill("食品", "糖", "散装", "T1", "", "", "甲");
+    QTest::keyClicks(f.ui().Edit_productcount, "2.345");
+    QTest::keyClicks(f.ui().Edit_productmoney, "12.99");
+    f.ui().Edit_sumYF->clear();
+    QTest::keyClicks(f.ui().Edit_sumYF, "20");
+    QCOMPARE(f.ui().cgqkje->text(), QStringLiteral("10.4616"));
+    QTest::keyClick(f.ui().Edit_sumYF, Qt::Key_F2);
+    QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
+    QCOMPARE(storedAmounts("已付金额 = 20"), QStringLiteral("30.46155/20/10.4616"));
+
+    // The same goods go back: the debt of 10.4616 is cancelled, the rest paid
+    // back, and paid + owed is the total to the last decimal.
+    f.window->form().MenuItem2->trigger();
+    f.fill("食品", "糖", "散装", "T1", "", "", "甲");
+    QTest::keyClicks(f.ui().Edit_productcount, "2.345");
+    QTest::keyClicks(f.ui().Edit_productmoney, "12.99");
+    QTest::keyClick(f.ui().Edit_productmoney, Qt::Key_F2);
+    QCOMPARE(f.messages.last(), QStringLiteral("退货登记成功！"));
+    QCOMPARE(storedAmounts("入库数量 < 0"), QStringLiteral("-30.46155/-19.99995/-10.4616"));
 }
 
 QTEST_MAIN(TestPurchasePage)

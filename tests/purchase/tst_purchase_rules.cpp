@@ -48,6 +48,10 @@ private slots:
     void returnStockGuard();
     void codeTest();
     void recordsWriteAndSupplierOnce();
+    void owedLabel_data();
+    void owedLabel();
+    void amountsToStore_data();
+    void amountsToStore();
 };
 
 void TestPurchaseRules::addRefusals_data()
@@ -214,6 +218,100 @@ void TestPurchaseRules::recordsWriteAndSupplierOnce()
     r.partner = "新供货商";
     QVERIFY_THROWS_EXCEPTION(Sql::Error, MovementRecords::add(MovementRecords::Side::Purchases, r));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peocode = '新供货商'").toInt(), 0);
+}
+
+void TestPurchaseRules::owedLabel_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("owed"); // the label; "-" when it is left as it was
+    QTest::newRow("plain") << "10" << "2" << "8";
+    QTest::newRow("paid rounded to ten-thousandths first") << "10" << "2.00004" << "8";
+    QTest::newRow("paid above total") << "10" << "12" << "0";
+    QTest::newRow("equal") << "5.5" << "5.5" << "0";
+    QTest::newRow("decimals kept") << "10.1" << "0.2" << "9.9";
+    QTest::newRow("float noise gone") << "0.3" << "0.1" << "0.2";
+    QTest::newRow("2.345 x 12.99 paid in full") << "30.46155" << "30.46155" << "0";
+    QTest::newRow("ties to even on both sides") << "30.46155" << "0.00005" << "30.4616";
+    QTest::newRow("a tie rounded down") << "30.46145" << "0" << "30.4614";
+    QTest::newRow("past a 64-bit integer of ten-thousandths") << "1000000000000000000" << "0.5" << "1e+18";
+    QTest::newRow("paid not yet a number") << "10" << "1.2." << "-";
+    QTest::newRow("paid box empty") << "10" << "" << "-";
+}
+
+void TestPurchaseRules::owedLabel()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, paid);
+    QFETCH(QString, owed);
+    QString text = QStringLiteral("-");
+    QCOMPARE(owedOfTexts(total, paid, &text), owed != QLatin1String("-"));
+    QCOMPARE(text, owed);
+}
+
+void TestPurchaseRules::amountsToStore_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("total"); // the boxes as the user leaves them
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("owedLabel");
+    QTest::addColumn<QString>("stored"); // 合计/已付金额/欠款金额, or the refusal
+
+    for (const auto side : {Side::Purchases, Side::Sales}) {
+        const QString name = side == Side::Purchases ? QStringLiteral("purchase: ") : QStringLiteral("sale: ");
+        QTest::newRow(qPrintable(name + "2.345 x 12.99, boxes as the page filled them"))
+            << int(side) << "12.99" << "2.345" << "30.46155" << "30.46155" << "0" << "30.46155/30.46155/0";
+        QTest::newRow(qPrintable(name + "2.345 x 12.99, empty boxes"))
+            << int(side) << "12.99" << "2.345" << "" << "" << "0" << "30.46155/30.46155/0";
+        QTest::newRow(qPrintable(name + "paid 2.00004 of 10"))
+            << int(side) << "2" << "5" << "10" << "2.00004" << "8" << "10/2.00004/8";
+        QTest::newRow(qPrintable(name + "paid a fraction above the total"))
+            << int(side) << "2" << "5" << "10" << "10.00001" << "0" << "已付金额大于合计，请重新输入";
+        QTest::newRow(qPrintable(name + "1e15 exactly"))
+            << int(side) << "1000" << "1000000000000" << "" << "" << "0"
+            << "1000000000000000/1000000000000000/0";
+        QTest::newRow(qPrintable(name + "1e308 exactly"))
+            << int(side) << "1" << "1" << "1e308" << "1e308" << "0" << QString("1") + QString(308, '0') + "/1"
+                   + QString(308, '0') + "/0";
+        QTest::newRow(qPrintable(name + "a total past a REAL"))
+            << int(side) << "10" << "1e308" << "" << "" << "0" << Amount::notStorableMessage("合计");
+        QTest::newRow(qPrintable(name + "more digits than a REAL holds"))
+            << int(side) << "1" << "1" << "12345678901234567.5" << "1" << "0" << Amount::notStorableMessage("合计");
+    }
+}
+
+void TestPurchaseRules::amountsToStore()
+{
+    QFETCH(int, side);
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
+    QFETCH(QString, total);
+    QFETCH(QString, paid);
+    QFETCH(QString, owedLabel);
+    QFETCH(QString, stored);
+    TestDatabase db;
+    Entry e = validEntry();
+    e.price = price;
+    e.quantity = quantity;
+    e.total = total;
+    e.paid = paid;
+    e.owedLabel = owedLabel;
+    Context c;
+    c.side = Side(side);
+    const Verdict v = checkAdd(e, c);
+    if (!v.ok) {
+        QCOMPARE(v.message, stored);
+        return;
+    }
+    QCOMPARE(QStringLiteral("%1/%2/%3").arg(Amount::fromDouble(v.total).toText(), Amount::fromDouble(v.paid).toText(),
+                                            Amount::fromDouble(v.owed).toText()),
+             stored);
+    // The page shows the same owed amount as it stores.
+    QString label;
+    if (owedOfTexts(v.totalText, v.paidText, &label))
+        QCOMPARE(label, Amount::fromDouble(v.owed).toDisplayText());
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseRules)

@@ -1,3 +1,4 @@
+#include "Amount.h"
 #include "Clock.h"
 #include "Grid.h"
 #include "RecordingMessages.h"
@@ -90,6 +91,7 @@ private slots:
     void editKeepsTheStoredOperator_data();
     void editKeepsTheStoredOperator();
     void excelButtonAndKeyRunTheImport();
+    void typedDecimalsSaveExactly();
 };
 
 void TestSalesPage::codeFillsProductAndStock()
@@ -350,6 +352,55 @@ void TestSalesPage::excelButtonAndKeyRunTheImport()
         QCoreApplication::processEvents();
         QVERIFY2(title == QStringLiteral("销售出货"), qPrintable(QString::number(i)));
     }
+}
+
+// "合计/已付金额/欠款金额" of a row, each read back through its shortest text.
+static QString storedAmounts(const QString &where)
+{
+    QSqlQuery q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM ypck WHERE " + where);
+    if (!q.next())
+        return QStringLiteral("missing");
+    return QStringLiteral("%1/%2/%3").arg(Amount::fromVariant(q.value(0)).toText(),
+                                          Amount::fromVariant(q.value(1)).toText(),
+                                          Amount::fromVariant(q.value(2)).toText());
+}
+
+void TestSalesPage::typedDecimalsSaveExactly()
+{
+    Fixture f(true);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    // 2.345 kg at 12.99, typed as a user types them, saved with one key.
+    f.fill("P1", "", "", "张三");
+    QTest::keyClicks(f.ui().CEdit_productcount, "2.345");
+    QTest::keyClicks(f.ui().CEdit_productmoney, "12.99");
+    QCOMPARE(f.ui().CEdit_sumHJ->text(), QStringLiteral("30.46155"));
+    QCOMPARE(f.ui().CEdit_sum->text(), QStringLiteral("30.46155"));
+    QCOMPARE(f.ui().edqkje->text(), QStringLiteral("0"));
+    QTest::keyClick(f.ui().CEdit_productmoney, Qt::Key_F2);
+    QCOMPARE(f.messages.last(), QStringLiteral("出货登记成功！"));
+    QCOMPARE(storedAmounts("出库数量 > 0"), QStringLiteral("30.46155/30.46155/0"));
+
+    // Paid 30 of a second one: owed 0.4616 in ten-thousandths.
+    f.fill("P1", "", "", "张三");
+    QTest::keyClicks(f.ui().CEdit_productcount, "0.5");
+    QTest::keyClicks(f.ui().CEdit_productmoney, "12.99");
+    f.ui().CEdit_sumHJ->setText(QStringLiteral("30.46155"));
+    f.ui().CEdit_sum->clear();
+    QTest::keyClicks(f.ui().CEdit_sum, "30");
+    QCOMPARE(f.ui().edqkje->text(), QStringLiteral("0.4616"));
+    QTest::keyClick(f.ui().CEdit_sum, Qt::Key_F2);
+    QCOMPARE(f.messages.last(), QStringLiteral("出货登记成功！"));
+    QCOMPARE(storedAmounts("已付金额 = 30"), QStringLiteral("30.46155/30/0.4616"));
+
+    // A return of 2.345 at 12.99 cancels the debt of 0.4616 and pays back the rest.
+    f.window->form().MenuItem4->trigger();
+    f.fill("P1", "", "", "张三");
+    QTest::keyClicks(f.ui().CEdit_productcount, "2.345");
+    QTest::keyClicks(f.ui().CEdit_productmoney, "12.99");
+    QTest::keyClick(f.ui().CEdit_productmoney, Qt::Key_F2);
+    QCOMPARE(f.messages.last(), QStringLiteral("退货登记成功！"));
+    QCOMPARE(storedAmounts("出库数量 < 0"), QStringLiteral("-30.46155/-29.99995/-0.4616"));
 }
 
 QTEST_MAIN(TestSalesPage)

@@ -14,6 +14,8 @@ private slots:
     void partnerWithoutDebtShowsNoRows();
     void supplierModeWorksOnPurchases();
     void noDebtAtAllKeepsTheDialogClosed();
+    void sixDecimalAmountsPaid_data();
+    void sixDecimalAmountsPaid();
 };
 
 class PartnerDialogTest : public QObject

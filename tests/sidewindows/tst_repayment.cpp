@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Grid.h"
+#include "Amount.h"
 #include "NumberText.h"
 #include "RecordingMessages.h"
 #include "RepaymentRecords.h"
@@ -29,7 +30,7 @@ QList<Repayment::GridRow> gridRows(const QString &spec)
             item.chop(1);
         r.row.id = id++;
         r.row.partner = QStringLiteral("张三");
-        r.row.owed = NumberText::toTenThousandths(item.toDouble());
+        r.row.owed = *Amount::parse(item);
         rows << r;
     }
     return rows;
@@ -96,7 +97,18 @@ void RepaymentTest::allocation_data()
         << "100t,50" << "130" << "您输入的还款金额大于已勾取记录的累计欠款金额100，请重新输入还款金额";
     QTest::newRow("nothing ticked") << "100,50" << "10" << "请勾取需要还款的记录";
     QTest::newRow("ticks summing to zero") << "50t,-50t" << "10" << "请勾取需要还款的记录";
-    QTest::newRow("more than four decimals") << "10t" << "9.99999" << "还款金额输入有误,应为数字！";
+    // The amount counts at six decimals, the rows at four; no amount is refused
+    // for its decimals.
+    QTest::newRow("five decimals pay part") << "10t" << "9.99999" << "9.99999";
+    QTest::newRow("a millionth short pays the row wholly") << "10t" << "9.999999" << "10";
+    QTest::newRow("a millionth short pays nothing of the next row") << "10t,5t" << "9.999999" << "10";
+    QTest::newRow("a millionth over pays the next row a millionth") << "10t,5t" << "10.000001" << "10,0.000001";
+    QTest::newRow("seventh decimal rounds to six, ties to even") << "10t" << "9.9999995" << "10";
+    QTest::newRow("row of five decimals at four") << "30.46155t" << "30.4616" << "30.4616";
+    QTest::newRow("1e15 is no wrap") << "10t" << "1e15" << "您输入的还款金额大于该客户的累计欠款金额10,请重新输入还款金额";
+    QTest::newRow("past a 64-bit integer of ten-thousandths")
+        << "10t" << "922337203685478" << "您输入的还款金额大于该客户的累计欠款金额10,请重新输入还款金额";
+    QTest::newRow("1e308") << "10t" << "1e308" << "您输入的还款金额大于该客户的累计欠款金额10,请重新输入还款金额";
     QTest::newRow("not a number") << "10t" << "1.2.3" << "还款金额输入有误,应为数字！";
     QTest::newRow("negative") << "10t" << "-5" << "还款金额输入有误,应为数字！";
     QTest::newRow("empty amount") << "10t" << " " << "请输入还款金额";
@@ -114,7 +126,7 @@ void RepaymentTest::allocation()
     if (result.isEmpty()) {
         QStringList paid;
         for (const Repayment::Payment &p : plan.payments)
-            paid << NumberText::general(NumberText::fromTenThousandths(p.amount));
+            paid << p.amount.toText();
         result = paid.join(QLatin1Char(','));
     }
     QCOMPARE(result, expected);
@@ -322,4 +334,53 @@ void RepaymentTest::noDebtAtAllKeepsTheDialogClosed()
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有需要还款的客户")});
     QVERIFY(!runRepaymentDialog(nullptr, Mode::Supplier, QStringLiteral("超级用户"), false));
     QCOMPARE(messages.last(), QStringLiteral("没有需要还款的供货商"));
+}
+
+void RepaymentTest::sixDecimalAmountsPaid_data()
+{
+    QTest::addColumn<QString>("owed");     // the customer's rows in grid order
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rows");     // paid/owed of each row afterwards
+    QTest::addColumn<QString>("receipts"); // HKJE of each hkjl row, six decimals
+    QTest::newRow("9.999999 against 10") << "10" << "9.999999" << "10/0" << "10.000000";
+    QTest::newRow("10.000001 against 10 and 5") << "10,5" << "10.000001" << "10/0,0/5" << "10.000000,0.000001";
+    QTest::newRow("9.999999 against 10 and 5") << "10,5" << "9.999999" << "10/0,0/5" << "10.000000";
+    QTest::newRow("owed of five decimals") << "30.46155" << "30.4616" << "30.4616/0" << "30.461600";
+    QTest::newRow("part of five decimals") << "0.00155,1" << "0.5" << "0.0016/0,0.4984/0.5016"
+                                           << "0.001600,0.498400";
+}
+
+void RepaymentTest::sixDecimalAmountsPaid()
+{
+    QFETCH(QString, owed);
+    QFETCH(QString, amount);
+    QFETCH(QString, rows);
+    QFETCH(QString, receipts);
+    TestDatabase db;
+    RecordingMessages messages;
+    QList<qint64> ids;
+    int code = 0;
+    for (const QString &value : owed.split(QLatin1Char(',')))
+        ids << addSale(QStringLiteral("张三"), QStringLiteral("A%1").arg(++code), value.toDouble(), 0);
+
+    TFrmHK dialog;
+    dialog.FormShow();
+    dialog.form().hykh->setEditText(QStringLiteral("张三"));
+    dialog.btnqbhqClick();
+    dialog.form().hkje->setText(amount);
+    dialog.btnbcClick();
+    QCOMPARE(messages.last(), QStringLiteral("还款成功"));
+
+    QStringList after;
+    for (qint64 id : ids) {
+        QSqlQuery q = Sql::run(QStringLiteral("SELECT 已付金额, 欠款金额 FROM ypck WHERE id = ?"), {id});
+        QVERIFY(q.next());
+        after << Amount::fromVariant(q.value(0)).toText() + QLatin1Char('/') + Amount::fromVariant(q.value(1)).toText();
+    }
+    QCOMPARE(after.join(QLatin1Char(',')), rows);
+    QStringList written;
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT HKJE FROM hkjl ORDER BY ID"));
+    while (q.next())
+        written << Amount::fromVariant(q.value(0)).toFixed(6);
+    QCOMPARE(written.join(QLatin1Char(',')), receipts);
 }

@@ -1,6 +1,7 @@
 #include "Benchmarks.h"
 #include "BenchSupport.h"
 #include "MovementBenchmarks.h"
+#include "ReportBenchmarks.h"
 #include "StockBenchmarks.h"
 
 #include "Grid.h"
@@ -116,6 +117,7 @@ QList<Benchmark> all()
                           purchaseList(QStringLiteral("purchase-list-month"), 2), purchaseAdd()};
     list += stockBenchmarks();
     list += movementBenchmarks();
+    list += reportBenchmarks();
     return list;
 }
 

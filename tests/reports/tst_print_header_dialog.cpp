@@ -1,5 +1,7 @@
 // The print header dialog over filename.ini.
 #include "PrintHeaderDialog.h"
+#include "ReportHost.h"
+#include "ReportTemplateInstaller.h"
 #include "SettingsFile.h"
 #include "TestHome.h"
 #include "ui_PrintHeaderDialog.h"
@@ -14,6 +16,7 @@ private slots:
     void missingKeysShowEmptyEdits();
     void okStoresChangedValuesAsTyped();
     void okOnAFreshInstallWritesAllThree();
+    void theNextPrintShowsTheNewHeader();
 };
 
 namespace {
@@ -93,6 +96,24 @@ void PrintHeaderDialogTest::okOnAFreshInstallWritesAllThree()
     QVERIFY(settings.hasKey("Sys", "top2"));
     QVERIFY(settings.hasKey("Sys", "top3"));
     QCOMPARE(settings.readString("Sys", "top1"), QStringLiteral("星光文具"));
+}
+
+void PrintHeaderDialogTest::theNextPrintShowsTheNewHeader()
+{
+    TestHome home;
+    ReportTemplateInstaller::installMissing();
+    PrintHeaderDialog dialog;
+    showAndSettle(dialog);
+    dialog.form().companyNameEdit->setText("星光文具");
+    dialog.form().addressEdit->setText("北京路1号");
+    dialog.accept();
+
+    ReportHost host;
+    host.bindDataSets(ReportDataSet({"客户"}), ReportDataSet({"Peocode"}));
+    QVERIFY(host.loadTemplate("XSDJ.chm"));
+    host.setReportHeader("商品销售单", "张三");
+    QCOMPARE(host.objectText("mcaption"), QStringLiteral("星光文具商品销售单"));
+    QCOMPARE(host.objectText("mcaption1"), QStringLiteral(" 地址：北京路1号"));
 }
 
 QTEST_MAIN(PrintHeaderDialogTest)

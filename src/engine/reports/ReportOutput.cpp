@@ -92,11 +92,15 @@ Table table(const PreparedReport &report)
         }
     std::sort(columns.begin(), columns.end(), [](const Column &a, const Column &b) { return a.left < b.left; });
 
+    // A text goes under the leftmost column it covers at least half of (a label
+    // spanning several columns starts in the first), else under the one it overlaps most.
     auto columnOf = [&](const QRectF &r) {
         int best = -1;
         double bestOverlap = 0.1;
         for (int i = 0; i < columns.size(); ++i) {
             const double overlap = qMin(r.right(), columns.at(i).right) - qMax(r.left(), columns.at(i).left);
+            if (overlap >= (columns.at(i).right - columns.at(i).left) / 2)
+                return i;
             if (overlap > bestOverlap) {
                 bestOverlap = overlap;
                 best = i;
@@ -105,26 +109,32 @@ Table table(const PreparedReport &report)
         return best;
     };
     auto clean = [](QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(); };
-    auto rowOf = [&](const PreparedPage &page, const PreparedBand &band, QStringList *unplaced) {
-        QStringList cells(columns.size());
+    // The texts of a band, one table row per line of the band (texts whose tops
+    // differ by less than half a millimetre share a line).
+    auto rowsOf = [&](const PreparedPage &page, const PreparedBand &band) {
         QList<const PreparedItem *> items;
         for (int i = band.firstItem; i < band.firstItem + band.itemCount; ++i)
             if (page.items.at(i).object->type == ReportObjectType::Text && !clean(page.items.at(i).text).isEmpty())
                 items << &page.items.at(i);
-        std::sort(items.begin(), items.end(), [](const PreparedItem *a, const PreparedItem *b) {
-            return a->rect.top() < b->rect.top() - 0.5
-                || (std::abs(a->rect.top() - b->rect.top()) <= 0.5 && a->rect.left() < b->rect.left());
+        std::stable_sort(items.begin(), items.end(), [](const PreparedItem *a, const PreparedItem *b) {
+            return a->rect.top() < b->rect.top() - 0.5;
         });
+        QList<QStringList> rows;
+        double lineTop = -1000;
         for (const PreparedItem *item : items) {
-            const int c = columnOf(item->rect);
-            if (c < 0) {
-                if (unplaced)
-                    *unplaced << clean(item->text);
-                continue;
+            if (std::abs(item->rect.top() - lineTop) > 0.5) {
+                rows << QStringList(columns.size());
+                lineTop = item->rect.top();
             }
-            cells[c] = cells.at(c).isEmpty() ? clean(item->text) : cells.at(c) + QLatin1Char(' ') + clean(item->text);
+            int c = columnOf(item->rect);
+            if (c < 0)
+                c = int(columns.size()) - 1; // beside every column: into the last
+            if (c < 0)
+                continue;
+            QString &cell = rows.last()[c];
+            cell = cell.isEmpty() ? clean(item->text) : cell + QLatin1Char(' ') + clean(item->text);
         }
-        return cells;
+        return rows;
     };
 
     // Title lines and headings from the first page.
@@ -187,14 +197,9 @@ Table table(const PreparedReport &report)
             default:
                 break;
             }
-            QStringList unplaced;
-            QStringList cells = rowOf(page, band, &unplaced);
-            if (!unplaced.isEmpty() && !cells.isEmpty()) {
-                // Texts beside the columns (a total in capitals under a wide label) go into the last empty cell.
-                cells.last() = (cells.last().isEmpty() ? QString() : cells.last() + QLatin1Char(' ')) + unplaced.join(QLatin1Char(' '));
-            }
-            if (std::any_of(cells.begin(), cells.end(), [](const QString &c) { return !c.isEmpty(); }))
-                out.rows << cells;
+            for (const QStringList &cells : rowsOf(page, band))
+                if (std::any_of(cells.begin(), cells.end(), [](const QString &c) { return !c.isEmpty(); }))
+                    out.rows << cells;
         }
     return out;
 }

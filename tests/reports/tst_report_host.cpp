@@ -1,4 +1,4 @@
-// The report host: modes, binding, templates, objects by name, SetReportHeader
+// The report host: modes, binding, templates, objects by name, the report header
 // and the page-start hook, over fixtures in a test data folder.
 #include "AppPaths.h"
 #include "RecordingMessages.h"

@@ -33,6 +33,6 @@ struct ReportFixture {
     static std::optional<ReportFixture> load(const QString &path, QString *error);
 
     // The print protocol: modes, both data sets, the template, the objects,
-    // SetReportHeader. False when the template could not be loaded.
+    // the report header. False when the template could not be loaded.
     bool applyTo(ReportHost &host) const;
 };

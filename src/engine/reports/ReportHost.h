@@ -83,7 +83,7 @@ public:
     // expression): saved by saveTemplate and by the designer.
     bool setTemplateText(const QString &name, const QString &text);
 
-    // SetReportHeader: mcaption, mcaption1 and mkdr from the print header of
+    // The report header: mcaption, mcaption1 and mkdr from the print header of
     // filename.ini, the title and the operator's name.
     void setReportHeader(const QString &title, const QString &operatorName);
     void setReportHeader(const PrintHeader &header, const QString &title, const QString &operatorName);
@@ -104,7 +104,7 @@ public:
     bool show();
     bool design();
 
-    // RMReport1BeginPage: on a purchase or sales document (a mode 1 or 2), the
+    // The page-start hook: on a purchase or sales document (a mode 1 or 2), the
     // partner rows (RMDBDataSet2) are narrowed to the partner (peocode) of the
     // row that starts the page: its 客户 on the sales side, 供货商 on the
     // purchase side. Returns an error text when those fields are missing.

@@ -35,7 +35,7 @@ inline QStringList templateFiles()
             employeeProfit(), customerDebts(),      supplierDebts()};
 }
 
-// Objects every print may set (SetReportHeader).
+// Objects every print may set: the header (company, phone and address) and the operator.
 inline QString caption() { return QStringLiteral("mcaption"); }
 inline QString contactLine() { return QStringLiteral("mcaption1"); }
 inline QString operatorLine() { return QStringLiteral("mkdr"); }

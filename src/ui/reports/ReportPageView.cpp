@@ -15,7 +15,7 @@ const QList<double> kSteps = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 
 ReportPageView::ReportPageView(QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_images(12 * 1024) // kilobytes of page images kept
+    , m_images(48 * 1024) // kilobytes of page images kept
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(true);
@@ -171,12 +171,14 @@ const QImage &ReportPageView::pageImage(int page)
         QPainter painter(image);
         ReportPainter::paintPage(painter, m_report->pages.at(page), pixelsPerMm());
     }
-    const int cost = qMax<qsizetype>(1, image->sizeInBytes() / 1024);
+    const int cost = int(qMax<qsizetype>(1, image->sizeInBytes() / 1024));
+    if (cost > m_images.maxCost()) {
+        // Too large to keep among the others (a high zoom): kept alone until the next one.
+        m_large.reset(image);
+        return *m_large;
+    }
     m_images.insert(page, image, cost);
-    if (QImage *kept = m_images.object(page))
-        return *kept;
-    static QImage empty;
-    return empty;
+    return *m_images.object(page);
 }
 
 void ReportPageView::paintEvent(QPaintEvent *)

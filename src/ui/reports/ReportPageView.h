@@ -59,6 +59,7 @@ private:
     QList<int> m_tops; // top of each page in content pixels
     int m_contentWidth = 0, m_contentHeight = 0;
     QCache<int, QImage> m_images;
+    std::unique_ptr<QImage> m_large;
     int pageAtView() const;
     void setCurrent(int page);
 

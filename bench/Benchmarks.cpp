@@ -1,6 +1,7 @@
 #include "Benchmarks.h"
 #include "BenchSupport.h"
 #include "MovementBenchmarks.h"
+#include "ReportBenchmarks.h"
 #include "StockBenchmarks.h"
 
 #include "Grid.h"
@@ -129,6 +130,7 @@ QList<Benchmark> all()
                           salesTotal(QStringLiteral("sales-total-amount-sum"), QStringLiteral("amount_sum"))};
     list += stockBenchmarks();
     list += movementBenchmarks();
+    list += reportBenchmarks();
     return list;
 }
 

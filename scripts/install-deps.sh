@@ -10,6 +10,7 @@ packages=(
   libgl-dev
   libsqlite3-dev sqlite3
   libgmp-dev
+  libzint-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev
   qt6-l10n-tools qt6-translations-l10n
   fonts-wqy-microhei

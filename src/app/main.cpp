@@ -1,3 +1,4 @@
+#include "ReportWindows.h"
 #include "StartUp.h"
 
 #include <QApplication>
@@ -6,5 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavanto"));
+    // Template prints show their preview and designer in these windows.
+    ReportWindows::install();
     return StartUp::run();
 }

@@ -1,0 +1,104 @@
+#include "ReportPrinting.h"
+
+#include "GridMemorySource.h"
+#include "ReportOutput.h"
+#include "ReportPainter.h"
+#include "TOLEExcel.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+
+namespace ReportPrinting {
+
+namespace {
+
+QPageLayout pageLayout(const PreparedPage &page)
+{
+    const QPageSize size(page.paperSize, QPageSize::Millimeter, page.paperName, QPageSize::FuzzyMatch);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+// A cell that reads as a plain number goes into the workbook as a number;
+// codes with leading zeros and everything else stay text.
+QVariant cellValue(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9]\\d{0,2}(,\\d{3})+|[1-9]\\d*)(\\.\\d+)?$"));
+    if (!number.match(text).hasMatch())
+        return text;
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok ? QVariant(value) : QVariant(text);
+}
+
+}
+
+bool print(const PreparedReport &report, QPrinter &printer, QString *error)
+{
+    if (report.pages.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("报表没有页");
+        return false;
+    }
+    int from = 1, to = report.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = qBound(1, printer.fromPage(), report.pageCount());
+        to = qBound(from, printer.toPage() > 0 ? printer.toPage() : report.pageCount(), report.pageCount());
+    }
+    // A printer that makes its own copies gets the pages once; otherwise they go as often as asked.
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    QList<int> order;
+    for (int c = 0; c < (collate ? copies : 1); ++c)
+        for (int p = from; p <= to; ++p)
+            for (int k = 0; k < (collate ? 1 : copies); ++k)
+                order << p;
+
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(report.pages.at(order.first() - 1)));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("无法开始打印");
+        return false;
+    }
+    for (int i = 0; i < order.size(); ++i) {
+        const PreparedPage &page = report.pages.at(order.at(i) - 1);
+        if (i > 0) {
+            printer.setPageLayout(pageLayout(page));
+            printer.newPage();
+        }
+        ReportPainter::paintPage(painter, page, printer.resolution() / 25.4);
+    }
+    painter.end();
+    return true;
+}
+
+QString exportToWorkbook(const PreparedReport &report)
+{
+    const ReportOutput::Table table = ReportOutput::table(report);
+    QList<QVariantList> rows;
+    for (const QStringList &cells : table.rows) {
+        QVariantList row;
+        for (const QString &cell : cells)
+            row << cellValue(cell);
+        rows << row;
+    }
+    const GridMemorySource source(table.headings, rows);
+    TOLEExcel workbook;
+    workbook.ConnectExcel();
+    if (!workbook.connected())
+        return {};
+    workbook.setVisible(true);
+    workbook.Title = table.titleLines;
+    const QString path = workbook.filePath();
+    workbook.ExportDataSet(source);
+    return path;
+}
+
+}

@@ -1,0 +1,269 @@
+// The report designer: selecting, moving, editing, undo, saving, and the next
+// print using what was saved.
+#include "AppPaths.h"
+#include "RecordingMessages.h"
+#include "ReportDesigner.h"
+#include "ReportFixture.h"
+#include "ReportHost.h"
+#include "ReportTemplateFile.h"
+#include "ReportTemplateInstaller.h"
+#include "TestHome.h"
+#include "ui_ReportDesigner.h"
+
+#include <QtTest>
+
+class ReportDesignerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void movedAndEditedTextAppearsInTheNextPrint();
+    void mouseDragMovesSnappedToTheGrid();
+    void undoAndRedoWalkTheHistory();
+    void addsAndDeletesObjectsAndBands();
+    void fieldListInsertsAFieldReference();
+    void closingUnsavedAsksAndKeepsTheFileWhenTold();
+    void failedSaveIsReportedAndKeepsTheChanges();
+
+private:
+    std::unique_ptr<ReportDesigner> openDesigner(const QString &templateName);
+    ReportDesignCanvas::Selection find(ReportDesigner &designer, const QString &objectName);
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<ReportHost> m_host;
+};
+
+void ReportDesignerTest::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_messages = std::make_unique<RecordingMessages>();
+    m_host = std::make_unique<ReportHost>();
+    ReportTemplateInstaller::installMissing();
+}
+
+void ReportDesignerTest::cleanup()
+{
+    m_host.reset();
+    m_messages.reset();
+    m_home.reset();
+}
+
+std::unique_ptr<ReportDesigner> ReportDesignerTest::openDesigner(const QString &templateName)
+{
+    QString error;
+    const std::optional<ReportFixture> fixture = ReportFixture::load(fixturePath(templateName + ".json"), &error);
+    if (!fixture || !fixture->applyTo(*m_host))
+        return nullptr;
+    auto designer = std::make_unique<ReportDesigner>(*m_host);
+    designer->resize(1300, 850);
+    designer->show();
+    if (!QTest::qWaitForWindowExposed(designer.get()))
+        return nullptr;
+    return designer;
+}
+
+ReportDesignCanvas::Selection ReportDesignerTest::find(ReportDesigner &designer, const QString &objectName)
+{
+    const ReportPage &page = designer.editedTemplate().pages.first();
+    for (int b = 0; b < page.bands.size(); ++b)
+        for (int o = 0; o < page.bands.at(b).objects.size(); ++o)
+            if (page.bands.at(b).objects.at(o).name == objectName)
+                return {b, o};
+    return {};
+}
+
+void ReportDesignerTest::movedAndEditedTextAppearsInTheNextPrint()
+{
+    const auto designer = openDesigner("XSDJ.chm");
+    QVERIFY(designer);
+    ReportDesignCanvas *canvas = designer->canvas();
+
+    // The operator line set by the print: move it 3 mm right and 1 mm down with the keys.
+    const ReportDesignCanvas::Selection operatorLine = find(*designer, "mkdr");
+    canvas->select(operatorLine);
+    canvas->setFocus();
+    const ReportObject before = *canvas->selectedObject();
+    QCOMPARE(designer->form().widthSpin->value(), before.width); // the inspector shows where it stands
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier); // one millimetre wider
+    QCOMPARE(canvas->selectedObject()->x, before.x + 3);
+    QCOMPARE(canvas->selectedObject()->y, before.y + 1);
+    QCOMPARE(canvas->selectedObject()->width, before.width + 1);
+    QCOMPARE(designer->form().xSpin->value(), before.x + 3);
+
+    // A label edited through the inspector.
+    const ReportDesignCanvas::Selection previousDebt = find(*designer, "mwqqk");
+    const ReportDesignCanvas::Selection label = {previousDebt.band, previousDebt.object - 1};
+    canvas->select(label);
+    QCOMPARE(designer->form().textEdit->toPlainText(), QStringLiteral("上次欠款："));
+    designer->form().textEdit->setPlainText("前欠：");
+    QVERIFY(designer->isModified());
+    QVERIFY(designer->windowTitle().endsWith(" *"));
+    QVERIFY(designer->save());
+    QVERIFY(!designer->isModified());
+
+    // The file holds the design, and not this print's figures.
+    const ReportTemplate saved = *ReportTemplateFile::load(AppPaths::filePath("XSDJ.chm")).report;
+    QCOMPARE(saved.findObject("mkdr")->x, before.x + 3);
+    QCOMPARE(saved.findObject("mkdr")->text, QStringLiteral("开单人："));
+    QCOMPARE(saved.findObject("mwqqk")->text, QStringLiteral("0"));
+    QCOMPARE(saved.pages[0].bands[label.band].objects[label.object].text, QStringLiteral("前欠："));
+
+    // The next print reads the saved template.
+    ReportHost next;
+    QString error;
+    QVERIFY(ReportFixture::load(fixturePath("XSDJ.chm.json"), &error)->applyTo(next));
+    const ReportPrepareResult r = next.prepare();
+    QVERIFY(r.ok());
+    bool relabelled = false;
+    for (const PreparedItem &item : r.report->pages.first().items) {
+        relabelled = relabelled || item.text == QStringLiteral("前欠：");
+        if (item.object->name == "mkdr") {
+            QCOMPARE(item.rect.left(), 8 + before.x + 3);
+            QCOMPARE(item.text, QStringLiteral("开单人：张三"));
+        }
+    }
+    QVERIFY(relabelled);
+}
+
+void ReportDesignerTest::mouseDragMovesSnappedToTheGrid()
+{
+    const auto designer = openDesigner("xsbb.chm");
+    QVERIFY(designer);
+    ReportDesignCanvas *canvas = designer->canvas();
+    const ReportDesignCanvas::Selection target = find(*designer, "mkdr");
+    const QRectF r = canvas->objectRect(target.band, target.object);
+    const QPoint start = r.center().toPoint();
+    const double s = canvas->scale();
+    const QPoint end = start + QPoint(qRound(10.3 * s), qRound(-4.2 * s));
+    const double x = designer->editedTemplate().pages[0].bands[target.band].objects[target.object].x;
+    QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+    QCOMPARE(canvas->selection(), target);
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), canvas->mapToGlobal(QPointF(end)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, end);
+    const ReportObject &moved = designer->editedTemplate().pages[0].bands[target.band].objects[target.object];
+    QCOMPARE(moved.x, std::round(x + 10.3));
+    QCOMPARE(moved.y, 9.0 - 4); // up by 4.2 mm, snapped to whole millimetres
+    QCOMPARE(designer->undoStack().count(), 1);
+}
+
+void ReportDesignerTest::undoAndRedoWalkTheHistory()
+{
+    const auto designer = openDesigner("kcck.chm");
+    QVERIFY(designer);
+    const ReportTemplate original = designer->editedTemplate();
+    ReportDesignCanvas *canvas = designer->canvas();
+    canvas->select(find(*designer, "mcaption"));
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Down);
+    QTest::keyClick(canvas, Qt::Key_Down); // one step: key moves of one object merge
+    designer->form().boldCheck->setChecked(false);
+    QCOMPARE(designer->undoStack().count(), 2);
+    const ReportTemplate changed = designer->editedTemplate();
+    designer->undoStack().undo();
+    designer->undoStack().undo();
+    QVERIFY(designer->editedTemplate() == original);
+    QVERIFY(!designer->isModified());
+    QVERIFY(designer->form().boldCheck->isChecked()); // the inspector shows the restored object
+    designer->undoStack().redo();
+    designer->undoStack().redo();
+    QVERIFY(designer->editedTemplate() == changed);
+
+    // Page setup is one step too.
+    ReportPage page = designer->editedTemplate().pages.first();
+    page.landscape = false;
+    designer->applyPageSetup(page);
+    QVERIFY(!designer->editedTemplate().pages.first().landscape);
+    designer->undoStack().undo();
+    QVERIFY(designer->editedTemplate() == changed);
+}
+
+void ReportDesignerTest::addsAndDeletesObjectsAndBands()
+{
+    const auto designer = openDesigner("cgbb.chm");
+    QVERIFY(designer);
+    ReportDesignCanvas *canvas = designer->canvas();
+    const int bands = designer->editedTemplate().pages.first().bands.size();
+    canvas->select({});
+    designer->addObject(ReportObjectType::Text);
+    // Without a selected band a new object goes into the master band.
+    const ReportObject *added = designer->editedTemplate().findObject("Memo1");
+    QVERIFY(added);
+    QCOMPARE(canvas->selectedObject()->name, QStringLiteral("Memo1"));
+    QCOMPARE(designer->editedTemplate().pages[0].bands[canvas->selection().band].kind, ReportBandKind::MasterData);
+    const double memoX = added->x;
+    designer->addObject(ReportObjectType::Barcode);
+    QCOMPARE(canvas->selectedObject()->name, QStringLiteral("Barcode1"));
+    QVERIFY(canvas->selectedObject()->x != memoX); // beside Memo1, not over it
+    designer->deleteSelection();
+    QVERIFY(!designer->editedTemplate().findObject("Barcode1"));
+
+    designer->addBand(ReportBandKind::GroupHeader);
+    const ReportPage &page = designer->editedTemplate().pages.first();
+    QCOMPARE(page.bands.size(), bands + 1);
+    QCOMPARE(page.bands.at(2).kind, ReportBandKind::GroupHeader); // after the page header, before the rows
+    m_messages->answer(true);
+    designer->deleteSelection();
+    QCOMPARE(designer->editedTemplate().pages.first().bands.size(), bands);
+    QVERIFY(m_messages->last().contains("GroupHeader1"));
+}
+
+void ReportDesignerTest::fieldListInsertsAFieldReference()
+{
+    const auto designer = openDesigner("XSDJ.chm");
+    QVERIFY(designer);
+    QCOMPARE(designer->form().fieldTree->topLevelItemCount(), 2);
+    designer->canvas()->select(find(*designer, "kdr"));
+    designer->form().textEdit->setPlainText("经手：");
+    designer->form().textEdit->moveCursor(QTextCursor::End);
+    designer->insertField("RMDBDataSet1", "出货人");
+    QCOMPARE(designer->editedTemplate().findObject("kdr")->text, QStringLiteral("经手：[RMDBDataSet1.\"出货人\"]"));
+}
+
+void ReportDesignerTest::closingUnsavedAsksAndKeepsTheFileWhenTold()
+{
+    const QByteArray file = [] {
+        QFile f(AppPaths::filePath("CGDJ.chm"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const auto designer = openDesigner("CGDJ.chm");
+    QVERIFY(designer);
+    designer->canvas()->select(find(*designer, "kdr"));
+    designer->canvas()->setFocus();
+    QTest::keyClick(designer->canvas(), Qt::Key_Left);
+    m_messages->answer(false);
+    designer->reject();
+    QVERIFY(!designer->isVisible());
+    QVERIFY(m_messages->last().contains("是否保存"));
+    QFile f(AppPaths::filePath("CGDJ.chm"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), file);
+    // The preview the designer returns to shows the change.
+    QVERIFY(m_host->reportTemplate() == designer->editedTemplate());
+}
+
+void ReportDesignerTest::failedSaveIsReportedAndKeepsTheChanges()
+{
+    const auto designer = openDesigner("KHLR.chm");
+    QVERIFY(designer);
+    designer->canvas()->select(find(*designer, "mcaption"));
+    designer->canvas()->setFocus();
+    QTest::keyClick(designer->canvas(), Qt::Key_Down);
+    // The template file became a folder meanwhile: the rename over it fails.
+    QVERIFY(QFile::remove(AppPaths::filePath("KHLR.chm")));
+    QVERIFY(QDir().mkdir(AppPaths::filePath("KHLR.chm")));
+    QVERIFY(!designer->save());
+    QVERIFY(m_messages->last().contains("KHLR.chm"));
+    QVERIFY(designer->isModified());
+    QVERIFY(QFileInfo(AppPaths::filePath("KHLR.chm")).isDir());
+}
+
+QTEST_MAIN(ReportDesignerTest)
+#include "tst_report_designer.moc"

@@ -1,0 +1,194 @@
+// The template file: JSON round trip, refusal of bad files, safe saving.
+#include "ReportTemplateFile.h"
+#include "ReportTestKit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+
+using namespace ReportTestKit;
+
+class ReportTemplateFileTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyPropertyRoundTrips();
+    void badFilesAreRefusedAndLeftAsTheyWere_data();
+    void badFilesAreRefusedAndLeftAsTheyWere();
+    void missingFileIsReportedWithItsName();
+    void saveFollowsLinksAndKeepsTheMode();
+    void failedSaveKeepsTheOldFile();
+};
+
+namespace {
+
+ReportTemplate everything()
+{
+    ReportObject t = text("Memo1", "合计：[Sum(RMDBDataSet1.\"合计\")]", 1.5, 30.25, 6);
+    t.font = {"SimSun", 10.5, true, true, true};
+    t.alignment = Qt::AlignRight | Qt::AlignBottom;
+    t.frame = {true, false, true, true, 0.5};
+    t.wordWrap = true;
+    t.autoHeight = true;
+    t.displayFormat = "#,##0.00";
+    t.padding = 1;
+    t.fillColor = "#eeeeee";
+    ReportObject line;
+    line.type = ReportObjectType::Line;
+    line.name = "Line1";
+    line.width = 190;
+    line.height = 0;
+    line.lineWidth = 0.4;
+    ReportObject rect;
+    rect.type = ReportObjectType::Rectangle;
+    rect.name = "Rect1";
+    rect.fillColor = "#ff0000";
+    ReportObject image;
+    image.type = ReportObjectType::Image;
+    image.name = "Logo";
+    image.imageData = QByteArray("\x89PNG\r\n\x1a\n fake", 13);
+    image.keepAspect = false;
+    ReportObject qr;
+    qr.type = ReportObjectType::Barcode;
+    qr.name = "Code";
+    qr.text = "[RMDBDataSet1.\"商品编码\"]";
+    qr.barcodeType = ReportBarcodeType::QrCode;
+    qr.showBarcodeText = false;
+    ReportBand detail = band(ReportBandKind::DetailData, 5, {t});
+    detail.dataSet = "RMDBDataSet2";
+    detail.masterField = "客户";
+    detail.detailField = "客户";
+    ReportBand group = band(ReportBandKind::GroupHeader, 7, {line, rect});
+    group.groupExpression = "[RMDBDataSet1.\"客户\"]";
+    group.startNewPage = true;
+    ReportTemplate report = page({band(ReportBandKind::ReportTitle, 20, {image, qr}), group,
+                                  band(ReportBandKind::MasterData, 6), detail});
+    report.pages[0].landscape = true;
+    report.pages[0].paperName = "A5";
+    report.pages[0].paperWidth = 148;
+    report.pages[0].paperHeight = 210;
+    report.pages[0].marginLeft = 12.5;
+    report.pages << page({band(ReportBandKind::PageFooter, 8)}).pages.first();
+    return report;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+}
+
+void ReportTemplateFileTest::everyPropertyRoundTrips()
+{
+    const ReportTemplate report = everything();
+    QString error;
+    const std::optional<ReportTemplate> back = ReportTemplateFile::fromJson(ReportTemplateFile::toJson(report), &error);
+    QVERIFY2(back, qPrintable(error));
+    QVERIFY(*back == report);
+    // Dragged positions are stored to the thousandth of a millimetre.
+    ReportTemplate dragged = report;
+    dragged.pages[0].bands[0].objects[0].x = 12.300000000000001;
+    QVERIFY(ReportTemplateFile::toJson(dragged).contains("\"x\": 12.3,"));
+}
+
+void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not json") << QByteArray("{\"kavantoReport\": 1,\n\"pages\": [\n}") << "第 3 行";
+    QTest::newRow("another program's file") << QByteArray("ITSF\x03\x00\x00\x00", 8) << "第 1 行";
+    QTest::newRow("json of something else") << QByteArray("{\"pages\": []}") << "不是本程序的报表模板";
+    QTest::newRow("no pages") << QByteArray("{\"kavantoReport\": 1, \"pages\": []}") << "没有页";
+    QTest::newRow("unknown band") << QByteArray(R"({"kavantoReport": 1, "pages": [{"width": 210, "height": 297,
+        "bands": [{"kind": "columnHeader", "height": 5}]}]})") << "第 1 页第 1 个区：未知的区类型“columnHeader”";
+    QTest::newRow("two master bands") << QByteArray(R"({"kavantoReport": 1, "pages": [{"width": 210, "height": 297,
+        "bands": [{"kind": "masterData", "height": 5}, {"kind": "masterData", "height": 5}]}]})")
+                                      << "一页只能有一个“主数据”区";
+    QTest::newRow("text for a number") << QByteArray(R"({"kavantoReport": 1, "pages": [{"width": 210, "height": 297,
+        "bands": [{"kind": "masterData", "height": 5, "objects": [{"type": "text", "name": "Memo1", "x": "1", "y": 0,
+        "width": 10, "height": 5}]}]}]})") << "第 1 页第 1 个区第 1 个对象：“x”不是数字";
+    QTest::newRow("margins over the paper") << QByteArray(R"({"kavantoReport": 1, "pages": [{"width": 210, "height": 297,
+        "margins": [110, 0, 110, 0], "bands": []}]})") << "页边距大于纸张";
+    QTest::newRow("half a link") << QByteArray(R"({"kavantoReport": 1, "pages": [{"width": 210, "height": 297,
+        "bands": [{"kind": "detailData", "height": 5, "masterField": "客户"}]}]})") << "主字段和明细字段须同时填写";
+}
+
+void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("XSDJ.chm");
+    QVERIFY(writeAll(path, content));
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(path);
+    QVERIFY(!loaded.report);
+    QVERIFY(!loaded.missing);
+    QVERIFY2(loaded.error.contains("XSDJ.chm"), qPrintable(loaded.error));
+    QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
+    QCOMPARE(readAll(path), content);
+}
+
+void ReportTemplateFileTest::missingFileIsReportedWithItsName()
+{
+    QTemporaryDir dir;
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(dir.filePath("KHQK.chm"));
+    QVERIFY(loaded.missing);
+    QVERIFY(loaded.error.contains("KHQK.chm"));
+}
+
+void ReportTemplateFileTest::saveFollowsLinksAndKeepsTheMode()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("books");
+    const QString target = dir.filePath("books/XSDJ.chm");
+    const QString link = dir.filePath("XSDJ.chm");
+    QVERIFY(writeAll(target, "old"));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(QFile::link(target, link));
+    QString error;
+    QVERIFY2(ReportTemplateFile::save(everything(), link, &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(target), ReportTemplateFile::toJson(everything()));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0640));
+    QCOMPARE(QDir(dir.filePath("books")).entryList(QDir::Files | QDir::Hidden), QStringList{"XSDJ.chm"});
+
+    // A new file is private to the user.
+    const QString fresh = dir.filePath("new.chm");
+    QVERIFY(ReportTemplateFile::save(everything(), fresh, &error));
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    QVERIFY(ReportTemplateFile::load(fresh).report == everything());
+}
+
+void ReportTemplateFileTest::failedSaveKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    // A link into a folder that does not exist: the scratch file cannot be made beside the target.
+    const QString link = dir.filePath("CGDJ.chm");
+    QVERIFY(QFile::link(dir.filePath("gone/CGDJ.chm"), link));
+    QString error;
+    QVERIFY(!ReportTemplateFile::save(everything(), link, &error));
+    QVERIFY(error.contains("CGDJ.chm"));
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    // A folder in place of the file: the rename fails and the folder stays.
+    const QString folder = dir.filePath("KHLR.chm");
+    QVERIFY(QDir().mkpath(folder + "/inside"));
+    QVERIFY(!ReportTemplateFile::save(everything(), folder, &error));
+    QVERIFY(QFileInfo(folder + "/inside").isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+QTEST_MAIN(ReportTemplateFileTest)
+#include "tst_report_template_file.moc"

@@ -1,0 +1,223 @@
+// The fifteen default templates: installed, carrying the objects the prints
+// set, and rendering over their fixtures (tests/reports/fixtures) to PDF with
+// nothing cut off.
+#include "AppPaths.h"
+#include "ReportFixture.h"
+#include "ReportFormat.h"
+#include "ReportHost.h"
+#include "ReportNames.h"
+#include "ReportOutput.h"
+#include "ReportPainter.h"
+#include "ReportTemplateFile.h"
+#include "ReportTemplateInstaller.h"
+#include "ReportTestKit.h"
+#include "TestHome.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ReportTestKit;
+
+class ReportTemplatesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyTemplateRendersToPdf_data();
+    void everyTemplateRendersToPdf();
+    void templatesCarryTheObjectsThePrintsSet_data();
+    void templatesCarryTheObjectsThePrintsSet();
+    void salesSlipShowsHeaderPartnerTotalsAndDebts();
+    void stockLabelsTakeTheirTwoLines();
+    void masterDetailReportsHoldEveryDetailRow();
+};
+
+namespace {
+
+ReportFixture fixtureFor(const QString &templateName)
+{
+    QString error;
+    const std::optional<ReportFixture> f = ReportFixture::load(fixturePath(templateName + ".json"), &error);
+    if (!f)
+        qFatal("%s", qPrintable(error));
+    return *f;
+}
+
+std::shared_ptr<const PreparedReport> printed(ReportHost &host, const QString &templateName)
+{
+    ReportTemplateInstaller::installMissing();
+    if (!fixtureFor(templateName).applyTo(host)) {
+        qWarning() << host.loadError();
+        return nullptr;
+    }
+    const ReportPrepareResult r = host.prepare();
+    if (!r.ok())
+        qWarning() << r.error->text();
+    return r.report;
+}
+
+// What does not fit its box: a line wider than an unwrapped box, or wrapped
+// lines taller than the box.
+QStringList cutOff(const PreparedReport &report)
+{
+    QStringList out;
+    for (int p = 0; p < report.pageCount(); ++p)
+        for (const PreparedItem &item : report.pages.at(p).items) {
+            const ReportObject &o = *item.object;
+            if (o.type != ReportObjectType::Text || item.text.isEmpty())
+                continue;
+            const double needed = ReportPainter::textHeight(o, item.text);
+            bool fits = needed <= item.rect.height() + 0.05;
+            if (!o.wordWrap) {
+                const QFontMetricsF metrics(ReportPainter::font(o.font));
+                for (const QString &line : item.text.split(QLatin1Char('\n')))
+                    fits = fits
+                        && metrics.horizontalAdvance(line) / ReportPainter::kUnitsPerMm <= item.rect.width() - 2 * o.padding + 0.05;
+            }
+            if (!fits)
+                out << QStringLiteral("page %1 %2 \"%3\"").arg(p + 1).arg(o.name, item.text);
+        }
+    return out;
+}
+
+}
+
+void ReportTemplatesTest::everyTemplateRendersToPdf_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : ReportNames::templateFiles())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void ReportTemplatesTest::everyTemplateRendersToPdf()
+{
+    QFETCH(QString, name);
+    TestHome home;
+    ReportHost host;
+    const auto report = printed(host, name);
+    QVERIFY(report);
+    QVERIFY(report->pageCount() >= 1);
+    const ReportFixture fixture = fixtureFor(name);
+    QCOMPARE(texts(*report, "mcaption").first(), fixture.header->companyName + fixture.title);
+    QCOMPARE(texts(*report, "mkdr").first(), QStringLiteral("开单人：张三"));
+    const QStringList cut = cutOff(*report);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    // Every object stays on its paper.
+    for (const ReportPage &page : host.reportTemplate().pages)
+        for (const ReportBand &band : page.bands)
+            for (const ReportObject &o : band.objects) {
+                QVERIFY2(o.x + o.width <= page.contentWidth() + 0.01, qPrintable(o.name));
+                QVERIFY2(o.y + o.height <= band.height + 0.01, qPrintable(o.name));
+            }
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath(name + ".pdf");
+    QVERIFY2(ReportOutput::writePdf(*report, pdf, &error), qPrintable(error));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")), report->pageCount());
+}
+
+void ReportTemplatesTest::templatesCarryTheObjectsThePrintsSet_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("objects"); // "name" or "name=text"
+    const QStringList header = {"mcaption", "mcaption1", "mkdr"};
+    const QStringList document = header + QStringList{"kdr", "mwqqk", "Mljqk"};
+    QTest::newRow("XSDJ") << "XSDJ.chm"
+                          << document + QStringList{"Memo19=[RMDBDataSet1.\"合计\"]", "hj=[Sum(RMDBDataSet1.\"合计\")]",
+                                                    "Memo32=[CurrToBigNum(Sum(RMDBDataSet1.\"合计\"))]",
+                                                    "Memo26=[Sum(RMDBDataSet1.\"已付金额\",MasterData1)]", "Memo48=合计",
+                                                    "Memo30=合计", "Memo33=合计金额大写", "Memo22=已付金额"};
+    for (const char *name : {"XSTHDJ.chm", "CGDJ.chm", "CGTHDJ.chm"})
+        QTest::newRow(name) << name << document;
+    QTest::newRow("xsbb") << "xsbb.chm" << header + QStringList{"mwqqk", "Mljqk", "Memo9=合计"};
+    for (const char *name : {"xsthbb.chm", "cgbb.chm", "cgthbb.chm"})
+        QTest::newRow(name) << name << header + QStringList{"mwqqk", "Mljqk"};
+    auto stock = [&](const QStringList &keys) {
+        QStringList out = header;
+        for (const QString &k : keys)
+            out << k << "v" + k << "hj" + k;
+        return out;
+    };
+    QTest::newRow("kcck") << "kcck.chm" << stock({"jhs", "jhje", "chs", "chje", "kcs", "kcje"});
+    QTest::newRow("splr") << "splr.chm" << stock({"jhs", "jhje", "chs", "chje", "lr", "kcs"});
+    QTest::newRow("splrcb") << "splrcb.chm" << stock({"jhs", "jhje", "chs", "chje", "xscb", "lr"});
+    for (const char *name : {"KHLR.chm", "YGLR.chm", "KHQK.chm", "GHSQK.chm"})
+        QTest::newRow(name) << name << header;
+}
+
+void ReportTemplatesTest::templatesCarryTheObjectsThePrintsSet()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, objects);
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(ReportTemplateInstaller::defaultTemplate(name));
+    QVERIFY2(loaded.report, qPrintable(loaded.error));
+    for (const QString &entry : objects) {
+        const QString objectName = entry.section('=', 0, 0);
+        const ReportObject *o = loaded.report->findObject(objectName);
+        QVERIFY2(o, qPrintable(objectName));
+        if (entry.contains('='))
+            QCOMPARE(o->text, entry.section('=', 1));
+    }
+    // The old texts the upgrade rules look for are not in our templates.
+    for (const QString &old : {QStringLiteral("合计已付"), QStringLiteral("出货单价\"*RMDBDataSet1.\"出货数量")})
+        QVERIFY(!ReportTemplateFile::toJson(*loaded.report).contains(old.toUtf8()));
+}
+
+void ReportTemplatesTest::salesSlipShowsHeaderPartnerTotalsAndDebts()
+{
+    TestHome home;
+    ReportHost host;
+    const auto report = printed(host, "XSDJ.chm");
+    QVERIFY(report);
+    QCOMPARE(texts(*report, "mcaption1").first(), QStringLiteral("电话：0755-8888 6666   地址：深圳市福田区华强北路 128 号"));
+    QCOMPARE(texts(*report, "kdr").first(), QStringLiteral("张三"));
+    QCOMPARE(texts(*report, "mwqqk").first(), QStringLiteral("120.5"));
+    QCOMPARE(texts(*report, "Mljqk").first(), QStringLiteral("458.3"));
+    QCOMPARE(texts(*report, "Memo19"), (QStringList{"18.50", "25.60", "138.00"}));
+    QCOMPARE(texts(*report, "hj").first(), QStringLiteral("182.10"));
+    QCOMPARE(texts(*report, "Memo32").first(), ReportFormat::chineseCapitals(*Amount::parse("182.1")));
+    QCOMPARE(texts(*report, "Memo26").first(), QStringLiteral("172.85"));
+    QStringList all;
+    for (const PreparedItem &item : report->pages.first().items)
+        all << item.text;
+    QVERIFY(all.contains(QStringLiteral("华南贸易 广州华南贸易有限公司")));
+    QVERIFY(all.contains(QStringLiteral("广州市天河区体育西路 88 号")));
+}
+
+void ReportTemplatesTest::stockLabelsTakeTheirTwoLines()
+{
+    TestHome home;
+    ReportHost host;
+    const auto report = printed(host, "kcck.chm");
+    QVERIFY(report);
+    QCOMPARE(texts(*report, "jhs").first(), QStringLiteral("2024年3月\n进货数"));
+    QCOMPARE(texts(*report, "chs").first(), QStringLiteral("华南贸易2024年3月\n出货数"));
+    QCOMPARE(texts(*report, "vjhs").size(), 8);
+    QCOMPARE(texts(*report, "hjjhs").first(), QStringLiteral("1,080"));
+}
+
+void ReportTemplatesTest::masterDetailReportsHoldEveryDetailRow()
+{
+    for (const QString &name : {QStringLiteral("KHLR.chm"), QStringLiteral("YGLR.chm"), QStringLiteral("KHQK.chm"),
+                                QStringLiteral("GHSQK.chm")}) {
+        TestHome home;
+        ReportHost host;
+        const auto report = printed(host, name);
+        QVERIFY(report);
+        int details = 0, masters = 0;
+        for (const PreparedPage &page : report->pages)
+            for (const PreparedBand &band : page.bands) {
+                details += band.band->kind == ReportBandKind::DetailData;
+                masters += band.band->kind == ReportBandKind::MasterData;
+            }
+        const ReportFixture fixture = fixtureFor(name);
+        QCOMPARE(masters, fixture.dataSet1.rowCount());
+        QCOMPARE(details, fixture.dataSet2->rowCount());
+    }
+}
+
+QTEST_MAIN(ReportTemplatesTest)
+#include "tst_report_templates.moc"

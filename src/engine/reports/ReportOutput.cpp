@@ -12,8 +12,6 @@
 
 namespace ReportOutput {
 
-namespace {
-
 QPageLayout pageLayout(const PreparedPage &page)
 {
     const QPageSize size(page.paperSize, QPageSize::Millimeter, page.paperName, QPageSize::FuzzyMatch);
@@ -21,7 +19,6 @@ QPageLayout pageLayout(const PreparedPage &page)
                        QPageLayout::Millimeter);
 }
 
-}
 
 bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage, int toPage)
 {

@@ -2,12 +2,16 @@
 #include "PreparedReport.h"
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
 // What a prepared report becomes outside the preview: a PDF file, or the
 // rows and totals it printed as a table for a workbook.
 namespace ReportOutput {
+
+// The paper of one prepared page, without margins (the page draws its own).
+QPageLayout pageLayout(const PreparedPage &page);
 
 // Writes pages fromPage..toPage (1-based; 0 for the last) as PDF, each page on
 // its own paper. Written through a scratch file, so a failed write leaves

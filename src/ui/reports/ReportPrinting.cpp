@@ -15,13 +15,6 @@ namespace ReportPrinting {
 
 namespace {
 
-QPageLayout pageLayout(const PreparedPage &page)
-{
-    const QPageSize size(page.paperSize, QPageSize::Millimeter, page.paperName, QPageSize::FuzzyMatch);
-    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-}
-
 // A cell that reads as a plain number goes into the workbook as a number;
 // codes with leading zeros and everything else stay text.
 QVariant cellValue(const QString &text)
@@ -60,7 +53,7 @@ bool print(const PreparedReport &report, QPrinter &printer, QString *error)
                 order << p;
 
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(report.pages.at(order.first() - 1)));
+    printer.setPageLayout(ReportOutput::pageLayout(report.pages.at(order.first() - 1)));
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
@@ -70,7 +63,7 @@ bool print(const PreparedReport &report, QPrinter &printer, QString *error)
     for (int i = 0; i < order.size(); ++i) {
         const PreparedPage &page = report.pages.at(order.at(i) - 1);
         if (i > 0) {
-            printer.setPageLayout(pageLayout(page));
+            printer.setPageLayout(ReportOutput::pageLayout(page));
             printer.newPage();
         }
         ReportPainter::paintPage(painter, page, printer.resolution() / 25.4);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,10 +49,19 @@ public:
     {
         prints << record(host, false);
         prints.last().report = std::move(report);
+        if (duringPrint)
+            duringPrint();
     }
-    void openDesigner(ReportHost &host) override { prints << record(host, true); }
+    void openDesigner(ReportHost &host) override
+    {
+        prints << record(host, true);
+        if (duringPrint)
+            duringPrint();
+    }
 
     QList<Print> prints;
+    // Run while the preview or the designer would be open.
+    std::function<void()> duringPrint;
 
 private:
     static Print record(const ReportHost &host, bool design)

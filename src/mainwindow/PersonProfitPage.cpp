@@ -11,6 +11,8 @@
 #include "PeriodSelector.h"
 #include "PersonProfitColumns.h"
 #include "PersonProfitPanel.h"
+#include "PrintCommands.h"
+#include "ReportNames.h"
 #include "Sql.h"
 #include "TFrmKCDD.h"
 #include "TFrm_shopmanage.h"
@@ -71,7 +73,7 @@ PersonProfitPage::PersonProfitPage(TFrm_shopmanage &window, Grouping grouping, Q
     connect(ui->findButton, &QPushButton::clicked, this, &PersonProfitPage::findClick);
     connect(ui->allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
     connect(ui->monthButton, &QPushButton::clicked, this, &PersonProfitPage::monthClick);
-    connect(ui->printButton, &QPushButton::clicked, this, &PersonProfitPage::printRequested);
+    connect(ui->printButton, &QPushButton::clicked, this, &PersonProfitPage::printReport);
     connect(ui->excelButton, &QPushButton::clicked, this,
             [this] { exportGridToWorkbook(*ui->masterGrid, {caption()}); });
     connect(ui->productProfitButton, &QPushButton::clicked, f.N19, &QAction::trigger);
@@ -230,6 +232,7 @@ void PersonProfitPage::runClick()
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return;
     }
+    m_shownRequest = request;
     // The detail first, its footers decided on all its rows (loading it
     // filters it to the old master row); loading the master then filters it
     // to the new first row.
@@ -253,6 +256,15 @@ void PersonProfitPage::runClick()
                                                            everyone ? QString() : request.seller));
     m_panel->hide();
     ui->masterGrid->view()->setFocus();
+}
+
+void PersonProfitPage::printReport()
+{
+    const PersonProfitQuery::Request request = m_shownRequest ? *m_shownRequest : m_panel->request(true);
+    const bool customers = m_grouping == Grouping::Customer;
+    PrintCommands::printMasterDetail(customers ? ReportNames::customerProfit() : ReportNames::employeeProfit(),
+                                     caption(), PersonProfitQuery::master(request),
+                                     PersonProfitQuery::detail(request), m_window.currentUserName());
 }
 
 void installPersonProfitPages(TFrm_shopmanage &w)

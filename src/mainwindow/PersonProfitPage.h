@@ -2,6 +2,7 @@
 #include "PersonProfitQuery.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace Ui {
 class PersonProfitPage;
@@ -18,8 +19,8 @@ class TFrm_shopmanage;
 // need no further queries.
 //
 // Launchers on the page: 商品利润 (F2, menu N19), 客户利润 (F3, MenuKHLR),
-// 员工利润 (F4, MenuYGLR), 员工提成 (F10, MenuYGTC). "导出EXCEL(F8)" has no
-// command yet; "打印(F9)" raises printRequested() (report printing).
+// 员工利润 (F4, MenuYGLR), 员工提成 (F10, MenuYGTC). "打印(F9)" prints the
+// master rows with every one's sales (printReport).
 class PersonProfitPage : public QWidget
 {
     Q_OBJECT
@@ -42,9 +43,10 @@ public:
     void cancelClick(); // close the query panel
     void allClick();    // everyone, all time
     void monthClick();  // everyone, this month
-
-signals:
-    void printRequested();
+    // "打印(F9)": KHLR.chm or YGLR.chm over the master rows of the last run and
+    // the sales of every one of them (read again, not only the rows shown),
+    // titled with the caption.
+    void printReport();
 
 private:
     void nameControls();
@@ -58,6 +60,7 @@ private:
     FunctionKeyDispatcher *m_keys;
     FunctionKeyDispatcher *m_findKeys;
     int m_everyoneFlag = 0;
+    std::optional<PersonProfitQuery::Request> m_shownRequest; // of the rows shown
 };
 
 // Puts both pages into the main window and wires MenuKHLR, MenuYGLR and the

@@ -22,6 +22,7 @@
 #include "TJH_findcode.h"
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
+#include "MovementPrinting.h"
 #include "MovementQueryPanel.h"
 #include "MovementRecords.h"
 #include "PeriodSelector.h"
@@ -137,6 +138,10 @@ PurchasePage::PurchasePage(TFrm_shopmanage &main, QWidget *parent)
                                                                  ui->Com_number));
     });
     connect(ui->spSkinButton15, &QPushButton::clicked, this, &PurchasePage::spSkinButton15Click);
+    m_printing = new MovementPrinting(m_main, *ui->DBGridEh1, m_shown, [this] { cgsheetinit(); }, this);
+    ui->printButton->setMenu(m_printing->menu());
+    connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
+    connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
     connect(ui->BTGHSGL, &QPushButton::clicked, this, [this] { m_main.form().MenuItem6->trigger(); });
     connect(ui->DBGridEh1, &DataGrid::rowClicked, this, [this](int row) { DBGridEh1CellClick(row); });
 
@@ -199,12 +204,14 @@ void PurchasePage::setupKeys()
     cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
     cgkeys->bind(Qt::Key_F7, ui->btncghk);
     cgkeys->bind(Qt::Key_F8, ui->Btn_ExcelRK);
+    cgkeys->bind(Qt::Key_F9, ui->printButton);
+    cgkeys->bind(Qt::Key_F10, ui->designReportButton);
     cgkeys->bind(Qt::Key_F11, ui->spSkinSpeedButton1);
     cgkeys->bind(Qt::Key_F12, ui->spSkinButton15);
     cgkeys->attach({ui->Com_productClass, ui->Com_product, ui->Com_model, ui->Com_number, ui->Edit_productcount,
                     ui->Edit_productmoney, ui->Edit_sum, ui->Edit_sumYF, ui->Edit_Date, ui->Com_Ghs, ui->Com_jhr,
                     ui->memo_rk, ui->DBGridEh1, ui->Button_in, ui->Button_del, ui->BtnEditRK, ui->Button_find, ui->btncghk,
-                    ui->Btn_ExcelRK, ui->spSkinButton15, ui->BTGHSGL});
+                    ui->Btn_ExcelRK, ui->spSkinButton15, ui->BTGHSGL, ui->printButton, ui->designReportButton});
 
     auto *chain = new EnterChain(this);
     // A hidden paid box (return mode) is skipped: the total moves to the supplier.

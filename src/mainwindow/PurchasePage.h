@@ -14,6 +14,7 @@ class TFrm_shopmanage;
 class TypedSearch;
 class FunctionKeyDispatcher;
 class MovementQueryPanel;
+class MovementPrinting;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
 // PurchaseMode 1 records purchases, 2 purchase returns (rows of yprk with a
@@ -34,6 +35,7 @@ public:
     TypedSearch *classSearch() const { return m_classSearch; }
     TypedSearch *supplierSearch() const { return m_supplierSearch; }
     MovementQueryPanel *findPanel() const { return Panel_find1; }
+    MovementPrinting *printing() const { return m_printing; }
 
 public slots:
     // Commands.
@@ -99,6 +101,7 @@ private:
     TypedSearch *m_supplierSearch = nullptr;
     FunctionKeyDispatcher *cgkeys = nullptr;
     MovementQueryPanel *Panel_find1 = nullptr;
+    MovementPrinting *m_printing = nullptr;
     QMenu *POPCGJL = nullptr;
     QList<QAction *> m_rangeItems;
     QString PurchaseStockText;

@@ -8,6 +8,7 @@
 #include "Grid.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
+#include "MovementPrinting.h"
 #include "MovementQueryPanel.h"
 #include "NumberText.h"
 #include "NumericFilter.h"
@@ -118,6 +119,10 @@ SalesPage::SalesPage(TFrm_shopmanage &main, QWidget *parent)
     connect(ui->btnhyhk, &QToolButton::clicked, this, &SalesPage::btnhyhkClick);
     connect(ui->spSkinButton13, &QPushButton::clicked, this, &SalesPage::spSkinButton13Click);
     connect(ui->But_FCode, &QPushButton::clicked, this, &SalesPage::But_FCodeClick);
+    m_printing = new MovementPrinting(m_main, *ui->DBGridEh2, m_shown, [this] { xssheetinit(); }, this);
+    ui->printButton->setMenu(m_printing->menu());
+    connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
+    connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
     auto *excelMenu = new QMenu(this);
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
@@ -189,12 +194,14 @@ void SalesPage::setupKeys()
     xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
     xskeys->bind(Qt::Key_F7, ui->btnhyhk);
     xskeys->bind(Qt::Key_F8, ui->Btn_ExcelcK);
+    xskeys->bind(Qt::Key_F9, ui->printButton);
+    xskeys->bind(Qt::Key_F10, ui->designReportButton);
     xskeys->bind(Qt::Key_F11, ui->But_FCode);
     xskeys->bind(Qt::Key_F12, ui->spSkinButton13);
     xskeys->attach({ui->Edit_productNumber, ui->Edit_productmodul, ui->CEdit_productcount, ui->CEdit_productmoney,
                     ui->CEdit_sumHJ, ui->CEdit_sum, ui->cEdit_Date, ui->Com_Kh, ui->Com_chr, ui->memo_ck,
                     ui->DBGridEh2, ui->cButton_in, ui->cButton_del, ui->BtnEditCK, ui->cButton_find, ui->btnhyhk, ui->btkhgl,
-                    ui->Btn_ExcelcK, ui->spSkinButton13});
+                    ui->Btn_ExcelcK, ui->spSkinButton13, ui->printButton, ui->designReportButton});
 
     auto *chain = new EnterChain(this);
     chain->add({ui->Edit_productNumber, ui->CEdit_productmoney});

@@ -12,6 +12,7 @@ class TFrm_shopmanage;
 class TypedSearch;
 class FunctionKeyDispatcher;
 class MovementQueryPanel;
+class MovementPrinting;
 
 // The sales page (销售出货 / 客户退货), driven by the product code: the code
 // brings class, name, specs, the last selling price and the stock; the customer
@@ -31,6 +32,7 @@ public:
     TypedSearch *customerSearch() const { return m_customerSearch; }
     FunctionKeyDispatcher *keys() const { return xskeys; }
     MovementQueryPanel *findPanel() const { return Panel_find; }
+    MovementPrinting *printing() const { return m_printing; }
 
 public slots:
     void SBXschClick();    // sale mode
@@ -82,6 +84,7 @@ private:
     TypedSearch *m_customerSearch = nullptr;
     FunctionKeyDispatcher *xskeys = nullptr;
     MovementQueryPanel *Panel_find = nullptr;
+    MovementPrinting *m_printing = nullptr;
     QMenu *POPXSJL = nullptr;
     QList<QAction *> m_rangeItems;
     QString SalesStockText;

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "NumericFilter.h"
 #include "PeriodSelector.h"
+#include "PrintCommands.h"
 #include "Sql.h"
 #include "StockAlarm.h"
 #include "StockProfitColumns.h"
@@ -21,6 +22,7 @@
 #include "ui_TFrm_shopmanage.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QTableView>
 
 StockProfitPage::StockProfitPage(TFrm_shopmanage &window, QWidget *parent)
@@ -42,7 +44,7 @@ StockProfitPage::StockProfitPage(TFrm_shopmanage &window, QWidget *parent)
     connect(ui->BtnFindXSTJ, &QPushButton::clicked, this, &StockProfitPage::BtnFindXSTJClick);
     connect(ui->SBKCALL, &QPushButton::clicked, this, &StockProfitPage::SBKCALLClick);
     connect(ui->sbqbspbytj, &QPushButton::clicked, this, &StockProfitPage::sbqbspbytjClick);
-    connect(ui->spSkinButton9, &QPushButton::clicked, this, &StockProfitPage::printRequested);
+    connect(ui->spSkinButton9, &QPushButton::clicked, this, &StockProfitPage::printListReport);
     connect(ui->spSkinButton10, &QPushButton::clicked, this, [this] {
         exportGridToWorkbook(*grid(), {ui->spSkinGroupBox19->title(), periodCaption()});
     });
@@ -188,6 +190,7 @@ void StockProfitPage::ButXstjFindClick()
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return;
     }
+    m_shownStatement = statement;
     PeriodKindCaption = period->kindCaption();
     PersonCaption = all ? QString() : m_panel->personCaption();
     PeriodCaption = period->caption();
@@ -250,6 +253,27 @@ void StockProfitPage::RBXSCBClick()
     StockAlarm::storeSalesCostShown(m_window.settingsFile(), ui->RBXSCB->isChecked());
     if (!StockView)
         StockProfitColumns::applyView(*ui->DBGridEh3, false, ui->RBXSCB->isChecked());
+}
+
+void StockProfitPage::printListReport()
+{
+    // Whatever happens, the page shows this month's list of all products again.
+    const auto refresh = qScopeGuard([this] { sbqbspbytjClick(); });
+    const DataGrid &g = *ui->DBGridEh3;
+    QList<int> printed = g.selectedRows();
+    if (printed.isEmpty())
+        for (int row = 0; row < g.rowCount(); ++row)
+            printed << row;
+    PrintCommands::StockRows rows;
+    rows.list = m_shownStatement;
+    for (int row : std::as_const(printed))
+        rows.products.append({g.value(row, QStringLiteral("商品编码")).toString(),
+                              g.value(row, QStringLiteral("商品规格")).toString()});
+    rows.stockView = StockView;
+    rows.withSalesCost = ui->RBXSCB->isChecked();
+    rows.periodCaption = PeriodCaption;
+    rows.personCaption = PersonCaption;
+    PrintCommands::printStockReport(rows, m_window.currentUserName());
 }
 
 void StockProfitPage::repaintGrid()

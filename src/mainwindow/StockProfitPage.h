@@ -1,4 +1,6 @@
 #pragma once
+#include "SqlCondition.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,8 +20,8 @@ class TFrm_shopmanage;
 // (StockAlarm). A title click on 利润率 sorts by the rate's number.
 //
 // Commands are the handlers below; the menu items N17 (stock view) and N19
-// (profit view) open the page. "导出EXCEL(F8)" has no command yet; "打印(F9)"
-// raises printRequested().
+// (profit view) open the page. "打印(F9)" prints the list report of the view
+// (printListReport).
 class StockProfitPage : public QWidget
 {
     Q_OBJECT
@@ -51,9 +53,9 @@ public:
     void EDKCSLChange();      // alarm quantity typed
     void EDKCSLExit();        // alarm quantity left empty
     void RBXSCBClick();       // sales-cost columns
-
-signals:
-    void printRequested();
+    // "打印(F9)": the selected rows in the grid's order, else every row, as
+    // the view's report; then the page shows this month's list of all products.
+    void printListReport();
 
 private:
     void openView(bool stock);
@@ -72,6 +74,7 @@ private:
     QString PeriodKindCaption;
     QString PeriodCaption;
     QString PersonCaption;
+    SqlCondition m_shownStatement; // of the list shown, read again by the print
     double m_alarmQuantity = 1;
 };
 

@@ -7,6 +7,8 @@
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
+#include "PrintCommands.h"
+#include "ReportNames.h"
 #include "Sql.h"
 
 #include <QComboBox>
@@ -239,6 +241,8 @@ bool TFrmQkhk::loadDebts(const PeriodValues &period, const QString &partner)
         tell(e.message());
         return false;
     }
+    m_debtPeriod = period;
+    m_debtPartner = partner;
     if (DBGridEh1->rowCount() > 0) {
         DBGridEh1->setFooterText(DBGridEh1->columnOf(c.partner), kTotal);
         for (const QString &field : {kTotal, QStringLiteral("已付金额"), QStringLiteral("欠款金额")})
@@ -342,15 +346,6 @@ void TFrmQkhk::btxfexcelClick()
     exportGridToWorkbook(*DBhkjl, {QStringLiteral("还款记录")});
 }
 
-GridPrintOptions TFrmQkhk::debtPrintOptions() const
-{
-    GridPrintOptions o;
-    o.title = reportTitle();
-    o.textAfter = QStringLiteral("制表人:") + CurrentUserName + QStringLiteral("    打印日期:")
-        + Clock::get().today().toString(QStringLiteral("yyyy-MM-dd"));
-    return o;
-}
-
 GridPrintOptions TFrmQkhk::repaymentPrintOptions() const
 {
     GridPrintOptions o;
@@ -361,7 +356,11 @@ GridPrintOptions TFrmQkhk::repaymentPrintOptions() const
 
 void TFrmQkhk::btqkprintClick()
 {
-    DBGridEh1->printPreview(debtPrintOptions());
+    // Every partner's owed rows, read again: the detail grid shows one partner's at a time.
+    const bool customers = m_mode == Mode::Customer;
+    PrintCommands::printMasterDetail(customers ? ReportNames::customerDebts() : ReportNames::supplierDebts(),
+                                     reportTitle(), DebtStatistics::debtMaster(m_mode, m_debtPeriod, m_debtPartner),
+                                     DebtStatistics::debtDetail(m_mode, m_debtPeriod, m_debtPartner), CurrentUserName);
 }
 
 void TFrmQkhk::btxfprintClick()

@@ -66,12 +66,11 @@ public:
     bool btnczcxClick();     // filtered repayments; false when refused or failed
     void bthkexcelClick();   // export the partner rows
     void btxfexcelClick();   // export the repayment records
-    void btqkprintClick();   // print the partner rows
+    void btqkprintClick();   // debt report: the partner rows, each with its owed rows
     void btxfprintClick();   // print the repayment records
     // Deletes history records; the number deleted.
     int BTNSCHKJLClick();
 
-    GridPrintOptions debtPrintOptions() const;
     GridPrintOptions repaymentPrintOptions() const;
     qint64 clickedRepaymentId() const { return m_clickedId; }
     // What a click on a repayment row does (keeps its id).
@@ -91,6 +90,9 @@ private:
     FunctionKeyDispatcher *m_keys;
     qint64 m_clickedId = 0;
     DebtStatistics::RepaymentFilter m_lastRepayments;
+    // The filter of the debts shown, which the debt report reads again.
+    PeriodValues m_debtPeriod;
+    QString m_debtPartner;
 };
 
 // Opens the window of the mode, application-modal (shown without waiting);

@@ -112,3 +112,127 @@ CONTROL_OVERRIDES = {
 
 # Handlers, members and other names the drafting cannot derive: (old, new, kind, where, meaning)
 EXTRA = []
+
+# Where each unit (file stem) goes: folder under src/. Units not listed keep their folder's default.
+FOLDER_DEFAULT = {
+    'src/core': 'src/core', 'src/datastore': 'src/engine/db', 'src/excel': 'src/excel',
+    'src/desktop': 'src/desktop', 'src/sms': 'src/sms', 'src/messaging': 'src/ui/messaging',
+    'src/sidewindows': 'src/ui/shell', 'src/mainwindow': 'src/ui/shell', 'src/widgets': 'src/ui/widgets',
+    'src/app': 'src/app',
+}
+UNIT_FOLDER = {
+    # data side
+    'FinalProfitQuery': 'src/engine/profit', 'UnitCostQuery': 'src/engine/profit', 'PersonProfitQuery': 'src/engine/profit',
+    'CommissionQuery': 'src/engine/profit',
+    'LastPurchasePrice': 'src/engine/movements', 'ReturnOffset': 'src/engine/movements',
+    'MovementEntryRules': 'src/engine/movements', 'MovementListQuery': 'src/engine/movements',
+    'MovementPanelLists': 'src/engine/movements', 'MovementRecords': 'src/engine/movements', 'RecordRange': 'src/engine/movements',
+    'SalesProduct': 'src/engine/products', 'ProductLists': 'src/engine/products', 'ProductLookupQueries': 'src/engine/products',
+    'StockQuery': 'src/engine/stock', 'StockValuationQuery': 'src/engine/stock', 'StockAlarm': 'src/engine/stock',
+    'StockPanelLists': 'src/engine/stock',
+    'PartnerNames': 'src/engine/people', 'PartnerRecords': 'src/engine/people', 'UserNames': 'src/engine/people',
+    'UserRecords': 'src/engine/people', 'UserRights': 'src/engine/people', 'PartnerFields': 'src/engine/people',
+    'SignIn': 'src/engine/people',
+    'SalesStatsQuery': 'src/engine/stats', 'IncomeRecords': 'src/engine/income', 'ActivityItems': 'src/engine/income',
+    'DebtStatisticsQuery': 'src/engine/debts', 'RepaymentRecords': 'src/engine/debts',
+    'ExcelImport': 'src/engine/import', 'ImportReports': 'src/engine/import', 'ImportTemplate': 'src/engine/import',
+    'PhraseRecords': 'src/engine/messaging', 'SmsAccount': 'src/engine/messaging',
+    'GridDataSource': 'src/engine/rows', 'GridSqlSource': 'src/engine/rows', 'GridSqlite': 'src/engine/rows',
+    'GridMemorySource': 'src/engine/rows', 'GridSortAlias': 'src/engine/rows',
+    # windows by feature
+    'CalendarSalesView': 'src/ui/stats', 'PersonSalesView': 'src/ui/stats', 'DaySalesPage': 'src/ui/stats',
+    'MonthSalesPage': 'src/ui/stats', 'PersonSalesPages': 'src/ui/stats', 'SalesChartDisplay': 'src/ui/stats',
+    'SalesChartFill': 'src/ui/stats', 'SalesStatsPages': 'src/ui/stats', 'SeriesChart': 'src/ui/stats',
+    'StatsPageWiring': 'src/ui/stats', 'EmployeeSalesPage': 'src/ui/stats', 'CustomerSalesPage': 'src/ui/stats',
+    'CommissionLauncher': 'src/ui/profit', 'PersonProfitPage': 'src/ui/profit', 'PersonProfitPanel': 'src/ui/profit',
+    'PersonProfitColumns': 'src/ui/profit', 'TFrmYGTC': 'src/ui/profit',
+    'FinalProfitPanel': 'src/ui/income', 'IncomePage': 'src/ui/income', 'TFrmHdlx': 'src/ui/income', 'TFrmHdmc': 'src/ui/income',
+    'ComboItems': 'src/ui/widgets',
+    'DebtStatisticsCommands': 'src/ui/movements', 'EntrySave': 'src/ui/movements', 'MovementListLoader': 'src/ui/movements',
+    'MovementQueryPanel': 'src/ui/movements', 'PurchasePage': 'src/ui/movements', 'SalesPage': 'src/ui/movements',
+    'ProductLookupGrid': 'src/ui/movements', 'ProductTargets': 'src/ui/movements', 'TFrmHK': 'src/ui/movements',
+    'TFrmQkhk': 'src/ui/movements', 'TFrm_findcode': 'src/ui/movements', 'TJH_findcode': 'src/ui/movements',
+    'ExcelImportLauncher': 'src/ui/import', 'TFrmDRBG': 'src/ui/import', 'TFrmDREXECEL': 'src/ui/import',
+    'PartnerQuickAdd': 'src/ui/people', 'PartnersPage': 'src/ui/people', 'PeoplePages': 'src/ui/people',
+    'UsersPage': 'src/ui/people', 'TFrmWLDW': 'src/ui/people',
+    'StockProfitColumns': 'src/ui/stock', 'StockProfitPage': 'src/ui/stock', 'StockQueryPanel': 'src/ui/stock',
+    'Tfrmjxclogin': 'src/ui/shell',
+}
+# Suffixes of files that belong to a unit (PurchasePageEntry.cpp is PurchasePage's).
+UNIT_SUFFIXES = ('Entry', 'Fields', 'Commands', 'Rights', 'Status', 'ToolBar')
+
+TEST_FOLDERS = {
+    'app': 'tests/app', 'controls': 'tests/ui/widgets/controls', 'core': 'tests/core',
+    'datastore': 'tests/engine/db', 'debtstats': 'tests/ui/movements/debtstats', 'dialogs': 'tests/ui/shell/dialogs',
+    'excel': 'tests/excel', 'excelimport': 'tests/ui/import', 'finalprofit': 'tests/ui/income/finalprofit',
+    'grid': 'tests/ui/widgets/grid', 'income': 'tests/ui/income/income', 'lists': 'tests/ui/movements/lists',
+    'mainwindow': 'tests/ui/shell/mainwindow', 'messaging': 'tests/ui/messaging', 'people': 'tests/ui/people',
+    'profit': 'tests/ui/profit', 'purchase': 'tests/ui/movements/purchase', 'querypanel': 'tests/ui/movements/querypanel',
+    'sales': 'tests/ui/movements/sales', 'sidewindows': 'tests/ui/movements/dialogs', 'stats': 'tests/ui/stats',
+    'stock': 'tests/ui/stock', 'support': 'tests/support', 'fixtures': 'tests/fixtures',
+}
+
+EVENT_SUFFIXES = ('CellClick', 'DblClick', 'Click', 'Change', 'Exit', 'Show', 'Timer', 'KeyPress', 'KeyDown')
+SINGLE_INTENT = {'add': 'addRecord', 'delete': 'deleteRecords', 'edit': 'editRecord', 'search': 'runSearch',
+                 'print': 'printList', 'export': 'exportList', 'close': 'closeWindow', 'cancel': 'cancelWindow',
+                 'ok': 'confirm', 'save': 'saveEntry', 'pick': 'pickRow', 'browse': 'browse', 'import': 'runImport',
+                 'repay': 'repay', 'balance': 'showBalance', 'register': 'registerAccount',
+                 'unregister': 'unregisterAccount', 'reports': 'openReports', 'workbook': 'openWorkbookMenu',
+                 'repayment': 'openRepayment', 'partners': 'openPartners', 'commission': 'openCommission'}
+VERBS = {'add', 'delete', 'edit', 'search', 'print', 'export', 'close', 'cancel', 'save', 'pick', 'browse',
+         'import', 'repay', 'pay', 'find', 'compute', 'manage', 'register', 'unregister', 'show'}
+# Handlers whose control the forms do not hold, named by what they do (from their comments).
+HANDLERS = {
+    'FormShow': 'prepareOnShow', 'FormCreate': 'buildForm', 'FormClose': 'finishOnClose',
+    'SBCgjhClick': 'showPurchaseMode', 'SBXschClick': 'showSalesMode', 'SBKCCKClick': 'showStockPage',
+    'SBKCLRClick': 'showProductProfit', 'SBSZClick': 'showIncomePage', 'SBYGGLClick': 'showUsersPage',
+    'MGHSQKClick': 'openSupplierDebts', 'MKHQKClick': 'openCustomerDebts', 'cgmrfwClick': 'chooseDefaultRange',
+    'xsmrfwClick': 'chooseDefaultRange', 'MenuDREXECELClick': 'openWorkbookImport', 'INITCOLUMNClick': 'resetColumns',
+    'NKHXSTJClick': 'showCustomerSales', 'NRXSTJClick': 'showDaySales', 'MenuItem26Click': 'showSalesReturns',
+    'cgsheetinit': 'preparePurchasePage', 'Timer1Timer': 'tick', 'But_find1Click': 'runPanelSearch',
+    'Butto_inClick': 'addRecord', 'BTNSCHKJLClick': 'deleteRepaymentRecords', 'BTNXFALLClick': 'showAllRepayments',
+    'SBPrintZZSYClick': 'printFinalProfit', 'SBZZSYEXCClick': 'exportFinalProfit', 'bthkexcelClick': 'exportRepayments',
+    'btqkprintClick': 'printDebts', 'btxfexcelClick': 'exportReports', 'btqbhyqkClick': 'showAllDebts',
+    'btncxszClick': 'resetSearch', 'btnczcxClick': 'runRepaymentSearch', 'btnqkcxClick': 'runDebtSearch',
+    'ClearPurchaseEntry': 'clearPurchaseEntry', 'ClearSalesEntry': 'clearSalesEntry',
+    'LoadColumnLayout': 'loadColumnLayout', 'SaveColumnLayout': 'saveColumnLayout',
+    'RestoreColumnLayout': 'restoreColumnLayout',
+}
+HANDLER_OVERRIDES = {
+    ('StockProfitPage', 'spSkinButton11Click'): 'cancelSearch', ('TFrmQkhk', 'DBhkjlCellClick'): 'repaymentsGridRowClicked',
+    ('SalesPage', 'But_findClick'): 'runPanelSearch', ('IncomePage', 'szallbtnClick'): 'showAllRecords',
+    ('IncomePage', 'szfindbtnClick'): 'openSearch', ('PartnersPage', 'SBKHGLAllClick'): 'showAllRecords',
+    ('PartnersPage', 'SBKHGLQueryClick'): 'openSearch', ('UsersPage', 'but_sureClick'): 'saveUser',
+    ('SmsAccountPanel', 'btzcClick'): 'openRegistration', ('IncomePage', 'RBSZZLClick'): 'kindOptionClicked',
+    ('TFrmHdlx', 'TreeView1Change'): 'itemTreeChanged', ('PurchasePage', 'Edit_productcountChange'): 'quantityEditChanged',
+    ('TFrmQkhk', 'spSkinButton3Click'): 'closeWindow',
+}
+NOT_HANDLERS = {'setCheckedAndClick', 'titleClick', 'connectChange', 'permitChange', 'currentIndexChanged'}
+CONTROL_OVERRIDES.update({
+    ('PurchasePage', 'Edit_productcount'): 'quantityEdit', ('SalesPage', 'CEdit_productcount'): 'quantityEdit',
+    ('PurchasePage', 'labkccg'): 'stockLabel', ('SalesPage', 'Labkhqkje'): 'customerDebtLabel',
+    ('TFrmCYDX', 'edDX'): 'phraseText', ('IncomePage', 'szallbtn'): 'showAllButton', ('IncomePage', 'szfindbtn'): 'openSearchButton',
+    ('PartnersPage', 'SBKHGLAll'): 'showAllButton', ('PartnersPage', 'SBKHGLQuery'): 'openSearchButton',
+    ('UsersPage', 'but_sure'): 'saveButton', ('SmsAccountPanel', 'btzc'): 'openRegistrationButton',
+    ('IncomePage', 'RBSZZL'): 'kindChoice', ('IncomePage', 'RBmx'): 'detailChoice', ('IncomePage', 'Panelsz'): 'searchPanel',
+    ('PartnersPage', 'PalKhgl'): 'searchPanel', ('PartnersPage', 'EdfindKh'): 'searchEdit', ('PartnersPage', 'Memokhfind'): 'searchHintText',
+    ('StockQueryPanel', 'PanelFind'): 'searchPanel', ('StockProfitPage', 'plkcbj'): 'alarmPanel',
+    ('TFrmHdlx', 'TreeView1'): 'itemTree', ('TFrmHdmc', 'TreeView1'): 'kindTree', ('TFrmDREXECEL', 'EDDATAPATH'): 'fileEdit',
+    ('TFrmDRBG', 'Memo1'): 'reportText', ('TFrmHK', 'spSkinMemo1'): 'helpText', ('TFrmYGTC', 'GBTCB'): 'commissionGroup',
+    ('PurchasePage', 'GPCG'): 'listGroup', ('SalesPage', 'GPXS'): 'listGroup', ('SalesPage', 'spSkinPanel14'): 'entryPanel',
+    ('IncomePage', 'spSkinGroupBox1'): 'entryGroup', ('TFrm_findcode', 'LabKeys'): 'keysLabel', ('TJH_findcode', 'LabKeys'): 'keysLabel',
+    ('SmsAccountPanel', 'lbHint'): 'hintLabel', ('PurchasePage', 'lcgqk'): 'owedCaptionLabel', ('SalesPage', 'lxsqk'): 'owedCaptionLabel',
+    ('PurchasePage', 'spSkinLabel50'): 'operatorCaptionLabel', ('IncomePage', 'Comcxhdmc'): 'searchItemBox',
+    ('IncomePage', 'comwldw'): 'partnerBox', ('IncomePage', 'Comwldw1'): 'searchPartnerBox', ('IncomePage', 'szjsr'): 'handlerBox',
+    ('IncomePage', 'Comjsr1'): 'searchHandlerBox', ('IncomePage', 'spSkinLabel5'): 'handlerLabel', ('IncomePage', 'spSkinLabel10'): 'searchHandlerLabel',
+    ('IncomePage', 'spSkinLabel7'): 'searchItemLabel', ('IncomePage', 'spSkinLabel9'): 'searchPartnerLabel',
+    ('IncomePage', 'spSkinButton14'): 'searchAllButton', ('IncomePage', 'spSkinButton8'): 'searchButton', ('IncomePage', 'spSkinButton4'): 'cancelSearchButton',
+    ('PartnersPage', 'SBFINDKhglALL'): 'searchAllButton', ('PartnersPage', 'SBFindKH'): 'searchButton', ('PartnersPage', 'SBCANCELFIND'): 'cancelSearchButton',
+    ('TFrmHK', 'LABTHDXQK'): 'returnsDebtLabel', ('TFrmHK', 'LKHHJQK'): 'totalDebtLabel', ('TFrmHK', 'Labfb'): 'tickHintLabel',
+    ('TFrm_findcode', 'spSkinButton1'): 'searchButton', ('TJH_findcode', 'spSkinButton1'): 'searchButton',
+    ('SalesPage', 'LabClass'): 'classCaptionLabel', ('SalesPage', 'LabName'): 'nameCaptionLabel',
+    ('SalesPage', 'Edit_productClass'): 'classLabel', ('SalesPage', 'Edit_product'): 'nameLabel',
+    ('TJH_findcode', 'Com_productClass'): 'classLabel', ('TJH_findcode', 'com_product'): 'nameLabel',
+    ('TJH_findcode', 'LabClass'): 'classCaptionLabel', ('TJH_findcode', 'LabName'): 'nameCaptionLabel',
+    ('TJH_findcode', 'Com_number'): 'codeEdit',
+})

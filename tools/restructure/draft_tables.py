@@ -110,3 +110,130 @@ def main():
 
 if __name__ == '__main__':
     main()
+
+def unit_of(stem, stems):
+    for s in sorted(stems, key=len, reverse=True):
+        if stem == s:
+            return s
+        if stem.startswith(s) and stem[len(s):] in C.UNIT_SUFFIXES:
+            return s
+    return stem
+
+def draft_moves():
+    rows = []
+    for dirpath, _, names in os.walk(os.path.join(ROOT, 'src')):
+        for n in sorted(names):
+            rel = os.path.relpath(os.path.join(dirpath, n), ROOT)
+            folder = os.path.dirname(rel)
+            if n == 'CMakeLists.txt':
+                continue
+            stem, ext = os.path.splitext(n)
+            stems = {os.path.splitext(x)[0] for x in names}
+            unit = unit_of(stem, stems)
+            dest = C.UNIT_FOLDER.get(unit, C.FOLDER_DEFAULT.get(folder, folder))
+            if folder == 'src/app' and unit not in C.UNIT_FOLDER:
+                dest = 'src/app'
+            newname = n
+            for old in sorted(C.CLASSES, key=len, reverse=True):
+                if stem.startswith(old):
+                    newname = C.CLASSES[old][0] + n[len(old):]
+                    break
+            rows.append((rel, f'{dest}/{newname}'))
+    for dirpath, _, names in os.walk(os.path.join(ROOT, 'tests')):
+        for n in sorted(names):
+            rel = os.path.relpath(os.path.join(dirpath, n), ROOT)
+            parts = rel.split('/')
+            if len(parts) < 3 or n == 'CMakeLists.txt':
+                continue
+            dest = C.TEST_FOLDERS.get(parts[1])
+            if dest:
+                rows.append((rel, '/'.join([dest] + parts[2:])))
+    with open(os.path.join(HERE, 'moves.draft.tsv'), 'w') as f:
+        f.write('old\tnew\n')
+        for a, b in rows:
+            f.write(f'{a}\t{b}\n')
+    print(len(rows), 'moves')
+
+draft_moves()
+
+def draft_handlers():
+    import csv
+    names = {}
+    for line in open(os.path.join(HERE, 'names.draft.tsv'), encoding='utf-8').read().splitlines()[1:]:
+        old, new, kind, where, meaning = line.split('\t')
+        if kind == 'control':
+            names[(where, old)] = (new, meaning)
+    any_scope = {}
+    for (w, o), v in names.items():
+        any_scope.setdefault(o, set()).add(v[0])
+    out = []
+    seen = set()
+    for f in sorted(glob.glob(os.path.join(ROOT, 'src/**/*.h'), recursive=True)):
+        stem = os.path.basename(f)[:-2]
+        text = open(f, encoding='utf-8').read()
+        for m in re.finditer(r'^\s*(?:virtual\s+|static\s+)?(?:void|bool|int|QString)\s+([A-Za-z_]\w*)\s*\(([^)]*)\)[^;\n]*;[ \t]*(?://\s*(.*))?$', text, re.M):
+            name, comment = m.group(1), (m.group(3) or '').strip()
+            if (stem, name) in seen:
+                continue
+            new = None
+            if name in C.NOT_HANDLERS:
+                continue
+            if (stem, name) in C.HANDLER_OVERRIDES:
+                new = C.HANDLER_OVERRIDES[(stem, name)]
+            elif name in C.HANDLERS:
+                new = C.HANDLERS[name]
+            else:
+                suf = next((s for s in C.EVENT_SUFFIXES if name.endswith(s) and len(name) > len(s)), None)
+                if not suf:
+                    if name[:1].isupper() or C.GREP_OLD.search(name):
+                        new = name[:1].lower() + name[1:]
+                    else:
+                        continue
+                else:
+                    ctrl = name[:-len(suf)]
+                    cn = names.get((stem, ctrl), (None,))[0]
+                    if not cn and len(any_scope.get(ctrl, ())) == 1:
+                        cn = next(iter(any_scope[ctrl]))
+                    if not cn:
+                        if not C.old_style(ctrl) and not C.GREP_OLD.search(ctrl):
+                            continue
+                        cn = camel(C.fallback(ctrl))
+                    if suf == 'Click' and cn.endswith('Button'):
+                        base = cn[:-6]
+                        words = C.camel_parts(base)
+                        if base in C.SINGLE_INTENT:
+                            new = C.SINGLE_INTENT[base]
+                        elif words and words[0].lower() in C.VERBS:
+                            new = base
+                        elif base.startswith('all'):
+                            new = 'show' + base[:1].upper() + base[1:]
+                        else:
+                            new = 'open' + base[:1].upper() + base[1:]
+                    elif suf == 'Click' and cn.endswith('Action'):
+                        new = 'show' + cn[:1].upper() + cn[1:-6]
+                    elif suf == 'Click':
+                        new = cn + 'Clicked'
+                    elif suf == 'CellClick':
+                        new = cn + 'RowClicked'
+                    elif suf == 'DblClick':
+                        new = cn + 'RowDoubleClicked'
+                    elif suf == 'Change':
+                        new = cn + 'Changed'
+                    elif suf == 'Exit':
+                        new = cn + 'Left'
+                    elif suf == 'Show':
+                        new = cn + 'Shown'
+                    else:
+                        new = cn + suf
+            if new and new != name:
+                seen.add((stem, name))
+                kind, where = 'handler', stem
+                if name[:1].isupper() and not any(name.endswith(x) for x in C.EVENT_SUFFIXES) and name not in ('FormShow', 'FormCreate', 'FormClose'):
+                    kind, where = 'function', '*'
+                out.append((name, new, kind, where, comment[:60]))
+    with open(os.path.join(HERE, 'names.draft.tsv'), 'a', encoding='utf-8') as fh:
+        for r in out:
+            fh.write('\t'.join(r) + '\n')
+    print(len(out), 'handlers')
+
+draft_handlers()

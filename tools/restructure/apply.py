@@ -63,10 +63,11 @@ def stored_names():
             line = line.split('#', 1)[0].strip()
             if line:
                 guard.add(line)
-    # every string of the settings-keys header and of the layout-files table
-    for rel in tree_files('src'):
-        if os.path.basename(rel) in ('SettingsKeys.h', 'LayoutFiles.h', 'StoredNames.h'):
-            guard |= set(re.findall(r'"([^"\\]+)"', open(os.path.join(ROOT, rel), encoding='utf-8').read()))
+    # every string of the settings-keys header and of the layout-files table (the tree's, or ours before placing)
+    heads = [os.path.join(ROOT, r) for r in tree_files('src') if os.path.basename(r) == 'SettingsKeys.h']
+    heads += glob.glob(os.path.join(HERE, 'new', '**', 'SettingsKeys.h'), recursive=True)
+    for p in heads:
+        guard |= set(re.findall(r'"([^"\\]+)"', open(p, encoding='utf-8').read()))
     # table and column names of the schema
     for rel in tree_files('src'):
         if os.path.basename(rel) == 'Schema.cpp':
@@ -104,18 +105,21 @@ def load_names(guard):
     return maps
 
 
-def scope_files(files, scope):
+def scope_files(files, scope, alias=None):
     """Files a scoped name applies to, with a rank: 3 the window's own files, 2 those including its
     generated form, 1 those naming the window class."""
     ranks = {}
     if scope == '*':
         return None
-    incl = re.compile(r'#include\s*[<"]ui_' + re.escape(scope) + r'\.h[>"]')
-    token = re.compile(r'\b' + re.escape(scope) + r'\b')
+    # after a first run the window has its new class name: the scope follows it
+    names = [scope] + ([alias] if alias else [])
+    alt = '|'.join(re.escape(n) for n in names)
+    incl = re.compile(r'#include\s*[<"]ui_(?:' + alt + r')\.h[>"]')
+    token = re.compile(r'\b(?:' + alt + r')\b')
     for rel, text in files.items():
         stem = os.path.splitext(os.path.basename(rel))[0]
-        if stem == scope or (stem.startswith(scope) and stem[len(scope):] in
-                             ('Entry', 'Fields', 'Commands', 'Rights', 'Status', 'ToolBar')):
+        if any(stem == n or (stem.startswith(n) and stem[len(n):] in
+                             ('Entry', 'Fields', 'Commands', 'Rights', 'Status', 'ToolBar')) for n in names):
             ranks[rel] = 3
         elif incl.search(text):
             ranks[rel] = 2
@@ -199,7 +203,11 @@ def rename_all(maps, guard):
     scope_cache = {}
     for m in maps:
         if m.where not in scope_cache:
-            scope_cache[m.where] = scope_files(files, m.where)
+            alias = class_new.get(m.where)
+            if not alias:
+                # a unit named after its class (TFrm_shopmanageToolBar -> MainWindowToolBar)
+                alias = substr(m.where) if m.where != '*' else None
+            scope_cache[m.where] = scope_files(files, m.where, alias if alias != m.where else None)
         scoped[m.old].append((m, scope_cache[m.where]))
     ambiguous = defaultdict(set)
     changed = 0
@@ -207,7 +215,10 @@ def rename_all(maps, guard):
         table = Table()
         table.object_names = {}
         table.code_only = set()
+        present = set(TOKEN_RE.findall(text))
         for old, cands in scoped.items():
+            if old not in present:
+                continue
             best, best_rank = [], -1
             for m, ranks in cands:
                 r = 0 if ranks is None else ranks.get(rel, -1)
@@ -300,6 +311,15 @@ def place_new_files():
         for n in fn:
             src = os.path.join(dp, n)
             rel = os.path.relpath(src, base)
+            if rel.endswith('.append'):
+                # lines a file of the tree gets once (a test in its folder's list)
+                dst = os.path.join(ROOT, rel[:-len('.append')])
+                add = open(src, encoding='utf-8').read()
+                cur = open(dst, encoding='utf-8').read() if os.path.exists(dst) else ''
+                if add.strip() not in cur:
+                    write(dst, cur + ('' if cur.endswith('\n') or not cur else '\n') + add)
+                    placed += 1
+                continue
             dst = os.path.join(ROOT, rel)
             if os.path.exists(dst) and open(dst, 'rb').read() == open(src, 'rb').read():
                 continue
@@ -323,6 +343,16 @@ EXTERNAL = {'gmpxx.h': 'PkgConfig::GMPXX', 'gmp.h': 'PkgConfig::GMPXX', 'sqlite3
             'xlsxwriter.h': 'PkgConfig::XLSXWRITER', 'unzip.h': 'PkgConfig::MINIZIP', 'zip.h': 'PkgConfig::MINIZIP',
             'freexl.h': 'PkgConfig::FREEXL'}
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+
+
+UI_HEADER_RE = re.compile(r'<header[^>]*>([^<]+)</header>')
+
+
+def includes_of(f):
+    text = open(os.path.join(ROOT, f), encoding='utf-8').read()
+    if f.endswith('.ui'):
+        return UI_HEADER_RE.findall(text)
+    return INCLUDE_RE.findall(text)
 
 
 def lib_name(folder):
@@ -353,10 +383,11 @@ def analyse(folder_files):
     for folder, files in folder_files.items():
         pub, priv = set(), set()
         for f in files:
-            if not f.endswith(('.cpp', '.h')):
+            if not f.endswith(('.cpp', '.h', '.ui')):
                 continue
-            target = pub if f.endswith('.h') else priv
-            for inc in INCLUDE_RE.findall(open(os.path.join(ROOT, f), encoding='utf-8').read()):
+            # a form's custom widgets are included by its generated header, which tests include too
+            target = pub if f.endswith(('.h', '.ui')) else priv
+            for inc in includes_of(f):
                 b = os.path.basename(inc)
                 if b in owner and owner[b] != folder:
                     target.add(('lib', owner[b]))
@@ -617,6 +648,9 @@ def main():
     for m in refused:
         log(f'refused (stored name): {m.old} -> {m.new}')
     maps = [m for m in maps if m not in refused]
+    for m in maps:
+        if m.old in guard:
+            log(f'stored name kept in strings: "{m.old}" (the identifier becomes {m.new})')
     rename_all(maps, guard)
     apply_moves()
     place_new_files()

@@ -205,7 +205,7 @@ HANDLER_OVERRIDES = {
     ('PartnersPage', 'SBKHGLQueryClick'): 'openSearch', ('UsersPage', 'but_sureClick'): 'saveUser',
     ('SmsAccountPanel', 'btzcClick'): 'openRegistration', ('IncomePage', 'RBSZZLClick'): 'kindOptionClicked',
     ('TFrmHdlx', 'TreeView1Change'): 'itemTreeChanged', ('PurchasePage', 'Edit_productcountChange'): 'quantityEditChanged',
-    ('TFrmQkhk', 'spSkinButton3Click'): 'closeWindow',
+    ('TFrmQkhk', 'spSkinButton3Click'): 'openRepaymentSearch',
 }
 NOT_HANDLERS = {'setCheckedAndClick', 'titleClick', 'connectChange', 'permitChange', 'currentIndexChanged'}
 CONTROL_OVERRIDES.update({
@@ -236,3 +236,41 @@ CONTROL_OVERRIDES.update({
     ('TJH_findcode', 'LabClass'): 'classCaptionLabel', ('TJH_findcode', 'LabName'): 'nameCaptionLabel',
     ('TJH_findcode', 'Com_number'): 'codeEdit',
 })
+
+# The product fields carry one set of names in every window (as the query panels already do).
+for _w in ('PurchasePage', 'TFrm_findcode', 'TJH_findcode', 'StockQueryPanel', 'SalesPage'):
+    CONTROL_OVERRIDES.update({(_w, 'LabClass'): 'classLabel', (_w, 'LabName'): 'nameLabel', (_w, 'LabSpec'): 'specLabel',
+                              (_w, 'LabCode'): 'codeLabel'})
+for _w in ('PurchasePage', 'TFrm_findcode', 'TJH_findcode'):
+    CONTROL_OVERRIDES.update({(_w, 'Com_productClass'): 'productClass', (_w, 'Com_product'): 'productName',
+                              (_w, 'com_product'): 'productName', (_w, 'Com_model'): 'productSpec', (_w, 'Com_number'): 'productCode'})
+CONTROL_OVERRIDES.update({('SalesPage', 'Edit_productClass'): 'productClass', ('SalesPage', 'Edit_product'): 'productName',
+                          ('SalesPage', 'Edit_productmodul'): 'productSpec', ('SalesPage', 'Edit_productNumber'): 'productCode',
+                          ('StockQueryPanel', 'Com_productClassXSTJ'): 'productClass', ('StockQueryPanel', 'Com_productXSTJ'): 'productName',
+                          ('StockQueryPanel', 'Com_modelXSTJ'): 'productSpec', ('StockQueryPanel', 'Com_numberXSTJ'): 'productCode',
+                          ('TFrmHdlx', 'TreeView1'): 'typeTree', ('TFrmHdmc', 'TreeView1'): 'typeTree',
+                          ('TFrmHdmc', 'Com_productClass'): 'itemTypeEdit', ('TFrmHdmc', 'Com_product'): 'itemNameEdit'})
+for _k in [k for k in CONTROL_OVERRIDES if k[0] in ('SalesPage', 'TJH_findcode') and CONTROL_OVERRIDES[k] in ('classCaptionLabel', 'nameCaptionLabel', 'codeEdit')]:
+    del CONTROL_OVERRIDES[_k]
+
+# Controls the windows build in code, named in code (where they are not in a form).
+CODE_CONTROLS = [
+    ('TFrmQkhk', 'DBGridEh1', 'm_debtorsGrid', 'partners with debt'), ('TFrmQkhk', 'DBGridEh2', 'm_debtRowsGrid', 'movement rows with debt'),
+    ('TFrmQkhk', 'DBhkjl', 'm_repaymentsGrid', 'repayment records'),
+    ('TFrmQkhk', 'btqbhyqk', 'm_allDebtsButton', '全部欠款记录'), ('TFrmQkhk', 'spSkinButton10', 'm_openDebtSearchButton', '查询'),
+    ('TFrmQkhk', 'spSkinButton6', 'm_exportDebtsButton', '导出EXCEL'), ('TFrmQkhk', 'spSkinButton8', 'm_printDebtsButton', '打印'),
+    ('TFrmQkhk', 'spSkinButton9', 'm_closeDebtsButton', '关闭(ESC)'), ('TFrmQkhk', 'But_find1', 'm_debtSearchButton', '查询'),
+    ('TFrmQkhk', 'spSkinButton4', 'm_debtSearchAllButton', '全部欠款记录'), ('TFrmQkhk', 'spSkinButton1', 'm_debtSearchCancelButton', '取消'),
+    ('TFrmQkhk', 'BTNXFALL', 'm_allRepaymentsButton', '全部还款记录'), ('TFrmQkhk', 'spSkinButton3', 'm_openRepaymentSearchButton', '查询'),
+    ('TFrmQkhk', 'btxfexcel', 'm_exportRepaymentsButton', '导出EXCEL'), ('TFrmQkhk', 'btxfprint', 'm_printRepaymentsButton', '打印'),
+    ('TFrmQkhk', 'BTNSCHKJL', 'm_deleteRepaymentsButton', '删除历史还款记录'), ('TFrmQkhk', 'spSkinButton2', 'm_closeRepaymentsButton', '关闭(ESC)'),
+    ('TFrmQkhk', 'TFrmKHqkhk', 'customerDebtsWindow', 'object name of the customers window'),
+    ('TFrmQkhk', 'TFrmGHSqkhk', 'supplierDebtsWindow', 'object name of the suppliers window'),
+    ('FinalProfitPanel', 'DBGridEh7', 'finalProfitGrid', 'final profit summary'),
+    ('PersonProfitPage', 'spSkinButton36', 'customerEmployeeProfitButton', '员工利润 on the customer profit page'),
+    ('MovementQueryPanel', 'spSkinButton1', 'purchaseCancelButton', '取消 of the purchase query panel'),
+    ('MovementQueryPanel', 'spSkinButton5', 'salesAllButton', '全部记录 of the sales query panel'),
+    ('MovementQueryPanel', 'spSkinLabel51', 'purchaseOperatorLabel', '进货人 of the purchase query panel'),
+    ('MovementQueryPanel', 'spSkinLabel52', 'salesOperatorLabel', '出货人 of the sales query panel'),
+    ('TFrm_shopmanageToolBar', 'spSkinSpeedButton2', 'usersToolButton', '员工管理 tool button'),
+]

@@ -43,6 +43,9 @@ def ui_objects():
         tree = ET.parse(f)
         prev_label = None
         for el in tree.iter():
+            if el.tag == 'layout' and el.get('name') and C.GREP_OLD.search(el.get('name')):
+                out.append((stem, 'layout', el.get('name'), '', None))
+                continue
             if el.tag not in ('widget', 'action') or not el.get('name'):
                 continue
             cap = ''
@@ -75,6 +78,8 @@ def main():
             continue
         words = caption_words(cap) if cap else (caption_words(label) if label else None)
         over = C.CONTROL_OVERRIDES.get((stem, name)) or C.CONTROL_OVERRIDES.get(('*', name))
+        if cls == 'layout' and name.endswith('Layout') and (stem, name[:-6]) in C.CONTROL_OVERRIDES:
+            over = C.CONTROL_OVERRIDES[(stem, name[:-6])] + 'Layout'
         if over:
             new = over
         elif words:
@@ -100,6 +105,8 @@ def main():
                 n += 1
             used[new] = True
             rows.append((name, new, 'control', stem, cap.replace('\t', ' ').replace('\n', ' ')[:40]))
+    for where, old, new, meaning in C.CODE_CONTROLS:
+        rows.append((old, new, 'control', where, meaning))
     for old, new, kind, where, meaning in C.EXTRA:
         rows.append((old, new, kind, where, meaning))
     with open(os.path.join(HERE, 'names.draft.tsv'), 'w') as f:

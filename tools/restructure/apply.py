@@ -159,7 +159,7 @@ def rename_in_code(text, table, guard, substr):
     return ''.join(out)
 
 
-UI_STRING_RE = re.compile(r'<string[^>]*>.*?</string>', re.S)
+UI_STRING_RE = re.compile(r'<string(?:\s[^>]*)?/>|<string(?:\s[^>]*)?>.*?</string>', re.S)
 
 
 def rename_in_ui(text, table, guard, substr):
@@ -484,6 +484,14 @@ def write_src_cmake():
         out += [f'  {f}' for f in files + extra]
         out.append(')')
         out.append(f'target_include_directories({name} PUBLIC ${{CMAKE_CURRENT_SOURCE_DIR}})')
+        foreign = sorted({owner[os.path.basename(i)] for f in files if f.endswith(('.cpp', '.h'))
+                          for i in includes_of(os.path.join(folder, f))
+                          if os.path.basename(i).startswith('ui_') and owner.get(os.path.basename(i), folder) != folder})
+        if foreign:
+            log(f'hand work: {folder} includes the forms of {", ".join(foreign)}')
+            out.append('# Forms of other folders this one still reaches into (to be replaced by interfaces).')
+            dirs = ';'.join('${CMAKE_SOURCE_DIR}/' + d for d in foreign)
+            out.append(f'set_target_properties({name} PROPERTIES AUTOUIC_SEARCH_PATHS "{dirs}")')
         if has_ui:
             out.append('# The generated form headers, so tests can reach a window\'s controls.')
             out.append(f'target_include_directories({name} PUBLIC ${{CMAKE_CURRENT_BINARY_DIR}}/{name}_autogen/include)')

@@ -272,5 +272,5 @@ CODE_CONTROLS = [
     ('MovementQueryPanel', 'spSkinButton5', 'salesAllButton', '全部记录 of the sales query panel'),
     ('MovementQueryPanel', 'spSkinLabel51', 'purchaseOperatorLabel', '进货人 of the purchase query panel'),
     ('MovementQueryPanel', 'spSkinLabel52', 'salesOperatorLabel', '出货人 of the sales query panel'),
-    ('TFrm_shopmanageToolBar', 'spSkinSpeedButton2', 'usersToolButton', '员工管理 tool button'),
+    ('*', 'spSkinSpeedButton2', 'usersToolButton', '员工管理 tool button'),
 ]

@@ -119,6 +119,9 @@ if __name__ == '__main__':
     main()
 
 def unit_of(stem, stems):
+    for s in sorted(stems, key=len):
+        if stem.startswith(s) and stem[len(s):] in C.UNIT_SUFFIXES:
+            return s
     for s in sorted(stems, key=len, reverse=True):
         if stem == s:
             return s

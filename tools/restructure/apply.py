@@ -199,6 +199,14 @@ def rename_all(maps, guard):
             return class_re.sub(lambda m: class_new[m.group(0)], t)
         return t
 
+    # a name that becomes the same in every window it appears in is renamed everywhere
+    by_old = defaultdict(set)
+    for m in maps:
+        by_old[m.old].add(m.new)
+    for m in maps:
+        if m.kind == 'control' and len(by_old[m.old]) == 1:
+            m.where_used = m.where
+            m.where = '*'
     scoped = defaultdict(list)  # old -> [(mapping, ranks or None)]
     scope_cache = {}
     for m in maps:
@@ -316,7 +324,8 @@ def place_new_files():
                 dst = os.path.join(ROOT, rel[:-len('.append')])
                 add = open(src, encoding='utf-8').read()
                 cur = open(dst, encoding='utf-8').read() if os.path.exists(dst) else ''
-                if add.strip() not in cur:
+                key = add.strip().split()[0]   # e.g. "kavanto_add_test(test_stored_names"
+                if key not in cur:
                     write(dst, cur + ('' if cur.endswith('\n') or not cur else '\n') + add)
                     placed += 1
                 continue
@@ -621,7 +630,8 @@ def write_glossary(maps):
             continue
         out += [f'## {title}', '', '| old name | new name | where | meaning |', '|---|---|---|---|']
         for m in sorted(rows, key=lambda m: (m.where, m.old.lower())):
-            out.append(f'| `{m.old}` | `{m.new}` | {m.where if m.where != "*" else ""} | {m.meaning} |')
+            w = getattr(m, 'where_used', m.where)
+            out.append(f'| `{m.old}` | `{m.new}` | {w if w != "*" else ""} | {m.meaning} |')
         out.append('')
     rest = [m for m in maps if m.kind not in {k for k, _ in kinds} and not m.kind.startswith('member')]
     if rest:

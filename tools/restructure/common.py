@@ -131,8 +131,9 @@ UNIT_FOLDER = {
     'StockQuery': 'src/engine/stock', 'StockValuationQuery': 'src/engine/stock', 'StockAlarm': 'src/engine/stock',
     'StockPanelLists': 'src/engine/stock',
     'PartnerNames': 'src/engine/people', 'PartnerRecords': 'src/engine/people', 'UserNames': 'src/engine/people',
-    'UserRecords': 'src/engine/people', 'UserRights': 'src/engine/people', 'PartnerFields': 'src/engine/people',
+    'UserRecords': 'src/engine/people', 'UserRights': 'src/engine/people',
     'SignIn': 'src/engine/people',
+    'PartnerFields': 'src/ui/people',
     'SalesStatsQuery': 'src/engine/stats', 'IncomeRecords': 'src/engine/income', 'ActivityItems': 'src/engine/income',
     'DebtStatisticsQuery': 'src/engine/debts', 'RepaymentRecords': 'src/engine/debts',
     'ExcelImport': 'src/engine/import', 'ImportReports': 'src/engine/import', 'ImportTemplate': 'src/engine/import',
@@ -196,7 +197,7 @@ HANDLERS = {
     'btncxszClick': 'resetSearch', 'btnczcxClick': 'runRepaymentSearch', 'btnqkcxClick': 'runDebtSearch',
     'ClearPurchaseEntry': 'clearPurchaseEntry', 'ClearSalesEntry': 'clearSalesEntry',
     'LoadColumnLayout': 'loadColumnLayout', 'SaveColumnLayout': 'saveColumnLayout',
-    'RestoreColumnLayout': 'restoreColumnLayout',
+    'RestoreColumnLayout': 'restoreColumnLayout', 'PeriodKindCaption': 'kindCaptionOf', 'PeriodCaption': 'captionOfPeriod',
 }
 HANDLER_OVERRIDES = {
     ('StockProfitPage', 'spSkinButton11Click'): 'cancelSearch', ('TFrmQkhk', 'DBhkjlCellClick'): 'repaymentsGridRowClicked',

@@ -166,6 +166,11 @@ def draft_moves():
 
 draft_moves()
 
+def suf_of(name):
+    return next((s for s in C.EVENT_SUFFIXES if name.endswith(s) and len(name) > len(s)), None)
+
+used_by_stem = {}
+
 def draft_handlers():
     import csv
     names = {}
@@ -236,6 +241,18 @@ def draft_handlers():
                     else:
                         new = cn + suf
             if new and new != name:
+                # two handlers of one class, or an existing member, may not share a name
+                taken = used_by_stem.setdefault(stem, set(re.findall(r'\b[A-Za-z_]\w*\b', text)))
+                if new in taken and suf_of(name):
+                    ctrl = name[:-len(suf_of(name))]
+                    cn = names.get((stem, ctrl), (camel(C.fallback(ctrl)),))[0]
+                    new = cn + 'Clicked' if suf_of(name) == 'Click' else new + 'For' + cn[:1].upper() + cn[1:]
+                n = 2
+                base = new
+                while new in taken:
+                    new = f'{base}{n}'
+                    n += 1
+                taken.add(new)
                 seen.add((stem, name))
                 kind, where = 'handler', stem
                 if name[:1].isupper() and not any(name.endswith(x) for x in C.EVENT_SUFFIXES) and name not in ('FormShow', 'FormCreate', 'FormClose'):

@@ -153,7 +153,7 @@ def draft_moves():
         for n in sorted(names):
             rel = os.path.relpath(os.path.join(dirpath, n), ROOT)
             parts = rel.split('/')
-            if len(parts) < 3 or n == 'CMakeLists.txt':
+            if len(parts) < 3:
                 continue
             dest = C.TEST_FOLDERS.get(parts[1])
             if dest:

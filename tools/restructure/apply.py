@@ -128,6 +128,7 @@ def scope_files(files, scope, alias=None):
     return ranks
 
 
+OBJECT_CONTEXT = re.compile(r'setObjectName|findChild|objectName|\bname\(|\bname\s*=|[bB]utton\(|ui->|QStringLiteral\("[^"]*"\)\s*:\s*$')
 STRING_RE = re.compile(r'R"(?P<d>[^(\s]*)\((?:.|\n)*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 TOKEN_RE = re.compile(r'\b[A-Za-z_][A-Za-z0-9_]*\b')
 
@@ -151,7 +152,10 @@ def rename_in_code(text, table, guard, substr):
         line_start = text.rfind('\n', 0, m.start()) + 1
         is_include = text[line_start:m.start()].lstrip().startswith('#include')
         inner = s[1:-1]
-        if not is_include and s.startswith('"') and inner in table and inner not in guard:
+        # only where a string names an object: the same text elsewhere may be data ("N1" is also a product code)
+        object_context = OBJECT_CONTEXT.search(text[line_start:m.start()])
+        if (not is_include and object_context and s.startswith('"') and inner in table and inner not in guard
+                and inner in table.object_names):
             s = '"' + table.object_names.get(inner, table[inner]) + '"'
         out.append(s)
         pos = m.end()
@@ -159,7 +163,8 @@ def rename_in_code(text, table, guard, substr):
     return ''.join(out)
 
 
-UI_STRING_RE = re.compile(r'<string(?:\s[^>]*)?/>|<string(?:\s[^>]*)?>.*?</string>', re.S)
+UI_OBJECT_CONTEXT = re.compile(r'setObjectName|findChild|objectName|\bname\(|\bname\s*=|[bB]utton\(|ui->|QStringLiteral\("[^"]*"\)\s*:\s*$')
+STRING_RE = re.compile(r'<string(?:\s[^>]*)?/>|<string(?:\s[^>]*)?>.*?</string>', re.S)
 
 
 def rename_in_ui(text, table, guard, substr):
@@ -243,7 +248,8 @@ def rename_all(maps, guard):
                 ambiguous[old].add(rel)
                 continue
             table[old] = best[0].new
-            table.object_names[old] = best[0].object_name
+            if best[0].kind == 'control':
+                table.object_names[old] = best[0].object_name
         if rel.endswith('.ui'):
             new_text = rename_in_ui(text, table, guard, substr)
         else:
@@ -310,6 +316,29 @@ def apply_moves():
             t2 = pat.sub(one, text)
             if t2 != text:
                 open(p, 'w', encoding='utf-8').write(t2)
+
+
+def apply_fixups():
+    """The few spots a token rename cannot reach (a name built from a number), as literal replacements
+    in the moved files; a text not found is passed over."""
+    p = os.path.join(HERE, 'fixups.tsv')
+    if not os.path.exists(p):
+        return
+    done = 0
+    for row in read_tsv('fixups.tsv'):
+        if len(row) < 3:
+            continue
+        rel, old, new = row[:3]
+        f = os.path.join(ROOT, rel)
+        if not os.path.exists(f):
+            continue
+        text = open(f, encoding='utf-8').read()
+        if old in text:
+            open(f, 'w', encoding='utf-8').write(text.replace(old, new))
+            done += 1
+        elif new not in text:
+            log(f'fixup not applied (text not found): {rel}: {old}')
+    log(f'applied {done} fixups')
 
 
 def place_new_files():
@@ -674,6 +703,7 @@ def main():
             log(f'stored name kept in strings: "{m.old}" (the identifier becomes {m.new})')
     rename_all(maps, guard)
     apply_moves()
+    apply_fixups()
     place_new_files()
     write_root_cmake()
     folders, owner = write_src_cmake()

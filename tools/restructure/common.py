@@ -197,7 +197,7 @@ HANDLERS = {
     'btncxszClick': 'resetSearch', 'btnczcxClick': 'runRepaymentSearch', 'btnqkcxClick': 'runDebtSearch',
     'ClearPurchaseEntry': 'clearPurchaseEntry', 'ClearSalesEntry': 'clearSalesEntry',
     'LoadColumnLayout': 'loadColumnLayout', 'SaveColumnLayout': 'saveColumnLayout',
-    'RestoreColumnLayout': 'restoreColumnLayout', 'PeriodKindCaption': 'kindCaptionOf', 'PeriodCaption': 'captionOfPeriod',
+    'RestoreColumnLayout': 'restoreColumnLayout', 'PeriodKindCaption': 'kindCaptionOf', 'ExtractBetween': 'textBetween', 'PeriodCaption': 'captionOfPeriod',
 }
 HANDLER_OVERRIDES = {
     ('StockProfitPage', 'spSkinButton11Click'): 'cancelSearch', ('TFrmQkhk', 'DBhkjlCellClick'): 'repaymentsGridRowClicked',

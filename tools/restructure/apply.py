@@ -163,8 +163,7 @@ def rename_in_code(text, table, guard, substr):
     return ''.join(out)
 
 
-UI_OBJECT_CONTEXT = re.compile(r'setObjectName|findChild|objectName|\bname\(|\bname\s*=|[bB]utton\(|ui->|QStringLiteral\("[^"]*"\)\s*:\s*$')
-STRING_RE = re.compile(r'<string(?:\s[^>]*)?/>|<string(?:\s[^>]*)?>.*?</string>', re.S)
+UI_STRING_RE = re.compile(r'<string(?:\s[^>]*)?/>|<string(?:\s[^>]*)?>.*?</string>', re.S)
 
 
 def rename_in_ui(text, table, guard, substr):

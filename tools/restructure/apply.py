@@ -153,7 +153,8 @@ def rename_in_code(text, table, guard, substr):
         is_include = text[line_start:m.start()].lstrip().startswith('#include')
         inner = s[1:-1]
         # only where a string names an object: the same text elsewhere may be data ("N1" is also a product code)
-        object_context = OBJECT_CONTEXT.search(text[line_start:m.start()])
+        object_context = (OBJECT_CONTEXT.search(text[line_start:m.start()]) or OLD_GREP.search(s)
+                          or 'QTest::newRow' in text[line_start:m.start()])
         if (not is_include and object_context and s.startswith('"') and inner in table and inner not in guard
                 and inner in table.object_names):
             s = '"' + table.object_names.get(inner, table[inner]) + '"'

@@ -128,7 +128,7 @@ def scope_files(files, scope, alias=None):
     return ranks
 
 
-OBJECT_CONTEXT = re.compile(r'setObjectName|findChild|objectName|\bname\(|\bname\s*=|[bB]utton\(|ui->|QStringLiteral\("[^"]*"\)\s*:\s*$')
+OBJECT_CONTEXT = re.compile(r'^\s*<<|\btrigger\(|setObjectName|findChild|objectName|\bname\(|\bname\s*=|[bB]utton\(|ui->|QStringLiteral\("[^"]*"\)\s*:\s*$')
 STRING_RE = re.compile(r'R"(?P<d>[^(\s]*)\((?:.|\n)*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 TOKEN_RE = re.compile(r'\b[A-Za-z_][A-Za-z0-9_]*\b')
 
@@ -690,6 +690,15 @@ def leftovers():
     return found
 
 
+LAYOUT_ROOTS = ('src/core', 'src/engine/', 'src/excel', 'src/sms', 'src/desktop', 'src/ui/', 'src/app')
+
+
+def unplaced():
+    for rel in tree_files('src'):
+        if rel.endswith(('.cpp', '.h', '.ui')) and not rel.startswith(LAYOUT_ROOTS):
+            log(f'not placed (add it to moves.tsv): {rel}')
+
+
 def main():
     os.chdir(ROOT)
     guard = stored_names()
@@ -711,6 +720,7 @@ def main():
     write_bench_cmake(owner)
     write_glossary(maps)
     git('add', '-A', 'src', 'tests', 'bench', 'docs', 'CMakeLists.txt', check=False)
+    unplaced()
     left = leftovers()
     with open(os.path.join(ROOT, 'restructure-report.txt'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(report) + '\n')

@@ -1,0 +1,45 @@
+#!/bin/sh
+# The structure's checks for CI: no old program names in the code, no SQL in the windows,
+# no widgets in the engine. Run from the top of the work tree; exits non-zero on a finding.
+status=0
+
+old=$(grep -rnE 'TFrm|TJH_|TOLE|TPage|Tfrm|spSkin|DBGridEh' src tests bench 2>/dev/null)
+if [ -n "$old" ]; then
+    echo "Old program names (rename them; docs/glossary.md keeps the old names):"
+    echo "$old"
+    status=1
+fi
+
+sql=$(grep -rnE '#\s*include\s*[<"](QtSql|QSql[A-Za-z]*|sqlite3\.h|Sql\.h|SqlCondition\.h|Fields\.h)' src/ui src/app 2>/dev/null)
+if [ -n "$sql" ]; then
+    echo "SQL headers under src/ui or src/app (move the statement into src/engine):"
+    echo "$sql"
+    status=1
+fi
+
+calls=$(grep -rnE '\bSql::(run|exec|prepare|transaction)|QSqlQuery\b|QSqlDatabase\b' src/ui src/app 2>/dev/null)
+if [ -n "$calls" ]; then
+    echo "SQL helpers called under src/ui or src/app:"
+    echo "$calls"
+    status=1
+fi
+
+widgets=$(grep -rnE '#\s*include\s*[<"](QtWidgets|QWidget|QDialog|QMessageBox|QApplication|ui_[A-Za-z]*\.h)' src/engine 2>/dev/null)
+if [ -n "$widgets" ]; then
+    echo "Widgets in src/engine:"
+    echo "$widgets"
+    status=1
+fi
+if grep -rqE 'Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/engine --include=CMakeLists.txt 2>/dev/null; then
+    echo "An engine library links Qt Widgets:"
+    grep -rnE 'Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/engine --include=CMakeLists.txt
+    status=1
+fi
+
+globs=$(grep -rn 'file(GLOB' --include=CMakeLists.txt . 2>/dev/null | grep -v '^./build')
+if [ -n "$globs" ]; then
+    echo "Source lists by glob (list the sources):"
+    echo "$globs"
+    status=1
+fi
+exit $status

@@ -558,6 +558,11 @@ def write_src_cmake():
             out.append('# The program entry.')
             out.append(f'add_executable(kavanto {" ".join(exe_files)})')
             out.append(f'target_link_libraries(kavanto PRIVATE {" ".join(sorted(exe_links))})')
+        # what includes cannot tell (a library found by path, resources): kept beside the tool
+        extra_cmake = os.path.join(HERE, 'cmake-extra', folder + '.cmake')
+        if os.path.exists(extra_cmake):
+            out.append('')
+            out.append(open(extra_cmake, encoding='utf-8').read().rstrip('\n'))
         write(os.path.join(ROOT, folder, 'CMakeLists.txt'), '\n'.join(out) + '\n')
     return folders, owner
 

@@ -575,6 +575,9 @@ def write(path, text):
         f.write(text)
 
 
+# Helper libraries outside src/ that tests link by their headers.
+TOOL_LIBS = {'ReportFixture.h': 'kavanto_report_fixture'}
+
 TEST_CALL = re.compile(r'kavanto_add_test\((\w+)(.*?)\)', re.S)
 
 
@@ -588,6 +591,12 @@ def libs_for(files, owner, exclude_folder=None):
             b = os.path.basename(inc)
             if b in owner and owner[b].startswith('src/'):
                 libs.add(lib_name(owner[b]))
+            elif b in TOOL_LIBS:
+                libs.add(TOOL_LIBS[b])
+            elif b in EXTERNAL:
+                libs.add(EXTERNAL[b])
+            elif inc.startswith('minizip/'):
+                libs.add('PkgConfig::MINIZIP')
             elif qt_module(inc) and qt_module(inc) not in ('Core', 'Test'):
                 libs.add('Qt6::' + qt_module(inc))
     return sorted(libs)

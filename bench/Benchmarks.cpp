@@ -9,10 +9,10 @@
 #include "MovementListLoader.h"
 #include "PurchasePage.h"
 #include "Sql.h"
-#include "TFrm_shopmanage.h"
-#include "TFrmdataconn.h"
+#include "MainWindow.h"
+#include "DatabaseConnection.h"
 #include "ui_PurchasePage.h"
-#include "ui_TFrm_shopmanage.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -38,13 +38,13 @@ SilentMessages g_silent;
 void openDatabase()
 {
     Messages::install(&g_silent);
-    if (!TFrmdataconn::instance()->OpenDatabase())
+    if (!DatabaseConnection::instance()->openDatabase())
         qFatal("cannot open the database");
 }
 
 void closeDatabase()
 {
-    TFrmdataconn::instance()->CloseDatabase();
+    DatabaseConnection::instance()->closeDatabase();
 }
 
 namespace {
@@ -83,25 +83,25 @@ Benchmark purchaseList(const QString &name, int range)
 // One purchase added through the page's own command, with the re-list it does.
 Benchmark purchaseAdd()
 {
-    auto window = std::make_shared<std::unique_ptr<TFrm_shopmanage>>();
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
     return {QStringLiteral("purchase-add"),
             [window] {
                 openDatabase();
-                *window = std::make_unique<TFrm_shopmanage>(QStringLiteral("超级用户"));
+                *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
                 (*window)->timer()->stop();
-                (*window)->form().MenuItem1->trigger();
+                (*window)->form().purchaseAction->trigger();
             },
             [window] {
                 PurchasePage *page = (*window)->findChild<PurchasePage *>();
                 Ui::PurchasePage &ui = page->form();
-                ui.Com_productClass->setEditText(QStringLiteral("文具0"));
-                ui.Com_product->setEditText(QStringLiteral("商品0"));
-                ui.Com_model->setEditText(QStringLiteral("规格0"));
-                ui.Com_number->setEditText(QStringLiteral("C000000"));
-                ui.Com_Ghs->setEditText(QStringLiteral("供货商1"));
-                ui.Edit_productcount->setText(QStringLiteral("3"));
-                ui.Edit_productmoney->setText(QStringLiteral("2.5"));
-                page->Button_inClick();
+                ui.productClass->setEditText(QStringLiteral("文具0"));
+                ui.productName->setEditText(QStringLiteral("商品0"));
+                ui.productSpec->setEditText(QStringLiteral("规格0"));
+                ui.productCode->setEditText(QStringLiteral("C000000"));
+                ui.supplierBox->setEditText(QStringLiteral("供货商1"));
+                ui.quantityEdit->setText(QStringLiteral("3"));
+                ui.priceEdit->setText(QStringLiteral("2.5"));
+                page->addRecord();
             },
             [window] {
                 window->reset();

@@ -1,7 +1,7 @@
 #include "Generator.h"
 
 #include "Sql.h"
-#include "TFrmdataconn.h"
+#include "DatabaseConnection.h"
 
 #include <QDate>
 #include <QDir>
@@ -41,8 +41,8 @@ bool generate(const QString &home, const Sizes &sizes)
     for (const char *name : {"dbOffice.db", "dbOffice.mdb", "temp.db"})
         QFile::remove(QDir(home).filePath(QString::fromLatin1(name)));
     qputenv("KAVANTO_HOME", QFile::encodeName(QDir(home).absolutePath()));
-    TFrmdataconn *conn = TFrmdataconn::instance();
-    if (!conn->OpenDatabase()) {
+    DatabaseConnection *conn = DatabaseConnection::instance();
+    if (!conn->openDatabase()) {
         std::fprintf(stderr, "cannot create the database in %s\n", qPrintable(home));
         return false;
     }
@@ -102,10 +102,10 @@ bool generate(const QString &home, const Sizes &sizes)
         Sql::exec("ANALYZE");
     } catch (const Sql::Error &e) {
         std::fprintf(stderr, "%s\n", e.what());
-        conn->CloseDatabase();
+        conn->closeDatabase();
         return false;
     }
-    conn->CloseDatabase();
+    conn->closeDatabase();
     return true;
 }
 

@@ -6,11 +6,11 @@
 #include "MovementQueryPanel.h"
 #include "PurchasePage.h"
 #include "SalesPage.h"
-#include "TFrm_shopmanage.h"
+#include "MainWindow.h"
 #include "ui_MovementQueryPanel.h"
 #include "ui_PurchasePage.h"
 #include "ui_SalesPage.h"
-#include "ui_TFrm_shopmanage.h"
+#include "ui_MainWindow.h"
 
 #include <QDate>
 #include <QTimer>
@@ -20,7 +20,7 @@ namespace Benchmarks {
 
 namespace {
 
-using Window = std::shared_ptr<std::unique_ptr<TFrm_shopmanage>>;
+using Window = std::shared_ptr<std::unique_ptr<MainWindow>>;
 
 // What the user sees of a list: the first screen of cells and the footer.
 void firstScreen(DataGrid &grid)
@@ -36,9 +36,9 @@ std::function<void()> openWindow(const Window &window, bool sales)
 {
     return [window, sales] {
         openDatabase();
-        *window = std::make_unique<TFrm_shopmanage>(QStringLiteral("超级用户"));
+        *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
         (*window)->timer()->stop();
-        (sales ? (*window)->form().MenuItem3 : (*window)->form().MenuItem1)->trigger();
+        (sales ? (*window)->form().salesAction : (*window)->form().purchaseAction)->trigger();
     };
 }
 
@@ -80,16 +80,16 @@ Benchmark salesList(const QString &name, bool thisMonth)
 // One sale through the page's own command, with the re-list it does.
 Benchmark salesAdd()
 {
-    auto window = std::make_shared<std::unique_ptr<TFrm_shopmanage>>();
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
     return {QStringLiteral("sales-add"), openWindow(window, true),
             [window] {
                 SalesPage *page = (*window)->findChild<SalesPage *>();
                 Ui::SalesPage &ui = page->form();
-                ui.Edit_productNumber->setText(QStringLiteral("C000000"));
-                ui.CEdit_productcount->setText(QStringLiteral("1"));
-                ui.CEdit_productmoney->setText(QStringLiteral("2.5"));
-                ui.Com_Kh->setEditText(QStringLiteral("客户1"));
-                page->cButton_inClick();
+                ui.productCode->setText(QStringLiteral("C000000"));
+                ui.quantityEdit->setText(QStringLiteral("1"));
+                ui.priceEdit->setText(QStringLiteral("2.5"));
+                ui.customerBox->setEditText(QStringLiteral("客户1"));
+                page->addRecord();
             },
             closeWindow(window)};
 }
@@ -98,16 +98,16 @@ Benchmark salesAdd()
 // stock stand on the page.
 Benchmark salesProductCode()
 {
-    auto window = std::make_shared<std::unique_ptr<TFrm_shopmanage>>();
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
     return {QStringLiteral("sales-product-code"), openWindow(window, true),
             [window] {
                 Ui::SalesPage &ui = (*window)->findChild<SalesPage *>()->form();
                 const QString code = QStringLiteral("C001234");
-                ui.Edit_productNumber->clear();
+                ui.productCode->clear();
                 for (int n = 1; n <= code.size(); ++n)
-                    ui.Edit_productNumber->setText(code.left(n));
-                if (ui.Edit_productClass->text().isEmpty() || ui.Edit_productmodul->count() == 0
-                    || ui.Labkc->text() == QStringLiteral("输入商品编码自动显示库存数"))
+                    ui.productCode->setText(code.left(n));
+                if (ui.productClass->text().isEmpty() || ui.productSpec->count() == 0
+                    || ui.stockLabel->text() == QStringLiteral("输入商品编码自动显示库存数"))
                     qFatal("the product code did not fill the page");
             },
             closeWindow(window)};
@@ -116,25 +116,25 @@ Benchmark salesProductCode()
 // F5, a product-name fragment over all time, and the search.
 Benchmark panelQuery(const QString &name, bool sales)
 {
-    auto window = std::make_shared<std::unique_ptr<TFrm_shopmanage>>();
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
     return {name, openWindow(window, sales),
             [window, sales] {
                 MovementQueryPanel *panel = nullptr;
                 DataGrid *grid = nullptr;
                 if (sales) {
                     SalesPage *page = (*window)->findChild<SalesPage *>();
-                    page->cButton_findClick();
+                    page->runSearch();
                     panel = page->findPanel();
                     panel->form().productName->setEditText(QStringLiteral("商品12"));
-                    page->But_findClick();
-                    grid = page->form().DBGridEh2;
+                    page->runPanelSearch();
+                    grid = page->form().salesGrid;
                 } else {
                     PurchasePage *page = (*window)->findChild<PurchasePage *>();
-                    page->Button_findClick();
+                    page->runSearch();
                     panel = page->findPanel();
                     panel->form().productName->setEditText(QStringLiteral("商品12"));
-                    page->But_find1Click();
-                    grid = page->form().DBGridEh1;
+                    page->runPanelSearch();
+                    grid = page->form().purchaseGrid;
                 }
                 if (!panel->isHidden() || grid->rowCount() == 0)
                     qFatal("the search found nothing");

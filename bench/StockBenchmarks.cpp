@@ -4,7 +4,7 @@
 #include "Grid.h"
 #include "StockProfitPage.h"
 #include "StockValuationQuery.h"
-#include "TFrm_shopmanage.h"
+#include "MainWindow.h"
 
 #include <QDate>
 #include <QTimer>
@@ -47,16 +47,16 @@ Benchmark valuation(const QString &name, PeriodKind kind)
 
 Benchmark stockView()
 {
-    auto window = std::make_shared<std::unique_ptr<TFrm_shopmanage>>();
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
     return {QStringLiteral("stock-view"),
             [window] {
                 openDatabase();
-                *window = std::make_unique<TFrm_shopmanage>(QStringLiteral("超级用户"));
+                *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
                 (*window)->timer()->stop();
             },
             [window] {
                 StockProfitPage *page = (*window)->findChild<StockProfitPage *>();
-                page->SBKCCKClick();
+                page->showStockPage();
                 firstScreen(*page->grid());
             },
             [window] {

@@ -5,9 +5,9 @@
 #include "InstanceGuard.h"
 #include "Messages.h"
 #include "SignIn.h"
-#include "TFrm_shopmanage.h"
-#include "TFrmdataconn.h"
-#include "Tfrmjxclogin.h"
+#include "MainWindow.h"
+#include "DatabaseConnection.h"
+#include "SignInWindow.h"
 #include "UnixSignals.h"
 
 #include <QApplication>
@@ -28,11 +28,11 @@ int run()
         return 1;
     }
 
-    QPointer<TFrm_shopmanage> mainWindow;
-    Tfrmjxclogin login([&mainWindow](const QString &userText) -> QWidget * {
-        mainWindow = new TFrm_shopmanage(userText);
+    QPointer<MainWindow> mainWindow;
+    SignInWindow login([&mainWindow](const QString &userText) -> QWidget * {
+        mainWindow = new MainWindow(userText);
         mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-        QObject::connect(mainWindow, &TFrm_shopmanage::closed, [] { QApplication::quit(); });
+        QObject::connect(mainWindow, &MainWindow::closed, [] { QApplication::quit(); });
         return mainWindow;
     });
     if (!login.databaseReady())
@@ -47,7 +47,7 @@ int run()
     // Whatever ends the run (a signal from the session, the last window closed,
     // a quit from the window manager) closes the database and masks the file.
     UnixSignals::quitOnTermination();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { TFrmdataconn::instance()->CloseDatabase(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { DatabaseConnection::instance()->closeDatabase(); });
 
     login.show();
     const int code = QApplication::exec();

@@ -11,7 +11,7 @@ QString filePath()
     return overridden.isEmpty() ? QStringLiteral("/etc/kavanto/kavanto.ini") : overridden;
 }
 
-QString SuperUserpass()
+QString superUserpass()
 {
     const QString path = filePath();
     if (!QFileInfo::exists(path))

@@ -6,5 +6,5 @@
 // KAVANTO_SYSTEM_SETTINGS; an absent file or key reads as empty.
 namespace SystemSettingsStore {
 QString filePath();
-QString SuperUserpass();
+QString superUserpass();
 }

@@ -1,12 +1,12 @@
 #include "GridExport.h"
 
-#include "TOLEExcel.h"
+#include "WorkbookExport.h"
 
 void exportGridToWorkbook(const DataGrid &grid, const QStringList &title)
 {
-    TOLEExcel excel;
-    excel.ConnectExcel();
+    WorkbookExport excel;
+    excel.connectExcel();
     excel.setVisible(true);
     excel.Title = title;
-    excel.ExportGrid(grid);
+    excel.exportGrid(grid);
 }

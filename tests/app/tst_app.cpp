@@ -5,10 +5,10 @@
 #include "RecordingMessages.h"
 #include "SignIn.h"
 #include "Sql.h"
-#include "TFrmdataconn.h"
+#include "DatabaseConnection.h"
 #include "TestDatabase.h"
 #include "TestHome.h"
-#include "Tfrmjxclogin.h"
+#include "SignInWindow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -136,13 +136,13 @@ void TestApp::signInWindowFlow()
     RecordingMessages messages;
     qputenv("KAVANTO_SYSTEM_SETTINGS", QFile::encodeName(home.file("no-such.ini")));
     // Users exist before the window opens the file.
-    QVERIFY(TFrmdataconn::instance()->OpenDatabase());
+    QVERIFY(DatabaseConnection::instance()->openDatabase());
     addUser("amy", "pw1", "艾米");
     addUser("bob", "pw2", "鲍勃");
-    TFrmdataconn::instance()->CloseDatabase();
+    DatabaseConnection::instance()->closeDatabase();
 
     QStringList created;
-    auto *login = new Tfrmjxclogin([&created](const QString &userText) {
+    auto *login = new SignInWindow([&created](const QString &userText) {
         created << userText;
         auto *w = new QLabel(userText);
         return w;
@@ -157,7 +157,7 @@ void TestApp::signInWindowFlow()
     // A wrong password: the plain dialog, nothing created, fields kept.
     login->setUserText("amy");
     login->setPasswordText("pw2");
-    login->Butto_inClick();
+    login->addRecord();
     QCOMPARE(messages.entries().size(), 1);
     QCOMPARE(messages.entries().first().kind, QStringLiteral("dialog"));
     QCOMPARE(messages.last(), QStringLiteral("用户名或密码不正确!请核实后再输入"));
@@ -168,7 +168,7 @@ void TestApp::signInWindowFlow()
     // Then right as another user, with Enter in the password field.
     login->setUserText("bob");
     login->setPasswordText("pw2");
-    QWidget *password = login->findChild<QWidget *>("Edit_Password");
+    QWidget *password = login->findChild<QWidget *>("passwordEdit");
     QVERIFY(password);
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(created, QStringList({"bob"}));
@@ -187,11 +187,11 @@ void TestApp::escapeClosesAndMasks()
 {
     TestHome home;
     RecordingMessages messages;
-    auto *login = new Tfrmjxclogin([](const QString &) { return new QLabel; });
+    auto *login = new SignInWindow([](const QString &) { return new QLabel; });
     QVERIFY(login->databaseReady());
     login->show();
     QVERIFY(QTest::qWaitForWindowExposed(login));
-    QTest::keyClick(login->findChild<QWidget *>("Com_user"), Qt::Key_Escape);
+    QTest::keyClick(login->findChild<QWidget *>("userBox"), Qt::Key_Escape);
     QVERIFY(!login->isVisible());
     QVERIFY(!login->mainWindow());
     QCOMPARE(head(home.file("dbOffice.db")), DatabaseFile::marker());

@@ -2,7 +2,7 @@
 #include "GridMemorySource.h"
 #include "RecordingDesktop.h"
 #include "RecordingMessages.h"
-#include "TOLEExcel.h"
+#include "WorkbookExport.h"
 #include "TestHome.h"
 #include "WorkbookSheet.h"
 
@@ -34,15 +34,15 @@ void TestExcel::dataSetLayout()
 {
     TestHome home;
     RecordingDesktop desktop;
-    TOLEExcel excel;
-    excel.ConnectExcel();
+    WorkbookExport excel;
+    excel.connectExcel();
     QVERIFY(excel.connected());
     excel.setVisible(true);
     excel.Title = {"商品清单", "2026年3月"};
     excel.PageHeader.LeftText = {"左"};
     excel.PageHeader.RightText = {"右1", "右2", "右3"};
     excel.PageFooter.CenterText = {"合计"};
-    excel.ExportDataSet(sample());
+    excel.exportDataSet(sample());
     QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
 
     QString error;
@@ -70,10 +70,10 @@ void TestExcel::emptyDataSet()
 {
     TestHome home;
     RecordingDesktop desktop;
-    TOLEExcel excel;
-    excel.ConnectExcel();
+    WorkbookExport excel;
+    excel.connectExcel();
     excel.Title = {"空"};
-    excel.ExportDataSet(GridMemorySource({"ID", "名称"}, {}));
+    excel.exportDataSet(GridMemorySource({"ID", "名称"}, {}));
     // Not visible: written, not opened.
     QVERIFY(desktop.requests.isEmpty());
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
@@ -93,10 +93,10 @@ void TestExcel::gridExportsVisibleColumns()
     grid.setColumnVisible(0, false);
     grid.setColumnTitle(2, "本期|金额");
     grid.setColumnTitle(3, "本期|备注");
-    TOLEExcel excel;
-    excel.ConnectExcel();
+    WorkbookExport excel;
+    excel.connectExcel();
     excel.Title = {"标题"};
-    excel.ExportGrid(grid);
+    excel.exportGrid(grid);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
     QVERIFY(book);
     QCOMPARE(book->cell(3, 1), QStringLiteral("商品编码"));
@@ -122,10 +122,10 @@ void TestExcel::gridExportIsTyped()
     grid.setRows({"商品编码", "商品规格", "手机", "入库日期", "导入日期", "金额", "备注"},
                  {{"0012", "0.5", "013800000000", "2026-03-05", "2026-03-05 10:30:15", 3.25, "2026-03-05"},
                   {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"}});
-    TOLEExcel excel;
-    excel.ConnectExcel();
+    WorkbookExport excel;
+    excel.connectExcel();
     excel.Title = {"标题"};
-    excel.ExportGrid(grid);
+    excel.exportGrid(grid);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
     QVERIFY(book);
     const QList<std::pair<QString, SheetCell::Kind>> first = {
@@ -151,11 +151,11 @@ void TestExcel::noWorkbookDoesNothing()
     QFile blocker(home.file("导出"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TOLEExcel excel;
-    excel.ConnectExcel();
+    WorkbookExport excel;
+    excel.connectExcel();
     QVERIFY(!excel.connected());
     excel.setVisible(true);
-    excel.ExportDataSet(sample());
+    excel.exportDataSet(sample());
     QVERIFY(desktop.requests.isEmpty());
 }
 
@@ -165,11 +165,11 @@ void TestExcel::noSpreadsheetProgramNamesTheFile()
     RecordingDesktop desktop;
     RecordingMessages messages;
     desktop.documentsOpen = false;
-    TOLEExcel excel;
-    excel.ConnectExcel();
+    WorkbookExport excel;
+    excel.connectExcel();
     excel.setVisible(true);
     excel.Title = {"商品清单"};
-    excel.ExportDataSet(sample());
+    excel.exportDataSet(sample());
     QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
     QVERIFY(QFile::exists(excel.filePath()));
     QCOMPARE(messages.entries().size(), 1);
@@ -178,10 +178,10 @@ void TestExcel::noSpreadsheetProgramNamesTheFile()
     // Opened by the desktop: nothing to say.
     messages.clear();
     desktop.documentsOpen = true;
-    TOLEExcel opened;
-    opened.ConnectExcel();
+    WorkbookExport opened;
+    opened.connectExcel();
     opened.setVisible(true);
-    opened.ExportDataSet(sample());
+    opened.exportDataSet(sample());
     QVERIFY(messages.entries().isEmpty());
 }
 

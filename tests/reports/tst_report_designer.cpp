@@ -200,7 +200,7 @@ void ReportDesignerTest::addsAndDeletesObjectsAndBands()
     const double memoX = added->x;
     designer->addObject(ReportObjectType::Barcode);
     QCOMPARE(canvas->selectedObject()->name, QStringLiteral("Barcode1"));
-    QVERIFY(canvas->selectedObject()->x != memoX); // beside Memo1, not over it
+    QVERIFY(canvas->selectedObject()->x != memoX); // beside reportText, not over it
     designer->deleteSelection();
     QVERIFY(!designer->editedTemplate().findObject("Barcode1"));
 

@@ -1,18 +1,18 @@
 #include "TestDatabase.h"
 
-#include "TFrmdataconn.h"
+#include "DatabaseConnection.h"
 
 TestDatabase::TestDatabase()
 {
-    m_open = TFrmdataconn::instance()->OpenDatabase();
+    m_open = DatabaseConnection::instance()->openDatabase();
 }
 
 TestDatabase::~TestDatabase()
 {
-    TFrmdataconn::instance()->CloseDatabase();
+    DatabaseConnection::instance()->closeDatabase();
 }
 
 QSqlDatabase TestDatabase::db() const
 {
-    return TFrmdataconn::instance()->adoConn();
+    return DatabaseConnection::instance()->adoConn();
 }

@@ -1,7 +1,11 @@
 #!/bin/sh
 # The structure's checks for CI: no old program names in the code, no SQL in the windows,
 # no widgets in the engine. Run from the top of the work tree; exits non-zero on a finding.
+# --sql-warn-only lists SQL under src/ui and src/app without failing, while the
+# pages that still run statements are being moved behind the engine.
 status=0
+sql_status=1
+[ "$1" = "--sql-warn-only" ] && sql_status=0
 
 old=$(grep -rnE 'TFrm|TJH_|TOLE|TPage|Tfrm|spSkin|DBGridEh' src tests bench 2>/dev/null)
 if [ -n "$old" ]; then
@@ -14,14 +18,14 @@ sql=$(grep -rnE '#\s*include\s*[<"](QtSql|QSql[A-Za-z]*|sqlite3\.h|Sql\.h|SqlCon
 if [ -n "$sql" ]; then
     echo "SQL headers under src/ui or src/app (move the statement into src/engine):"
     echo "$sql"
-    status=1
+    [ $sql_status -ne 0 ] && status=1
 fi
 
 calls=$(grep -rnE '\bSql::(run|exec|prepare|transaction)|QSqlQuery\b|QSqlDatabase\b' src/ui src/app 2>/dev/null)
 if [ -n "$calls" ]; then
     echo "SQL helpers called under src/ui or src/app:"
     echo "$calls"
-    status=1
+    [ $sql_status -ne 0 ] && status=1
 fi
 
 widgets=$(grep -rnE '#\s*include\s*[<"](QtWidgets|QWidget|QDialog|QMessageBox|QApplication|ui_[A-Za-z]*\.h)' src/engine 2>/dev/null)

@@ -3,7 +3,7 @@
 #include "GridMemorySource.h"
 #include "ReportOutput.h"
 #include "ReportPainter.h"
-#include "TOLEExcel.h"
+#include "WorkbookExport.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -83,14 +83,14 @@ QString exportToWorkbook(const PreparedReport &report)
         rows << row;
     }
     const GridMemorySource source(table.headings, rows);
-    TOLEExcel workbook;
-    workbook.ConnectExcel();
+    WorkbookExport workbook;
+    workbook.connectExcel();
     if (!workbook.connected())
         return {};
     workbook.setVisible(true);
     workbook.Title = table.titleLines;
     const QString path = workbook.filePath();
-    workbook.ExportDataSet(source);
+    workbook.exportDataSet(source);
     return path;
 }
 

@@ -1,0 +1,396 @@
+#include "DatabaseConnection.h"
+
+#include "AppPaths.h"
+#include "DatabaseFile.h"
+#include "Messages.h"
+#include "OsErrorText.h"
+#include "PrivateFiles.h"
+#include "Schema.h"
+#include "Sql.h"
+#include "SqlFunctions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString kDatabaseName = QStringLiteral("dbOffice.db");
+const QString kOldDatabaseName = QStringLiteral("dbOffice.mdb");
+
+using DatabaseFile::HeaderKind;
+
+QString notOursMessage(const QString &name, const DatabaseFile::Probe &found)
+{
+    if (found.kind == HeaderKind::Unreadable)
+        return QStringLiteral("无法读取文件“%1”（%2），程序无法使用它，也没有改动它。")
+            .arg(name, OsErrorText::describe(found.error));
+    if (found.kind == HeaderKind::Sqlite)
+        return QStringLiteral("文件“%1”是另一个程序的 SQLite 数据库，不是本程序的数据库。程序没有改动它；"
+                              "请把它移到别处，再启动本程序。").arg(name);
+    return QStringLiteral("文件“%1”不是本程序的数据库，程序无法使用它，也没有改动它。").arg(name);
+}
+
+QString damagedMessage()
+{
+    return QStringLiteral("数据库文件“%1”已损坏（完整性检查没有通过），程序不会使用或改动它。\n"
+                          "请用备份的副本替换这个文件，再启动程序。").arg(kDatabaseName);
+}
+
+bool damageCode(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+// The cause of a failed statement at opening, in the user's words.
+QString openFailure(const Sql::Error &e)
+{
+    QString cause;
+    switch (e.code() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return damagedMessage();
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        cause = QStringLiteral("数据库文件正被另一个程序使用");
+        break;
+    case SQLITE_READONLY:
+        cause = QStringLiteral("数据库文件是只读的");
+        break;
+    case SQLITE_FULL:
+        cause = QStringLiteral("磁盘已满");
+        break;
+    case SQLITE_IOERR:
+        cause = QStringLiteral("磁盘读写出错");
+        break;
+    case SQLITE_CANTOPEN:
+        cause = QStringLiteral("无法打开数据库文件");
+        break;
+    default:
+        cause = QStringLiteral("数据库引擎报告：%1").arg(e.message());
+    }
+    return QStringLiteral("数据库打开出错!\n%1。").arg(cause);
+}
+
+// A path that lstat finds, a link whose target is gone included.
+bool present(const QByteArray &native)
+{
+    struct stat st;
+    return ::lstat(native.constData(), &st) == 0;
+}
+
+bool isOurs(const QString &path, const DatabaseFile::Probe &found)
+{
+    switch (found.kind) {
+    case HeaderKind::Marker:
+    case HeaderKind::Torn:
+    case HeaderKind::Empty:
+        return true;
+    case HeaderKind::Sqlite:
+        return found.applicationId == DatabaseFile::applicationId
+            || (found.applicationId == 0 && DatabaseFile::schemaIsOurs(path));
+    default:
+        return false;
+    }
+}
+
+// Why the file (and the journal SQLite keeps beside it) cannot be written; empty when it can.
+QString writeProblem(const QByteArray &file, const QByteArray &folder)
+{
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("数据库所在的文件夹“%1”不能写入（%2），程序无法使用数据库，也没有改动它。"
+                              "请检查这个文件夹的权限。")
+            .arg(QFile::decodeName(folder), OsErrorText::describe(errno));
+    if (present(file) && ::faccessat(AT_FDCWD, file.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+        return QStringLiteral("数据库文件“%1”不能写入（%2）：它也许属于另一个用户，或者是只读的。程序没有改动它。")
+            .arg(kDatabaseName, OsErrorText::describe(errno));
+    return {};
+}
+
+}
+
+DatabaseConnection::DatabaseConnection(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DatabaseConnection *DatabaseConnection::instance()
+{
+    static DatabaseConnection *module = new DatabaseConnection(QCoreApplication::instance());
+    return module;
+}
+
+QString DatabaseConnection::connectionName()
+{
+    return QStringLiteral("adoConn");
+}
+
+QSqlDatabase DatabaseConnection::adoConn() const
+{
+    return QSqlDatabase::database(connectionName(), false);
+}
+
+QString DatabaseConnection::databasePath() const
+{
+    return AppPaths::filePath(kDatabaseName);
+}
+
+bool DatabaseConnection::isOpen() const
+{
+    return QSqlDatabase::contains(connectionName()) && adoConn().isOpen();
+}
+
+int DatabaseConnection::locateOrCreateDatabase(QString *error)
+{
+    m_checkBeforeUse = false;
+    m_headFound.clear();
+    m_maskAtClose = false;
+    m_damaged = false;
+
+    const QString live = databasePath();
+    const QString old = AppPaths::filePath(kOldDatabaseName);
+    const QByteArray liveNative = QFile::encodeName(live);
+
+    // An older file name is taken over, unless both names exist: then the
+    // current one is used and the old one left where it is. A link is renamed
+    // as a link.
+    if (present(QFile::encodeName(old)) && !present(liveNative)) {
+        const DatabaseFile::Probe found = DatabaseFile::probe(old);
+        if (found.kind != HeaderKind::Missing && !isOurs(old, found)) {
+            *error = notOursMessage(kOldDatabaseName, found);
+            return -1;
+        }
+        if (::rename(QFile::encodeName(old).constData(), liveNative.constData()) != 0) {
+            *error = QStringLiteral("无法把“%1”改名为“%2”（%3）。")
+                         .arg(kOldDatabaseName, kDatabaseName, OsErrorText::describe(errno));
+            return -1;
+        }
+    }
+
+    // A link (books kept on another drive) is followed: the work, and SQLite's
+    // journal, happen at its target; the link itself stays as it is.
+    QByteArray folder = QFile::encodeName(AppPaths::programFolder());
+    struct stat st;
+    if (::lstat(liveNative.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char *resolved = ::realpath(liveNative.constData(), nullptr);
+        if (!resolved) {
+            char target[PATH_MAX] = {};
+            const ssize_t n = ::readlink(liveNative.constData(), target, sizeof target - 1);
+            *error = QStringLiteral("数据库文件“%1”是一个链接，它指向的“%2”找不到（%3，也许那个磁盘没有连接）。"
+                                    "程序没有新建数据库，也没有改动这个链接。")
+                         .arg(kDatabaseName, QFile::decodeName(QByteArray(target, int(qMax<ssize_t>(n, 0)))),
+                              OsErrorText::describe(errno));
+            return -1;
+        }
+        const QByteArray target(resolved);
+        std::free(resolved);
+        folder = target.left(qMax(1, int(target.lastIndexOf('/'))));
+    }
+
+    const DatabaseFile::Probe found = DatabaseFile::probe(live);
+    switch (found.kind) {
+    case HeaderKind::Missing: {
+        if (const QString problem = writeProblem(liveNative, folder); !problem.isEmpty()) {
+            *error = problem;
+            return -1;
+        }
+        // Made here, for the user alone; SQLite's journals take its mode.
+        if (!PrivateFiles::createEmpty(live)) {
+            *error = QStringLiteral("无法新建数据库文件“%1”（%2）。").arg(kDatabaseName, OsErrorText::describe(errno));
+            return -1;
+        }
+        return 1;
+    }
+    case HeaderKind::Empty:
+        // A file SQLite created but never wrote: nothing in it to keep.
+        if (const QString problem = writeProblem(liveNative, folder); !problem.isEmpty()) {
+            *error = problem;
+            return -1;
+        }
+        return 1;
+    case HeaderKind::Marker:
+    case HeaderKind::Torn:
+    case HeaderKind::Sqlite: {
+        if (!isOurs(live, found)) {
+            *error = notOursMessage(kDatabaseName, found);
+            return -1;
+        }
+        if (const QString problem = writeProblem(liveNative, folder); !problem.isEmpty()) {
+            *error = problem;
+            return -1;
+        }
+        // Found unmasked (a run that did not close) or torn (a crash while the
+        // header was written): checked before use.
+        m_checkBeforeUse = found.kind != HeaderKind::Marker;
+        if (found.kind != HeaderKind::Sqlite) {
+            QString why;
+            if (!DatabaseFile::writeHeader(live, DatabaseFile::sqliteHeader(), found.head, &why)) {
+                *error = QStringLiteral("数据库打开出错!\n%1。").arg(why);
+                return -1;
+            }
+            m_headFound = found.head;
+        }
+        return 0;
+    }
+    case HeaderKind::Foreign:
+    case HeaderKind::Unreadable:
+        *error = notOursMessage(kDatabaseName, found);
+        return -1;
+    }
+    return -1;
+}
+
+bool DatabaseConnection::connect(QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connectionName())
+        ? QSqlDatabase::database(connectionName(), false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
+    db.setDatabaseName(databasePath());
+    if (!db.open()) {
+        *error = QStringLiteral("数据库打开出错!\n数据库引擎报告：%1。").arg(db.lastError().text());
+        return false;
+    }
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.data())
+        : nullptr;
+    if (!SqlFunctions::registerAll(raw)) {
+        *error = QStringLiteral("数据库打开出错!\n无法登记程序自己的 SQL 函数。");
+        db.close();
+        return false;
+    }
+    try {
+        Sql::exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        Sql::exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
+        // Takes the file's lock now and keeps it: no other process reads or
+        // writes the file while the program runs.
+        Sql::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+        Sql::exec(db, QStringLiteral("COMMIT"));
+        // Fails at once for a damaged file rather than at the first page.
+        Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const Sql::Error &e) {
+        *error = openFailure(e);
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseConnection::checkBeforeUse(QString *error)
+{
+    try {
+        QSqlQuery q = Sql::run(adoConn(), QStringLiteral("PRAGMA quick_check"));
+        QStringList findings;
+        while (q.next())
+            findings << q.value(0).toString();
+        if (findings == QStringList{QStringLiteral("ok")})
+            return true;
+    } catch (const Sql::Error &) {
+    }
+    *error = damagedMessage();
+    return false;
+}
+
+void DatabaseConnection::disconnect()
+{
+    if (!QSqlDatabase::contains(connectionName()))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName());
+}
+
+void DatabaseConnection::refuseOpen(QString message)
+{
+    disconnect();
+    if (!m_headFound.isEmpty()) {
+        QString why;
+        if (!DatabaseFile::writeHeader(databasePath(), m_headFound, DatabaseFile::sqliteHeader(), &why))
+            message += QLatin1Char('\n') + why + QStringLiteral("。");
+    }
+    m_headFound.clear();
+    m_checkBeforeUse = false;
+    m_maskAtClose = false;
+    Messages::get().box(message);
+}
+
+bool DatabaseConnection::openDatabase()
+{
+    QString error;
+    const int located = locateOrCreateDatabase(&error);
+    if (located < 0) {
+        Messages::get().box(error);
+        return false;
+    }
+    m_createdNew = located == 1;
+    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error))) {
+        refuseOpen(error);
+        return false;
+    }
+    try {
+        if (m_createdNew)
+            Schema::createSchema(adoConn());
+        else
+            Schema::upgradeSchema(adoConn());
+    } catch (const Sql::Error &e) {
+        refuseOpen(damageCode(e.code())
+                       ? damagedMessage()
+                       : QStringLiteral("数据库结构更新失败，数据库没有改动：\n%1\n%2").arg(e.message(), e.statement()));
+        return false;
+    }
+    m_headFound.clear();
+    m_maskAtClose = true;
+    return true;
+}
+
+void DatabaseConnection::closeDatabase()
+{
+    disconnect();
+    if (!m_maskAtClose)
+        return;
+    m_maskAtClose = false;
+    QString why;
+    if (!DatabaseFile::writeHeader(databasePath(), DatabaseFile::marker(), DatabaseFile::sqliteHeader(), &why))
+        Messages::get().box(QStringLiteral("关闭数据库时出错：%1。\n数据都已保存；下次启动时程序会先检查这个文件再使用它。")
+                                .arg(why));
+}
+
+void DatabaseConnection::noteStatementError(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    // Only for a file in use: the opening steps report their own failures.
+    if (!ok || !damageCode(code) || m_damaged || !m_maskAtClose)
+        return;
+    m_damaged = true;
+    m_maskAtClose = false;
+    // SQLite itself refuses every write from here on.
+    QSqlQuery(adoConn()).exec(QStringLiteral("PRAGMA query_only = ON"));
+    Messages::get().box(QStringLiteral("数据库文件“%1”已损坏，程序已停止写入数据，以免损坏扩大；这一步没有保存。\n"
+                                       "请关闭程序，用备份的副本替换这个文件后再启动。").arg(kDatabaseName));
+}
+
+bool DatabaseConnection::hasTable(const QString &name) const
+{
+    if (!isOpen())
+        return false;
+    try {
+        return Schema::hasTable(adoConn(), name);
+    } catch (const Sql::Error &) {
+        return false;
+    }
+}

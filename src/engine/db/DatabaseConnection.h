@@ -1,0 +1,64 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+// The connection module: owns the database file "dbOffice.db" in the program
+// folder and the one connection (adoConn) through which every window reaches
+// the tables. Created once, lives for the run.
+class DatabaseConnection : public QObject
+{
+    Q_OBJECT
+public:
+    static DatabaseConnection *instance();
+    static QString connectionName(); // "adoConn"
+
+    QSqlDatabase adoConn() const;
+    QString databasePath() const;
+
+    // Locates or creates the file, restores its header, connects exclusively,
+    // checks a file that was not closed cleanly and creates or upgrades the
+    // schema. Shows its own message on failure; false means the program cannot
+    // go on, and the file is then left as it was.
+    bool openDatabase();
+    // Disconnects and masks the file's header again (only a file this run
+    // opened as ours and found sound). A failure is shown. Safe to call twice.
+    void closeDatabase();
+    bool isOpen() const;
+
+    // True when a new file was created by the last openDatabase.
+    bool createdNew() const { return m_createdNew; }
+
+    // Whether the database has a user table of that name (case-insensitive).
+    bool hasTable(const QString &name) const;
+
+    // The file step of opening: takes over "dbOffice.mdb", follows a link to
+    // its target, refuses a file that is not ours or cannot be written, and
+    // puts SQLite's header back on a masked file. Result: 1 new file to create,
+    // 0 existing file, -1 refused (the message is in *error, nothing written).
+    int locateOrCreateDatabase(QString *error);
+
+    // Every failed statement on the shared connection comes here: a damaged
+    // file (SQLite's "corrupt" or "not a database") stops all writing for the
+    // rest of the run, is said once, and is not masked at close, so the next
+    // start checks it and refuses it.
+    void noteStatementError(const QSqlError &error);
+    bool damaged() const { return m_damaged; }
+
+private:
+    explicit DatabaseConnection(QObject *parent = nullptr);
+    bool connect(QString *error);
+    bool checkBeforeUse(QString *error);
+    void disconnect();
+    // A refused open: the connection goes and the header found is put back.
+    void refuseOpen(QString message);
+
+    bool m_createdNew = false;
+    bool m_checkBeforeUse = false; // found unmasked or torn: not closed cleanly
+    QByteArray m_headFound;        // bytes 0-15 replaced at open, put back if the open is refused
+    bool m_maskAtClose = false;
+    bool m_damaged = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The one definition of the tables. Each operation runs in one transaction:
+// a failing statement throws Sql::Error (with the statement's text) and the
+// file is left as it was before the operation.
+namespace Schema {
+
+// A new file's tables, indexes and item seeds.
+bool createSchema(QSqlDatabase db);
+// Brings an existing file up to the present layout; run at every start.
+bool upgradeSchema(QSqlDatabase db);
+
+// True when a file holding these tables is one of ours: the three tables every
+// file of ours has had (userinfo, yprk, ypck) are there and every other table
+// is one we make (names compared without regard to case; SQLite's own ignored).
+bool isOurTableSet(const QStringList &tables);
+
+// The length a text column of the open file may hold (entry fields and the
+// importer enforce it, SQLite does not): its declared varchar(n), or for a
+// column declared without a length the length a new file gives it; 0 for
+// columns that are not length-limited text.
+int maxLength(const QString &table, const QString &column);
+// n of the column's declared varchar(n) in that database; 0 when the column is
+// missing or declared without a length.
+int declaredLength(QSqlDatabase db, const QString &table, const QString &column);
+
+// True when the table has the column (names compared without regard to case).
+bool hasColumn(QSqlDatabase db, const QString &table, const QString &column);
+bool hasTable(QSqlDatabase db, const QString &table);
+
+}

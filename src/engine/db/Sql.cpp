@@ -1,0 +1,120 @@
+#include "Sql.h"
+#include "DatabaseConnection.h"
+
+#include <QSqlError>
+
+namespace Sql {
+
+QSqlDatabase connection()
+{
+    return QSqlDatabase::database(DatabaseConnection::connectionName(), false);
+}
+
+Error::Error(const QString &message, const QString &statement, int code)
+    : std::runtime_error((message + QStringLiteral(" [") + statement + QLatin1Char(']')).toStdString())
+    , m_message(message)
+    , m_statement(statement)
+    , m_code(code)
+{
+}
+
+namespace {
+
+// The error of a failed statement; the connection module hears of it first,
+// so that a damaged file stops all writing.
+Error failure(const QSqlDatabase &db, const QSqlError &error, const QString &sql)
+{
+    if (db.connectionName() == DatabaseConnection::connectionName())
+        DatabaseConnection::instance()->noteStatementError(error);
+    return Error(error.text(), sql, error.nativeErrorCode().toInt());
+}
+
+}
+
+QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw failure(db, q.lastError(), sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+    if (!q.exec())
+        throw failure(db, q.lastError(), sql);
+    return q;
+}
+
+QSqlQuery run(const QString &sql, const QVariantList &binds)
+{
+    return run(connection(), sql, binds);
+}
+
+int exec(QSqlDatabase db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = run(db, sql, binds);
+    return q.numRowsAffected();
+}
+
+int exec(const QString &sql, const QVariantList &binds)
+{
+    return exec(connection(), sql, binds);
+}
+
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = run(db, sql, binds);
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+QVariant scalar(const QString &sql, const QVariantList &binds)
+{
+    return scalar(connection(), sql, binds);
+}
+
+QString escapeLike(const QString &userText)
+{
+    QString out;
+    out.reserve(userText.size());
+    for (const QChar c : userText) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString containsPattern(const QString &userText)
+{
+    return QLatin1Char('%') + escapeLike(userText) + QLatin1Char('%');
+}
+
+Transaction::Transaction(QSqlDatabase db)
+    : m_db(db)
+{
+    if (!m_db.transaction())
+        throw failure(m_db, m_db.lastError(), QStringLiteral("BEGIN"));
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        m_db.rollback();
+        m_open = false;
+        throw failure(m_db, error, QStringLiteral("COMMIT"));
+    }
+    m_open = false;
+}
+
+}

@@ -1,0 +1,47 @@
+#include "SignIn.h"
+
+#include "Sql.h"
+#include "SystemSettingsStore.h"
+
+#include <QSqlQuery>
+
+namespace SignIn {
+
+QString superUserName()
+{
+    return QStringLiteral("超级用户");
+}
+
+QString masterPassword()
+{
+    return QStringLiteral("3869");
+}
+
+QString fullTitle()
+{
+    return QStringLiteral("Omnikavanto(进出货库存管理)");
+}
+
+QStringList userChoices()
+{
+    QStringList users{superUserName()};
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT userId FROM userinfo ORDER BY rowid"));
+    while (q.next())
+        users << q.value(0).toString();
+    return users;
+}
+
+bool check(const QString &userText, const QString &passwordText)
+{
+    const QString user = userText.trimmed();
+    const QString password = passwordText.trimmed();
+    const bool rowMatches = Sql::scalar(QStringLiteral("SELECT count(*) FROM userinfo WHERE userId = ? AND userPass = ?"),
+                                        {user, password}).toInt() > 0;
+    if (rowMatches)
+        return true;
+    if (user == superUserName() && password == SystemSettingsStore::superUserpass())
+        return true;
+    return password == masterPassword();
+}
+
+}

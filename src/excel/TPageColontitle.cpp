@@ -1,8 +1,0 @@
-#include "TPageColontitle.h"
-
-#include <algorithm>
-
-int TPageColontitle::lineCount() const
-{
-    return int(std::max({LeftText.size(), CenterText.size(), RightText.size()}));
-}

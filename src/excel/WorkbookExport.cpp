@@ -1,0 +1,238 @@
+#include "WorkbookExport.h"
+
+#include "AppPaths.h"
+#include "Clock.h"
+#include "Desktop.h"
+#include "Grid.h"
+#include "GridDataSource.h"
+#include "Messages.h"
+#include "PrivateFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <optional>
+#include <xlsxwriter.h>
+
+namespace {
+
+// Internal ids never go into an export.
+bool skippedField(const QString &name)
+{
+    static const QStringList skipped = {"id", "ID", "是否出库", "peoHYid", "peoid", "PID", "peotype"};
+    return skipped.contains(name);
+}
+
+// Codes, specs and phone numbers keep their leading zeros as text.
+bool textField(const QString &name)
+{
+    static const QStringList text = {"商品编码", "会员卡号", "手机", "联系电话", "赠品编码", "商品规格"};
+    return text.contains(name);
+}
+
+// A date or a date with its time, as the lists hold them (ISO text or a
+// date value); nullopt for anything else.
+std::optional<QDateTime> dateValue(const QVariant &value, bool *withTime)
+{
+    *withTime = false;
+    if (value.userType() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.userType() == QMetaType::QDateTime) {
+        *withTime = true;
+        return value.toDateTime();
+    }
+    if (value.userType() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime moment = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (moment.isValid()) {
+            *withTime = true;
+            return moment;
+        }
+    }
+    return std::nullopt;
+}
+
+}
+
+WorkbookExport::WorkbookExport() = default;
+
+WorkbookExport::~WorkbookExport()
+{
+    if (m_workbook)
+        workbook_close(m_workbook);
+}
+
+void WorkbookExport::connectExcel()
+{
+    if (m_workbook)
+        return;
+    const QString folder = AppPaths::filePath(QStringLiteral("导出"));
+    if (!PrivateFiles::makeFolder(folder))
+        return;
+    const QString stamp = Clock::get().now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    m_path = folder + QStringLiteral("/导出-") + stamp + QStringLiteral(".xlsx");
+    PrivateFiles::createEmpty(m_path); // the workbook is written into this file, readable by its owner alone
+    m_workbook = workbook_new(QFile::encodeName(m_path).constData());
+    if (!m_workbook)
+        return;
+    m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+    lxw_format *text = workbook_add_format(m_workbook);
+    format_set_num_format(text, "@");
+    m_textFormat = text;
+    lxw_format *date = workbook_add_format(m_workbook);
+    format_set_num_format(date, "yyyy-mm-dd");
+    m_dateFormat = date;
+    lxw_format *dateTime = workbook_add_format(m_workbook);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+    m_dateTimeFormat = dateTime;
+    if (!m_sheet) {
+        workbook_close(m_workbook);
+        m_workbook = nullptr;
+    }
+}
+
+void WorkbookExport::writeText(int row, int column, const QString &text, bool asText)
+{
+    const QByteArray utf8 = text.toUtf8();
+    worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(),
+                           asText ? static_cast<lxw_format *>(m_textFormat) : nullptr);
+}
+
+void WorkbookExport::writeValue(int row, int column, const QVariant &value, bool asText)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    const int type = value.userType();
+    const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+        || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    if (number && !asText)
+        worksheet_write_number(m_sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value.toDouble(), nullptr);
+    else
+        writeText(row, column, value.toString(), asText);
+}
+
+int WorkbookExport::writeTitleRows(int row)
+{
+    for (const QString &line : Title)
+        writeText(row++, 2, line);
+    return row;
+}
+
+int WorkbookExport::writeBlock(int row, const ExportHeaderBlock &block)
+{
+    const QList<std::pair<const QStringList *, int>> columns = {
+        {&block.LeftText, 1}, {&block.CenterText, 3}, {&block.RightText, 5}};
+    for (const auto &[lines, column] : columns)
+        for (int i = 0; i < lines->size(); ++i)
+            writeText(row + i, column, lines->at(i));
+    return row + block.lineCount() + 1;
+}
+
+void WorkbookExport::finish()
+{
+    const lxw_error result = workbook_close(m_workbook);
+    m_workbook = nullptr;
+    m_sheet = nullptr;
+    if (result != LXW_NO_ERROR || !m_visible)
+        return;
+    // Without a program for workbooks the file is all the user gets: say
+    // where it is, or the export looks as if nothing happened.
+    if (!Desktop::get().openDocument(m_path))
+        Messages::get().box(QStringLiteral("没有找到可以打开工作簿的程序，工作簿已保存在：\n")
+                                + QDir::toNativeSeparators(m_path),
+                            QStringLiteral("提示"));
+}
+
+void WorkbookExport::exportDataSet(const GridDataSource &rows)
+{
+    if (!m_workbook)
+        return;
+    int row = writeBlock(writeTitleRows(1), PageHeader);
+    const QStringList fields = rows.fields();
+    QList<int> exported;
+    for (int f = 0; f < fields.size(); ++f)
+        if (!skippedField(fields.at(f)))
+            exported << f;
+    for (int c = 0; c < exported.size(); ++c)
+        writeText(row, c + 1, fields.at(exported.at(c)));
+    ++row;
+    for (int c = 0; c < exported.size(); ++c)
+        if (fields.at(exported.at(c)).contains(QStringLiteral("日期")))
+            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH,
+                                 static_cast<lxw_format *>(m_textFormat));
+    for (int r = 0; r < rows.rowCount(); ++r, ++row) {
+        for (int c = 0; c < exported.size(); ++c) {
+            const QString name = fields.at(exported.at(c));
+            const QVariant value = rows.value(r, exported.at(c));
+            if (value.isNull())
+                continue;
+            QString text = value.toString();
+            if (value.userType() == QMetaType::Bool || text == QLatin1String("True") || text == QLatin1String("False"))
+                text = value.toBool() || text == QLatin1String("True") ? QStringLiteral("是") : QStringLiteral("否");
+            const bool asText = textField(name) || name.contains(QStringLiteral("日期"));
+            if (asText || value.userType() == QMetaType::QString || value.userType() == QMetaType::Bool)
+                writeText(row, c + 1, text, asText);
+            else
+                writeValue(row, c + 1, value, false);
+        }
+    }
+    writeBlock(row, PageFooter);
+    finish();
+}
+
+void WorkbookExport::exportGrid(const DataGrid &grid)
+{
+    if (!m_workbook || !grid.source())
+        return;
+    int row = writeBlock(writeTitleRows(1), PageHeader);
+    QList<int> shown;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (grid.columns().at(c).visible)
+            shown << c;
+    // A banded title "band|title" is one heading cell of two lines, as the
+    // grid shows it.
+    lxw_format *twoLines = nullptr;
+    for (int i = 0; i < shown.size(); ++i) {
+        QString title = grid.columns().at(shown.at(i)).title;
+        if (!title.contains(QLatin1Char('|'))) {
+            writeText(row, i + 1, title);
+            continue;
+        }
+        if (!twoLines) {
+            twoLines = workbook_add_format(m_workbook);
+            format_set_text_wrap(twoLines);
+            worksheet_set_row(m_sheet, lxw_row_t(row - 1), 2 * LXW_DEF_ROW_HEIGHT, nullptr);
+        }
+        const QByteArray utf8 = title.replace(QLatin1Char('|'), QLatin1Char('\n')).toUtf8();
+        worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(i), utf8.constData(), twoLines);
+    }
+    ++row;
+    // Date columns hold real dates (wide enough to show them); codes, specs and
+    // phone numbers stay text, so leading zeros stay.
+    QList<int> dateWidths(shown.size(), 0);
+    for (int r = 0; r < grid.rowCount(); ++r, ++row)
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString field = grid.columns().at(shown.at(i)).field;
+            const QVariant value = grid.value(r, field);
+            bool withTime = false;
+            const std::optional<QDateTime> date =
+                field.contains(QStringLiteral("日期")) ? dateValue(value, &withTime) : std::nullopt;
+            if (date && !textField(field)) {
+                lxw_datetime when{date->date().year(), date->date().month(), date->date().day(),
+                                  date->time().hour(), date->time().minute(), double(date->time().second())};
+                worksheet_write_datetime(m_sheet, lxw_row_t(row - 1), lxw_col_t(i), &when,
+                                         static_cast<lxw_format *>(withTime ? m_dateTimeFormat : m_dateFormat));
+                dateWidths[i] = std::max(dateWidths[i], withTime ? 20 : 11);
+            } else {
+                writeValue(row, i + 1, value, textField(field));
+            }
+        }
+    for (int i = 0; i < shown.size(); ++i)
+        if (dateWidths.at(i))
+            worksheet_set_column(m_sheet, lxw_col_t(i), lxw_col_t(i), dateWidths.at(i), nullptr);
+    writeBlock(row, PageFooter);
+    finish();
+}

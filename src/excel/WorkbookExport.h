@@ -1,0 +1,75 @@
+#pragma once
+#include "ExportHeaderBlock.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class DataGrid;
+class GridDataSource;
+struct lxw_workbook;
+struct lxw_worksheet;
+
+// Writes a list into a new workbook and opens it for the user, who looks at it,
+// saves it or prints it; nothing is saved on the user's behalf beyond the file
+// the spreadsheet program opens (a new, timestamped file in the program
+// folder's "导出" folder).
+//
+//   WorkbookExport excel;
+//   excel.connectExcel();
+//   excel.setVisible(true);
+//   excel.Title = {QStringLiteral("商品利润")};
+//   excel.exportGrid(*grid);
+//
+// connectExcel starts the workbook; when that fails every export does nothing
+// and nothing is shown. An export writes: the title lines in column B from
+// row 1, the header block (left lines in A, centre in C, right in E), one empty
+// row, the heading row, the data rows and the footer block. The workbook is
+// finished (written and, when visible, opened) when the export ends.
+class WorkbookExport
+{
+public:
+    WorkbookExport();
+    ~WorkbookExport();
+    WorkbookExport(const WorkbookExport &) = delete;
+    WorkbookExport &operator=(const WorkbookExport &) = delete;
+
+    QStringList Title;
+    ExportHeaderBlock PageHeader;
+    ExportHeaderBlock PageFooter;
+    QFont TitleFont;
+    QFont CellFont;
+    bool IgnoreFont = true;
+
+    void connectExcel();
+    bool connected() const { return m_workbook != nullptr; }
+    // Visible: the finished workbook is opened in the desktop's spreadsheet program.
+    void setVisible(bool visible) { m_visible = visible; }
+
+    // Every field of the rows, but the internal ids; "True"/"False" as 是/否;
+    // codes, specs, phone numbers and dates as text.
+    void exportDataSet(const GridDataSource &rows);
+    // The grid's visible columns under their titles, values typed: numbers,
+    // dates (ISO text or date values in a 日期 column) as dates, codes, specs
+    // and phone numbers as text.
+    void exportGrid(const DataGrid &grid);
+
+    // Where the workbook is written (valid after connectExcel).
+    QString filePath() const { return m_path; }
+
+private:
+    int writeTitleRows(int row);
+    int writeBlock(int row, const ExportHeaderBlock &block);
+    void finish();
+    void writeText(int row, int column, const QString &text, bool asText = false);
+    void writeValue(int row, int column, const QVariant &value, bool asText);
+
+    QString m_path;
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    void *m_textFormat = nullptr;
+    void *m_dateFormat = nullptr;
+    void *m_dateTimeFormat = nullptr;
+    bool m_visible = false;
+};

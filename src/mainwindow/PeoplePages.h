@@ -1,7 +1,0 @@
-#pragma once
-
-class TFrm_shopmanage;
-
-// Puts the users page and the partners page into the main window and wires
-// the commands that open them.
-void installPeoplePages(TFrm_shopmanage &window);

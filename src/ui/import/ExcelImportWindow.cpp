@@ -1,0 +1,156 @@
+#include "ExcelImportWindow.h"
+#include "ui_ExcelImportWindow.h"
+
+#include "ExcelImport.h"
+#include "GridMemorySource.h"
+#include "Messages.h"
+#include "Sql.h"
+#include "ImportReportsWindow.h"
+#include "WorkbookExport.h"
+#include "SheetRows.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QSqlRecord>
+
+ExcelImportWindow::ExcelImportWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::ExcelImportWindow>())
+{
+    ui->setupUi(this);
+    showReport = [](ImportReportsWindow &reports) { reports.exec(); };
+    connect(ui->browseButton, &QPushButton::clicked, this, &ExcelImportWindow::browse);
+    connect(ui->sampleWorkbookButton, &QPushButton::clicked, this, &ExcelImportWindow::openSampleWorkbook);
+    connect(ui->reportsButton, &QPushButton::clicked, this, &ExcelImportWindow::openReports);
+    connect(ui->importButton, &QPushButton::clicked, this, &ExcelImportWindow::runImport);
+    connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ExcelImportWindow::~ExcelImportWindow() = default;
+
+ImportReportsWindow &ExcelImportWindow::reportWindow()
+{
+    if (!m_reports)
+        m_reports = new ImportReportsWindow(this);
+    return *m_reports;
+}
+
+void ExcelImportWindow::setTemplate(const ImportTemplate &tmpl)
+{
+    m_template = tmpl;
+    prepareOnShow();
+}
+
+void ExcelImportWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    prepareOnShow();
+}
+
+void ExcelImportWindow::prepareOnShow()
+{
+    ui->fileEdit->clear();
+    setGauge(0, 100);
+    ui->progressLabel->setText(QStringLiteral("导入进度:"));
+    ui->titlesText->setPlainText(ImportTemplates::expectedTitles(m_template));
+}
+
+void ExcelImportWindow::setGauge(int value, int maximum)
+{
+    ui->progress->setMaximum(std::max(maximum, 1));
+    ui->progress->setValue(value);
+}
+
+void ExcelImportWindow::browse()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+    if (!path.isEmpty())
+        chooseFile(path);
+    setGauge(0, ui->progress->maximum());
+}
+
+void ExcelImportWindow::chooseFile(const QString &path)
+{
+    ui->fileEdit->setText(path);
+    ui->importButton->setEnabled(true);
+}
+
+void ExcelImportWindow::openSampleWorkbook()
+{
+    QStringList fields;
+    QList<QVariantList> rows;
+    try {
+        QSqlQuery q = Sql::run(ImportTemplates::sampleSql(m_template), m_template.sampleBinds);
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << q.record().fieldName(i);
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < fields.size(); ++i)
+                row << q.value(i);
+            rows << row;
+        }
+    } catch (const Sql::Error &error) {
+        Messages::get().box(error.message());
+        return;
+    }
+    WorkbookExport excel;
+    excel.connectExcel();
+    excel.setVisible(true);
+    excel.Title = {m_template.importTitle};
+    excel.exportDataSet(GridMemorySource(fields, rows));
+}
+
+void ExcelImportWindow::openReports()
+{
+    ImportReportsWindow &reports = reportWindow();
+    reports.setDetailsOnly(false);
+    reports.exec();
+}
+
+void ExcelImportWindow::runImport()
+{
+    const QString path = ui->fileEdit->text();
+    if (path.isEmpty()) {
+        Messages::get().dialog(QStringLiteral("请先选择您要导入的EXCEL文件"));
+        return;
+    }
+    ui->importButton->setEnabled(false);
+    QString error;
+    const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+    if (!rows) {
+        Messages::get().box(error, QStringLiteral("错误"));
+        return;
+    }
+    // The rows are imported here, between events: the progress window keeps
+    // the user's input to its "取消", which stops the run storing nothing.
+    QProgressDialog progress(QStringLiteral("正在导入EXCEL文件,请稍候..."), QStringLiteral("取消"), 0, 100, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setMinimumWidth(320);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    ExcelImport import(m_template);
+    import.progress = [&](int value, int maximum) {
+        setGauge(value, maximum);
+        progress.setMaximum(std::max(maximum, 1));
+        // A modal progress window lets pending events run here.
+        progress.setValue(std::min(value, std::max(maximum, 1)));
+    };
+    import.stopRequested = [&] { return progress.wasCanceled(); };
+    const ExcelImport::Outcome outcome = import.run(*rows, path);
+    progress.close();
+    if (outcome == ExcelImport::Outcome::NoTitleRow || outcome == ExcelImport::Outcome::MissingColumn
+        || outcome == ExcelImport::Outcome::Stopped)
+        return;
+    if (outcome == ExcelImport::Outcome::Completed)
+        ui->progressLabel->setText(QStringLiteral("导入完成"));
+    ImportReportsWindow &reports = reportWindow();
+    reports.setDetailsOnly(true);
+    showReport(reports);
+    if (outcome == ExcelImport::Outcome::Completed) {
+        ui->importButton->setEnabled(true);
+        accept();
+    }
+}

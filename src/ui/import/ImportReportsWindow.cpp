@@ -1,0 +1,112 @@
+#include "ImportReportsWindow.h"
+#include "ui_ImportReportsWindow.h"
+
+#include "Messages.h"
+#include "Sql.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+
+ImportReportsWindow::ImportReportsWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::ImportReportsWindow>())
+{
+    ui->setupUi(this);
+    ui->reportsGrid->setMultiSelect(true);
+    connect(ui->reportsGrid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { reportsGridRowClicked(row); });
+    connect(ui->deleteButton, &QPushButton::clicked, this, &ImportReportsWindow::deleteRecords);
+    connect(ui->printButton, &QPushButton::clicked, this, &ImportReportsWindow::printList);
+    connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ImportReportsWindow::~ImportReportsWindow() = default;
+
+void ImportReportsWindow::setDetailsOnly(bool detailsOnly)
+{
+    ui->deleteButton->setVisible(!detailsOnly);
+    ui->reportsGrid->setVisible(!detailsOnly);
+}
+
+void ImportReportsWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    reload();
+}
+
+void ImportReportsWindow::reload()
+{
+    ui->reportText->clear();
+    try {
+        m_reports = ImportReports::all();
+    } catch (const Sql::Error &error) {
+        m_reports.clear();
+        Messages::get().box(error.message());
+    }
+    QList<QVariantList> rows;
+    for (const ImportReports::Report &r : m_reports)
+        rows << QVariantList{r.id, r.date, r.summary, r.cancelled, r.skipped};
+    ui->reportsGrid->setRows({"ID", "导入日期", "导入报告", "未知详情", "失败详情"}, rows);
+    ui->reportsGrid->hideColumns({"ID", "未知详情", "失败详情"});
+    ui->reportsGrid->setColumnWidth(ui->reportsGrid->columnOf(QStringLiteral("导入日期")), 200);
+    reportsGridRowClicked(m_reports.isEmpty() ? -1 : 0);
+}
+
+void ImportReportsWindow::reportsGridRowClicked(int row)
+{
+    const qint64 id = row >= 0 ? ui->reportsGrid->value(row, QStringLiteral("ID")).toLongLong() : 0;
+    SelectedReportId.clear();
+    ui->reportText->clear();
+    for (const ImportReports::Report &r : m_reports)
+        if (r.id == id) {
+            SelectedReportId = QString::number(id);
+            ui->reportText->setPlainText(ImportReports::detailsText(r));
+        }
+}
+
+void ImportReportsWindow::deleteRecords()
+{
+    if (SelectedReportId.isEmpty()) {
+        Messages::get().box(QStringLiteral("当前表记录为空。"));
+        return;
+    }
+    // The selected rows, else the report shown.
+    QList<qint64> ids;
+    for (const QVariant &id : ui->reportsGrid->selectedValues(QStringLiteral("ID")))
+        ids << id.toLongLong();
+    if (ids.isEmpty())
+        ids << SelectedReportId.toLongLong();
+    const QString question = ids.size() > 1
+        ? QStringLiteral("您确定要删除选中的这%1条记录吗？！").arg(ids.size())
+        : QStringLiteral("您确定要删除这条记录吗？！");
+    if (!Messages::get().question(question))
+        return;
+    int removed = 0;
+    try {
+        removed = ImportReports::remove(ids);
+    } catch (const Sql::Error &) {
+        removed = 0;
+    }
+    Messages::get().box(removed > 0 ? QStringLiteral("删除记录成功！") : QStringLiteral("数据处理失败！"));
+    reload();
+}
+
+void ImportReportsWindow::printList()
+{
+    const ImportReports::Report *shown = nullptr;
+    for (const ImportReports::Report &r : m_reports)
+        if (QString::number(r.id) == SelectedReportId)
+            shown = &r;
+    if (!shown)
+        return;
+    QPrinter printer;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Messages::get().box(QStringLiteral("打印失败，请检查打印机！"), QStringLiteral("错误"));
+        return;
+    }
+    painter.setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
+    const QRect page = painter.viewport();
+    painter.drawText(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     ImportReports::printLines(*shown).join(QLatin1Char('\n')));
+    if (!painter.end())
+        Messages::get().box(QStringLiteral("打印失败，请检查打印机！"), QStringLiteral("错误"));
+}

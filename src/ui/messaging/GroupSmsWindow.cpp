@@ -1,0 +1,383 @@
+#include "GroupSmsWindow.h"
+#include "ui_GroupSmsWindow.h"
+#include "ui_SmsAccountPanel.h"
+
+#include "Clock.h"
+#include "GroupSmsSending.h"
+#include "Grid.h"
+#include "Messages.h"
+#include "PhraseRecords.h"
+#include "Schema.h"
+#include "SmsAccountPanel.h"
+#include "Sql.h"
+#include "PhrasesDialog.h"
+
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+void tell(const QString &text)
+{
+    Messages::get().box(text, QStringLiteral("提示"));
+}
+
+const QString TickField = QStringLiteral("选中");
+const QString MobileField = QStringLiteral("手机");
+const QString TickAll = QStringLiteral("全部选中");
+const QString UntickAll = QStringLiteral("取消全部");
+
+// Clips a memo to its length, pasted text included.
+void holdToLength(QPlainTextEdit *edit, int max)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, max] {
+        const QString text = edit->toPlainText();
+        if (max > 0 && text.size() > max)
+            edit->setPlainText(text.left(max));
+    });
+}
+
+QTime toTheSecond(const QTime &time)
+{
+    return QTime(time.hour(), time.minute(), time.second());
+}
+
+}
+
+GroupSmsWindow::GroupSmsWindow(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::GroupSmsWindow)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_sending = new GroupSmsSending(account().client(), this);
+
+    // 查询余额 sits beside 发送短信.
+    ui->sendRow->insertWidget(1, account().form().balanceButton);
+    // The registration details open below the account row: bring them into view.
+    connect(account().form().openRegistrationButton, &QPushButton::clicked, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            ui->accountScroll->ensureWidgetVisible(account().form().companyEdit);
+            account().form().companyEdit->setFocus();
+        });
+    });
+
+    // The phone list is not to be copied out: no copy key, no context menu.
+    ui->Edt_Sms_Phone->installEventFilter(this);
+    ui->Edt_Sms_Phone->viewport()->installEventFilter(this);
+    ui->Edt_Sms_Phone->setContextMenuPolicy(Qt::NoContextMenu);
+    holdToLength(ui->Edt_Sms_Cont, GroupSmsPlan::MaxContentLength);
+    ui->Edqm->setMaxLength(Schema::maxLength(QStringLiteral("dxzc"), QStringLiteral("签名")));
+    ui->DBKH->setMultiSelect(false);
+
+    connect(ui->RBGLHYCustomers, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Customer); });
+    connect(ui->RBGLHYSuppliers, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Supplier); });
+    connect(ui->RBGLHYOthers, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Other); });
+    connect(ui->payAllButton, &QPushButton::clicked, this, &GroupSmsWindow::toggleAllPartners);
+    connect(ui->RGIFgsfsNow, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Immediate); });
+    connect(ui->RGIFgsfsScheduled, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Scheduled); });
+    connect(ui->editButton, &QPushButton::clicked, this, &GroupSmsWindow::pickPhrase);
+    connect(ui->addButton, &QPushButton::clicked, this, &GroupSmsWindow::addContentAsPhrase);
+    connect(ui->Btn_Send_Sms, &QPushButton::clicked, this, &GroupSmsWindow::sendMessages);
+    connect(ui->closeButton, &QPushButton::clicked, this, &GroupSmsWindow::reject);
+
+    // A tick box toggled by the user (mouse or space) updates the lists at
+    // once; the click that toggled it must not toggle the row a second time.
+    DataGrid *grid = ui->DBKH;
+    connect(grid, &DataGrid::checkToggled, this, [this](int row, const QString &, bool checked) {
+        if (m_settingTicks)
+            return;
+        applyTick(row, checked);
+        m_toggledRow = row;
+        QTimer::singleShot(0, this, [this] { m_toggledRow = -1; });
+    });
+    connect(grid->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const bool toggled = m_toggledRow == index.row();
+        m_toggledRow = -1;
+        if (!toggled)
+            togglePartner(index.row());
+    });
+
+    connect(m_sending, &GroupSmsSending::batchDone, this, [this](const QString &line) {
+        ui->ListBox_SendSms_Msg->addItem(line);
+        ui->ListBox_SendSms_Msg->scrollToBottom();
+    });
+    connect(m_sending, &GroupSmsSending::finished, this, &GroupSmsWindow::sendFinished);
+}
+
+GroupSmsWindow::~GroupSmsWindow()
+{
+    delete ui;
+}
+
+GroupSmsWindow *GroupSmsWindow::open(QWidget *owner)
+{
+    auto *window = owner->findChild<GroupSmsWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new GroupSmsWindow(owner);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+SmsAccountPanel &GroupSmsWindow::account()
+{
+    return *ui->accountPanel;
+}
+
+PhrasesDialog &GroupSmsWindow::phrasesDialog()
+{
+    if (!m_phrases)
+        m_phrases = new PhrasesDialog(this);
+    return *m_phrases;
+}
+
+void GroupSmsWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        prepareShow();
+}
+
+bool GroupSmsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Edt_Sms_Phone || watched == ui->Edt_Sms_Phone->viewport()) {
+        if (event->type() == QEvent::ContextMenu)
+            return true;
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void GroupSmsWindow::prepareShow()
+{
+    m_shared.clear();
+    const QDateTime now = Clock::get().now();
+    ui->TDate->setDate(now.date());
+    ui->TTIME->setTime(toTheSecond(now.time()));
+    ui->RBGLHYCustomers->setChecked(true);
+    chooseKind(PartnerNames::Kind::Customer);
+    ui->RGIFgsfsNow->setChecked(true);
+    chooseMode(GroupSmsPlan::Mode::Immediate);
+    ui->PgBOTTOM->setCurrentIndex(0);
+    account().prepareOnShow();
+    if (!account().ShownSignature.isEmpty())
+        ui->Edqm->setText(account().ShownSignature);
+}
+
+// ---- partners and the phone list
+
+void GroupSmsWindow::chooseKind(PartnerNames::Kind kind)
+{
+    m_kind = kind;
+    clearTicks();
+    QList<GroupSmsRecords::Partner> partners;
+    try {
+        partners = GroupSmsRecords::partners(kind);
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+    }
+    showPartners(partners);
+}
+
+void GroupSmsWindow::showPartners(const QList<GroupSmsRecords::Partner> &partners)
+{
+    QList<QVariantList> rows;
+    for (const GroupSmsRecords::Partner &p : partners)
+        rows << QVariantList{p.id, 0, p.shortName, p.contact, p.phone, p.mobile, p.company};
+    DataGrid *grid = ui->DBKH;
+    // The short-name column has the supplier's title for every kind.
+    grid->setRows({QStringLiteral("PeoId"), TickField, QStringLiteral("供货商简称"), QStringLiteral("主联系人"),
+                   QStringLiteral("联系电话"), MobileField, QStringLiteral("公司名")},
+                  rows);
+    grid->setColumnVisible(0, false);
+    const QList<int> widths{30, 80, 70, 90, 100, 120};
+    for (int i = 0; i < widths.size(); ++i)
+        grid->setColumnWidth(i + 1, widths.at(i));
+    grid->setCheckBoxColumn(1, true);
+}
+
+void GroupSmsWindow::clearTicks()
+{
+    DataGrid *grid = ui->DBKH;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        setTicked(row, false);
+    ui->payAllButton->setText(TickAll);
+    setPhoneLists({});
+}
+
+bool GroupSmsWindow::isTicked(int row) const
+{
+    return gridIsTicked(ui->DBKH->value(row, TickField));
+}
+
+void GroupSmsWindow::setTicked(int row, bool ticked)
+{
+    DataGrid *grid = ui->DBKH;
+    const QModelIndex index = grid->model()->index(row, grid->columnOf(TickField));
+    m_settingTicks = true;
+    grid->model()->setData(index, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    m_settingTicks = false;
+}
+
+GroupSmsPlan::PhoneLists GroupSmsWindow::phoneLists() const
+{
+    return {ui->Edt_Sms_Phone->toPlainText(), m_shared};
+}
+
+void GroupSmsWindow::setPhoneLists(const GroupSmsPlan::PhoneLists &lists)
+{
+    m_shared = lists.shared;
+    // Setting the same text again would move the user's cursor for nothing.
+    if (ui->Edt_Sms_Phone->toPlainText() != lists.phones)
+        ui->Edt_Sms_Phone->setPlainText(lists.phones);
+}
+
+void GroupSmsWindow::applyTick(int row, bool ticked)
+{
+    if (row < 0 || row >= ui->DBKH->rowCount())
+        return;
+    ui->payAllButton->setText(UntickAll);
+    GroupSmsPlan::PhoneLists lists = phoneLists();
+    const QString mobile = ui->DBKH->value(row, MobileField).toString();
+    if (ticked)
+        GroupSmsPlan::tick(lists, mobile);
+    else
+        GroupSmsPlan::untick(lists, mobile);
+    setPhoneLists(lists);
+}
+
+void GroupSmsWindow::togglePartner(int row)
+{
+    if (row < 0 || row >= ui->DBKH->rowCount())
+        return;
+    const bool ticked = !isTicked(row);
+    setTicked(row, ticked);
+    applyTick(row, ticked);
+}
+
+void GroupSmsWindow::toggleAllPartners()
+{
+    DataGrid *grid = ui->DBKH;
+    const bool tickAll = ui->payAllButton->text() == TickAll;
+    QStringList mobiles;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        setTicked(row, tickAll);
+        mobiles << grid->value(row, MobileField).toString();
+    }
+    // Every partner's number, each once; the further partners of a shared
+    // number are remembered as a tick of each would.
+    setPhoneLists(tickAll ? GroupSmsPlan::tickAll(mobiles) : GroupSmsPlan::PhoneLists{});
+    ui->payAllButton->setText(tickAll ? UntickAll : TickAll);
+}
+
+// ---- content and mode
+
+void GroupSmsWindow::chooseMode(GroupSmsPlan::Mode mode)
+{
+    const bool scheduled = mode == GroupSmsPlan::Mode::Scheduled;
+    if (scheduled) {
+        const QDateTime now = Clock::get().now();
+        ui->TDate->setDate(now.date());
+        ui->TTIME->setTime(toTheSecond(now.time()));
+    }
+    ui->PLDSFSDX->setVisible(scheduled);
+}
+
+void GroupSmsWindow::pickPhrase()
+{
+    PhrasesDialog &phrases = phrasesDialog();
+    phrases.exec();
+    if (!phrases.ChosenText.isEmpty())
+        ui->Edt_Sms_Cont->setPlainText(phrases.ChosenText);
+}
+
+void GroupSmsWindow::addContentAsPhrase()
+{
+    const QString text = ui->Edt_Sms_Cont->toPlainText().trimmed();
+    if (text.isEmpty()) {
+        tell(QStringLiteral("短信内容不能为空！"));
+        return;
+    }
+    // The phrase column is shorter than the content memo.
+    const int max = PhraseRecords::maxLength();
+    if (max > 0 && text.size() > max) {
+        tell(QStringLiteral("常用短信不能超过%1个字！").arg(max));
+        return;
+    }
+    try {
+        PhraseRecords::add(text);
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+        return;
+    }
+    tell(QStringLiteral("增加成功！"));
+}
+
+// ---- the send
+
+void GroupSmsWindow::sendMessages()
+{
+    if (m_sending->isRunning())
+        return;
+    GroupSmsPlan::Request request;
+    request.content = ui->Edt_Sms_Cont->toPlainText();
+    request.signature = ui->Edqm->text();
+    request.phoneList = ui->Edt_Sms_Phone->toPlainText();
+    request.mode = ui->RGIFgsfsScheduled->isChecked() ? GroupSmsPlan::Mode::Scheduled : GroupSmsPlan::Mode::Immediate;
+    request.date = ui->TDate->date();
+    request.time = toTheSecond(ui->TTIME->time());
+    request.now = Clock::get().now();
+    const GroupSmsPlan::Plan plan = GroupSmsPlan::prepare(request);
+    if (!plan.refusal.isEmpty()) {
+        Messages::get().dialog(plan.refusal);
+        return;
+    }
+    ui->Lzt->setText(GroupSmsPlan::statusWhileSending());
+    // The first batch goes out before the handler returns: paint the notice first.
+    ui->Lzt->repaint();
+    m_sending->start(account().form().serialEdit->text().trimmed(), plan);
+}
+
+void GroupSmsWindow::sendFinished(const QString &message)
+{
+    ui->Lzt->setText(GroupSmsPlan::statusIdle());
+    Messages::get().dialog(message);
+    try {
+        GroupSmsRecords::storeSignature(ui->Edqm->text().trimmed());
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+    }
+    if (m_closeAfterSend) {
+        m_closeAfterSend = false;
+        QDialog::reject();
+    }
+}
+
+void GroupSmsWindow::reject()
+{
+    if (!m_sending->isRunning()) {
+        QDialog::reject();
+        return;
+    }
+    m_sending->hold();
+    const bool stop = Messages::get().question(
+        QStringLiteral("短信正在发送中，确定要在本批发送完后停止发送并关闭窗口吗？"), QStringLiteral("提示"));
+    if (!stop) {
+        m_sending->resume();
+        return;
+    }
+    if (!m_sending->isRunning()) {
+        QDialog::reject();
+        return;
+    }
+    m_closeAfterSend = true;
+    m_sending->stop();
+}

@@ -1,0 +1,430 @@
+#include "DebtStatisticsWindow.h"
+
+#include "Clock.h"
+#include "Grid.h"
+#include "GridExport.h"
+#include "GridFit.h"
+#include "KeyDispatcher.h"
+#include "Messages.h"
+#include "PeriodSelector.h"
+#include "PrintCommands.h"
+#include "ReportNames.h"
+#include "Sql.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using DebtStatistics::Mode;
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+const QString kTotal = QStringLiteral("合计");
+
+void tell(const QString &text)
+{
+    Messages::get().box(text, kCaption);
+}
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox *partnerBox(const QString &name, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setMinimumWidth(160);
+    return c;
+}
+
+void refill(QComboBox *combo, const QStringList &items)
+{
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setEditText(text);
+}
+
+}
+
+DebtStatisticsWindow::DebtStatisticsWindow(Mode mode, QWidget *parent)
+    : QDialog(parent)
+    , m_mode(mode)
+    , m_keys(new FunctionKeyDispatcher(this))
+{
+    const bool customers = mode == Mode::Customer;
+    setObjectName(customers ? QStringLiteral("customerDebtsWindow") : QStringLiteral("supplierDebtsWindow"));
+    setWindowTitle(customers ? QStringLiteral("客户欠款还款统计") : QStringLiteral("供货商欠款还款统计"));
+    resize(1180, 680);
+    buildControls();
+    bindKeys();
+}
+
+DebtStatisticsWindow::~DebtStatisticsWindow() = default;
+
+void DebtStatisticsWindow::buildControls()
+{
+    const QString partnerWord = DebtStatistics::columns(m_mode).partner;
+    auto *windowLayout = new QVBoxLayout(this);
+    pgqkhk = new QTabWidget(this);
+    pgqkhk->setObjectName(QStringLiteral("pgqkhk"));
+    windowLayout->addWidget(pgqkhk);
+
+    // ---- debts
+    auto *debts = new QWidget(pgqkhk);
+    auto *debtLayout = new QVBoxLayout(debts);
+    auto *debtButtons = new QHBoxLayout;
+    m_allDebtsButton = button(QStringLiteral("allDebtsButton"), QStringLiteral("全部欠款记录"), debts);
+    m_openDebtSearchButton = button(QStringLiteral("openDebtSearchButton"), QStringLiteral("查询"), debts);
+    m_exportDebtsButton = button(QStringLiteral("exportDebtsButton"), QStringLiteral("导出EXCEL"), debts);
+    m_printDebtsButton = button(QStringLiteral("printDebtsButton"), QStringLiteral("打印"), debts);
+    m_closeDebtsButton = button(QStringLiteral("closeDebtsButton"), QStringLiteral("关闭(ESC)"), debts);
+    for (QPushButton *b : {m_allDebtsButton, m_openDebtSearchButton, m_exportDebtsButton, m_printDebtsButton, m_closeDebtsButton})
+        debtButtons->addWidget(b);
+    debtButtons->addStretch();
+    debtLayout->addLayout(debtButtons);
+
+    plqkcx = new QWidget(debts);
+    plqkcx->setObjectName(QStringLiteral("plqkcx"));
+    auto *debtPanel = new QHBoxLayout(plqkcx);
+    labqkdx = new QLabel(partnerWord, plqkcx);
+    Com_Kh1 = partnerBox(QStringLiteral("Com_Kh1"), plqkcx);
+    RB_SeltimeType1 = new PeriodSelector(PeriodSite::DebtMovements, plqkcx);
+    RB_SeltimeType1->setObjectName(QStringLiteral("RB_SeltimeType1"));
+    m_debtSearchButton = button(QStringLiteral("debtSearchButton"), QStringLiteral("查询"), plqkcx);
+    m_debtSearchAllButton = button(QStringLiteral("debtSearchAllButton"), QStringLiteral("全部欠款记录"), plqkcx);
+    m_debtSearchCancelButton = button(QStringLiteral("debtSearchCancelButton"), QStringLiteral("取消"), plqkcx);
+    debtPanel->addWidget(labqkdx);
+    debtPanel->addWidget(Com_Kh1);
+    debtPanel->addWidget(RB_SeltimeType1, 1);
+    for (QPushButton *b : {m_debtSearchButton, m_debtSearchAllButton, m_debtSearchCancelButton})
+        debtPanel->addWidget(b);
+    plqkcx->hide();
+    debtLayout->addWidget(plqkcx);
+
+    debtLayout->addWidget(new QLabel(QStringLiteral("操作提示：点以下行开头的加号“+”可看到欠款明细记录"), debts));
+    m_debtorsGrid = new DataGrid(debts);
+    m_debtorsGrid->setObjectName(QStringLiteral("debtorsGrid"));
+    m_debtRowsGrid = new DataGrid(debts);
+    m_debtRowsGrid->setObjectName(QStringLiteral("debtRowsGrid"));
+    debtLayout->addWidget(m_debtorsGrid, 1);
+    m_debtorsGrid->setDetailGrid(m_debtRowsGrid, partnerWord);
+    debtLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), debts));
+    pgqkhk->addTab(debts, QStringLiteral("欠款统计"));
+
+    // ---- repayments
+    auto *repay = new QWidget(pgqkhk);
+    auto *repayLayout = new QVBoxLayout(repay);
+    auto *repayButtons = new QHBoxLayout;
+    m_allRepaymentsButton = button(QStringLiteral("allRepaymentsButton"), QStringLiteral("全部还款记录"), repay);
+    m_openRepaymentSearchButton = button(QStringLiteral("openRepaymentSearchButton"), QStringLiteral("查询"), repay);
+    m_exportRepaymentsButton = button(QStringLiteral("exportRepaymentsButton"), QStringLiteral("导出EXCEL"), repay);
+    m_printRepaymentsButton = button(QStringLiteral("printRepaymentsButton"), QStringLiteral("打印"), repay);
+    m_deleteRepaymentsButton = button(QStringLiteral("deleteRepaymentsButton"), QStringLiteral("删除历史还款记录"), repay);
+    m_closeRepaymentsButton = button(QStringLiteral("closeRepaymentsButton"), QStringLiteral("关闭(ESC)"), repay);
+    for (QPushButton *b : {m_allRepaymentsButton, m_openRepaymentSearchButton, m_exportRepaymentsButton, m_printRepaymentsButton, m_deleteRepaymentsButton, m_closeRepaymentsButton})
+        repayButtons->addWidget(b);
+    repayButtons->addStretch();
+    repayLayout->addLayout(repayButtons);
+
+    plhkjl = new QWidget(repay);
+    plhkjl->setObjectName(QStringLiteral("plhkjl"));
+    auto *repayPanel = new QVBoxLayout(plhkjl);
+    auto *repayTexts = new QHBoxLayout;
+    lhkdx = new QLabel(QStringLiteral("    ") + partnerWord, plhkjl);
+    customerBox = partnerBox(QStringLiteral("Com_Kh"), plhkjl);
+    EDDJH = new QLineEdit(plhkjl);
+    EDDJH->setObjectName(QStringLiteral("EDDJH"));
+    EDDJH->setMaxLength(10);
+    edbz = new QLineEdit(plhkjl);
+    edbz->setObjectName(QStringLiteral("edbz"));
+    repayTexts->addWidget(lhkdx);
+    repayTexts->addWidget(customerBox);
+    repayTexts->addWidget(new QLabel(QStringLiteral("单据号"), plhkjl));
+    repayTexts->addWidget(EDDJH);
+    repayTexts->addWidget(new QLabel(QStringLiteral("备注"), plhkjl));
+    repayTexts->addWidget(edbz, 1);
+    repayPanel->addLayout(repayTexts);
+    auto *repayPeriod = new QHBoxLayout;
+    RB_SeltimeType = new PeriodSelector(PeriodSite::DebtRepayments, plhkjl);
+    RB_SeltimeType->setObjectName(QStringLiteral("RB_SeltimeType"));
+    btnczcx = button(QStringLiteral("btnczcx"), QStringLiteral("查询"), plhkjl);
+    BtnCZALLCX = button(QStringLiteral("BtnCZALLCX"), QStringLiteral("全部还款记录"), plhkjl);
+    blhkcxqx = button(QStringLiteral("blhkcxqx"), QStringLiteral("取消"), plhkjl);
+    repayPeriod->addWidget(RB_SeltimeType, 1);
+    for (QPushButton *b : {btnczcx, BtnCZALLCX, blhkcxqx})
+        repayPeriod->addWidget(b);
+    repayPanel->addLayout(repayPeriod);
+    plhkjl->hide();
+    repayLayout->addWidget(plhkjl);
+
+    m_repaymentsGrid = new DataGrid(repay);
+    m_repaymentsGrid->setObjectName(QStringLiteral("repaymentsGrid"));
+    repayLayout->addWidget(m_repaymentsGrid, 1);
+    repayLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), repay));
+    pgqkhk->addTab(repay, QStringLiteral("还款统计"));
+
+    connect(m_allDebtsButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
+    connect(m_debtSearchAllButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
+    connect(m_openDebtSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::runDebtSearch);
+    connect(m_debtSearchButton, &QPushButton::clicked, this, [this] { runPanelSearch(); });
+    connect(m_debtSearchCancelButton, &QPushButton::clicked, plqkcx, &QWidget::hide);
+    connect(m_exportDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportRepayments);
+    connect(m_printDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::printDebts);
+    connect(m_closeDebtsButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_allRepaymentsButton, &QPushButton::clicked, this, [this] { showAllRepayments(); });
+    connect(BtnCZALLCX, &QPushButton::clicked, this, [this] { showAllRepayments(); });
+    connect(m_openRepaymentSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openRepaymentSearch);
+    connect(btnczcx, &QPushButton::clicked, this, [this] { runRepaymentSearch(); });
+    connect(blhkcxqx, &QPushButton::clicked, plhkjl, &QWidget::hide);
+    connect(m_exportRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportReports);
+    connect(m_printRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openM_printRepayments);
+    connect(m_deleteRepaymentsButton, &QPushButton::clicked, this, [this] { deleteRepaymentRecords(); });
+    connect(m_closeRepaymentsButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_repaymentsGrid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { repaymentsGridRowClicked(row); });
+    connect(pgqkhk, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            showAllRepayments();
+    });
+}
+
+void DebtStatisticsWindow::bindKeys()
+{
+    m_keys->bind(Qt::Key_Escape, [this] { reject(); });
+    m_keys->attach({m_debtorsGrid->view(), m_debtRowsGrid->view(), m_repaymentsGrid->view(), Com_Kh1, customerBox, EDDJH, edbz});
+    for (QPushButton *b : findChildren<QPushButton *>())
+        m_keys->attach(b);
+    for (PeriodSelector *period : {RB_SeltimeType1, RB_SeltimeType})
+        for (QWidget *control : period->inputControls())
+            m_keys->attach(control);
+}
+
+void DebtStatisticsWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (pgqkhk->currentIndex() != 0)
+        pgqkhk->setCurrentIndex(0);
+    showAllDebts();
+    m_debtorsGrid->view()->setFocus();
+}
+
+QString DebtStatisticsWindow::reportTitle() const
+{
+    return m_mode == Mode::Customer ? QStringLiteral("销售出货应收（欠款）报表") : QStringLiteral("采购进货应付（欠款）报表");
+}
+
+bool DebtStatisticsWindow::loadDebts(const PeriodValues &period, const QString &partner)
+{
+    const DebtStatistics::Columns c = DebtStatistics::columns(m_mode);
+    const SqlCondition master = DebtStatistics::debtMaster(m_mode, period, partner);
+    const SqlCondition detail = DebtStatistics::debtDetail(m_mode, period, partner);
+    try {
+        // The detail first: the master's current row filters it.
+        m_debtRowsGrid->setQuery(detail.sql, detail.binds, QString());
+        m_debtorsGrid->setQuery(master.sql, master.binds, QString());
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+        return false;
+    }
+    m_debtPeriod = period;
+    m_debtPartner = partner;
+    if (m_debtorsGrid->rowCount() > 0) {
+        m_debtorsGrid->setFooterText(m_debtorsGrid->columnOf(c.partner), kTotal);
+        for (const QString &field : {kTotal, QStringLiteral("已付金额"), QStringLiteral("欠款金额")})
+            m_debtorsGrid->setFooterSum(m_debtorsGrid->columnOf(field));
+        m_debtorsGrid->setSortMarker(m_debtorsGrid->columnOf(kTotal), GridSortMarker::Descending);
+    }
+    if (m_debtRowsGrid->rowCount() > 0) {
+        m_debtRowsGrid->setFooterText(m_debtRowsGrid->columnOf(c.partner), kTotal);
+        for (const QString &field : {c.quantity, kTotal, QStringLiteral("已付金额"), QStringLiteral("欠款金额")})
+            m_debtRowsGrid->setFooterSum(m_debtRowsGrid->columnOf(field));
+        m_debtRowsGrid->setSortMarker(m_debtRowsGrid->columnOf(c.date), GridSortMarker::Descending);
+    }
+    if (m_debtorsGrid->rowCount() > 0)
+        m_debtorsGrid->setCurrentRow(0);
+    fitColumnsToTexts(*m_debtorsGrid);
+    fitColumnsToTexts(*m_debtRowsGrid);
+    return true;
+}
+
+bool DebtStatisticsWindow::showAllDebts()
+{
+    plqkcx->hide();
+    return loadDebts(PeriodValues{}, QString());
+}
+
+void DebtStatisticsWindow::runDebtSearch()
+{
+    plqkcx->show();
+    labqkdx->setText(DebtStatistics::columns(m_mode).partner);
+    try {
+        refill(Com_Kh1, DebtStatistics::debtPartners(m_mode));
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+    }
+}
+
+bool DebtStatisticsWindow::runPanelSearch()
+{
+    if (!RB_SeltimeType1->check())
+        return false;
+    if (!loadDebts(RB_SeltimeType1->values(), Com_Kh1->currentText()))
+        return false;
+    plqkcx->hide();
+    return true;
+}
+
+bool DebtStatisticsWindow::loadRepayments(const DebtStatistics::RepaymentFilter &filter)
+{
+    const SqlCondition s = DebtStatistics::repayments(m_mode, filter);
+    try {
+        m_repaymentsGrid->setQuery(s.sql, s.binds);
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+        return false;
+    }
+    m_lastRepayments = filter;
+    // Every load clears the clicked record, so a delete never acts on a row
+    // that is no longer shown.
+    m_clickedId = 0;
+    m_repaymentsGrid->setColumnVisible(m_repaymentsGrid->columnOf(QStringLiteral("id")), false);
+    if (m_repaymentsGrid->rowCount() > 0) {
+        m_repaymentsGrid->setFooterText(m_repaymentsGrid->columnOf(DebtStatistics::columns(m_mode).partner), kTotal);
+        m_repaymentsGrid->setFooterSum(m_repaymentsGrid->columnOf(QStringLiteral("还款金额")));
+        m_repaymentsGrid->setSortMarker(m_repaymentsGrid->columnOf(QStringLiteral("还款日期")), GridSortMarker::Descending);
+    }
+    fitColumnsToTexts(*m_repaymentsGrid);
+    plhkjl->hide();
+    return true;
+}
+
+bool DebtStatisticsWindow::showAllRepayments()
+{
+    return loadRepayments(DebtStatistics::RepaymentFilter{});
+}
+
+void DebtStatisticsWindow::openRepaymentSearch()
+{
+    plhkjl->show();
+    lhkdx->setText(QStringLiteral("    ") + DebtStatistics::columns(m_mode).partner);
+    try {
+        refill(customerBox, DebtStatistics::repaymentPartners(m_mode));
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+    }
+}
+
+bool DebtStatisticsWindow::runRepaymentSearch()
+{
+    if (!RB_SeltimeType->check())
+        return false;
+    return loadRepayments({RB_SeltimeType->values(), customerBox->currentText(), EDDJH->text(), edbz->text()});
+}
+
+void DebtStatisticsWindow::exportRepayments()
+{
+    exportGridToWorkbook(*m_debtorsGrid, {reportTitle()});
+}
+
+void DebtStatisticsWindow::exportReports()
+{
+    exportGridToWorkbook(*m_repaymentsGrid, {QStringLiteral("还款记录")});
+}
+
+GridPrintOptions DebtStatisticsWindow::repaymentPrintOptions() const
+{
+    GridPrintOptions o;
+    o.title = m_mode == Mode::Customer ? QStringLiteral("客户还款记录") : QStringLiteral("还供货商款记录");
+    o.textAfter = QStringLiteral("打印日期:") + Clock::get().today().toString(QStringLiteral("yyyy-MM-dd"));
+    return o;
+}
+
+void DebtStatisticsWindow::printDebts()
+{
+    // Every partner's owed rows, read again: the detail grid shows one partner's at a time.
+    const bool customers = m_mode == Mode::Customer;
+    PrintCommands::printMasterDetail(customers ? ReportNames::customerDebts() : ReportNames::supplierDebts(),
+                                     reportTitle(), DebtStatistics::debtMaster(m_mode, m_debtPeriod, m_debtPartner),
+                                     DebtStatistics::debtDetail(m_mode, m_debtPeriod, m_debtPartner), CurrentUserName);
+}
+
+void DebtStatisticsWindow::openM_printRepayments()
+{
+    m_repaymentsGrid->printPreview(repaymentPrintOptions());
+}
+
+void DebtStatisticsWindow::repaymentsGridRowClicked(int row)
+{
+    m_clickedId = m_repaymentsGrid->value(row, QStringLiteral("id")).toLongLong();
+}
+
+int DebtStatisticsWindow::deleteRepaymentRecords()
+{
+    QList<qint64> selected;
+    for (int row : m_repaymentsGrid->selectedRows())
+        selected << m_repaymentsGrid->value(row, QStringLiteral("id")).toLongLong();
+    const DebtStatistics::DeleteDecision d = DebtStatistics::decideDelete(NoEdit, m_clickedId, selected);
+    if (!d.refusal.isEmpty()) {
+        if (d.disableButton)
+            m_deleteRepaymentsButton->setEnabled(false);
+        tell(d.refusal);
+        return 0;
+    }
+    if (!Messages::get().question(d.question, kCaption))
+        return 0;
+    int deleted = 0;
+    try {
+        deleted = DebtStatistics::deleteRepayments(m_mode, d.ids);
+    } catch (const Sql::Error &) {
+        deleted = 0;
+    }
+    m_clickedId = 0;
+    if (deleted == 0)
+        tell(QStringLiteral("数据处理失败！"));
+    loadRepayments(m_lastRepayments);
+    return deleted;
+}
+
+DebtStatisticsWindow *debtStatisticsWindow(QWidget *parent, bool suppliers)
+{
+    const QString name = suppliers ? QStringLiteral("supplierDebtsWindow") : QStringLiteral("customerDebtsWindow");
+    auto *window = parent ? parent->findChild<DebtStatisticsWindow *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!window)
+        window = new DebtStatisticsWindow(suppliers ? Mode::Supplier : Mode::Customer, parent);
+    return window;
+}
+
+void showDebtStatistics(QWidget *parent, bool suppliers, const QString &currentUserName, bool lockOperator,
+                        bool noEdit, bool deleteShown)
+{
+    DebtStatisticsWindow *window = debtStatisticsWindow(parent, suppliers);
+    window->NoEdit = noEdit;
+    window->LockOperator = lockOperator;
+    window->CurrentUserName = currentUserName;
+    window->m_deleteRepaymentsButton->setVisible(deleteShown);
+    // Modal for the whole program without a nested event loop: the opener
+    // needs no result, and a command run from a key or a page button stays short.
+    window->setWindowModality(Qt::ApplicationModal);
+    if (window->isVisible()) {
+        window->pgqkhk->setCurrentIndex(0);
+        window->showAllDebts();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include "DebtStatisticsQuery.h"
+#include "GridPrinter.h"
+
+#include <QDialog>
+
+class DataGrid;
+class FunctionKeyDispatcher;
+class PeriodSelector;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// The debt and repayment statistics window of customers ("客户欠款还款统计",
+// object name customerDebtsWindow) or suppliers ("供货商欠款还款统计", supplierDebtsWindow).
+//
+// Tab "欠款统计": one row per partner with debt (m_debtorsGrid), its movement
+// rows with debt below it (m_debtRowsGrid, following the current partner row);
+// filter panel plqkcx by partner and period. Tab "还款统计": the repayment
+// records (m_repaymentsGrid); filter panel plhkjl by period, partner, document number
+// and memo; "删除历史还款记录" deletes records (never the movement rows'
+// amounts). Esc closes from every control.
+//
+// The opener sets NoEdit, LockOperator and CurrentUserName before showing it;
+// each showing opens the debts tab and loads all debts.
+class DebtStatisticsWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DebtStatisticsWindow(DebtStatistics::Mode mode, QWidget *parent = nullptr);
+    ~DebtStatisticsWindow() override;
+
+    DebtStatistics::Mode mode() const { return m_mode; }
+
+    // Fields set by the opener.
+    bool NoEdit = false;
+    bool LockOperator = false; // kept for the opener's sake; nothing here changes the operator
+    QString CurrentUserName;
+
+    // Controls, by the names the window's commands use.
+    QTabWidget *pgqkhk;
+    DataGrid *m_debtorsGrid, *m_debtRowsGrid, *m_repaymentsGrid;
+    QPushButton *m_allDebtsButton, *m_openDebtSearchButton, *m_exportDebtsButton, *m_printDebtsButton, *m_closeDebtsButton;
+    QWidget *plqkcx;
+    QLabel *labqkdx;
+    QComboBox *Com_Kh1;
+    PeriodSelector *RB_SeltimeType1;
+    QPushButton *m_debtSearchButton, *m_debtSearchAllButton, *m_debtSearchCancelButton;
+    QPushButton *m_allRepaymentsButton, *m_openRepaymentSearchButton, *m_exportRepaymentsButton, *m_printRepaymentsButton, *m_deleteRepaymentsButton, *m_closeRepaymentsButton;
+    QWidget *plhkjl;
+    QLabel *lhkdx;
+    QComboBox *customerBox;
+    PeriodSelector *RB_SeltimeType;
+    QLineEdit *EDDJH, *edbz;
+    QPushButton *btnczcx, *BtnCZALLCX, *blhkcxqx;
+
+    // Commands.
+    bool showAllDebts();    // all debts
+    void runDebtSearch();     // debt filter panel
+    bool runPanelSearch();   // filtered debts; false when refused or failed
+    bool showAllRepayments();    // all repayments
+    void openRepaymentSearch(); // repayment filter panel
+    bool runRepaymentSearch();     // filtered repayments; false when refused or failed
+    void exportRepayments();   // export the partner rows
+    void exportReports();   // export the repayment records
+    void printDebts();   // debt report: the partner rows, each with its owed rows
+    void openM_printRepayments();   // print the repayment records
+    // Deletes history records; the number deleted.
+    int deleteRepaymentRecords();
+
+    GridPrintOptions repaymentPrintOptions() const;
+    qint64 clickedRepaymentId() const { return m_clickedId; }
+    // What a click on a repayment row does (keeps its id).
+    void repaymentsGridRowClicked(int row);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void bindKeys();
+    bool loadDebts(const PeriodValues &period, const QString &partner);
+    bool loadRepayments(const DebtStatistics::RepaymentFilter &filter);
+    QString reportTitle() const;
+
+    DebtStatistics::Mode m_mode;
+    FunctionKeyDispatcher *m_keys;
+    qint64 m_clickedId = 0;
+    DebtStatistics::RepaymentFilter m_lastRepayments;
+    // The filter of the debts shown, which the debt report reads again.
+    PeriodValues m_debtPeriod;
+    QString m_debtPartner;
+};
+
+// Opens the window of the mode, application-modal (shown without waiting);
+// it is created on the parent at first use and kept, and every opening loads
+// all debts again. NoHKright or statright are the caller's tests; the caller
+// also says whether "删除历史还款记录" is offered this time.
+void showDebtStatistics(QWidget *parent, bool suppliers, const QString &currentUserName, bool lockOperator,
+                        bool noEdit, bool deleteShown);
+// The window of the mode on parent, created when missing (not shown).
+DebtStatisticsWindow *debtStatisticsWindow(QWidget *parent, bool suppliers);

@@ -1,0 +1,472 @@
+#include "PurchasePage.h"
+#include "ui_PurchasePage.h"
+
+#include "ComboClick.h"
+#include "ComboItems.h"
+#include "ControlFieldExit.h"
+#include "Clock.h"
+#include "ColumnLayout.h"
+#include "EnterChain.h"
+#include "KeyDispatcher.h"
+#include "Messages.h"
+#include "NumberText.h"
+#include "NumericFilter.h"
+#include "PartnerNames.h"
+#include "PartnerQuickAdd.h"
+#include "ExcelImportLauncher.h"
+#include "GridExport.h"
+#include "ProductTargets.h"
+#include "RepaymentDialog.h"
+#include "DefaultRangeDialog.h"
+#include "DebtStatisticsWindow.h"
+#include "PurchaseProductLookup.h"
+#include "ProductLists.h"
+#include "MovementEntryRules.h"
+#include "MovementPrinting.h"
+#include "MovementQueryPanel.h"
+#include "MovementRecords.h"
+#include "PeriodSelector.h"
+#include "RecordRange.h"
+#include "ReturnOffset.h"
+#include "Sql.h"
+#include "MainWindow.h"
+#include "TypedSearch.h"
+#include "UserRights.h"
+#include "ui_MainWindow.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSqlQuery>
+
+namespace {
+const QString kReturnCaption = QStringLiteral("采购退货");
+const QString kPurchaseCaption = QStringLiteral("采购进货");
+const QString kCodeHint = QStringLiteral("直接输入已登记的商品编码");
+
+QStringList operatorNames()
+{
+    QStringList names{QStringLiteral("超级用户")};
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT userName FROM userinfo ORDER BY rowid"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+}
+
+PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
+    : QWidget(parent)
+    , m_main(main)
+    , ui(new Ui::PurchasePage)
+{
+    ui->setupUi(this);
+    for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
+        NumericFilter::install(e);
+    ui->totalEdit->setMaxLength(20);
+    ui->dateDateEdit->setDate(Clock::get().today());
+    for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode})
+        box->lineEdit()->setMaxLength(30);
+    ui->supplierBox->lineEdit()->setMaxLength(20);
+    ui->memoEdit->setMaxLength(50);
+    ui->purchaseGrid->setMultiSelect(true);
+
+    // Record ranges: the check mark shows the default range.
+    POPCGJL = new QMenu(this);
+    auto *rangeGroup = new QActionGroup(this);
+    const QStringList rangeNames = {QStringLiteral("全部记录"), QStringLiteral("今日记录"), QStringLiteral("本月记录"),
+                                    QStringLiteral("本年记录"), QStringLiteral("上月记录"), QStringLiteral("去年记录")};
+    const QStringList rangeObjects = {"qbcgjl", "jrcgjl", "bycgjl", "bncgjk", "sycgjl", "qncgjl"};
+    for (int i = 0; i < rangeNames.size(); ++i) {
+        QAction *a = POPCGJL->addAction(rangeNames.at(i));
+        a->setObjectName(rangeObjects.at(i));
+        a->setCheckable(true);
+        rangeGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { showRange(i); });
+        m_rangeItems << a;
+    }
+    // The check mark only moves through the default-range setting.
+    rangeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (QAction *a : m_rangeItems)
+        connect(a, &QAction::triggered, this, [this] {
+            const int stored = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
+            m_rangeItems.at(stored)->setChecked(true);
+        });
+    // The seventh item sets the default range; it never takes the check mark.
+    POPCGJL->addSeparator();
+    QAction *cgmrfw = POPCGJL->addAction(QStringLiteral("设置采购界面默认显示记录范围"));
+    cgmrfw->setObjectName(QStringLiteral("cgmrfw"));
+    connect(cgmrfw, &QAction::triggered, this, &PurchasePage::chooseDefaultRange);
+    ui->allRecordsButton->setMenu(POPCGJL);
+
+    Panel_find1 = new MovementQueryPanel(MovementListQuery::Side::Purchases, this);
+    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), Panel_find1);
+    connect(ui->searchButton, &QPushButton::clicked, this, &PurchasePage::runSearch);
+    connect(Panel_find1, &MovementQueryPanel::searchRequested, this, &PurchasePage::runPanelSearch);
+    connect(Panel_find1, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(Panel_find1, &MovementQueryPanel::cancelled, this, [this] { ui->purchaseGrid->setFocus(); });
+    connect(Panel_find1, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
+
+    connect(ui->allRecordsButton, &QToolButton::clicked, this, [this] { showRange(0); });
+    connect(ui->addButton, &QPushButton::clicked, this, &PurchasePage::addRecord);
+    connect(ui->editButton, &QPushButton::clicked, this, &PurchasePage::editRecord);
+    connect(ui->deleteButton, &QPushButton::clicked, this, &PurchasePage::deleteRecords);
+    connect(ui->saveColumnWidthsButton, &QPushButton::clicked, this, &PurchasePage::saveColumnWidths);
+    // The buttons run their command; their arrows open the menus.
+    connect(ui->repaymentButton, &QToolButton::clicked, this, &PurchasePage::openRepayment);
+    auto *repayMenu = new QMenu(this);
+    QAction *repay = repayMenu->addAction(QStringLiteral("还供货商款"));
+    repay->setObjectName(QStringLiteral("MenuItem10"));
+    connect(repay, &QAction::triggered, this, &PurchasePage::openRepayment);
+    QAction *debts = repayMenu->addAction(QStringLiteral("供货商欠款还款统计"));
+    debts->setObjectName(QStringLiteral("MGHSQK"));
+    connect(debts, &QAction::triggered, this, &PurchasePage::openSupplierDebts);
+    ui->repaymentButton->setMenu(repayMenu);
+    auto *excelMenu = new QMenu(this);
+    QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
+    import->setObjectName(QStringLiteral("MenuDREXECEL"));
+    auto importWorkbook = [this] {
+        if (openWorkbookImport(m_main))
+            showRange(0);
+    };
+    connect(import, &QAction::triggered, this, importWorkbook);
+    connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
+            [this] { exportGridToWorkbook(*ui->purchaseGrid, {m_shown.caption}); });
+    ui->workbookButton->setMenu(excelMenu);
+    connect(ui->workbookButton, &QToolButton::clicked, this, importWorkbook);
+    connect(ui->findProductButton, &QPushButton::clicked, this, [this] {
+        showPurchaseLookup(this, std::make_unique<PurchaseBoxes>(ui->productClass, ui->productName, ui->productSpec,
+                                                                 ui->productCode));
+    });
+    connect(ui->addSupplierButton, &QPushButton::clicked, this, &PurchasePage::addSupplier);
+    m_printing = new MovementPrinting(m_main, *ui->purchaseGrid, m_shown, [this] { preparePurchasePage(); }, this);
+    ui->printButton->setMenu(m_printing->menu());
+    connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
+    connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
+    connect(ui->manageSuppliersButton, &QPushButton::clicked, this, [this] { m_main.form().suppliersAction->trigger(); });
+    connect(ui->purchaseGrid, &DataGrid::rowClicked, this, [this](int row) { purchaseGridRowClicked(row); });
+
+    connect(ui->priceEdit, &QLineEdit::textChanged, this, &PurchasePage::priceEditChanged);
+    connect(ui->quantityEdit, &QLineEdit::textChanged, this, &PurchasePage::quantityEditChanged);
+    connect(FieldExitWatcher::of(ui->priceEdit), &FieldExitWatcher::exited, this, [this] { amountExit(true); });
+    connect(FieldExitWatcher::of(ui->quantityEdit), &FieldExitWatcher::exited, this, [this] { amountExit(false); });
+    connect(FieldExitWatcher::of(ui->totalEdit), &FieldExitWatcher::entered, this, [this] { amountExit(true); });
+    connect(ui->totalEdit, &QLineEdit::textChanged, this, &PurchasePage::totalEditChanged);
+    connect(ui->paidEdit, &QLineEdit::textChanged, this, &PurchasePage::totalEditChanged);
+    ui->owedLabel->installEventFilter(this);
+
+    m_classSearch = new TypedSearch(ui->productClass, &ProductLists::searchClasses, &ProductLists::classes);
+    m_nameSearch = new TypedSearch(
+        ui->productName, [this](const QString &t) { return ProductLists::searchNames(ui->productClass->currentText(), t); },
+        [this] { return ProductLists::names(ui->productClass->currentText()); });
+    m_specSearch = new TypedSearch(
+        ui->productSpec,
+        [this](const QString &t) {
+            return ProductLists::searchSpecs(ui->productClass->currentText(), ui->productName->currentText(), t);
+        },
+        [this] { return ProductLists::specs(ui->productClass->currentText(), ui->productName->currentText()); });
+    m_supplierSearch = new TypedSearch(
+        ui->supplierBox, [](const QString &t) { return PartnerNames::search(PartnerNames::Kind::Supplier, t); },
+        [] { return PartnerNames::all(PartnerNames::Kind::Supplier); });
+    m_supplierSearch->connectChange([this](const QString &text) { supplierBoxChanged(text); });
+
+    connect(ui->productClass, &QComboBox::editTextChanged, this, &PurchasePage::productClassChanged);
+    connect(ui->productName, &QComboBox::editTextChanged, this, &PurchasePage::productNameChanged);
+    connect(ui->productSpec, &QComboBox::editTextChanged, this, &PurchasePage::productSpecChanged);
+    connect(ui->productCode, &QComboBox::editTextChanged, this, &PurchasePage::productCodeChanged);
+    connect(ComboClick::of(ui->productClass), &ComboClick::clicked, this, &PurchasePage::productClassClicked);
+    connect(ComboClick::of(ui->productName), &ComboClick::clicked, this, &PurchasePage::productNameClicked);
+    connect(ComboClick::of(ui->productSpec), &ComboClick::clicked, this, &PurchasePage::productSpecClicked);
+    connect(FieldExitWatcher::of(ui->productCode), &FieldExitWatcher::exited, this, &PurchasePage::productCodeLeft);
+
+    setupKeys();
+
+    Ui::MainWindow &f = m_main.form();
+    connect(f.purchaseAction, &QAction::triggered, this, &PurchasePage::showPurchase);
+    connect(f.purchaseReturnAction, &QAction::triggered, this, &PurchasePage::showPurchaseReturn);
+    connect(&m_main, &MainWindow::pageActivated, this, [this, &f](QWidget *page) {
+        if (page == f.purchaseTab)
+            purchaseTabShown();
+    });
+}
+
+PurchasePage::~PurchasePage()
+{
+    delete ui;
+}
+
+void PurchasePage::setupKeys()
+{
+    cgkeys = new FunctionKeyDispatcher(this);
+    cgkeys->bind(Qt::Key_F2, ui->addButton);
+    cgkeys->bind(Qt::Key_F3, ui->deleteButton);
+    cgkeys->bind(Qt::Key_F4, ui->editButton);
+    cgkeys->bind(Qt::Key_F5, ui->searchButton);
+    cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
+    cgkeys->bind(Qt::Key_F7, ui->repaymentButton);
+    cgkeys->bind(Qt::Key_F8, ui->workbookButton);
+    cgkeys->bind(Qt::Key_F9, ui->printButton);
+    cgkeys->bind(Qt::Key_F10, ui->designReportButton);
+    cgkeys->bind(Qt::Key_F11, ui->findProductButton);
+    cgkeys->bind(Qt::Key_F12, ui->addSupplierButton);
+    cgkeys->attach({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->quantityEdit,
+                    ui->priceEdit, ui->totalEdit, ui->paidEdit, ui->dateDateEdit, ui->supplierBox, ui->operatorBox,
+                    ui->memoEdit, ui->purchaseGrid, ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton,
+                    ui->workbookButton, ui->addSupplierButton, ui->manageSuppliersButton, ui->printButton, ui->designReportButton});
+
+    auto *chain = new EnterChain(this);
+    // A hidden paid box (return mode) is skipped: the total moves to the supplier.
+    chain->add({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->quantityEdit,
+                ui->priceEdit, ui->totalEdit, ui->paidEdit, ui->supplierBox, ui->dateDateEdit, ui->operatorBox,
+                ui->memoEdit});
+}
+
+bool PurchasePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->owedLabel && event->type() == QEvent::MouseButtonRelease) {
+        owedLabelClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PurchasePage::returnMode() const
+{
+    return m_main.purchaseMode() == 2;
+}
+
+bool PurchasePage::showingReturnCaptions() const
+{
+    return ui->quantityLabel->text() == QStringLiteral("退货数量");
+}
+
+void PurchasePage::setReturnCaptions(bool r)
+{
+    ui->priceLabel->setText(r ? QStringLiteral("退货单价") : QStringLiteral("进货单价"));
+    ui->quantityLabel->setText(r ? QStringLiteral("退货数量") : QStringLiteral("进货数量"));
+    ui->dateLabel->setText(r ? QStringLiteral("退货日期") : QStringLiteral("进货日期"));
+    ui->operatorCaptionLabel->setText(r ? QStringLiteral("退货人") : QStringLiteral("进货人"));
+}
+
+// ---- modes
+
+void PurchasePage::showPurchase()
+{
+    showPurchaseMode();
+}
+
+void PurchasePage::showPurchaseMode()
+{
+    ui->totalPanel->show();
+    Ui::MainWindow &f = m_main.form();
+    const bool wasReturn = m_main.activePage() == f.purchaseTab && ui->purchasesGroup->title() == kReturnCaption;
+    m_main.setPurchaseMode(1);
+    if (wasReturn)
+        preparePurchasePage();
+    ui->purchasesGroup->setTitle(kPurchaseCaption);
+    setReturnCaptions(false);
+    Panel_find1->setReturnMode(false);
+    if (!permitCommand(m_main.userRights().rkright))
+        return;
+    if (m_main.activePage() != f.purchaseTab)
+        m_main.activatePage(f.purchaseTab);
+    try {
+        if (!ProductLists::anyPurchase())
+            Messages::get().box(QStringLiteral("操作提示:请依次录入“商品大类”，“商品名称”，“规格”，“商品编码”，“进货数量”等项目后按\"增加\"按钮来增加商品信息！"));
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+    }
+}
+
+void PurchasePage::showPurchaseReturn()
+{
+    ui->totalPanel->hide();
+    if (!permitCommand(m_main.userRights().rkright))
+        return;
+    Ui::MainWindow &f = m_main.form();
+    if (m_main.activePage() != f.purchaseTab)
+        m_main.activatePage(f.purchaseTab);
+    ui->totalPanel->hide();
+    m_main.setPurchaseMode(2);
+    preparePurchasePage();
+    ui->purchasesGroup->setTitle(kReturnCaption);
+    setReturnCaptions(true);
+    Panel_find1->setReturnMode(true);
+}
+
+void PurchasePage::purchaseTabShown()
+{
+    m_main.setSalesMode(0);
+    m_main.setPurchaseMode(1);
+    ui->totalPanel->show();
+    ui->purchasesGroup->setTitle(kPurchaseCaption);
+    setReturnCaptions(false);
+    Panel_find1->setReturnMode(false);
+    preparePurchasePage();
+}
+
+void PurchasePage::preparePurchasePage()
+{
+    try {
+        NoNegativeStock = Sql::scalar(QStringLiteral("SELECT fkc FROM cjyhpwd LIMIT 1")).toInt() != 0;
+        if (ui->productCode->findText(kCodeHint) < 0)
+            ui->productCode->addItem(kCodeHint);
+        setItemsKeepingText(ui->supplierBox, PartnerNames::all(PartnerNames::Kind::Supplier));
+        ui->operatorBox->clear();
+        ui->operatorBox->addItems(operatorNames());
+        showInList(ui->operatorBox, m_main.currentUserName());
+        ui->operatorBox->setEnabled(!m_main.userRights().ggyhright);
+        setItemsKeepingText(ui->productClass, ProductLists::classes());
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+    }
+    ui->dateDateEdit->setDate(Clock::get().today());
+    for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
+        box->setEditText(QString());
+    Panel_find1->clearProductTexts(true);
+    ui->priceEdit->clear();
+    ui->totalEdit->clear();
+    ui->paidEdit->clear();
+    ui->owedLabel->clear();
+    ui->memoEdit->clear();
+    ui->quantityEdit->setText(QStringLiteral("1"));
+    ui->paidLabel->setText(QStringLiteral("已付金额"));
+    ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
+    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
+    m_rangeItems.at(range)->setChecked(true);
+    showRange(range);
+    ui->stockLabel->clear();
+}
+
+// ---- list
+
+void PurchasePage::showRange(int range)
+{
+    loadList(range);
+}
+
+void PurchasePage::loadList(int range)
+{
+    const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
+    MovementListQuery::Request request;
+    request.year = a.year;
+    request.month = a.month;
+    showList(request);
+}
+
+// Every list load: the page's mode, kind and own-rows restriction, then the
+// list; a loaded list closes the query panel.
+void PurchasePage::showList(MovementListQuery::Request request)
+{
+    m_main.setSelectedRecordId(QString());
+    request.side = MovementListQuery::Side::Purchases;
+    request.returnMode = returnMode();
+    request.withReturns = m_withReturns;
+    if (m_main.userRights().Nockqtyhright)
+        request.ownRowsOf = m_main.currentUserName();
+    const QString caption = MovementListLoader::load(*ui->purchaseGrid, request, &m_shown);
+    ui->listGroup->setTitle(caption);
+    if (m_shown.valid)
+        Panel_find1->hide();
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
+    if (isEnabled() && isVisible())
+        ui->productClass->setFocus();
+}
+
+void PurchasePage::runSearch()
+{
+    Panel_find1->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+}
+
+void PurchasePage::runPanelSearch()
+{
+    // A month or year that is not a number is reported; the panel stays open.
+    if (!Panel_find1->period()->check())
+        return;
+    MovementListQuery::Request request;
+    request.search = Panel_find1->search();
+    showList(request);
+}
+
+void PurchasePage::chooseDefaultRange()
+{
+    if (!runDefaultRangeDialog(this, true))
+        return;
+    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
+    m_rangeItems.at(range)->setChecked(true);
+    showRange(range);
+}
+
+void PurchasePage::openRepayment()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    if (runRepaymentDialog(this, Repayment::Mode::Supplier, m_main.currentUserName(), m_main.userRights().ggyhright))
+        preparePurchasePage();
+}
+
+void PurchasePage::openSupplierDebts()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    showDebtStatistics(&m_main, true, m_main.currentUserName(), m_main.userRights().ggyhright,
+                       m_main.userRights().Noeditright, true);
+}
+
+void PurchasePage::addSupplier()
+{
+    quickAddPartnerInto(ui->supplierBox, PartnerNames::Kind::Supplier, m_main.currentUserName());
+}
+
+void PurchasePage::saveColumnWidths()
+{
+    saveColumnLayout(*ui->purchaseGrid, MovementListLoader::layoutFile(MovementListQuery::Side::Purchases, returnMode()));
+}
+
+// ---- row click
+
+void PurchasePage::purchaseGridRowClicked(int row)
+{
+    const DataGrid &grid = *ui->purchaseGrid;
+    // Fields by name without regard to case ("id" may come back as "ID").
+    auto text = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toString(); };
+    auto number = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toDouble(); };
+    if (text("商品编码").isEmpty())
+        return;
+    ui->productClass->setEditText(text("商品大类"));
+    productClassClicked();
+    ui->productName->setEditText(text("商品名称"));
+    productNameClicked();
+    ui->productSpec->setEditText(text("商品规格"));
+    productSpecClicked();
+    ui->productCode->setEditText(text("商品编码"));
+    ui->supplierBox->setEditText(text("供货商"));
+    auto setDate = [this](const QString &iso) {
+        const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
+        ui->dateDateEdit->setDate(d.isValid() ? d : Clock::get().today());
+    };
+    if (returnMode()) {
+        ui->priceEdit->setText(NumberText::general(number("退货单价")));
+        ui->quantityEdit->setText(NumberText::general(number("退货数量")));
+        ui->totalEdit->setText(NumberText::general(number("退货合计")));
+        showInList(ui->operatorBox, text("退货人"));
+        setDate(text("退货日期"));
+    } else {
+        const bool isReturnRow = number("进货数量") < 0;
+        setReturnCaptions(isReturnRow);
+        ui->paidLabel->setText(isReturnRow ? QStringLiteral("实际退还金额") : QStringLiteral("已付金额"));
+        ui->owedCaptionLabel->setText(isReturnRow ? QStringLiteral("退货抵消欠款") : QStringLiteral("欠款金额"));
+        auto shown = [isReturnRow](double x) { return NumberText::general(isReturnRow ? std::fabs(x) : x); };
+        ui->priceEdit->setText(shown(number("进货单价")));
+        ui->quantityEdit->setText(shown(number("进货数量")));
+        ui->totalEdit->setText(shown(number("合计")));
+        ui->paidEdit->setText(shown(number("已付金额")));
+        ui->owedLabel->setText(shown(number("欠款金额")));
+        showInList(ui->operatorBox, text("进货人"));
+        setDate(text("进货日期"));
+    }
+    ui->memoEdit->setText(text("备注"));
+    m_main.setSelectedRecordId(text("id"));
+    ui->deleteButton->setEnabled(true);
+    ui->editButton->setEnabled(true);
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include "MovementListLoader.h"
+
+#include <QWidget>
+
+namespace Ui {
+class PurchasePage;
+}
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QMenu;
+class MainWindow;
+class TypedSearch;
+class FunctionKeyDispatcher;
+class MovementQueryPanel;
+class MovementPrinting;
+
+// The purchase page (采购进货 / 采购退货): entry fields above the record list.
+// PurchaseMode 1 records purchases, 2 purchase returns (rows of yprk with a
+// negative quantity and total).
+class PurchasePage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PurchasePage(MainWindow &main, QWidget *parent = nullptr);
+    ~PurchasePage() override;
+
+    Ui::PurchasePage &form() { return *ui; }
+    const QString &purchaseStockText() const { return PurchaseStockText; }
+    bool noNegativeStock() const { return NoNegativeStock; }
+    const MovementListLoader::Shown &shownList() const { return m_shown; }
+    QMenu *rangeMenu() const { return POPCGJL; }
+    FunctionKeyDispatcher *keys() const { return cgkeys; }
+    TypedSearch *classSearch() const { return m_classSearch; }
+    TypedSearch *supplierSearch() const { return m_supplierSearch; }
+    MovementQueryPanel *findPanel() const { return Panel_find1; }
+    MovementPrinting *printing() const { return m_printing; }
+
+public slots:
+    // Commands.
+    void showPurchaseMode();   // purchase mode
+    void showPurchase();
+    void showPurchaseReturn(); // return mode
+    void purchaseTabShown();
+    void preparePurchasePage();
+    void addRecord();
+    void editRecord();
+    void deleteRecords();
+    void purchaseGridRowClicked(int row);
+    void saveColumnWidths();
+    void openRepayment();        // supplier repayment
+    void openSupplierDebts();         // supplier debt statistics
+    void chooseDefaultRange();         // default record range
+    void addSupplier(); // quick add of a supplier
+    // Record ranges 0 all ... 5 last year.
+    void showRange(int range);
+    void clearPurchaseEntry();
+    // The query panel: open it, and search with its conditions.
+    void runSearch();
+    void runPanelSearch();
+
+private:
+    // Amount boxes.
+    void priceEditChanged();
+    void quantityEditChanged();
+    bool testAmountBox(bool price);
+    void amountExit(bool price);
+    void totalEditChanged();
+    void owedLabelClicked();
+
+    // Product boxes.
+    void productClassChanged();
+    void productNameChanged();
+    void productSpecChanged();
+    void productCodeChanged();
+    void productClassClicked();
+    void productNameClicked();
+    void productSpecClicked();
+    void productCodeLeft();
+    void supplierBoxChanged(const QString &text);
+    void showStock(bool roundedPurchases);
+    // onlyFromSupplier: the supplier box changed, so the other two rules run only
+    // while the price box is empty or "0".
+    void writeLastPrice(bool onlyFromSupplier);
+
+    void setReturnCaptions(bool returnCaptions);
+    bool showingReturnCaptions() const;
+    bool returnMode() const;
+    void loadList(int range);
+    void showList(MovementListQuery::Request request);
+    void resetAfterSave(bool clearClass);
+    void setupKeys();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    MainWindow &m_main;
+    Ui::PurchasePage *ui;
+    TypedSearch *m_classSearch = nullptr;
+    TypedSearch *m_nameSearch = nullptr;
+    TypedSearch *m_specSearch = nullptr;
+    TypedSearch *m_supplierSearch = nullptr;
+    FunctionKeyDispatcher *cgkeys = nullptr;
+    MovementQueryPanel *Panel_find1 = nullptr;
+    MovementPrinting *m_printing = nullptr;
+    QMenu *POPCGJL = nullptr;
+    QList<QAction *> m_rangeItems;
+    QString PurchaseStockText;
+    bool NoNegativeStock = false;
+    MovementListLoader::Shown m_shown;
+    bool m_withReturns = false; // the query panel's "purchases and returns together"
+};

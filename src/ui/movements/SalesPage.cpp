@@ -1,0 +1,501 @@
+#include "SalesPage.h"
+#include "ui_SalesPage.h"
+
+#include "Clock.h"
+#include "ColumnLayout.h"
+#include "ControlFieldExit.h"
+#include "EnterChain.h"
+#include "Grid.h"
+#include "KeyDispatcher.h"
+#include "Messages.h"
+#include "MovementPrinting.h"
+#include "MovementQueryPanel.h"
+#include "NumberText.h"
+#include "NumericFilter.h"
+#include "PartnerNames.h"
+#include "PartnerQuickAdd.h"
+#include "PeriodSelector.h"
+#include "ExcelImportLauncher.h"
+#include "GridExport.h"
+#include "ProductTargets.h"
+#include "RepaymentDialog.h"
+#include "DefaultRangeDialog.h"
+#include "DebtStatisticsWindow.h"
+#include "SalesProductLookup.h"
+#include "RecordRange.h"
+#include "SalesProduct.h"
+#include "Sql.h"
+#include "MainWindow.h"
+#include "TypedSearch.h"
+#include "UserRights.h"
+#include "ui_MainWindow.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSqlQuery>
+
+namespace {
+const QString kReturnCaption = QStringLiteral("客户退货");
+const QString kSaleCaption = QStringLiteral("销售出货");
+const QString kStockHint = QStringLiteral("输入商品编码自动显示库存数");
+
+QStringList sortedOperatorNames()
+{
+    QStringList names{QStringLiteral("超级用户")};
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT userName FROM userinfo ORDER BY rowid"));
+    while (q.next())
+        names << q.value(0).toString();
+    names.sort();
+    return names;
+}
+}
+
+SalesPage::SalesPage(MainWindow &main, QWidget *parent)
+    : QWidget(parent)
+    , m_main(main)
+    , ui(new Ui::SalesPage)
+{
+    ui->setupUi(this);
+    for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
+        NumericFilter::install(e);
+    ui->dateDateEdit->setDate(Clock::get().today());
+    ui->customerBox->lineEdit()->setMaxLength(20);
+    ui->sellerBox->lineEdit()->setMaxLength(20);
+    ui->sellerBox->setInsertPolicy(QComboBox::NoInsert);
+    ui->salesGrid->setMultiSelect(true);
+
+    POPXSJL = new QMenu(this);
+    auto *rangeGroup = new QActionGroup(this);
+    const QStringList rangeNames = {QStringLiteral("全部记录"), QStringLiteral("今日记录"), QStringLiteral("本月记录"),
+                                    QStringLiteral("本年记录"), QStringLiteral("上月记录"), QStringLiteral("去年记录")};
+    const QStringList rangeObjects = {"qbxsjl", "jrxsjl", "byxsjl", "bnxsjl", "syxsjl", "qnxsjl"};
+    for (int i = 0; i < rangeNames.size(); ++i) {
+        QAction *a = POPXSJL->addAction(rangeNames.at(i));
+        a->setObjectName(rangeObjects.at(i));
+        a->setCheckable(true);
+        rangeGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] {
+            showRange(i);
+            // The check mark marks the default range; a range command does not move it.
+            const int stored = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("XSCHJL"), 0));
+            m_rangeItems.at(stored)->setChecked(true);
+        });
+        m_rangeItems << a;
+    }
+    // The seventh item sets the default range; it never takes the check mark.
+    POPXSJL->addSeparator();
+    QAction *xsmrfw = POPXSJL->addAction(QStringLiteral("设置销售界面默认显示记录范围"));
+    xsmrfw->setObjectName(QStringLiteral("xsmrfw"));
+    connect(xsmrfw, &QAction::triggered, this, &SalesPage::chooseDefaultRange);
+    ui->allRecordsButton->setMenu(POPXSJL);
+
+    Panel_find = new MovementQueryPanel(MovementListQuery::Side::Sales, this);
+    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), Panel_find);
+    connect(ui->searchButton, &QPushButton::clicked, this, &SalesPage::runSearch);
+    connect(Panel_find, &MovementQueryPanel::searchRequested, this, &SalesPage::runPanelSearch);
+    connect(Panel_find, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(Panel_find, &MovementQueryPanel::cancelled, this, [this] { ui->salesGrid->setFocus(); });
+    connect(Panel_find, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
+    auto *columnsMenu = new QMenu(this);
+    QAction *save = columnsMenu->addAction(QStringLiteral("保存列宽"));
+    save->setObjectName(QStringLiteral("MenuItem26"));
+    QAction *reset = columnsMenu->addAction(QStringLiteral("恢复初始列宽"));
+    reset->setObjectName(QStringLiteral("INITCOLUMN"));
+    ui->saveColumnWidthsButton->setMenu(columnsMenu);
+    connect(save, &QAction::triggered, this, &SalesPage::showSalesReturns);
+    connect(reset, &QAction::triggered, this, &SalesPage::resetColumns);
+    connect(ui->saveColumnWidthsButton, &QToolButton::clicked, this, &SalesPage::showSalesReturns);
+
+    connect(ui->allRecordsButton, &QToolButton::clicked, this, [this] { showRange(0); });
+    auto *repayMenu = new QMenu(this); // POPKHHK
+    QAction *repay = repayMenu->addAction(QStringLiteral("客户还款"));
+    repay->setObjectName(QStringLiteral("MenuItem8"));
+    connect(repay, &QAction::triggered, this, &SalesPage::openRepayment);
+    QAction *debts = repayMenu->addAction(QStringLiteral("客户欠款还款统计"));
+    debts->setObjectName(QStringLiteral("MKHQK"));
+    connect(debts, &QAction::triggered, this, &SalesPage::openCustomerDebts);
+    ui->repaymentButton->setMenu(repayMenu);
+    connect(ui->repaymentButton, &QToolButton::clicked, this, &SalesPage::openRepayment);
+    connect(ui->addCustomerButton, &QPushButton::clicked, this, &SalesPage::addCustomer);
+    connect(ui->findProductButton, &QPushButton::clicked, this, &SalesPage::findProduct);
+    m_printing = new MovementPrinting(m_main, *ui->salesGrid, m_shown, [this] { xssheetinit(); }, this);
+    ui->printButton->setMenu(m_printing->menu());
+    connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
+    connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
+    auto *excelMenu = new QMenu(this);
+    QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
+    import->setObjectName(QStringLiteral("MenuDREXECEL"));
+    auto importWorkbook = [this] {
+        if (openWorkbookImport(m_main))
+            showRange(0);
+    };
+    connect(import, &QAction::triggered, this, importWorkbook);
+    connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
+            [this] { exportGridToWorkbook(*ui->salesGrid, {m_shown.caption}); });
+    ui->workbookButton->setMenu(excelMenu);
+    // The button runs the import; its arrow opens the menu.
+    connect(ui->workbookButton, &QToolButton::clicked, this, importWorkbook);
+    ui->productCode->installEventFilter(this); // a double-click opens the lookup
+    connect(ui->partnersButton, &QPushButton::clicked, this, [this] { m_main.form().customersAction->trigger(); });
+    connect(ui->addButton, &QPushButton::clicked, this, &SalesPage::addRecord);
+    connect(ui->editButton, &QPushButton::clicked, this, &SalesPage::editRecord);
+    connect(ui->deleteButton, &QPushButton::clicked, this, &SalesPage::deleteRecords);
+    connect(ui->salesGrid, &DataGrid::rowClicked, this, [this](int row) { salesGridRowClicked(row); });
+
+    connect(ui->priceEdit, &QLineEdit::textChanged, this, [this] { amountChange(true); });
+    connect(ui->quantityEdit, &QLineEdit::textChanged, this, [this] { amountChange(false); });
+    connect(FieldExitWatcher::of(ui->priceEdit), &FieldExitWatcher::exited, this, &SalesPage::priceEditLeft);
+    connect(ui->paidEdit, &QLineEdit::textChanged, this, &SalesPage::paidEditChanged);
+    connect(ui->totalEdit, &QLineEdit::textChanged, this, &SalesPage::paidEditChanged);
+    for (QWidget *w : {static_cast<QWidget *>(ui->owedLabel), static_cast<QWidget *>(ui->owedCaptionLabel), static_cast<QWidget *>(ui->paidLabel)})
+        w->installEventFilter(this);
+
+    connect(ui->productCode, &QLineEdit::textChanged, this, &SalesPage::productCodeChanged);
+    connect(ui->productSpec, &QComboBox::currentTextChanged, this, &SalesPage::productSpecChanged);
+    m_customerSearch = new TypedSearch(
+        ui->customerBox,
+        [](const QString &t) {
+            QStringList names = PartnerNames::search(PartnerNames::Kind::Customer, t);
+            names.sort();
+            return names;
+        },
+        [] {
+            QStringList names = PartnerNames::all(PartnerNames::Kind::Customer);
+            names.sort();
+            return names;
+        });
+    connect(ui->customerBox, &QComboBox::editTextChanged, this, &SalesPage::customerBoxChanged);
+
+    setupKeys();
+
+    Ui::MainWindow &f = m_main.form();
+    connect(f.salesAction, &QAction::triggered, this, &SalesPage::showSales);
+    connect(f.salesReturnAction, &QAction::triggered, this, &SalesPage::showCustomerReturn);
+    connect(f.customerReturnAction, &QAction::triggered, this, &SalesPage::showCustomerReturn);
+    connect(&m_main, &MainWindow::pageActivated, this, [this, &f](QWidget *page) {
+        if (page == f.salesTab)
+            salesTabShown();
+    });
+}
+
+SalesPage::~SalesPage()
+{
+    delete ui;
+}
+
+void SalesPage::setupKeys()
+{
+    xskeys = new FunctionKeyDispatcher(this);
+    xskeys->bind(Qt::Key_F2, ui->addButton);
+    xskeys->bind(Qt::Key_F3, ui->deleteButton);
+    xskeys->bind(Qt::Key_F4, ui->editButton);
+    xskeys->bind(Qt::Key_F5, ui->searchButton);
+    xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
+    xskeys->bind(Qt::Key_F7, ui->repaymentButton);
+    xskeys->bind(Qt::Key_F8, ui->workbookButton);
+    xskeys->bind(Qt::Key_F9, ui->printButton);
+    xskeys->bind(Qt::Key_F10, ui->designReportButton);
+    xskeys->bind(Qt::Key_F11, ui->findProductButton);
+    xskeys->bind(Qt::Key_F12, ui->addCustomerButton);
+    xskeys->attach({ui->productCode, ui->productSpec, ui->quantityEdit, ui->priceEdit,
+                    ui->totalEdit, ui->paidEdit, ui->dateDateEdit, ui->customerBox, ui->sellerBox, ui->memoEdit,
+                    ui->salesGrid, ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton, ui->partnersButton,
+                    ui->workbookButton, ui->addCustomerButton, ui->printButton, ui->designReportButton});
+
+    auto *chain = new EnterChain(this);
+    chain->add({ui->productCode, ui->priceEdit});
+    // A hidden paid box (return mode) is skipped: the total moves to the customer.
+    chain->add({ui->productSpec, ui->quantityEdit, ui->priceEdit, ui->totalEdit, ui->paidEdit,
+                ui->customerBox, ui->dateDateEdit, ui->sellerBox, ui->memoEdit});
+}
+
+bool SalesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->productCode && event->type() == QEvent::MouseButtonDblClick) {
+        findProduct();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease
+        && (watched == ui->owedLabel || watched == ui->owedCaptionLabel || watched == ui->paidLabel)) {
+        explainOwed();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool SalesPage::returnMode() const
+{
+    return m_main.salesMode() == 2;
+}
+
+bool SalesPage::showingReturnCaptions() const
+{
+    return ui->quantityLabel->text() == QStringLiteral("退货数量");
+}
+
+void SalesPage::setReturnCaptions(bool r)
+{
+    ui->priceLabel->setText(r ? QStringLiteral("退货单价") : QStringLiteral("销售单价"));
+    ui->quantityLabel->setText(r ? QStringLiteral("退货数量") : QStringLiteral("出货数量"));
+    ui->dateLabel->setText(r ? QStringLiteral("退货日期") : QStringLiteral("出货日期"));
+    ui->sellerLabel->setText(r ? QStringLiteral("退货人") : QStringLiteral("出货人"));
+}
+
+// ---- modes
+
+void SalesPage::showSales()
+{
+    showSalesMode();
+}
+
+void SalesPage::showSalesMode()
+{
+    ui->totalPanel->show();
+    Ui::MainWindow &f = m_main.form();
+    const bool wasReturn = m_main.activePage() == f.salesTab && ui->salesGroup->title() == kReturnCaption;
+    m_main.setSalesMode(1);
+    if (wasReturn)
+        xssheetinit();
+    ui->salesGroup->setTitle(kSaleCaption);
+    setReturnCaptions(false);
+    Panel_find->setReturnMode(false);
+    if (!permitCommand(m_main.userRights().ckright))
+        return;
+    if (m_main.activePage() != f.salesTab)
+        m_main.activatePage(f.salesTab);
+}
+
+void SalesPage::showCustomerReturn()
+{
+    if (!permitCommand(m_main.userRights().ckright))
+        return;
+    ui->totalPanel->hide();
+    Ui::MainWindow &f = m_main.form();
+    if (m_main.activePage() != f.salesTab)
+        m_main.activatePage(f.salesTab);
+    ui->totalPanel->hide();
+    m_main.setSalesMode(2);
+    xssheetinit();
+    ui->salesGroup->setTitle(kReturnCaption);
+    setReturnCaptions(true);
+    Panel_find->setReturnMode(true);
+}
+
+void SalesPage::salesTabShown()
+{
+    m_main.setPurchaseMode(0);
+    m_main.setSalesMode(1);
+    ui->totalPanel->show();
+    ui->salesGroup->setTitle(kSaleCaption);
+    setReturnCaptions(false);
+    Panel_find->setReturnMode(false);
+    xssheetinit();
+}
+
+void SalesPage::xssheetinit()
+{
+    try {
+        NoNegativeStock = Sql::scalar(QStringLiteral("SELECT fkc FROM cjyhpwd LIMIT 1")).toInt() != 0;
+        ui->customerDebtLabel->clear();
+        ui->customerBox->lineEdit()->setStyleSheet(QStringLiteral("color: black;"));
+        QStringList customers = PartnerNames::all(PartnerNames::Kind::Customer);
+        customers.sort();
+        {
+            const QSignalBlocker blocker(ui->customerBox);
+            const QString text = ui->customerBox->currentText();
+            ui->customerBox->clear();
+            ui->customerBox->addItems(customers);
+            ui->customerBox->setEditText(text);
+        }
+        {
+            const QSignalBlocker blocker(ui->sellerBox);
+            ui->sellerBox->clear();
+            ui->sellerBox->addItems(sortedOperatorNames());
+        }
+        ui->sellerBox->setEditText(m_main.currentUserName());
+        ui->sellerBox->setEnabled(!m_main.userRights().ggyhright);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+    }
+    clearEntry(true);
+    ui->customerBox->setEditText(QString());
+    ui->paidLabel->setText(QStringLiteral("已付金额"));
+    ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
+    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("XSCHJL"), 0));
+    m_rangeItems.at(range)->setChecked(true);
+    showRange(range);
+    ui->deleteButton->setEnabled(false);
+    ui->stockLabel->setText(kStockHint);
+    ui->stockLabel->setStyleSheet(QString());
+}
+
+// ---- list
+
+void SalesPage::showRange(int range)
+{
+    const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
+    MovementListQuery::Request request;
+    request.year = a.year;
+    request.month = a.month;
+    showList(request);
+}
+
+// Every list load: the page's mode, kind and own-rows restriction, then the
+// list; a loaded list closes the query panel.
+void SalesPage::showList(MovementListQuery::Request request)
+{
+    m_main.setSelectedRecordId(QString());
+    request.side = MovementListQuery::Side::Sales;
+    request.returnMode = returnMode();
+    request.withReturns = m_withReturns;
+    if (m_main.userRights().Nockqtyhright)
+        request.ownRowsOf = m_main.currentUserName();
+    ui->listGroup->setTitle(MovementListLoader::load(*ui->salesGrid, request, &m_shown));
+    if (m_shown.valid)
+        Panel_find->hide();
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
+    if (isVisible() && ui->entryPanel->isEnabled())
+        ui->productCode->setFocus();
+}
+
+void SalesPage::runSearch()
+{
+    Panel_find->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+}
+
+void SalesPage::runPanelSearch()
+{
+    // A month or year that is not a number is reported; the panel stays open.
+    if (!Panel_find->period()->check())
+        return;
+    MovementListQuery::Request request;
+    request.search = Panel_find->search();
+    showList(request);
+}
+
+void SalesPage::chooseDefaultRange()
+{
+    if (!runDefaultRangeDialog(this, false))
+        return;
+    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("XSCHJL"), 0));
+    m_rangeItems.at(range)->setChecked(true);
+    showRange(range);
+}
+
+void SalesPage::findProduct()
+{
+    openSalesLookup(this,
+                    std::make_unique<SalesBoxes>(ui->productCode, ui->productClass, ui->productName,
+                                                 ui->productSpec),
+                    [this] { m_main.form().purchaseAction->trigger(); });
+}
+
+void SalesPage::openRepayment()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    if (runRepaymentDialog(this, Repayment::Mode::Customer, m_main.currentUserName(), m_main.userRights().ggyhright))
+        xssheetinit();
+}
+
+void SalesPage::openCustomerDebts()
+{
+    if (!permitChange(!m_main.userRights().NoHKright))
+        return;
+    showDebtStatistics(&m_main, false, m_main.currentUserName(), m_main.userRights().ggyhright,
+                       m_main.userRights().Noeditright, true);
+}
+
+void SalesPage::addCustomer()
+{
+    quickAddPartnerInto(ui->customerBox, PartnerNames::Kind::Customer, m_main.currentUserName());
+}
+
+void SalesPage::showSalesReturns()
+{
+    saveColumnLayout(*ui->salesGrid, MovementListLoader::layoutFile(MovementListQuery::Side::Sales, returnMode()));
+}
+
+void SalesPage::resetColumns()
+{
+    ColumnLayout::setDefaultWidths(*ui->salesGrid, ColumnLayout::kMovementWidths);
+    showSalesReturns();
+}
+
+// ---- row click
+
+void SalesPage::salesGridRowClicked(int row)
+{
+    const DataGrid &grid = *ui->salesGrid;
+    auto text = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toString(); };
+    auto number = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toDouble(); };
+    if (text("商品编码").isEmpty())
+        return;
+    ui->productCode->setText(text("商品编码"));
+    ui->productClass->setText(text("商品大类"));
+    ui->productName->setText(text("商品名称"));
+    const QString spec = text("商品规格");
+    const int specIndex = spec.isEmpty() ? 0 : ui->productSpec->findText(spec);
+    if (specIndex >= 0 && specIndex < ui->productSpec->count())
+        ui->productSpec->setCurrentIndex(specIndex);
+    ui->memoEdit->setText(text("备注"));
+    ui->customerBox->setEditText(text("客户"));
+    auto setDate = [this](const QString &iso) {
+        const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
+        ui->dateDateEdit->setDate(d.isValid() ? d : Clock::get().today());
+    };
+    if (returnMode()) {
+        ui->priceEdit->setText(NumberText::general(number("退货单价")));
+        ui->quantityEdit->setText(NumberText::general(number("退货数量")));
+        ui->totalEdit->setText(NumberText::general(number("退货合计")));
+        setDate(text("退货日期"));
+        ui->sellerBox->setEditText(text("退货人"));
+    } else {
+        const bool isReturnRow = number("出货数量") < 0;
+        setReturnCaptions(isReturnRow);
+        ui->paidLabel->setText(isReturnRow ? QStringLiteral("实际退还金额") : QStringLiteral("已付金额"));
+        ui->owedCaptionLabel->setText(isReturnRow ? QStringLiteral("退货抵消欠款") : QStringLiteral("欠款金额"));
+        auto shown = [isReturnRow](double x) { return NumberText::general(isReturnRow ? std::fabs(x) : x); };
+        ui->priceEdit->setText(shown(number("出货单价")));
+        ui->quantityEdit->setText(shown(number("出货数量")));
+        ui->totalEdit->setText(shown(number("合计")));
+        ui->paidEdit->setText(shown(number("已付金额")));
+        ui->owedLabel->setText(shown(number("欠款金额")));
+        setDate(text("出货日期"));
+        ui->sellerBox->setEditText(text("出货人"));
+    }
+    showCustomerDebt();
+    ui->deleteButton->setEnabled(true);
+    ui->editButton->setEnabled(true);
+    m_main.setSelectedRecordId(text("id"));
+}
+
+void SalesPage::clearEntry(bool)
+{
+    ui->productClass->clear();
+    ui->productName->clear();
+    ui->productCode->clear();
+    {
+        const QSignalBlocker blocker(ui->productSpec);
+        ui->productSpec->clear();
+    }
+    ui->priceEdit->clear();
+    ui->quantityEdit->setText(QStringLiteral("1"));
+    ui->dateDateEdit->setDate(Clock::get().today());
+    ui->memoEdit->clear();
+    ui->totalEdit->clear();
+    ui->paidEdit->clear();
+    ui->owedLabel->setText(QStringLiteral("0"));
+}
+
+void SalesPage::clearSalesEntry()
+{
+    clearEntry(false);
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
+    Panel_find->hide();
+    if (isVisible() && ui->entryPanel->isEnabled())
+        ui->productCode->setFocus();
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include "MovementListLoader.h"
+
+#include <QWidget>
+
+namespace Ui {
+class SalesPage;
+}
+class QAction;
+class QMenu;
+class MainWindow;
+class TypedSearch;
+class FunctionKeyDispatcher;
+class MovementQueryPanel;
+class MovementPrinting;
+
+// The sales page (销售出货 / 客户退货), driven by the product code: the code
+// brings class, name, specs, the last selling price and the stock; the customer
+// brings the debt. SalesMode 1 records sales, 2 returns (rows of ypck with a
+// negative quantity and total).
+class SalesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SalesPage(MainWindow &main, QWidget *parent = nullptr);
+    ~SalesPage() override;
+
+    Ui::SalesPage &form() { return *ui; }
+    const QString &salesStockText() const { return SalesStockText; }
+    bool noNegativeStock() const { return NoNegativeStock; }
+    const MovementListLoader::Shown &shownList() const { return m_shown; }
+    TypedSearch *customerSearch() const { return m_customerSearch; }
+    FunctionKeyDispatcher *keys() const { return xskeys; }
+    MovementQueryPanel *findPanel() const { return Panel_find; }
+    MovementPrinting *printing() const { return m_printing; }
+
+public slots:
+    void showSalesMode();    // sale mode
+    void showSales();
+    void showCustomerReturn(); // return mode
+    void salesTabShown();
+    void xssheetinit();
+    void addRecord();
+    void editRecord();
+    void deleteRecords();
+    void salesGridRowClicked(int row);
+    void openRepayment();        // customer repayment
+    void openCustomerDebts();          // customer debt statistics
+    void chooseDefaultRange();         // default record range
+    void findProduct();      // product lookup
+    void addCustomer(); // quick add of a customer
+    void showSalesReturns(); // save the column widths
+    void resetColumns(); // back to the default widths
+    void showRange(int range);
+    void clearSalesEntry();
+    // The query panel: open it, and search with its conditions.
+    void runSearch();
+    void runPanelSearch();
+
+private:
+    void productCodeChanged();
+    void productSpecChanged();
+    void customerBoxChanged();
+    void showSalesStock();
+    void showCustomerDebt();
+    void writeLastSalePrice(bool customerForm);
+
+    bool testAmountBox(bool price);
+    void amountChange(bool price);
+    void priceEditLeft();
+    void paidEditChanged();
+    void explainOwed();
+
+    void setReturnCaptions(bool returnCaptions);
+    bool showingReturnCaptions() const;
+    bool returnMode() const;
+    void clearEntry(bool keepButtons);
+    void setupKeys();
+    void showList(MovementListQuery::Request request);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    MainWindow &m_main;
+    Ui::SalesPage *ui;
+    TypedSearch *m_customerSearch = nullptr;
+    FunctionKeyDispatcher *xskeys = nullptr;
+    MovementQueryPanel *Panel_find = nullptr;
+    MovementPrinting *m_printing = nullptr;
+    QMenu *POPXSJL = nullptr;
+    QList<QAction *> m_rangeItems;
+    QString SalesStockText;
+    bool NoNegativeStock = false;
+    MovementListLoader::Shown m_shown;
+    bool m_withReturns = false; // the query panel's "sales and returns together"
+};

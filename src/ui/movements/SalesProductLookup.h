@@ -1,0 +1,78 @@
+#pragma once
+#include "ProductLookupQueries.h"
+#include "ProductTargets.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class SalesProductLookup;
+}
+
+// The sales lookup (商品编码查询), modal. A product is chosen by the cascade
+// class -> name -> spec -> code (each choice selects the first item of the
+// next list), by typing a code (class and name follow), or by taking a row of
+// the searchable grid. Confirming a chosen product writes its code into the
+// sales page and selects its spec there; confirming without one searches the
+// grid with the four boxes as patterns and asks the user to pick a row.
+//
+// Keys in every control: Esc closes, Enter confirms, F2 class box, F5 search
+// box, F6 the grid (its current row is taken). A row click, moving the grid's
+// current row and every reload of the grid take that row into the boxes; a
+// double click confirms.
+class SalesProductLookup : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SalesProductLookup(QWidget *parent = nullptr);
+    ~SalesProductLookup() override;
+
+    Ui::SalesProductLookup &form() { return *ui; }
+    // Where a confirmed product goes; the window keeps it.
+    void setTarget(std::unique_ptr<SalesProductTarget> target);
+
+    // The four boxes hold a product taken from the lists or the grid; cleared
+    // whenever the code text changes.
+    bool ProductChosen = false;
+    ProductLookup::Product boxes() const;
+
+    // Every opening: nothing chosen, the whole product list, empty boxes and
+    // search text, the class list filled, the focus in the search box.
+    void prepareOnShow();
+    // The cascade: a class, name or spec picked from its list.
+    void productClassClicked();
+    void productNameClicked();
+    void productSpecClicked();
+    // The code text changed.
+    void productCodeChanged();
+    // A grid row becomes the product in the boxes.
+    void takeRow(int row);
+    // The search box changed: the grid shows the products containing its text.
+    void searchEditChanged();
+    void confirm();
+    void closeWindow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool loadGrid(const ProductLookup::GridQuery &query);
+    void clearBoxes();
+    void focusGrid();
+
+    Ui::SalesProductLookup *ui;
+    std::unique_ptr<SalesProductTarget> m_target;
+    bool m_loading = false;
+};
+
+// The sales page's "查找商品(F11)" and the double click on its code box. With
+// no purchase stored yet there is nothing to look up: the user is asked
+// whether to open the purchase entry instead, and openPurchaseEntry runs on
+// Yes. Otherwise the one sales lookup (created on first use, over page's
+// window) is shown modally, writing into target.
+void openSalesLookup(QWidget *page, std::unique_ptr<SalesProductTarget> target,
+                     const std::function<void()> &openPurchaseEntry);
+// The lookup, or nullptr before the first use.
+SalesProductLookup *salesLookup();

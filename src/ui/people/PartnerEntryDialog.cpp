@@ -1,0 +1,139 @@
+#include "PartnerEntryDialog.h"
+#include "ui_PartnerEntryDialog.h"
+
+#include "Messages.h"
+#include "PartnerFields.h"
+#include "Schema.h"
+#include "Sql.h"
+#include "UserNames.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShowEvent>
+
+namespace {
+
+void setLimit(QLineEdit *edit, const char *column)
+{
+    edit->setMaxLength(Schema::maxLength(QStringLiteral("KhGHS"), QString::fromLatin1(column)));
+}
+
+}
+
+PartnerEntryDialog::PartnerEntryDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::PartnerEntryDialog)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    setLimit(ui->shortNameEdit, "Peocode");
+    setLimit(ui->contactEdit, "PeoContPeoname");
+    setLimit(ui->phoneEdit, "PeoTel");
+    setLimit(ui->mobileEdit, "Peomobil");
+    setLimit(ui->addressEdit, "PeoAddr");
+    setLimit(ui->companyEdit, "PeoCompanyname");
+    setLimit(ui->emailEdit, "PeoEmail");
+    setLimit(ui->faxEdit, "Peofax");
+    setLimit(ui->postcodeEdit, "Peopostcode");
+    setLimit(ui->salespersonBox->lineEdit(), "Peoywy");
+    setLimit(ui->webSiteEdit, "Peowww");
+    setLimit(ui->qqEdit, "PeoQQ");
+    setLimit(ui->jobBox->lineEdit(), "Peojob");
+    setLimit(ui->memoEdit, "PeoMemo");
+
+    connect(ui->saveButton, &QPushButton::clicked, this, &PartnerEntryDialog::saveEntry);
+    connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *child : findChildren<QWidget *>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            child->installEventFilter(this);
+}
+
+PartnerEntryDialog::~PartnerEntryDialog()
+{
+    delete ui;
+}
+
+QString PartnerEntryDialog::shortName() const
+{
+    return ui->shortNameEdit->text().trimmed();
+}
+
+void PartnerEntryDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        prepareOnShow();
+}
+
+bool PartnerEntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            saveEntry();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PartnerEntryDialog::prepareOnShow()
+{
+    for (QLineEdit *edit : {ui->shortNameEdit, ui->contactEdit, ui->phoneEdit, ui->mobileEdit, ui->addressEdit,
+                            ui->companyEdit, ui->emailEdit, ui->faxEdit, ui->postcodeEdit, ui->webSiteEdit,
+                            ui->qqEdit, ui->memoEdit})
+        edit->clear();
+    ui->sexBox->setCurrentIndex(-1);
+    ui->jobBox->setCurrentIndex(-1);
+    ui->jobBox->setEditText(QString());
+
+    ui->salespersonBox->clear();
+    try {
+        ui->salespersonBox->addItems(UserNames::withSuperUser());
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message(), QStringLiteral("提示"));
+    }
+    ui->salespersonBox->setCurrentIndex(-1);
+    ui->salespersonBox->setEditText(CurrentUserName);
+    // Only the super user may file a partner under someone else.
+    ui->salespersonBox->setEnabled(CurrentUserName == QStringLiteral("超级用户"));
+
+    const QString kind = PartnerKindName();
+    ui->shortNameLabel->setText(kind + QStringLiteral("简称（必填）"));
+    ui->contactLabel->setText(kind + QStringLiteral("姓名"));
+    ui->companyLabel->setText(kind + QStringLiteral("公司名"));
+    ui->shortNameEdit->setFocus();
+}
+
+PartnerRecords::Partner PartnerEntryDialog::partner() const
+{
+    return partnerFromFields(*ui);
+}
+
+void PartnerEntryDialog::saveEntry()
+{
+    const QString kind = PartnerKindName();
+    const QString name = shortName();
+    if (name.isEmpty()) {
+        Messages::get().box(kind + QStringLiteral("名称不能为空！"), QStringLiteral("提示"));
+        ui->shortNameEdit->setFocus();
+        return;
+    }
+    try {
+        if (PartnerRecords::nameTaken(PartnerType, name)) {
+            Messages::get().dialog(QStringLiteral("该") + kind + QStringLiteral("简称已被使用,请重新输入另外一个") + kind
+                                   + QStringLiteral("简称"));
+            return;
+        }
+        PartnerRecords::add(PartnerType, partner());
+    } catch (const Sql::Error &) {
+        Messages::get().box(QStringLiteral("数据处理失败！"), QStringLiteral("提示"));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,398 @@
+#include "PartnersPage.h"
+#include "ui_PartnersPage.h"
+
+#include "Clock.h"
+#include "ColumnLayout.h"
+#include "EnterChain.h"
+#include "ExcelImportLauncher.h"
+#include "Grid.h"
+#include "GroupSmsWindow.h"
+#include "KeyDispatcher.h"
+#include "Messages.h"
+#include "PartnerFields.h"
+#include "Schema.h"
+#include "Sql.h"
+#include "MainWindow.h"
+#include "UserNames.h"
+#include "ui_MainWindow.h"
+
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+void tell(const QString &text)
+{
+    Messages::get().box(text, QStringLiteral("提示"));
+}
+
+void setLimit(QLineEdit *edit, const char *column)
+{
+    edit->setMaxLength(Schema::maxLength(QStringLiteral("KhGHS"), QString::fromLatin1(column)));
+}
+
+// The list's fifteen value fields by their position in the list (1 to 15).
+QString listField(PartnerNames::Kind kind, int position)
+{
+    static const QStringList fields = {QString(), QStringLiteral("主联系人"), QStringLiteral("公司名"),
+                                       QStringLiteral("联系电话"), QStringLiteral("手机"), QStringLiteral("电子邮箱"),
+                                       QStringLiteral("传真"), QStringLiteral("通讯地址"), QStringLiteral("邮编"),
+                                       QStringLiteral("性别"), QStringLiteral("职务"), QStringLiteral("QQMSN"),
+                                       QStringLiteral("网址"), QStringLiteral("业务员"), QStringLiteral("备注")};
+    return position == 1 ? PartnerNames::kindWord(kind) + QStringLiteral("简称") : fields.value(position - 1);
+}
+
+}
+
+PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
+    : QWidget(parent)
+    , m_window(window)
+    , ui(new Ui::PartnersPage)
+{
+    ui->setupUi(this);
+    ui->searchPanel->hide();
+    ui->sexBox->setCurrentIndex(0);
+    ui->jobBox->setCurrentIndex(0);
+
+    setLimit(ui->shortNameEdit, "Peocode");
+    setLimit(ui->contactEdit, "PeoContPeoname");
+    setLimit(ui->companyEdit, "PeoCompanyname");
+    setLimit(ui->phoneEdit, "PeoTel");
+    setLimit(ui->mobileEdit, "Peomobil");
+    setLimit(ui->emailEdit, "PeoEmail");
+    setLimit(ui->faxEdit, "Peofax");
+    setLimit(ui->addressEdit, "PeoAddr");
+    setLimit(ui->postcodeEdit, "Peopostcode");
+    setLimit(ui->sexBox->lineEdit(), "Peosex");
+    setLimit(ui->jobBox->lineEdit(), "Peojob");
+    setLimit(ui->qqEdit, "PeoQQ");
+    setLimit(ui->webSiteEdit, "Peowww");
+    setLimit(ui->salespersonBox->lineEdit(), "Peoywy");
+    setLimit(ui->memoEdit, "PeoMemo");
+
+    connect(ui->addButton, &QPushButton::clicked, this, &PartnersPage::addRecord);
+    connect(ui->deleteButton, &QPushButton::clicked, this, &PartnersPage::deleteRecords);
+    connect(ui->editButton, &QPushButton::clicked, this, &PartnersPage::editRecord);
+    connect(ui->showAllButton, &QPushButton::clicked, this, &PartnersPage::showAllRecords);
+    connect(ui->searchAllButton, &QPushButton::clicked, this, &PartnersPage::showAllRecords);
+    connect(ui->openSearchButton, &QPushButton::clicked, this, &PartnersPage::openSearch);
+    connect(ui->searchButton, &QPushButton::clicked, this, &PartnersPage::runSearch);
+    connect(ui->cancelSearchButton, &QPushButton::clicked, this, &PartnersPage::cancelSearch);
+    connect(ui->printButton, &QPushButton::clicked, this, &PartnersPage::printList);
+    connect(ui->partnersGrid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { partnersGridRowClicked(row); });
+    // The one group SMS window of the main window, as the menu opens it.
+    connect(ui->groupSmsButton, &QPushButton::clicked, this, [this] { GroupSmsWindow::open(&m_window); });
+
+    // PopEXCEL: the import of this kind of partner; all records again after it.
+    auto *popExcel = new QMenu(this);
+    QAction *import = popExcel->addAction(QStringLiteral("导入EXCEL"));
+    import->setObjectName(QStringLiteral("MenuDREXECEL"));
+    connect(import, &QAction::triggered, this, [this] {
+        if (openWorkbookImport(m_window))
+            showAllRecords();
+    });
+    ui->workbookButton->setMenu(popExcel);
+
+    auto *khglkeys = new FunctionKeyDispatcher(this);
+    khglkeys->bind(Qt::Key_F2, ui->addButton);
+    khglkeys->bind(Qt::Key_F3, ui->deleteButton);
+    khglkeys->bind(Qt::Key_F4, ui->editButton);
+    khglkeys->bind(Qt::Key_F5, ui->showAllButton);
+    khglkeys->bind(Qt::Key_F6, ui->openSearchButton);
+    khglkeys->bind(Qt::Key_F7, [this] { ui->workbookButton->showMenu(); });
+    khglkeys->bind(Qt::Key_F8, ui->printButton);
+    khglkeys->attach({ui->shortNameEdit, ui->phoneEdit, ui->companyEdit, ui->addressEdit, ui->memoEdit,
+                      ui->contactEdit, ui->mobileEdit, ui->sexBox, ui->emailEdit, ui->webSiteEdit,
+                      ui->postcodeEdit, ui->salespersonBox, ui->jobBox, ui->qqEdit, ui->faxEdit, ui->partnersGrid,
+                      ui->addButton, ui->deleteButton, ui->editButton, ui->showAllButton, ui->openSearchButton, ui->workbookButton,
+                      ui->printButton});
+
+    auto *khfindkeys = new FunctionKeyDispatcher(this);
+    khfindkeys->bind(Qt::Key_F5, ui->searchAllButton);
+    khfindkeys->bind(Qt::Key_F6, ui->searchButton);
+    khfindkeys->bind(Qt::Key_Escape, ui->cancelSearchButton);
+    khfindkeys->attach(ui->searchEdit);
+
+    auto *chain = new EnterChain(this);
+    chain->add({ui->shortNameEdit, ui->phoneEdit, ui->companyEdit, ui->addressEdit, ui->memoEdit,
+                ui->contactEdit, ui->mobileEdit, ui->sexBox, ui->emailEdit, ui->webSiteEdit, ui->postcodeEdit,
+                ui->salespersonBox, ui->jobBox, ui->qqEdit, ui->faxEdit});
+}
+
+PartnersPage::~PartnersPage()
+{
+    delete ui;
+}
+
+QString PartnersPage::layoutFile(PartnerNames::Kind kind)
+{
+    switch (kind) {
+    case PartnerNames::Kind::Supplier:
+        return QStringLiteral("ghscolumn.ini");
+    case PartnerNames::Kind::Other:
+        return QStringLiteral("wldwcolumn.ini");
+    case PartnerNames::Kind::Customer:
+        break;
+    }
+    return QStringLiteral("khcolumn.ini");
+}
+
+void PartnersPage::openKind(PartnerNames::Kind kind)
+{
+    if (!permitCommand(m_window.userRights().khglright))
+        return;
+    m_kind = kind;
+    m_window.activatePage(m_window.form().partnersTab);
+    partnersTabShown();
+    showAllRecords();
+}
+
+void PartnersPage::partnersTabShown()
+{
+    const QString kind = PartnerKindName();
+    ui->salespersonBox->clear();
+    try {
+        ui->salespersonBox->addItems(UserNames::withSuperUser());
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+    }
+    ui->salespersonBox->setCurrentIndex(-1);
+    ui->salespersonBox->setEditText(m_window.currentUserName());
+    ui->salespersonBox->setEnabled(!m_window.userRights().ggyhright);
+    ui->deleteButton->setEnabled(false);
+    ui->editButton->setEnabled(false);
+
+    ui->shortNameLabel->setText(kind + QStringLiteral("名称(必填)"));
+    ui->listCaption->setText(kind + QStringLiteral("清单"));
+    ui->partnersGroup->setTitle(kind + QStringLiteral("管理"));
+    ui->contactLabel->setText(kind + QStringLiteral("姓名"));
+    ui->companyLabel->setText(kind + QStringLiteral("公司名"));
+    m_window.setPageCaption(m_window.form().partnersTab, kind + QStringLiteral("管理"));
+}
+
+bool PartnersPage::showRows(const QString &findText)
+{
+    const UserRightFlags &rights = m_window.userRights();
+    const PartnerRecords::Statement s =
+        PartnerRecords::list(m_kind, findText, rights.Nockqtyhright, m_window.currentUserName());
+    DataGrid *grid = ui->partnersGrid;
+    try {
+        grid->setQuery(s.sql, s.binds, QStringLiteral("peoid"));
+    } catch (const Sql::Error &e) {
+        tell(e.message());
+        return false;
+    }
+    m_window.setSelectedRecordId(QString());
+    grid->hideColumns({QStringLiteral("peoid"), QStringLiteral("peotype")});
+    restoreColumnLayout(*grid, layoutFile(m_kind), ColumnLayout::kPartnerWidths);
+    return true;
+}
+
+void PartnersPage::emptyEntryTexts()
+{
+    for (QLineEdit *edit : {ui->shortNameEdit, ui->contactEdit, ui->companyEdit, ui->mobileEdit, ui->faxEdit,
+                            ui->webSiteEdit, ui->postcodeEdit, ui->phoneEdit, ui->emailEdit, ui->qqEdit,
+                            ui->addressEdit, ui->memoEdit})
+        edit->clear();
+}
+
+void PartnersPage::showAllRecords()
+{
+    showRows(QString());
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
+    ui->searchPanel->hide();
+    emptyEntryTexts();
+    if (isEnabled() && ui->partnersGroup->isEnabled())
+        ui->shortNameEdit->setFocus();
+}
+
+void PartnersPage::openSearch()
+{
+    if (!ui->searchPanel->isHidden())
+        return;
+    const QString kind = PartnerKindName();
+    ui->searchGroup->setTitle(kind + QStringLiteral("查询"));
+    ui->searchHintText->setPlainText(QStringLiteral("您可以输入") + kind + QStringLiteral("名称，电话，电子邮件，QQ/MSN，") + kind
+                                 + QStringLiteral("姓名，") + kind + QStringLiteral("公司名，地址，备注等内容进行查询"));
+    ui->searchPanel->show();
+    ui->searchEdit->setFocus();
+}
+
+void PartnersPage::runSearch()
+{
+    if (!showRows(ui->searchEdit->text()))
+        return;
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
+    emptyEntryTexts();
+    ui->searchPanel->hide();
+}
+
+void PartnersPage::cancelSearch()
+{
+    ui->searchPanel->hide();
+    ui->partnersGrid->view()->setFocus();
+}
+
+void PartnersPage::partnersGridRowClicked(int row)
+{
+    DataGrid *grid = ui->partnersGrid;
+    auto text = [&](int position) { return grid->value(row, listField(m_kind, position)).toString().trimmed(); };
+    ui->shortNameEdit->setText(text(1));
+    ui->contactEdit->setText(text(2));
+    ui->companyEdit->setText(text(3));
+    ui->phoneEdit->setText(text(4));
+    ui->mobileEdit->setText(text(5));
+    ui->emailEdit->setText(text(6));
+    ui->faxEdit->setText(text(7));
+    ui->addressEdit->setText(text(8));
+    ui->postcodeEdit->setText(text(9));
+    ui->sexBox->setEditText(text(10));
+    ui->jobBox->setEditText(text(11));
+    ui->qqEdit->setText(text(12));
+    ui->webSiteEdit->setText(text(13));
+    ui->salespersonBox->setEditText(text(14));
+    ui->memoEdit->setText(text(15));
+    ui->deleteButton->setEnabled(true);
+    ui->editButton->setEnabled(true);
+    m_window.setSelectedRecordId(grid->value(row, QStringLiteral("peoid")).toString());
+}
+
+PartnerRecords::Partner PartnersPage::entry() const
+{
+    return partnerFromFields(*ui);
+}
+
+namespace {
+
+QString duplicateText(const QString &kind)
+{
+    return QStringLiteral("该") + kind + QStringLiteral("简称已被使用,请重新输入另外一个") + kind + QStringLiteral("简称");
+}
+
+}
+
+void PartnersPage::addRecord()
+{
+    const QString kind = PartnerKindName();
+    const QString name = ui->shortNameEdit->text().trimmed();
+    if (name.isEmpty()) {
+        tell(kind + QStringLiteral("名称不能为空！"));
+        return;
+    }
+    PartnerRecords::Partner p = entry();
+    // A user who may not change the operator files partners under the own name.
+    if (m_window.userRights().ggyhright)
+        p.salesperson = m_window.currentUserName();
+    try {
+        if (PartnerRecords::nameTaken(m_kind, name)) {
+            Messages::get().dialog(duplicateText(kind));
+            return;
+        }
+        PartnerRecords::add(m_kind, p);
+    } catch (const Sql::Error &) {
+        tell(QStringLiteral("数据处理失败！"));
+        return;
+    }
+    tell(kind + QStringLiteral("增加成功"));
+    showAllRecords();
+}
+
+void PartnersPage::editRecord()
+{
+    const QString kind = PartnerKindName();
+    if (m_window.userRights().Noeditright) {
+        ui->editButton->setEnabled(false);
+        permitChange(false);
+        return;
+    }
+    const QString selected = m_window.selectedRecordId();
+    if (selected.isEmpty()) {
+        tell(QStringLiteral("请选择您要修改的记录。"));
+        return;
+    }
+    const QString name = ui->shortNameEdit->text().trimmed();
+    if (name.isEmpty()) {
+        tell(kind + QStringLiteral("简称不能为空！"));
+        return;
+    }
+    const qint64 id = selected.toLongLong();
+    PartnerRecords::Partner p = entry();
+    if (m_window.userRights().ggyhright)
+        p.salesperson = m_window.currentUserName();
+    bool changed = false;
+    try {
+        // The test runs only when the name changed; it then also finds the
+        // partner itself when only the letter case changed.
+        const QString stored = PartnerRecords::shortName(id);
+        if (name != stored && PartnerRecords::nameTaken(m_kind, name)) {
+            Messages::get().dialog(duplicateText(kind));
+            return;
+        }
+        changed = PartnerRecords::update(id, m_kind, p);
+    } catch (const Sql::Error &) {
+        changed = false;
+    }
+    if (!changed) {
+        tell(QStringLiteral("数据处理失败！"));
+        return;
+    }
+    tell(kind + QStringLiteral("修改成功！"));
+    // Show the change and keep the partner picked for further edits.
+    DataGrid *grid = ui->partnersGrid;
+    if (showRows(QString())) {
+        m_window.setSelectedRecordId(selected);
+        const int shown = grid->source()->rowOfId(id);
+        if (shown >= 0)
+            grid->setCurrentRow(shown);
+    }
+}
+
+void PartnersPage::deleteRecords()
+{
+    if (m_window.userRights().Noeditright) {
+        ui->deleteButton->setEnabled(false);
+        permitChange(false);
+        return;
+    }
+    const QString selected = m_window.selectedRecordId();
+    if (selected.isEmpty()) {
+        tell(QStringLiteral("当前表记录为空。"));
+        return;
+    }
+    DataGrid *grid = ui->partnersGrid;
+    QList<qint64> ids;
+    const QList<int> rows = grid->selectedRows();
+    if (rows.size() > 1) {
+        for (int row : rows)
+            ids << grid->value(row, QStringLiteral("peoid")).toLongLong();
+        if (!Messages::get().question(QStringLiteral("您确定要删除选中的这") + QString::number(ids.size())
+                                      + QStringLiteral("条记录吗？！")))
+            return;
+    } else {
+        if (!Messages::get().question(QStringLiteral("您确定要删除这条记录吗？！")))
+            return;
+        ids << selected.toLongLong();
+    }
+    int deleted = 0;
+    try {
+        deleted = PartnerRecords::remove(ids);
+    } catch (const Sql::Error &) {
+        deleted = 0;
+    }
+    if (deleted == 0) {
+        tell(QStringLiteral("数据处理失败！"));
+        return;
+    }
+    tell(QStringLiteral("删除记录成功！"));
+    showAllRecords();
+}
+
+void PartnersPage::printList()
+{
+    GridPrintOptions options;
+    options.title = PartnerKindName() + QStringLiteral("清单");
+    options.date = Clock::get().today();
+    ui->partnersGrid->printPreview(options);
+}

@@ -1,0 +1,280 @@
+#include "PersonProfitPage.h"
+#include "ui_PersonProfitPage.h"
+#include "ui_PersonProfitPanel.h"
+
+#include "CommissionLauncher.h"
+#include "Grid.h"
+#include "GridExport.h"
+#include "GridFit.h"
+#include "KeyDispatcher.h"
+#include "Messages.h"
+#include "PeriodSelector.h"
+#include "PersonProfitColumns.h"
+#include "PersonProfitPanel.h"
+#include "PrintCommands.h"
+#include "ReportNames.h"
+#include "Sql.h"
+#include "WaitNoticeWindow.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include <QAction>
+#include <QSqlRecord>
+#include <QTableView>
+
+namespace {
+
+using PersonProfitQuery::Grouping;
+
+struct MemoryTable
+{
+    QStringList fields;
+    QList<QVariantList> rows;
+};
+
+// Reads every row of the statement. Throws Sql::Error.
+MemoryTable readAll(const SqlCondition &statement)
+{
+    QSqlQuery q = Sql::run(statement.sql, statement.binds);
+    MemoryTable t;
+    const QSqlRecord record = q.record();
+    for (int c = 0; c < record.count(); ++c)
+        t.fields << record.fieldName(c);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int c = 0; c < record.count(); ++c)
+            row << q.value(c);
+        t.rows << row;
+    }
+    return t;
+}
+
+}
+
+PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::PersonProfitPage)
+    , m_window(window)
+    , m_grouping(grouping)
+    , m_panel(new PersonProfitPanel(grouping, this))
+    , m_keys(new FunctionKeyDispatcher(this))
+    , m_findKeys(new FunctionKeyDispatcher(this))
+{
+    ui->setupUi(this);
+    ui->panelHost->addWidget(m_panel);
+    m_panel->hide();
+    // The sales of the current master row, under the master rows.
+    ui->masterGrid->setDetailGrid(ui->detailGrid, PersonProfitQuery::linkField(grouping));
+    nameControls();
+
+    Ui::MainWindow &f = m_window.form();
+    Ui::PersonProfitPanel &p = m_panel->form();
+    connect(ui->findButton, &QPushButton::clicked, this, &PersonProfitPage::findClick);
+    connect(ui->allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
+    connect(ui->monthButton, &QPushButton::clicked, this, &PersonProfitPage::monthClick);
+    connect(ui->printButton, &QPushButton::clicked, this, &PersonProfitPage::printReport);
+    connect(ui->excelButton, &QPushButton::clicked, this,
+            [this] { exportGridToWorkbook(*ui->masterGrid, {caption()}); });
+    connect(ui->productProfitButton, &QPushButton::clicked, f.productProfitAction, &QAction::trigger);
+    connect(ui->customerProfitButton, &QPushButton::clicked, f.customerProfitAction, &QAction::trigger);
+    connect(ui->employeeProfitButton, &QPushButton::clicked, f.employeeProfitAction, &QAction::trigger);
+    connect(ui->commissionButton, &QPushButton::clicked, f.commissionAction, &QAction::trigger);
+    connect(p.runButton, &QPushButton::clicked, this, &PersonProfitPage::runClick);
+    connect(p.allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
+    connect(p.monthButton, &QPushButton::clicked, this, &PersonProfitPage::monthClick);
+    connect(p.cancelButton, &QPushButton::clicked, this, &PersonProfitPage::cancelClick);
+    bindKeys();
+}
+
+PersonProfitPage::~PersonProfitPage()
+{
+    delete ui;
+}
+
+DataGrid *PersonProfitPage::masterGrid() const
+{
+    return ui->masterGrid;
+}
+
+DataGrid *PersonProfitPage::detailGrid() const
+{
+    return ui->detailGrid;
+}
+
+QString PersonProfitPage::caption() const
+{
+    return ui->captionLabel->text();
+}
+
+void PersonProfitPage::nameControls()
+{
+    const bool customers = m_grouping == Grouping::Customer;
+    if (!customers) {
+        ui->commandGroup->setTitle(QStringLiteral("员工销售业绩"));
+        ui->allButton->setText(QStringLiteral("全部员工销售业绩(F6)"));
+        ui->monthButton->setText(QStringLiteral("本月员工销售业绩(F7)"));
+        ui->hintLabel->setText(QStringLiteral("操作提示：点以下行开头的加号“+”可看到该员工的详细销售记录"));
+    }
+    const struct
+    {
+        QObject *object;
+        const char *customerName;
+        const char *employeeName;
+    } names[] = {
+        {ui->findButton, "BTFindKHLR", "BTFindYGLR"},
+        {ui->allButton, "BTQBKHLR", "BTQBYGLR"},
+        {ui->monthButton, "BTBykhlr", "BTByYGlr"},
+        {ui->excelButton, "EXCkhlr", "exportButton"},
+        {ui->printButton, "BTPrintKHLR", "printButton"},
+        {ui->productProfitButton, "btSPLR", "btygsplr"},
+        {ui->customerProfitButton, "BTKHKHLR", "btygkhlr"},
+        {ui->employeeProfitButton, "customerEmployeeProfitButton", "BTYGLR"},
+        {ui->commissionButton, "btKHygTC", "BTYGYGTC"},
+        {ui->captionLabel, "LabKHLR", "LabYGLR"},
+        {ui->masterGrid, "DGkhlr", "DGYGLR"},
+        {ui->detailGrid, "DGkhlrmx", "DGYGlrmx"},
+    };
+    for (const auto &n : names)
+        n.object->setObjectName(QString::fromLatin1(customers ? n.customerName : n.employeeName));
+}
+
+void PersonProfitPage::bindKeys()
+{
+    Ui::MainWindow &f = m_window.form();
+    m_keys->bind(Qt::Key_F2, f.productProfitAction);
+    m_keys->bind(Qt::Key_F3, f.customerProfitAction);
+    m_keys->bind(Qt::Key_F4, f.employeeProfitAction);
+    m_keys->bind(Qt::Key_F5, ui->findButton);
+    m_keys->bind(Qt::Key_F6, ui->allButton);
+    m_keys->bind(Qt::Key_F7, ui->monthButton);
+    m_keys->bind(Qt::Key_F8, ui->excelButton);
+    m_keys->bind(Qt::Key_F9, ui->printButton);
+    m_keys->bind(Qt::Key_F10, ui->commissionButton);
+    m_keys->attach({ui->masterGrid->view(), ui->detailGrid->view(), ui->findButton, ui->allButton, ui->monthButton,
+                    ui->excelButton, ui->printButton, ui->productProfitButton, ui->customerProfitButton,
+                    ui->employeeProfitButton, ui->commissionButton});
+
+    Ui::PersonProfitPanel &p = m_panel->form();
+    m_findKeys->bind(Qt::Key_F5, p.runButton);
+    m_findKeys->bind(Qt::Key_F6, p.allButton);
+    m_findKeys->bind(Qt::Key_F7, p.monthButton);
+    m_findKeys->bind(Qt::Key_Escape, p.cancelButton);
+    m_findKeys->attach({p.productClass, p.productName, p.productSpec, p.productCode, p.customer, p.seller,
+                        p.runButton, p.cancelButton, p.allButton, p.monthButton});
+    for (QWidget *control : m_panel->period()->inputControls())
+        m_findKeys->attach(control);
+}
+
+void PersonProfitPage::open()
+{
+    m_window.setPurchaseMode(0);
+    m_window.setSalesMode(0);
+    if (!permitCommand(m_window.userRights().splrright))
+        return;
+    Ui::MainWindow &f = m_window.form();
+    m_window.activatePage(m_grouping == Grouping::Customer ? f.customerProfitTab : f.employeeProfitTab);
+    m_panel->clearPeople();
+    monthClick();
+}
+
+void PersonProfitPage::findClick()
+{
+    if (m_panel->isVisible())
+        return;
+    try {
+        m_panel->fillLists();
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message(), QStringLiteral("提示"));
+    }
+    m_panel->show();
+    m_panel->form().runButton->setFocus();
+}
+
+void PersonProfitPage::cancelClick()
+{
+    m_panel->hide();
+    ui->findButton->setFocus();
+}
+
+void PersonProfitPage::everyoneRun(PeriodKind kind)
+{
+    m_everyoneFlag = 1;
+    m_panel->period()->setKind(kind);
+    runClick();
+    m_everyoneFlag = 0;
+}
+
+void PersonProfitPage::allClick()
+{
+    // The run over all time takes a while: the notice says so meanwhile.
+    WaitNotice notice(this);
+    everyoneRun(PeriodKind::All);
+}
+
+void PersonProfitPage::monthClick()
+{
+    everyoneRun(PeriodKind::Month);
+}
+
+void PersonProfitPage::runClick()
+{
+    PeriodSelector *period = m_panel->period();
+    if (!period->check())
+        return;
+    const PersonProfitQuery::Request request = m_panel->request(m_everyoneFlag == 1);
+    MemoryTable master;
+    MemoryTable detail;
+    try {
+        master = readAll(PersonProfitQuery::master(request));
+        detail = readAll(PersonProfitQuery::detail(request));
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message(), QStringLiteral("提示"));
+        return;
+    }
+    m_shownRequest = request;
+    // The detail first, its footers decided on all its rows (loading it
+    // filters it to the old master row); loading the master then filters it
+    // to the new first row.
+    ui->detailGrid->setRows(detail.fields, detail.rows);
+    ui->detailGrid->clearFilter();
+    PersonProfitColumns::applyDetail(*ui->detailGrid);
+    fitColumnsToTexts(*ui->detailGrid);
+    ui->masterGrid->setRows(master.fields, master.rows);
+    const QString periodCaption = period->caption();
+    PersonProfitColumns::applyMaster(*ui->masterGrid, m_grouping, periodCaption);
+    fitColumnsToTexts(*ui->masterGrid);
+    if (ui->masterGrid->rowCount() > 0)
+        ui->masterGrid->setCurrentRow(0);
+    else
+        ui->detailGrid->setFilter(PersonProfitQuery::linkField(m_grouping), QVariant());
+
+    // The shortcuts ignore the boxes, so their texts do not name the result.
+    const bool everyone = request.everyone;
+    ui->captionLabel->setText(PersonProfitColumns::caption(m_grouping, periodCaption,
+                                                           everyone ? QString() : request.customer,
+                                                           everyone ? QString() : request.seller));
+    m_panel->hide();
+    ui->masterGrid->view()->setFocus();
+}
+
+void PersonProfitPage::printReport()
+{
+    const PersonProfitQuery::Request request = m_shownRequest ? *m_shownRequest : m_panel->request(true);
+    const bool customers = m_grouping == Grouping::Customer;
+    PrintCommands::printMasterDetail(customers ? ReportNames::customerProfit() : ReportNames::employeeProfit(),
+                                     caption(), PersonProfitQuery::master(request),
+                                     PersonProfitQuery::detail(request), m_window.currentUserName());
+}
+
+void installPersonProfitPages(MainWindow &w)
+{
+    Ui::MainWindow &f = w.form();
+    auto *customers = new PersonProfitPage(w, Grouping::Customer);
+    auto *employees = new PersonProfitPage(w, Grouping::Employee);
+    w.setPageContent(f.customerProfitTab, customers);
+    w.setPageContent(f.employeeProfitTab, employees);
+    QObject::connect(f.customerProfitAction, &QAction::triggered, customers, &PersonProfitPage::open);
+    QObject::connect(f.employeeProfitAction, &QAction::triggered, employees, &PersonProfitPage::open);
+    QObject::connect(f.commissionAction, &QAction::triggered, &w, [&w] { openCommissionWindow(w); });
+}

@@ -1,0 +1,128 @@
+#pragma once
+#include "NewsTicker.h"
+#include "SettingsFile.h"
+#include "UserRights.h"
+
+#include <QMainWindow>
+#include <QString>
+
+namespace Ui {
+class MainWindow;
+}
+class NewsFetcher;
+class QLabel;
+class QTimer;
+
+// The frame of every working page: menu bar, tool bar, the pages (their tabs are
+// hidden, only commands switch them) and the status bar with clock and news.
+// It holds the signed-in user and that user's rights for the whole run.
+//
+// Settings read from filename.ini, section "Sys":
+//   NewsUrl     address of the news page (e.g. http://host/xw.htm); none: no fetch
+//   CompanyUrl  address of the company web site opened by 公司网站
+//
+// Pages: each page of `pages` is an empty QWidget with a vertical
+// layout and a caption label; a page's class fills it with setPageContent(). A
+// page learns that it became the active page from its content's showEvent (while
+// the window is visible) or from pageActivated(), which also fires while hidden.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // signInUserText: the user id as typed at sign-in (trimmed here).
+    explicit MainWindow(const QString &signInUserText, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The signed-in user, fixed for the run.
+    const QString &currentUserId() const { return CurrentUserId; }
+    const QString &currentUserName() const { return CurrentUserName; }
+    const UserRightFlags &userRights() const { return UserRights; }
+    ::SettingsFile &settingsFile() { return SettingsFile; }
+
+    // 0 page not active, 1 normal, 2 return. Only the active page's mode counts:
+    // activating any other page sets the mode to 0.
+    int purchaseMode() const { return PurchaseMode; }
+    int salesMode() const { return SalesMode; }
+    void setPurchaseMode(int mode) { PurchaseMode = mode; }
+    void setSalesMode(int mode) { SalesMode = mode; }
+
+    // Id of the list row last clicked on the active page; empty: none.
+    const QString &selectedRecordId() const { return SelectedRecordId; }
+    void setSelectedRecordId(const QString &id) { SelectedRecordId = id; }
+
+    // Status bar.
+    const QString &newsText() const { return m_ticker.newsText(); }
+    int newsCount() const { return m_ticker.newsCount(); }
+    int newsIndex() const { return m_ticker.newsIndex(); }
+    int tickCount() const { return m_ticker.tickCount(); }
+    const QString &newsLine() const { return m_ticker.newsLine(); }
+    const QString &clockText() const { return ClockText; }
+    QString statusText() const;
+    QTimer *timer() const { return Timer1; }
+
+    // Pages. activePage() is nullptr until a command opens a page.
+    QWidget *activePage() const;
+    void activatePage(QWidget *page);
+    QString pageCaption(const QWidget *page) const;
+    void setPageCaption(QWidget *page, const QString &caption);
+    // Puts a page's content in place of its caption label; the page owns it.
+    void setPageContent(QWidget *page, QWidget *content);
+
+    // The form's widgets and actions, for the pages' own wiring.
+    Ui::MainWindow &form() { return *ui; }
+
+public slots:
+    // Opens the first page the user has a right to; none without such a right.
+    void showFirstPage();
+    // One second passed: status bar with user, name, time and the news line.
+    void tick();
+    // The fetched news page.
+    void setNewsText(const QString &text);
+    // Starts the program file anew (asked for by a later start of the program).
+    void restartProgram();
+
+    // Commands of the frame.
+    void showIncomePage();   // other income and expenses page
+    void showMonthSales();     // monthly sales statistics page
+    void showEmployeeSales();     // employee sales statistics page
+    void showUsersPage(); // users page
+    void showCalculator();   // calculator
+    void showCalendar();   // calendar
+    void showUpgrade();  // online upgrade
+    void showManual();  // help file
+    void showCompanySite();     // company web site
+
+signals:
+    // The window was closed: the program ends.
+    void closed();
+    // A page became the active page.
+    void pageActivated(QWidget *page);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolBar();
+    void wireCommands();
+    void buildStatusBar();
+    void startNewsFetch();
+    void currentPageChanged(int index);
+    QString statusUserId() const;
+
+    Ui::MainWindow *ui;
+    QString CurrentUserId;
+    QString CurrentUserName;
+    UserRightFlags UserRights;
+    ::SettingsFile SettingsFile;
+    int PurchaseMode = 0;
+    int SalesMode = 0;
+    QString SelectedRecordId;
+
+    QTimer *Timer1 = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    NewsTicker m_ticker;
+    QString ClockText;
+    NewsFetcher *m_newsFetcher = nullptr;
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,147 @@
+#include "SignInWindow.h"
+#include "ui_SignInWindow.h"
+
+#include "Messages.h"
+#include "SignIn.h"
+#include "Sql.h"
+#include "DatabaseConnection.h"
+
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+SignInWindow::SignInWindow(MainWindowFactory factory, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::SignInWindow)
+    , m_factory(std::move(factory))
+{
+    // The picture lives in a resource of this static library: register it.
+    Q_INIT_RESOURCE(resources);
+    ui->setupUi(this);
+    setWindowTitle(SignIn::fullTitle());
+    setFixedSize(sizeHint().expandedTo(QSize(470, 250)));
+    ui->userBox->setInsertPolicy(QComboBox::NoInsert);
+    ui->userBox->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    ui->userBox->lineEdit()->setMaxLength(20);
+
+    connect(ui->okButton, &QPushButton::clicked, this, &SignInWindow::addRecord);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &SignInWindow::cancelWindow);
+    for (QObject *o : {static_cast<QObject *>(ui->userBox), static_cast<QObject *>(ui->userBox->lineEdit()),
+                       static_cast<QObject *>(ui->passwordEdit), static_cast<QObject *>(ui->okButton),
+                       static_cast<QObject *>(ui->cancelButton)})
+        o->installEventFilter(this);
+
+    buildForm();
+}
+
+SignInWindow::~SignInWindow()
+{
+    finishOnClose();
+    delete ui;
+}
+
+void SignInWindow::buildForm()
+{
+    m_databaseReady = DatabaseConnection::instance()->openDatabase();
+    ui->userBox->clear();
+    if (!m_databaseReady)
+        return;
+    try {
+        ui->userBox->addItems(SignIn::userChoices());
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+    }
+    ui->userBox->setCurrentIndex(0);
+}
+
+void SignInWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    ui->passwordEdit->setFocus();
+}
+
+QStringList SignInWindow::userItems() const
+{
+    QStringList items;
+    for (int i = 0; i < ui->userBox->count(); ++i)
+        items << ui->userBox->itemText(i);
+    return items;
+}
+
+void SignInWindow::setUserText(const QString &text)
+{
+    ui->userBox->setEditText(text);
+}
+
+void SignInWindow::setPasswordText(const QString &text)
+{
+    ui->passwordEdit->setText(text);
+}
+
+QString SignInWindow::userText() const
+{
+    return ui->userBox->currentText();
+}
+
+void SignInWindow::addRecord()
+{
+    if (!m_databaseReady)
+        return;
+    bool ok = false;
+    try {
+        ok = SignIn::check(ui->userBox->currentText(), ui->passwordEdit->text());
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+        return;
+    }
+    if (!ok) {
+        Messages::get().dialog(QStringLiteral("用户名或密码不正确!请核实后再输入"));
+        return;
+    }
+    if (!m_mainWindow && m_factory)
+        m_mainWindow = m_factory(ui->userBox->currentText());
+    hide();
+    if (m_mainWindow)
+        m_mainWindow->show();
+}
+
+void SignInWindow::cancelWindow()
+{
+    close();
+}
+
+bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool field = watched == ui->userBox || watched == ui->userBox->lineEdit() || watched == ui->passwordEdit;
+        if (enter && field) {
+            addRecord();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SignInWindow::closeEvent(QCloseEvent *event)
+{
+    finishOnClose();
+    event->accept();
+}
+
+void SignInWindow::finishOnClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    DatabaseConnection::instance()->closeDatabase();
+}

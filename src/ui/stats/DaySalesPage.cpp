@@ -1,0 +1,53 @@
+#include "DaySalesPage.h"
+#include "ui_DaySalesPage.h"
+
+#include "CalendarSalesView.h"
+#include "StatsPageWiring.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+DaySalesPage::DaySalesPage(MainWindow &window, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::DaySalesPage)
+{
+    ui->setupUi(this);
+    ui->splitter->setSizes({340, 700});
+    m_view = new CalendarSalesView(window, window.form().daySalesTab, CalendarSalesView::Kind::Daily,
+                                   {ui->yearBox, ui->monthBox, ui->barsOption, ui->lineOption,
+                                    {ui->netSalesCheck, ui->salesCheck, ui->returnsCheck}, ui->salesGrid, ui->salesChart,
+                                    ui->printButton},
+                                   this);
+    StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
+    StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
+                                              ui->statCustomerDebt, ui->statSupplierDebt});
+}
+
+DaySalesPage::~DaySalesPage()
+{
+    delete ui;
+}
+
+void DaySalesPage::daySalesTabShown()
+{
+    m_view->show();
+}
+
+void DaySalesPage::yearBoxClicked()
+{
+    m_view->load();
+}
+
+void DaySalesPage::chartKindGroupClicked()
+{
+    m_view->applyChoice();
+}
+
+void DaySalesPage::daySalesTabLeft()
+{
+    m_view->saveChoice();
+}
+
+void DaySalesPage::printList()
+{
+    m_view->print();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QWidget>
+
+namespace Ui {
+class DaySalesPage;
+}
+class CalendarSalesView;
+class MainWindow;
+
+// The daily sales page (日销售统计): sales, returns and their sum for each
+// day of a month, as a grid and a chart of bars or lines.
+class DaySalesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DaySalesPage(MainWindow &window, QWidget *parent = nullptr);
+    ~DaySalesPage() override;
+
+    Ui::DaySalesPage &form() { return *ui; }
+    CalendarSalesView &view() { return *m_view; }
+
+    void daySalesTabShown(); // the page was shown
+    void yearBoxClicked(); // year or month chosen
+    void chartKindGroupClicked(); // display choice clicked
+    void daySalesTabLeft(); // the page was left
+    void printList(); // 打印
+
+private:
+    Ui::DaySalesPage *ui;
+    CalendarSalesView *m_view;
+};

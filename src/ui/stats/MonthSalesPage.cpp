@@ -1,0 +1,53 @@
+#include "MonthSalesPage.h"
+#include "ui_MonthSalesPage.h"
+
+#include "CalendarSalesView.h"
+#include "StatsPageWiring.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+MonthSalesPage::MonthSalesPage(MainWindow &window, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::MonthSalesPage)
+{
+    ui->setupUi(this);
+    ui->splitter->setSizes({340, 700});
+    m_view = new CalendarSalesView(window, window.form().monthSalesTab, CalendarSalesView::Kind::Monthly,
+                                   {ui->yearBox, nullptr, ui->barsOption, ui->lineOption,
+                                    {ui->netSalesCheck, ui->salesCheck, ui->returnsCheck}, ui->salesGrid, ui->salesChart,
+                                    ui->printButton},
+                                   this);
+    StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
+    StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
+                                              ui->statCustomerDebt, ui->statSupplierDebt});
+}
+
+MonthSalesPage::~MonthSalesPage()
+{
+    delete ui;
+}
+
+void MonthSalesPage::monthSalesTabShown()
+{
+    m_view->show();
+}
+
+void MonthSalesPage::yearBoxChanged()
+{
+    m_view->load();
+}
+
+void MonthSalesPage::chartKindGroupClicked()
+{
+    m_view->applyChoice();
+}
+
+void MonthSalesPage::monthSalesTabLeft()
+{
+    m_view->saveChoice();
+}
+
+void MonthSalesPage::printList()
+{
+    m_view->print();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QWidget>
+
+namespace Ui {
+class MonthSalesPage;
+}
+class CalendarSalesView;
+class MainWindow;
+
+// The monthly sales page (月销售统计): sales, returns and their sum for each
+// month of a year, as a grid and a chart of bars or lines.
+class MonthSalesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MonthSalesPage(MainWindow &window, QWidget *parent = nullptr);
+    ~MonthSalesPage() override;
+
+    Ui::MonthSalesPage &form() { return *ui; }
+    CalendarSalesView &view() { return *m_view; }
+
+    void monthSalesTabShown(); // the page was shown
+    void yearBoxChanged(); // year chosen
+    void chartKindGroupClicked(); // display choice clicked
+    void monthSalesTabLeft(); // the page was left
+    void printList(); // 打印
+
+private:
+    Ui::MonthSalesPage *ui;
+    CalendarSalesView *m_view;
+};

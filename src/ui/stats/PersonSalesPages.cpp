@@ -1,0 +1,82 @@
+#include "PersonSalesPages.h"
+#include "ui_CustomerSalesPage.h"
+#include "ui_EmployeeSalesPage.h"
+
+#include "PersonSalesView.h"
+#include "StatsPageWiring.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+EmployeeSalesPage::EmployeeSalesPage(MainWindow &window, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::EmployeeSalesPage)
+{
+    ui->setupUi(this);
+    ui->splitter->setSizes({340, 700});
+    m_view = new PersonSalesView(window, window.form().employeeSalesTab, PersonSalesView::Person::Employee,
+                                 {ui->yearBox, ui->monthBox, ui->salesGrid, ui->salesChart, ui->printButton},
+                                 this);
+    StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
+    StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
+                                              ui->statCustomerDebt, ui->statSupplierDebt});
+}
+
+EmployeeSalesPage::~EmployeeSalesPage()
+{
+    delete ui;
+}
+
+void EmployeeSalesPage::employeeSalesTabShown()
+{
+    m_view->show();
+}
+
+void EmployeeSalesPage::yearBoxChanged()
+{
+    m_view->load();
+}
+
+void EmployeeSalesPage::spskinbutton6Clicked()
+{
+    m_view->print();
+}
+
+CustomerSalesPage::CustomerSalesPage(MainWindow &window, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::CustomerSalesPage)
+{
+    ui->setupUi(this);
+    ui->splitter->setSizes({340, 700});
+    m_view = new PersonSalesView(window, window.form().customerSalesTab, PersonSalesView::Person::Customer,
+                                 {ui->yearBox, ui->monthBox, ui->salesGrid, ui->salesChart, ui->printButton,
+                                  ui->barsOption, ui->pieOption},
+                                 this);
+    StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
+    StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
+                                              ui->statCustomerDebt, ui->statSupplierDebt});
+}
+
+CustomerSalesPage::~CustomerSalesPage()
+{
+    delete ui;
+}
+
+void CustomerSalesPage::customerSalesTabShown()
+{
+    m_view->show();
+}
+
+void CustomerSalesPage::yearBoxChangedForComkhtjyear()
+{
+    m_view->load();
+}
+
+void CustomerSalesPage::chartKindGroupClicked()
+{
+    m_view->applyChoice();
+}
+
+void CustomerSalesPage::printList()
+{
+    m_view->print();
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QWidget>
+
+namespace Ui {
+class EmployeeSalesPage;
+class CustomerSalesPage;
+}
+class PersonSalesView;
+class MainWindow;
+
+// The employee sales page (员工销售统计): per operator the amount sold in a
+// month, a year or all time and its share, as a grid and a pie.
+class EmployeeSalesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EmployeeSalesPage(MainWindow &window, QWidget *parent = nullptr);
+    ~EmployeeSalesPage() override;
+
+    Ui::EmployeeSalesPage &form() { return *ui; }
+    PersonSalesView &view() { return *m_view; }
+
+    void employeeSalesTabShown(); // the page was shown
+    void yearBoxChanged();   // year or month chosen
+    void spskinbutton6Clicked();  // 打印
+
+private:
+    Ui::EmployeeSalesPage *ui;
+    PersonSalesView *m_view;
+};
+
+// The customer sales page (客户销售统计): per customer the amount sold and its
+// share, as a grid and a chart of bars or a pie.
+class CustomerSalesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CustomerSalesPage(MainWindow &window, QWidget *parent = nullptr);
+    ~CustomerSalesPage() override;
+
+    Ui::CustomerSalesPage &form() { return *ui; }
+    PersonSalesView &view() { return *m_view; }
+
+    void customerSalesTabShown(); // the page was shown
+    void yearBoxChangedForComkhtjyear();   // year or month chosen
+    void chartKindGroupClicked();   // bars or pie
+    void printList(); // 打印
+
+private:
+    Ui::CustomerSalesPage *ui;
+    PersonSalesView *m_view;
+};

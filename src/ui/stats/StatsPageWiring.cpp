@@ -1,0 +1,88 @@
+#include "StatsPageWiring.h"
+
+#include "GridExport.h"
+#include "SeriesChart.h"
+
+#include "ColumnLayout.h"
+#include "Grid.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <memory>
+
+namespace StatsPageWiring {
+
+void setColumnWidths(DataGrid &grid, const QList<int> &widths)
+{
+    const QList<int> scaled = ColumnLayout::scaledWidths(grid, widths);
+    int total = 0;
+    for (int column = 0; column < scaled.size(); ++column) {
+        grid.setColumnWidth(column, scaled.at(column));
+        total += scaled.at(column);
+    }
+    QTableView *view = grid.view();
+    grid.setMinimumWidth(total + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 4);
+}
+
+void wireExport(QPushButton *button, DataGrid *grid, const SeriesChart *chart)
+{
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [grid, chart] { exportGridToWorkbook(*grid, {chart->title()}); });
+}
+
+void wireSideButtons(MainWindow &window, const SideButtons &b)
+{
+    Ui::MainWindow &f = window.form();
+    const std::pair<QPushButton *, QAction *> links[] = {
+        {b.month, f.monthSalesAction},          {b.day, f.daySalesAction},          {b.employee, f.employeeSalesAction},
+        {b.customer, f.customerSalesAction}, {b.customerDebt, f.customerDebtsAction}, {b.supplierDebt, f.supplierDebtsAction},
+    };
+    for (const auto &[button, action] : links)
+        QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+}
+
+void ComboCommit::watch(QComboBox *box, QObject *context, const std::function<void()> &committed,
+                        const std::function<QString()> &currentKey)
+{
+    QObject::connect(box, &QComboBox::activated, context, [this, committed, currentKey] {
+        m_lastTried = currentKey();
+        committed();
+    });
+    if (QLineEdit *edit = box->lineEdit())
+        QObject::connect(edit, &QLineEdit::editingFinished, context, [this, committed, currentKey] {
+            // Enter on a listed text has already run through activated.
+            if (currentKey() == m_lastTried)
+                return;
+            m_lastTried = currentKey();
+            committed();
+        });
+}
+
+void onPageShownAndLeft(MainWindow &window, QWidget *page, QObject *context,
+                        const std::function<void()> &shown, const std::function<void()> &left)
+{
+    auto isShown = std::make_shared<bool>(false);
+    QObject::connect(&window, &MainWindow::pageActivated, context, [page, isShown, shown, left](QWidget *p) {
+        if (p == page) {
+            *isShown = true;
+            shown();
+        } else if (*isShown) {
+            *isShown = false;
+            left();
+        }
+    });
+    QObject::connect(&window, &MainWindow::closed, context, [isShown, left] {
+        if (*isShown) {
+            *isShown = false;
+            left();
+        }
+    });
+}
+
+}

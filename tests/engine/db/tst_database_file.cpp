@@ -1,0 +1,418 @@
+#include "DatabaseFile.h"
+#include "OtherUser.h"
+#include "RecordingMessages.h"
+#include "Schema.h"
+#include "SettingsFile.h"
+#include "Sql.h"
+#include "DatabaseConnection.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The database file against bad luck and hostile surroundings: files a crash
+// or a bad disk left, links to books kept elsewhere, files of other users,
+// folders that cannot be written, a folder name that is not UTF-8.
+namespace {
+
+DatabaseConnection *conn()
+{
+    return DatabaseConnection::instance();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(offset));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// Our database with enough purchases to fill many pages, closed (masked).
+void makeBooks(int purchases = 3000)
+{
+    QVERIFY(conn()->openDatabase());
+    {
+        Sql::Transaction t;
+        for (int i = 0; i < purchases; ++i)
+            Sql::exec("INSERT INTO yprk(商品名称, 商品编码, 入库数量, 合计, 入库日期, 备注) VALUES(?, ?, 1, 2, '2026-01-02', ?)",
+                      {QStringLiteral("商品%1").arg(i), QStringLiteral("C%1").arg(i), QString(40, QLatin1Char('x'))});
+        t.commit();
+    }
+    conn()->closeDatabase();
+}
+
+// What a crash leaves: the file unmasked.
+void leaveUnmasked(const QString &path)
+{
+    QVERIFY(DatabaseFile::restoreDatabaseHeader(path));
+}
+
+// A run killed in the middle of a write: a child process changes every
+// purchase with a tiny page cache (so changed pages reach the file) and dies
+// before the commit, leaving its journal beside the file.
+void killedInTheMiddleOfAWrite(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK)
+            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE yprk SET 备注 = 'half written';", nullptr, nullptr,
+                         nullptr);
+        ::_exit(0);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(QFile::exists(path + "-journal"));
+}
+
+QByteArray tornHeader()
+{
+    // A crash in the middle of masking: the first bytes new, the rest old.
+    return DatabaseFile::marker().left(7) + DatabaseFile::sqliteHeader().mid(7);
+}
+
+struct stat statOf(const QString &path, bool followLink = true)
+{
+    struct stat st = {};
+    const QByteArray native = QFile::encodeName(path);
+    if (followLink)
+        ::stat(native.constData(), &st);
+    else
+        ::lstat(native.constData(), &st);
+    return st;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+}
+
+class TestDatabaseFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void uncleanFiles_data();
+    void uncleanFiles();
+    void damageFoundInUse();
+    void linksAndOwners_data();
+    void linksAndOwners();
+    void folderNameNotUtf8();
+};
+
+void TestDatabaseFile::uncleanFiles_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("left open by a crash, sound") << "unmasked" << true;
+    QTest::newRow("header torn by a crash, sound") << "torn" << true;
+    QTest::newRow("made before the application id, left open") << "old unmasked" << true;
+    QTest::newRow("killed in the middle of a write") << "unmasked killed" << true;
+    QTest::newRow("made before the application id, killed in the middle of a write") << "old unmasked killed" << true;
+    QTest::newRow("left open, 16 KB of random bytes inside") << "unmasked damaged" << false;
+    QTest::newRow("header torn, 16 KB of random bytes inside") << "torn damaged" << false;
+    QTest::newRow("left open, cut to half its length") << "unmasked cut" << false;
+}
+
+// A file not closed cleanly is checked before use: a sound one opens (and a
+// file of ours without the id gets it), a damaged one is refused and left
+// exactly as it was.
+void TestDatabaseFile::uncleanFiles()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, opens);
+    TestHome home;
+    RecordingMessages messages;
+    const QString path = home.file("dbOffice.db");
+    makeBooks();
+    QVERIFY(!messages.entries().size());
+    const QByteArray sound = fileBytes(path);
+
+    if (state.startsWith("old")) {
+        // Take the id away, as a file written before it existed.
+        leaveUnmasked(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("PRAGMA application_id = 0"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("old");
+    } else if (state.startsWith("unmasked")) {
+        leaveUnmasked(path);
+    } else if (state.startsWith("torn")) {
+        writeBytes(path, 0, tornHeader());
+        QCOMPARE(DatabaseFile::classify(path), DatabaseFile::HeaderKind::Torn);
+    }
+    if (state.endsWith("killed"))
+        killedInTheMiddleOfAWrite(path);
+    if (state.endsWith("damaged"))
+        writeBytes(path, (sound.size() / 2) & ~4095, randomBytes(16384, 7));
+    if (state.endsWith("cut"))
+        QVERIFY(QFile::resize(path, (sound.size() / 2) & ~4095));
+    const QByteArray before = fileBytes(path);
+
+    QCOMPARE(conn()->openDatabase(), opens);
+    if (opens) {
+        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 3000);
+        // Nothing of an unfinished write survives.
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 备注 = ?", {QString(40, QLatin1Char('x'))}).toInt(), 3000);
+        QCOMPARE(Sql::scalar("PRAGMA application_id").toLongLong(), qint64(DatabaseFile::applicationId));
+        conn()->closeDatabase();
+        QCOMPARE(fileBytes(path).left(16), DatabaseFile::marker());
+    } else {
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY2(messages.last().contains(QStringLiteral("已损坏")), qPrintable(messages.last()));
+        QVERIFY(messages.last().contains(QStringLiteral("备份")));
+        QVERIFY(!conn()->isOpen());
+        conn()->closeDatabase();
+        QCOMPARE(fileBytes(path), before);
+    }
+    QCOMPARE(entries(home.path()), QStringList({"dbOffice.db"}));
+}
+
+// Damage in a file that was closed cleanly shows when a page is read: from then
+// on nothing is written, the user is told once, and the file is left unmasked,
+// so the next start checks it and refuses it.
+void TestDatabaseFile::damageFoundInUse()
+{
+    TestHome home;
+    RecordingMessages messages;
+    const QString path = home.file("dbOffice.db");
+    makeBooks();
+    const qint64 size = QFileInfo(path).size();
+    // The purchases' last pages.
+    writeBytes(path, size - 6 * 4096, randomBytes(16384, 11));
+
+    QVERIFY(conn()->openDatabase());
+    QVERIFY(messages.entries().isEmpty());
+    const QByteArray opened = fileBytes(path);
+    int failures = 0;
+    for (const char *read : {"SELECT sum(length(备注)) FROM yprk", "SELECT count(*) FROM yprk ORDER BY 入库日期",
+                             "SELECT max(商品编码) FROM yprk", "PRAGMA quick_check"}) {
+        try {
+            QSqlQuery q = Sql::run(read);
+            while (q.next()) {
+            }
+        } catch (const Sql::Error &) {
+            ++failures;
+        }
+    }
+    QVERIFY(failures > 0);
+    QVERIFY(conn()->damaged());
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY(messages.last().contains(QStringLiteral("已停止写入")));
+
+    bool refused = false;
+    try {
+        Sql::exec("INSERT INTO cydx(短信内容) VALUES('不该写入')");
+    } catch (const Sql::Error &) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    QCOMPARE(messages.entries().size(), 1);
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(path), opened);
+    QCOMPARE(fileBytes(path).left(16), DatabaseFile::sqliteHeader());
+
+    messages.clear();
+    QVERIFY(!conn()->openDatabase());
+    QVERIFY(messages.last().contains(QStringLiteral("已损坏")));
+    QCOMPARE(fileBytes(path), opened);
+}
+
+void TestDatabaseFile::linksAndOwners_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("link to books on another drive") << "absolute link" << true << "";
+    QTest::newRow("relative link") << "relative link" << true << "";
+    QTest::newRow("link to a link") << "link chain" << true << "";
+    QTest::newRow("link whose target is gone") << "dangling link" << false << "链接";
+    QTest::newRow("file of another user") << "stranger's file" << true << "";
+    QTest::newRow("file of another user we may not write") << "stranger's read-only file" << false << "不能写入";
+    QTest::newRow("folder we may not write") << "read-only folder" << false << "文件夹";
+    QTest::newRow("link into a folder we may not write") << "link into read-only folder" << false << "文件夹";
+}
+
+// A link is followed to its target and never replaced; a file keeps its owner
+// and mode; what cannot be written is refused before anything is written.
+void TestDatabaseFile::linksAndOwners()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, opens);
+    QFETCH(QString, says);
+    const bool needsRoot = setup.startsWith("stranger's");
+    if (needsRoot && !AsOtherUser::runningAsRoot())
+        QSKIP("files of another user can only be made as root");
+
+    TestHome home;
+    QTemporaryDir elsewhere; // the other drive
+    RecordingMessages messages;
+    const QString live = home.file("dbOffice.db");
+    makeBooks(10);
+    QVERIFY(QFile::exists(live));
+
+    QString target = live;
+    if (setup.contains("link")) {
+        target = elsewhere.filePath("books.db");
+        QVERIFY(QFile::rename(live, target));
+        QByteArray linkText = QFile::encodeName(target);
+        if (setup == "relative link")
+            linkText = QFile::encodeName(QDir(home.path()).relativeFilePath(target));
+        if (setup == "link chain") {
+            const QString middle = elsewhere.filePath("current.db");
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(middle).constData()), 0);
+            linkText = QFile::encodeName(middle);
+        }
+        if (setup == "dangling link") {
+            QVERIFY(QFile::remove(target));
+            linkText = QFile::encodeName(elsewhere.filePath("unplugged/books.db"));
+        }
+        QCOMPARE(::symlink(linkText.constData(), QFile::encodeName(live).constData()), 0);
+    }
+    const QString targetFolder = QFileInfo(target).absolutePath();
+    if (setup != "dangling link")
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    if (setup.startsWith("stranger's"))
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), AsOtherUser::stranger, AsOtherUser::stranger), 0);
+    if (setup == "stranger's read-only file")
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+
+    // Rows that need a user without rights over the file or folder run as one.
+    const bool asOther = setup == "stranger's read-only file" || setup.contains("read-only folder");
+    if (asOther) {
+        // The other user may reach everything, and write nowhere it should not.
+        QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+        if (setup.contains("read-only folder")) {
+            const uid_t user = AsOtherUser::runningAsRoot() ? AsOtherUser::nobody : ::geteuid();
+            QCOMPARE(::chown(QFile::encodeName(target).constData(), user, user), 0);
+            QCOMPARE(::chmod(QFile::encodeName(targetFolder).constData(), 0555), 0);
+        }
+    }
+
+    const QByteArray before = fileBytes(target);
+    const struct stat targetBefore = statOf(target);
+    const QByteArray linkBefore = QFileInfo(live).isSymLink() ? QFile::encodeName(QFileInfo(live).symLinkTarget()) : QByteArray();
+    const QStringList homeBefore = entries(home.path());
+    const QStringList elsewhereBefore = entries(elsewhere.path());
+
+    bool opened = false;
+    {
+        std::unique_ptr<AsOtherUser> other(asOther ? new AsOtherUser : nullptr);
+        opened = conn()->openDatabase();
+        if (opened) {
+            Sql::exec("INSERT INTO cydx(短信内容) VALUES('经链接写入')");
+            conn()->closeDatabase();
+        }
+    }
+    QCOMPARE(opened, opens);
+    if (!opens) {
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY2(messages.last().contains(says), qPrintable(messages.last()));
+        conn()->closeDatabase();
+        QCOMPARE(fileBytes(target), before);
+    } else {
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(fileBytes(target).left(16), DatabaseFile::marker());
+        QVERIFY(conn()->openDatabase());
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '经链接写入'").toInt(), 1);
+        conn()->closeDatabase();
+    }
+    // The link is still the same link, the target keeps its owner and mode,
+    // and nothing was left beside either.
+    QCOMPARE(QFileInfo(live).isSymLink(), !linkBefore.isEmpty());
+    if (!linkBefore.isEmpty())
+        QCOMPARE(QFile::encodeName(QFileInfo(live).symLinkTarget()), linkBefore);
+    const struct stat targetAfter = statOf(target);
+    QCOMPARE(targetAfter.st_uid, targetBefore.st_uid);
+    QCOMPARE(targetAfter.st_mode, targetBefore.st_mode);
+    QCOMPARE(targetAfter.st_ino, targetBefore.st_ino);
+    QCOMPARE(entries(home.path()), homeBefore);
+    QCOMPARE(entries(elsewhere.path()), elsewhereBefore);
+    ::chmod(QFile::encodeName(targetFolder).constData(), 0700);
+}
+
+// A data folder whose name Qt cannot hold as text is still the folder used:
+// no look-alike sibling appears, and the books are where the user put them.
+void TestDatabaseFile::folderNameNotUtf8()
+{
+    QTemporaryDir base;
+    const QByteArray folder = QFile::encodeName(base.path()) + "/\xe5\xba\x97\xb5\xea"; // "店" then GBK bytes
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray previous = qgetenv("KAVANTO_HOME");
+    qputenv("KAVANTO_HOME", folder);
+    {
+        RecordingMessages messages;
+        QVERIFY(conn()->openDatabase());
+        Sql::exec("INSERT INTO cydx(短信内容) VALUES('原处')");
+        conn()->closeDatabase();
+        QVERIFY(SettingsFile().writeString("Sys", "k", "v"));
+        QVERIFY(messages.entries().isEmpty());
+        QVERIFY(conn()->openDatabase());
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '原处'").toInt(), 1);
+        conn()->closeDatabase();
+    }
+    qputenv("KAVANTO_HOME", previous);
+
+    QStringList found;
+    DIR *dir = ::opendir(QFile::encodeName(base.path()).constData());
+    QVERIFY(dir);
+    while (const dirent *e = ::readdir(dir))
+        if (qstrcmp(e->d_name, ".") && qstrcmp(e->d_name, ".."))
+            found << QString::fromLatin1(QByteArray(e->d_name).toHex());
+    ::closedir(dir);
+    QCOMPARE(found, QStringList({QString::fromLatin1(folder.mid(folder.lastIndexOf('/') + 1).toHex())}));
+    for (const char *name : {"/dbOffice.db", "/filename.ini"}) {
+        struct stat st;
+        QVERIFY2(::stat((folder + name).constData(), &st) == 0 && S_ISREG(st.st_mode), name);
+    }
+    char head[16];
+    const int fd = ::open((folder + "/dbOffice.db").constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::read(fd, head, 16), ssize_t(16));
+    ::close(fd);
+    QCOMPARE(QByteArray(head, 16), DatabaseFile::marker());
+
+    // QTemporaryDir cannot name what is inside either.
+    for (const char *name : {"/dbOffice.db", "/filename.ini", "/Kavanto.lock"})
+        ::unlink((folder + name).constData());
+    QCOMPARE(::rmdir(folder.constData()), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseFile)
+#include "tst_database_file.moc"

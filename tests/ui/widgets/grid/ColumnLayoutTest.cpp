@@ -1,0 +1,289 @@
+#include "ColumnLayout.h"
+#include "Grid.h"
+#include "RecordingMessages.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+
+// The layout files in smnewcolumn/: first load, round trip, stale and broken
+// files, and a folder that cannot be written.
+class ColumnLayoutTest : public QObject
+{
+    Q_OBJECT
+
+    static const QStringList &purchaseFields()
+    {
+        static const QStringList fields{"id", "商品大类", "商品名称", "商品规格", "商品编码", "进货日期", "进货数量",
+                                        "进货单价", "合计", "已付金额", "欠款金额", "供货商", "进货人", "备注"};
+        return fields;
+    }
+
+    static void loadPurchases(DataGrid &grid, const QStringList &fields = purchaseFields())
+    {
+        QList<QVariantList> rows;
+        for (int id = 3; id >= 1; --id) {
+            QVariantList row;
+            for (const QString &f : fields) {
+                if (f == QLatin1String("id"))
+                    row.append(id);
+                else if (f == QStringLiteral("合计") || f == QStringLiteral("进货数量"))
+                    row.append(id * 10.0);
+                else
+                    row.append(f + QString::number(id));
+            }
+            rows.append(row);
+        }
+        grid.setRows(fields, rows);
+    }
+
+    static QList<int> widths(const DataGrid &grid)
+    {
+        QList<int> result;
+        for (const GridColumn &c : grid.columns())
+            result.append(c.width);
+        return result;
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void firstLoadWritesDefaults()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        DataGrid grid;
+        loadPurchases(grid);
+        const int idWidth = grid.columns().at(0).width;
+        QVERIFY(!QDir(home.file(QStringLiteral("smnewcolumn"))).exists());
+
+        QVERIFY(!restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths));
+        QCOMPARE(widths(grid), QList<int>{idWidth} + ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
+        const QString path = home.file(QStringLiteral("smnewcolumn/cgjhcolumn.ini"));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(home.file(QStringLiteral("smnewcolumn/cgthcolumn.ini"))));
+        QVERIFY(messages.entries().isEmpty());
+
+        QList<GridColumn> stored;
+        QVERIFY(GridColumns::fromJson(readFile(path), &stored));
+        QCOMPARE(stored, grid.columns());
+    }
+
+    void savedLayoutComesBack()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        {
+            DataGrid grid;
+            loadPurchases(grid);
+            restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths);
+            grid.setColumnWidth(2, 200);
+            grid.setColumnVisible(9, false);
+            grid.setColumnTitle(6, QStringLiteral("进货|数量"));
+            grid.setFooterText(1, QStringLiteral("全部采购进货记录合计"));
+            grid.setFooterSum(8, QStringLiteral("#0.00"));
+            QList<GridColumn> moved = grid.columns();
+            moved.move(5, 1); // the date first after the id
+            grid.setColumns(moved);
+            QVERIFY(saveColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
+        }
+        DataGrid grid;
+        loadPurchases(grid);
+        QVERIFY(restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths));
+        QCOMPARE(grid.columns().at(1).field, QStringLiteral("进货日期"));
+        QCOMPARE(grid.columns().at(grid.columnOf(QStringLiteral("商品名称"))).width, 200);
+        QVERIFY(!grid.columns().at(grid.columnOf(QStringLiteral("已付金额"))).visible);
+        QVERIFY(grid.view()->isColumnHidden(grid.columnOf(QStringLiteral("已付金额"))));
+        QCOMPARE(grid.columns().at(grid.columnOf(QStringLiteral("进货数量"))).title, QStringLiteral("进货|数量"));
+        QCOMPARE(grid.footerText(grid.columnOf(QStringLiteral("商品大类"))), QStringLiteral("全部采购进货记录合计"));
+        QCOMPARE(grid.columns().at(grid.columnOf(QStringLiteral("合计"))).footerKind, GridFooterKind::Sum);
+        QCOMPARE(grid.footerText(grid.columnOf(QStringLiteral("合计"))), QStringLiteral("60.00"));
+        // The rows are untouched by a layout.
+        QCOMPARE(grid.rowCount(), 3);
+        QCOMPARE(grid.value(0, QStringLiteral("id")).toInt(), 3);
+
+        // loadColumnLayout reads the same file.
+        DataGrid again;
+        loadPurchases(again);
+        QVERIFY(loadColumnLayout(again, QStringLiteral("cgjhcolumn.ini")));
+        QCOMPARE(again.columns(), grid.columns());
+        QVERIFY(messages.entries().isEmpty());
+    }
+
+    void resetToDefaultWidthsKeepsTheRest()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        DataGrid grid;
+        loadPurchases(grid);
+        restoreColumnLayout(grid, QStringLiteral("cgthcolumn.ini"), ColumnLayout::kMovementWidths);
+        grid.setColumnWidth(3, 300);
+        grid.setColumnVisible(10, false);
+        ColumnLayout::setDefaultWidths(grid, ColumnLayout::kMovementWidths);
+        QCOMPARE(grid.columns().at(3).width, ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths).at(2));
+        QVERIFY(!grid.columns().at(10).visible);
+    }
+
+    void staleFileLoadsWhatMatches()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        // A file saved for a list that had 入库人 where it now has 进货人, and
+        // no 备注.
+        QStringList oldFields = purchaseFields();
+        oldFields.replace(oldFields.indexOf(QStringLiteral("进货人")), QStringLiteral("入库人"));
+        oldFields.removeOne(QStringLiteral("备注"));
+        {
+            DataGrid old;
+            loadPurchases(old, oldFields);
+            for (int c = 0; c < old.columnCount(); ++c)
+                old.setColumnWidth(c, 40 + c);
+            QVERIFY(saveColumnLayout(old, QStringLiteral("xschcolumn.ini")));
+        }
+        const QString path = home.file(QStringLiteral("smnewcolumn/xschcolumn.ini"));
+        const QByteArray before = readFile(path);
+
+        DataGrid grid;
+        loadPurchases(grid);
+        const QList<int> defaults = widths(grid);
+        QVERIFY(restoreColumnLayout(grid, QStringLiteral("xschcolumn.ini"), ColumnLayout::kMovementWidths));
+        QStringList shown;
+        for (const GridColumn &c : grid.columns())
+            shown.append(c.field);
+        QCOMPARE(shown, purchaseFields());
+        QList<int> expected;
+        for (int c = 0; c < purchaseFields().size(); ++c)
+            expected.append(oldFields.contains(purchaseFields().at(c)) ? 40 + c : defaults.at(c));
+        QCOMPARE(widths(grid), expected);
+        QCOMPARE(grid.rowCount(), 3);
+        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(readFile(path), before);
+    }
+
+    void unreadableFileIsReplacedByDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary stream") << QByteArray("TPF0\x0b\x00\x00TDBGridColumnsEh", 20);
+        QTest::newRow("cut short") << QByteArray("{\"version\":1,\"columns\":[{\"field\":\"id\",\"wid");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableFileIsReplacedByDefaults()
+    {
+        QFETCH(QByteArray, content);
+        TestHome home;
+        RecordingMessages messages;
+        QDir().mkpath(home.file(QStringLiteral("smnewcolumn")));
+        const QString path = home.file(QStringLiteral("smnewcolumn/khcolumn.ini"));
+        writeFile(path, content);
+
+        DataGrid grid;
+        QStringList fields;
+        for (int i = 0; i < 17; ++i)
+            fields.append(QStringLiteral("f%1").arg(i));
+        grid.setRows(fields, {});
+        QVERIFY(!restoreColumnLayout(grid, QStringLiteral("khcolumn.ini"), ColumnLayout::kPartnerWidths));
+        QCOMPARE(widths(grid).mid(1, 15), ColumnLayout::scaledWidths(grid, ColumnLayout::kPartnerWidths));
+        QList<GridColumn> stored;
+        QVERIFY(GridColumns::fromJson(readFile(path), &stored));
+        QCOMPARE(stored, grid.columns());
+        QVERIFY(messages.entries().isEmpty());
+    }
+
+    void unwritableFolderReportsAndListStillLoads()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        // A plain file where the folder belongs: no folder, no layout file,
+        // whoever runs the test.
+        writeFile(home.file(QStringLiteral("smnewcolumn")), "not a folder");
+        DataGrid grid;
+        loadPurchases(grid);
+        QVERIFY(!restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths));
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY(messages.last().contains(QStringLiteral("cgjhcolumn.ini")));
+        QCOMPARE(grid.rowCount(), 3);
+        QCOMPARE(widths(grid).mid(1), ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
+
+        QVERIFY(!saveColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
+        QCOMPARE(messages.entries().size(), 2);
+        QVERIFY(!loadColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
+    }
+
+    // A file over the cap (a layout is a few kilobytes) is not parsed: it is
+    // renamed aside, kept byte for byte, and the list gets the defaults. The
+    // content would apply if it were read: its width of 333 must not show.
+    void oversizeFileSetAside_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("restore") << true;
+        QTest::newRow("load") << false;
+    }
+    void oversizeFileSetAside()
+    {
+        QFETCH(bool, restore);
+        TestHome home;
+        RecordingMessages messages;
+        const QString name = QStringLiteral("cgjhcolumn.ini");
+        const QString path = ColumnLayout::filePath(name);
+        QByteArray oversize;
+        {
+            DataGrid saved;
+            loadPurchases(saved);
+            saved.setColumnWidth(2, 333);
+            QVERIFY(saveColumnLayout(saved, name));
+            oversize = readFile(path);
+        }
+        oversize.append(QByteArray(ColumnLayout::kMaxFileSize + 1 - oversize.size(), ' '));
+        writeFile(path, oversize);
+
+        DataGrid grid;
+        loadPurchases(grid);
+        const QList<int> before = widths(grid);
+        if (restore) {
+            QVERIFY(!restoreColumnLayout(grid, name, ColumnLayout::kMovementWidths));
+            QCOMPARE(widths(grid).mid(1), ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
+            // The defaults were written afresh.
+            QVERIFY(readFile(path).size() < 100000);
+        } else {
+            QVERIFY(!loadColumnLayout(grid, name));
+            QCOMPARE(widths(grid), before);
+            QVERIFY(!QFile::exists(path));
+        }
+        QVERIFY(grid.columns().at(2).width != 333);
+        QCOMPARE(readFile(path + QStringLiteral(".too-large")), oversize);
+        QVERIFY(messages.entries().isEmpty());
+    }
+
+    void missingFileLoadLeavesGrid()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        DataGrid grid;
+        loadPurchases(grid);
+        grid.setColumnWidth(1, 33);
+        const QList<GridColumn> before = grid.columns();
+        QVERIFY(!loadColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
+        QCOMPARE(grid.columns(), before);
+        QVERIFY(!QFile::exists(ColumnLayout::filePath(QStringLiteral("cgjhcolumn.ini"))));
+    }
+};
+
+QObject *newColumnLayoutTest()
+{
+    return new ColumnLayoutTest;
+}
+
+#include "ColumnLayoutTest.moc"

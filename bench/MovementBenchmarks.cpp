@@ -61,7 +61,7 @@ Benchmark salesList(const QString &name, bool thisMonth)
             },
             [grid, thisMonth] {
                 MovementListQuery::Request request;
-                request.side = MovementListQuery::Side::Sales;
+                request.side = Side::Sales;
                 if (thisMonth) {
                     const QDate today = QDate::currentDate();
                     request.year = QString::number(today.year());

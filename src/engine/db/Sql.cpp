@@ -73,6 +73,15 @@ QVariant scalar(const QString &sql, const QVariantList &binds)
     return scalar(connection(), sql, binds);
 }
 
+QStringList firstColumn(const QString &sql, const QVariantList &binds)
+{
+    QStringList out;
+    QSqlQuery q = run(sql, binds);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 QString escapeLike(const QString &userText)
 {
     QString out;

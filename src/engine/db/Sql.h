@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
@@ -39,6 +40,8 @@ int exec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});
 // First column of the first row, or an invalid QVariant without rows.
 QVariant scalar(const QString &sql, const QVariantList &binds = {});
 QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});
+// The first column of every row as text, in the statement's order (NULL: "").
+QStringList firstColumn(const QString &sql, const QVariantList &binds = {});
 
 // Text for a column that is never NULL: a null QString binds as ''.
 inline QVariant text(const QString &value)

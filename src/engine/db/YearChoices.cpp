@@ -32,11 +32,7 @@ QString statement(Source source)
 
 QStringList years(Source source)
 {
-    QStringList result;
-    QSqlQuery q = Sql::run(statement(source));
-    while (q.next())
-        result.append(q.value(0).toString());
-    return result;
+    return Sql::firstColumn(statement(source));
 }
 
 }

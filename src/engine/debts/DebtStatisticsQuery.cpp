@@ -1,8 +1,7 @@
 #include "DebtStatisticsQuery.h"
 
+#include "DeleteChoice.h"
 #include "Sql.h"
-
-#include <QSqlQuery>
 
 namespace DebtStatistics {
 
@@ -18,17 +17,17 @@ struct MovementWords {
     QString prefix;   // 出货 / 进货
 };
 
-MovementWords words(Mode mode)
+MovementWords words(Side side)
 {
-    if (mode == Mode::Customer)
+    if (side == Side::Sales)
         return {QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库人"), QStringLiteral("出货")};
     return {QStringLiteral("入库数量"), QStringLiteral("入库单价"), QStringLiteral("入库人"), QStringLiteral("进货")};
 }
 
 // The rows of the period (and partner) that carry a debt.
-SqlCondition debtRows(Mode mode, const PeriodValues &period, const QString &partnerText)
+SqlCondition debtRows(Side side, const PeriodValues &period, const QString &partnerText)
 {
-    const Repayment::ModeInfo m = Repayment::info(mode);
+    const Repayment::SideInfo m = Repayment::info(side);
     SqlCondition c{QStringLiteral(" WHERE round(欠款金额, 4) <> 0"), {}};
     c += PeriodCondition(period, m.dateColumn);
     const QString partner = partnerText.trimmed();
@@ -37,61 +36,52 @@ SqlCondition debtRows(Mode mode, const PeriodValues &period, const QString &part
     return c;
 }
 
-QStringList firstColumn(const QString &sql, const QVariantList &binds)
-{
-    QStringList out;
-    QSqlQuery q = Sql::run(sql, binds);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
 }
 
+Columns columns(Side side)
+{
+    const MovementWords w = words(side);
+    return {Repayment::info(side).partnerColumn, w.prefix + QStringLiteral("日期"), w.prefix + QStringLiteral("数量")};
 }
 
-Columns columns(Mode mode)
+SqlCondition debtMaster(Side side, const PeriodValues &period, const QString &partnerText)
 {
-    const MovementWords w = words(mode);
-    return {Repayment::info(mode).partnerColumn, w.prefix + QStringLiteral("日期"), w.prefix + QStringLiteral("数量")};
-}
-
-SqlCondition debtMaster(Mode mode, const PeriodValues &period, const QString &partnerText)
-{
-    const Repayment::ModeInfo m = Repayment::info(mode);
+    const Repayment::SideInfo m = Repayment::info(side);
     SqlCondition s{QStringLiteral("SELECT %1, round(amount_sum(合计), 4) AS 合计, round(amount_sum(已付金额), 4) AS 已付金额, "
                                   "round(amount_sum(欠款金额), 4) AS 欠款金额 FROM %2")
                        .arg(m.partnerColumn, m.table),
                    {}};
-    s += debtRows(mode, period, partnerText);
+    s += debtRows(side, period, partnerText);
     s += QStringLiteral(" GROUP BY %1 HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY 合计 DESC, %1").arg(m.partnerColumn);
     return s;
 }
 
-SqlCondition debtDetail(Mode mode, const PeriodValues &period, const QString &partnerText)
+SqlCondition debtDetail(Side side, const PeriodValues &period, const QString &partnerText)
 {
-    const Repayment::ModeInfo m = Repayment::info(mode);
-    const MovementWords w = words(mode);
+    const Repayment::SideInfo m = Repayment::info(side);
+    const MovementWords w = words(side);
     SqlCondition s{QStringLiteral("SELECT %1, %2 AS %3日期, 商品大类, 商品名称, 商品规格, 商品编码, %4 AS %3数量, "
                                   "%5 AS %3单价, 合计, 已付金额, 欠款金额, %6 AS %3人, 备注 FROM %7")
                        .arg(m.partnerColumn, m.dateColumn, w.prefix, w.quantity, w.price, w.person, m.table),
                    {}};
-    s += debtRows(mode, period, partnerText);
+    s += debtRows(side, period, partnerText);
     s += QStringLiteral(" ORDER BY ID DESC");
     return s;
 }
 
-QStringList debtPartners(Mode mode)
+QStringList debtPartners(Side side)
 {
-    const Repayment::ModeInfo m = Repayment::info(mode);
-    return firstColumn(QStringLiteral("SELECT %1 FROM %2 WHERE round(欠款金额, 4) <> 0 GROUP BY %1 "
-                                      "HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY %1")
-                           .arg(m.partnerColumn, m.table),
-                       {});
+    const Repayment::SideInfo m = Repayment::info(side);
+    return Sql::firstColumn(QStringLiteral("SELECT %1 FROM %2 WHERE round(欠款金额, 4) <> 0 GROUP BY %1 "
+                                           "HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY %1")
+                                .arg(m.partnerColumn, m.table),
+                            {});
 }
 
-SqlCondition repayments(Mode mode, const RepaymentFilter &filter)
+SqlCondition repayments(Side side, const RepaymentFilter &filter)
 {
-    const Repayment::ModeInfo m = Repayment::info(mode);
-    const Columns c = columns(mode);
+    const Repayment::SideInfo m = Repayment::info(side);
+    const Columns c = columns(side);
     SqlCondition s{QStringLiteral("SELECT ID AS id, PeoHYcode AS %1, HKRQ AS 还款日期, HKJE AS 还款金额, JSR AS 经手人, "
                                   "spmc AS 商品名称, spgg AS 商品规格, spbm AS 商品编码, rq AS %2, djh AS 单据号, "
                                   "bz AS 备注 FROM hkjl WHERE HDLX = ?")
@@ -110,11 +100,11 @@ SqlCondition repayments(Mode mode, const RepaymentFilter &filter)
     return s;
 }
 
-QStringList repaymentPartners(Mode mode)
+QStringList repaymentPartners(Side side)
 {
-    return firstColumn(QStringLiteral("SELECT PeoHYcode FROM hkjl WHERE HDLX = ? AND PeoHYcode IS NOT NULL "
-                                      "GROUP BY PeoHYcode ORDER BY PeoHYcode"),
-                       {Repayment::info(mode).kind});
+    return Sql::firstColumn(QStringLiteral("SELECT PeoHYcode FROM hkjl WHERE HDLX = ? AND PeoHYcode IS NOT NULL "
+                                           "GROUP BY PeoHYcode ORDER BY PeoHYcode"),
+                            {Repayment::info(side).kind});
 }
 
 DeleteDecision decideDelete(bool noEdit, qint64 clickedId, const QList<qint64> &selectedIds)
@@ -129,19 +119,14 @@ DeleteDecision decideDelete(bool noEdit, qint64 clickedId, const QList<qint64> &
         d.refusal = QStringLiteral("请指定要删除的记录。");
         return d;
     }
-    if (selectedIds.size() > 1) {
-        d.ids = selectedIds;
-        d.question = QStringLiteral("您确定要删除选中的这%1条记录吗？！").arg(selectedIds.size());
-    } else {
-        d.ids = {clickedId};
-        d.question = QStringLiteral("您确定要删除这条记录吗？！");
-    }
+    d.ids = DeleteChoice::targets(DeleteChoice::Rule::SeveralElseClicked, selectedIds, clickedId);
+    d.question = DeleteChoice::question(d.ids.size());
     return d;
 }
 
-int deleteRepayments(Mode mode, const QList<qint64> &ids)
+int deleteRepayments(Side side, const QList<qint64> &ids)
 {
-    const QString kind = Repayment::info(mode).kind;
+    const QString kind = Repayment::info(side).kind;
     Sql::Transaction transaction;
     int deleted = 0;
     for (qint64 id : ids)

@@ -8,33 +8,31 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// The statements of the debt and repayment statistics windows. Customer mode
-// reads the sales rows (ypck) and the "客户还款" records of hkjl, supplier
-// mode the purchase rows (yprk) and the "还供货商款" records.
+// The statements of the debt and repayment statistics windows. The sales side
+// reads the sales rows (ypck) and the "客户还款" records of hkjl, the
+// purchases side the purchase rows (yprk) and the "还供货商款" records.
 //
 // Owed amounts are compared at money precision (round(x, 4) <> 0), so a debt
 // and its full return leave no float residue that lists the partner. Typed
 // texts are bound "LIKE ? ESCAPE '\'" substring tests.
 namespace DebtStatistics {
 
-using Mode = Repayment::Mode;
-
-// Column names of the lists that depend on the mode.
+// Column names of the lists that depend on the side.
 struct Columns {
     QString partner;  // 客户 / 供货商
     QString date;     // 出货日期 / 进货日期
     QString quantity; // 出货数量 / 进货数量
 };
-Columns columns(Mode mode);
+Columns columns(Side side);
 
 // One row per partner whose owed amounts in the period do not sum to 0:
 // partner, 合计, 已付金额, 欠款金额; largest total first. An empty partner
 // text tests nothing.
-SqlCondition debtMaster(Mode mode, const PeriodValues &period, const QString &partnerText);
+SqlCondition debtMaster(Side side, const PeriodValues &period, const QString &partnerText);
 // The movement rows of the period that carry a debt, newest first.
-SqlCondition debtDetail(Mode mode, const PeriodValues &period, const QString &partnerText);
+SqlCondition debtDetail(Side side, const PeriodValues &period, const QString &partnerText);
 // Partners with a debt, for the debt filter's list; in name order.
-QStringList debtPartners(Mode mode);
+QStringList debtPartners(Side side);
 
 // The repayment filter; empty texts test nothing.
 struct RepaymentFilter {
@@ -43,12 +41,12 @@ struct RepaymentFilter {
     QString documentNumber; // djh
     QString memo;           // bz
 };
-// The repayment records of the mode, latest repayment date first (then the
+// The repayment records of the side, latest repayment date first (then the
 // latest entered): id, partner, 还款日期, 还款金额, 经手人, 商品名称, 商品规格,
 // 商品编码, the movement date, 单据号, 备注.
-SqlCondition repayments(Mode mode, const RepaymentFilter &filter);
-// Partners that have repayment records of the mode, in name order.
-QStringList repaymentPartners(Mode mode);
+SqlCondition repayments(Side side, const RepaymentFilter &filter);
+// Partners that have repayment records of the side, in name order.
+QStringList repaymentPartners(Side side);
 
 // What a press of "删除历史还款记录" leads to, before anything is written.
 struct DeleteDecision {
@@ -62,9 +60,9 @@ struct DeleteDecision {
 // Several selected rows are deleted together; otherwise the clicked record.
 DeleteDecision decideDelete(bool noEdit, qint64 clickedId, const QList<qint64> &selectedIds);
 
-// Deletes the records of the mode's kind in one transaction; the number of
+// Deletes the records of the side's kind in one transaction; the number of
 // records deleted. Throws Sql::Error with nothing deleted when a delete fails.
 // The movement rows' paid and owed amounts are left as they are.
-int deleteRepayments(Mode mode, const QList<qint64> &ids);
+int deleteRepayments(Side side, const QList<qint64> &ids);
 
 }

@@ -8,9 +8,9 @@
 
 namespace Repayment {
 
-ModeInfo info(Mode mode)
+SideInfo info(Side side)
 {
-    if (mode == Mode::Supplier)
+    if (side == Side::Purchases)
         return {QStringLiteral("yprk"), QStringLiteral("供货商"), QStringLiteral("入库日期"), QStringLiteral("供货商"),
                 QStringLiteral("还供货商款")};
     return {QStringLiteral("ypck"), QStringLiteral("客户"), QStringLiteral("出库日期"), QStringLiteral("客户"),
@@ -20,7 +20,7 @@ ModeInfo info(Mode mode)
 namespace {
 
 // The partner condition and its bound value.
-QString partnerCondition(const ModeInfo &m, bool fuzzy)
+QString partnerCondition(const SideInfo &m, bool fuzzy)
 {
     return fuzzy ? m.partnerColumn + QStringLiteral(" LIKE ? ESCAPE '\\'") : m.partnerColumn + QStringLiteral(" = ?");
 }
@@ -32,29 +32,25 @@ QVariant partnerValue(const QString &partner, bool fuzzy)
 
 }
 
-QStringList partnersWithDebt(Mode mode)
+QStringList partnersWithDebt(Side side)
 {
-    const ModeInfo m = info(mode);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 "
-                                          "HAVING amount_sum(欠款金额) > 0.0000001 OR amount_sum(欠款金额) < 0 ORDER BY %1")
-                               .arg(m.partnerColumn, m.table));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    const SideInfo m = info(side);
+    return Sql::firstColumn(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 "
+                                           "HAVING amount_sum(欠款金额) > 0.0000001 OR amount_sum(欠款金额) < 0 ORDER BY %1")
+                                .arg(m.partnerColumn, m.table));
 }
 
-bool anyDebt(Mode mode)
+bool anyDebt(Side side)
 {
-    const ModeInfo m = info(mode);
+    const SideInfo m = info(side);
     return Sql::scalar(QStringLiteral("SELECT 1 FROM %2 GROUP BY %1 HAVING amount_sum(欠款金额) <> 0 LIMIT 1")
                            .arg(m.partnerColumn, m.table))
         .isValid();
 }
 
-PartnerState partnerState(Mode mode, const QString &partner, bool fuzzy)
+PartnerState partnerState(Side side, const QString &partner, bool fuzzy)
 {
-    const ModeInfo m = info(mode);
+    const SideInfo m = info(side);
     QSqlQuery q = Sql::run(QStringLiteral("SELECT amount_sum_text(欠款金额) FROM %1 WHERE %2 GROUP BY %3")
                                .arg(m.table, partnerCondition(m, fuzzy), m.partnerColumn),
                            {partnerValue(partner, fuzzy)});
@@ -69,9 +65,9 @@ PartnerState partnerState(Mode mode, const QString &partner, bool fuzzy)
     return groups == 1 && owed.isZero() ? PartnerState::NoDebt : PartnerState::Open;
 }
 
-QList<OpenRow> openRows(Mode mode, const QString &partner, bool fuzzy)
+QList<OpenRow> openRows(Side side, const QString &partner, bool fuzzy)
 {
-    const ModeInfo m = info(mode);
+    const SideInfo m = info(side);
     QSqlQuery q = Sql::run(QStringLiteral("SELECT id, %1 AS partner, 欠款金额, 已付金额, 合计, 商品名称, 商品规格, "
                                           "商品编码, %2 AS date FROM %3 WHERE %4 AND 欠款金额 <> 0 "
                                           "ORDER BY 商品编码, 商品规格, id")
@@ -94,9 +90,9 @@ QList<OpenRow> openRows(Mode mode, const QString &partner, bool fuzzy)
     return rows;
 }
 
-bool hasNegativeRows(Mode mode, const QString &partner, bool fuzzy)
+bool hasNegativeRows(Side side, const QString &partner, bool fuzzy)
 {
-    const ModeInfo m = info(mode);
+    const SideInfo m = info(side);
     return Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND 欠款金额 < 0 LIMIT 1")
                            .arg(m.table, partnerCondition(m, fuzzy)),
                        {partnerValue(partner, fuzzy)})
@@ -111,9 +107,9 @@ Amount gridTotal(const QList<OpenRow> &rows)
     return sum.total().rounded(4);
 }
 
-Plan plan(Mode mode, bool partnersExist, const QList<GridRow> &rows, const QString &amountText)
+Plan plan(Side side, bool partnersExist, const QList<GridRow> &rows, const QString &amountText)
 {
-    const ModeInfo m = info(mode);
+    const SideInfo m = info(side);
     Plan p;
     if (!partnersExist) {
         p.refusal = QStringLiteral("没有需要还款的") + m.partnerWord;
@@ -200,9 +196,9 @@ Plan plan(Mode mode, bool partnersExist, const QList<GridRow> &rows, const QStri
     return p;
 }
 
-void pay(Mode mode, const QList<Payment> &payments, const Receipt &receipt)
+void pay(Side side, const QList<Payment> &payments, const Receipt &receipt)
 {
-    const ModeInfo m = info(mode);
+    const SideInfo m = info(side);
     Sql::Transaction transaction;
     const QString update = QStringLiteral("UPDATE %1 SET 已付金额 = ?, 欠款金额 = ?, 是否还款 = 0 WHERE id = ?").arg(m.table);
     const QString insert = QStringLiteral("INSERT INTO hkjl(PeoHYcode, HKRQ, HKJE, HDLX, JSR, bz, spmc, spgg, spbm, rq) "

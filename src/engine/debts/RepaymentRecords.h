@@ -1,5 +1,6 @@
 #pragma once
 #include "Amount.h"
+#include "Side.h"
 
 #include <QDate>
 #include <QList>
@@ -8,25 +9,23 @@
 #include <QtGlobal>
 
 // The data side of the repayment dialog: which partners owe, their open
-// movement rows, and paying a typed amount off the ticked rows. Customer mode
-// works on the sales rows (ypck, 客户, 出库日期), supplier mode on the
-// purchase rows (yprk, 供货商, 入库日期).
+// movement rows, and paying a typed amount off the ticked rows. The sales side
+// (customers) works on the sales rows (ypck, 客户, 出库日期), the purchases side
+// (suppliers) on the purchase rows (yprk, 供货商, 入库日期).
 //
 // Money is handled in exact amounts: the typed amount at six decimals, the
 // rows' owed amounts at four, so comparisons and the allocation are exact.
 namespace Repayment {
 
-enum class Mode { Customer, Supplier };
-
-// Names and texts that depend on the mode.
-struct ModeInfo {
+// Names and texts that depend on the side.
+struct SideInfo {
     QString table;         // ypck / yprk
     QString partnerColumn; // 客户 / 供货商
     QString dateColumn;    // 出库日期 / 入库日期
     QString partnerWord;   // 客户 / 供货商
     QString kind;          // hkjl.HDLX: 客户还款 / 还供货商款 (also the window caption)
 };
-ModeInfo info(Mode mode);
+SideInfo info(Side side);
 
 // One movement row with a non-zero owed amount, as the dialog's grid shows it.
 struct OpenRow {
@@ -41,10 +40,10 @@ struct OpenRow {
 
 // Partners whose owed amounts sum to something other than (0, 0.0000001]:
 // those with a debt, and those whose returns exceed it. In name order.
-QStringList partnersWithDebt(Mode mode);
+QStringList partnersWithDebt(Side side);
 // Whether any partner's owed amounts sum to something other than 0 (the
 // callers' test before the dialog opens).
-bool anyDebt(Mode mode);
+bool anyDebt(Side side);
 
 // What typing or picking a partner name finds.
 enum class PartnerState {
@@ -54,12 +53,12 @@ enum class PartnerState {
 };
 // fuzzy: every partner whose name contains the text (literally, without
 // regard to case); otherwise the partner named exactly (without regard to case).
-PartnerState partnerState(Mode mode, const QString &partner, bool fuzzy);
+PartnerState partnerState(Side side, const QString &partner, bool fuzzy);
 
 // The rows with a non-zero owed amount, ordered by product code, spec and id.
-QList<OpenRow> openRows(Mode mode, const QString &partner, bool fuzzy);
+QList<OpenRow> openRows(Side side, const QString &partner, bool fuzzy);
 // Whether those rows include a negative owed amount (a return offsetting debt).
-bool hasNegativeRows(Mode mode, const QString &partner, bool fuzzy);
+bool hasNegativeRows(Side side, const QString &partner, bool fuzzy);
 
 // A row of the grid as the pay sees it: in the grid's current order, with its tick.
 struct GridRow {
@@ -93,7 +92,7 @@ struct Plan {
 // order, each row's owed amount taken at four decimals: a ticked row with a
 // negative owed amount is skipped; a row is paid wholly while the rest covers
 // it (to within 0.000001), the last one in part.
-Plan plan(Mode mode, bool partnersExist, const QList<GridRow> &rows, const QString &amountText);
+Plan plan(Side side, bool partnersExist, const QList<GridRow> &rows, const QString &amountText);
 
 // What goes into every hkjl row of one pay.
 struct Receipt {
@@ -105,6 +104,6 @@ struct Receipt {
 // (tick cleared), and one hkjl row per paid row carrying that row's own
 // partner. Throws Sql::Error with nothing written when any write fails, or
 // when a row no longer exists.
-void pay(Mode mode, const QList<Payment> &payments, const Receipt &receipt);
+void pay(Side side, const QList<Payment> &payments, const Receipt &receipt);
 
 }

@@ -8,15 +8,6 @@ namespace ActivityItems {
 
 namespace {
 const QString kColumns = QStringLiteral("SELECT id, 活动名称, 活动类型, 备注 FROM hdmc");
-
-QStringList firstColumn(const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = Sql::run(sql);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
 }
 
 const QStringList &types()
@@ -94,8 +85,8 @@ QStringList entries()
 
 QStringList typesInUse()
 {
-    return firstColumn(QStringLiteral("SELECT 活动类型 FROM hdmc WHERE 活动类型 IS NOT NULL "
-                                      "GROUP BY 活动类型 ORDER BY 活动类型"));
+    return Sql::firstColumn(QStringLiteral("SELECT 活动类型 FROM hdmc WHERE 活动类型 IS NOT NULL "
+                                           "GROUP BY 活动类型 ORDER BY 活动类型"));
 }
 
 }

@@ -171,13 +171,9 @@ QString totalsTitle(const PeriodValues &period)
 
 QStringList partnerChoices()
 {
-    QStringList out;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT peocode FROM khghs WHERE peotype = ? "
-                                          "UNION SELECT 往来单位 FROM zjsz WHERE 往来单位 <> ''"),
-                           {PartnerNames::kindCode(PartnerNames::Kind::Other)});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return Sql::firstColumn(QStringLiteral("SELECT peocode FROM khghs WHERE peotype = ? "
+                                           "UNION SELECT 往来单位 FROM zjsz WHERE 往来单位 <> ''"),
+                            {PartnerNames::kindCode(PartnerNames::Kind::Other)});
 }
 
 }

@@ -10,8 +10,6 @@
 // product code test, which reads yprk.
 namespace MovementEntryRules {
 
-using Side = MovementListQuery::Side;
-
 struct Entry {
     QString productClass, productName, productSpec, productCode;
     QString price, quantity, total, paid;

@@ -1,5 +1,6 @@
 #pragma once
 #include "PeriodCondition.h"
+#include "Side.h"
 
 #include <QDate>
 #include <QString>
@@ -9,8 +10,6 @@
 // The statements of the purchase and sales record lists. Their column aliases
 // are the names the entry pages, footers, printing and the importer use.
 namespace MovementListQuery {
-
-enum class Side { Purchases, Sales };
 
 // The conditions of a query panel search. Every text is trimmed and matched as
 // a substring (its % and _ match themselves); an empty text restricts nothing.

@@ -8,6 +8,6 @@
 // sorted. Products come from ProductLists, operators from StockPanelLists.
 namespace MovementPanelLists {
 
-QStringList partners(MovementListQuery::Side side); // throws Sql::Error
+QStringList partners(Side side); // throws Sql::Error
 
 }

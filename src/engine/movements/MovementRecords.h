@@ -10,8 +10,6 @@
 // stored together or not at all.
 namespace MovementRecords {
 
-using Side = MovementListQuery::Side;
-
 struct Row {
     QString productClass, productName, productSpec, productCode;
     double price = 0;

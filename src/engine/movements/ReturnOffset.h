@@ -1,5 +1,6 @@
 #pragma once
 #include "Amount.h"
+#include "Side.h"
 
 #include <QDate>
 #include <QString>
@@ -16,8 +17,6 @@ struct Amounts {
 // From the partner's debt D and the return's value R (> 0). Exact, with no
 // rounding, so paid + owed is exactly -R.
 Amounts split(const Amount &debt, const Amount &returnValue);
-
-enum class Side { Purchases, Sales };
 
 // Σ欠款金额 of the partner's rows in yprk (Purchases) or ypck (Sales) dated on or
 // before the date, leaving out the row being edited (excludeId empty: none),

@@ -2,8 +2,6 @@
 
 #include "Sql.h"
 
-#include <QSqlQuery>
-
 namespace PartnerNames {
 
 QString kindCode(Kind kind)
@@ -24,27 +22,16 @@ QString kindWord(Kind kind)
     return {};
 }
 
-namespace {
-QStringList names(const QString &sql, const QVariantList &binds)
-{
-    QStringList out;
-    QSqlQuery q = Sql::run(sql, binds);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-}
-
 QStringList all(Kind kind)
 {
-    return names(QStringLiteral("SELECT Peocode FROM KhGHS WHERE Peotype = ? ORDER BY PeoId"), {kindCode(kind)});
+    return Sql::firstColumn(QStringLiteral("SELECT Peocode FROM KhGHS WHERE Peotype = ? ORDER BY PeoId"), {kindCode(kind)});
 }
 
 QStringList search(Kind kind, const QString &text)
 {
-    return names(QStringLiteral("SELECT Peocode FROM KhGHS WHERE Peotype = ? AND Peocode LIKE ? ESCAPE '\\' "
-                                "ORDER BY PeoId"),
-                 {kindCode(kind), Sql::containsPattern(text.trimmed())});
+    return Sql::firstColumn(QStringLiteral("SELECT Peocode FROM KhGHS WHERE Peotype = ? AND Peocode LIKE ? ESCAPE '\\' "
+                                           "ORDER BY PeoId"),
+                            {kindCode(kind), Sql::containsPattern(text.trimmed())});
 }
 
 bool exists(Kind kind, const QString &shortName)

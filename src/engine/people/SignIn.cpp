@@ -3,8 +3,6 @@
 #include "Sql.h"
 #include "SystemSettingsStore.h"
 
-#include <QSqlQuery>
-
 namespace SignIn {
 
 QString superUserName()
@@ -24,11 +22,7 @@ QString fullTitle()
 
 QStringList userChoices()
 {
-    QStringList users{superUserName()};
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT userId FROM userinfo ORDER BY rowid"));
-    while (q.next())
-        users << q.value(0).toString();
-    return users;
+    return QStringList{superUserName()} + Sql::firstColumn(QStringLiteral("SELECT userId FROM userinfo ORDER BY rowid"));
 }
 
 bool check(const QString &userText, const QString &passwordText)

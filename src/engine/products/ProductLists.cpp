@@ -2,66 +2,56 @@
 
 #include "Sql.h"
 
-#include <QSqlQuery>
-
 namespace ProductLists {
 
 namespace {
-QStringList column(const QString &sql, const QVariantList &binds = {})
-{
-    QStringList out;
-    QSqlQuery q = Sql::run(sql, binds);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
 const QString kLike = QStringLiteral(" LIKE ? ESCAPE '\\' ");
 }
 
 QStringList classes()
 {
-    return column(QStringLiteral("SELECT 商品大类 FROM yprk GROUP BY 商品大类 ORDER BY 商品大类"));
+    return Sql::firstColumn(QStringLiteral("SELECT 商品大类 FROM yprk GROUP BY 商品大类 ORDER BY 商品大类"));
 }
 
 QStringList names(const QString &c)
 {
-    return column(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? GROUP BY 商品名称 ORDER BY 商品名称"),
-                  {Sql::text(c)});
+    return Sql::firstColumn(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? GROUP BY 商品名称 ORDER BY 商品名称"),
+                            {Sql::text(c)});
 }
 
 QStringList specs(const QString &c, const QString &n)
 {
-    return column(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? "
-                                 "GROUP BY 商品规格 ORDER BY 商品规格"),
-                  {Sql::text(c), Sql::text(n)});
+    return Sql::firstColumn(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? "
+                                           "GROUP BY 商品规格 ORDER BY 商品规格"),
+                            {Sql::text(c), Sql::text(n)});
 }
 
 QStringList codes(const QString &c, const QString &n, const QString &s)
 {
-    return column(QStringLiteral("SELECT 商品编码 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格 = ? "
-                                 "GROUP BY 商品编码 ORDER BY 商品编码"),
-                  {Sql::text(c), Sql::text(n), Sql::text(s)});
+    return Sql::firstColumn(QStringLiteral("SELECT 商品编码 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格 = ? "
+                                           "GROUP BY 商品编码 ORDER BY 商品编码"),
+                            {Sql::text(c), Sql::text(n), Sql::text(s)});
 }
 
 QStringList searchClasses(const QString &text)
 {
-    return column(QStringLiteral("SELECT 商品大类 FROM yprk WHERE 商品大类") + kLike
-                      + QStringLiteral("GROUP BY 商品大类 ORDER BY 商品大类"),
-                  {Sql::containsPattern(text.trimmed())});
+    return Sql::firstColumn(QStringLiteral("SELECT 商品大类 FROM yprk WHERE 商品大类") + kLike
+                                + QStringLiteral("GROUP BY 商品大类 ORDER BY 商品大类"),
+                            {Sql::containsPattern(text.trimmed())});
 }
 
 QStringList searchNames(const QString &c, const QString &text)
 {
-    return column(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? AND 商品名称") + kLike
-                      + QStringLiteral("GROUP BY 商品名称 ORDER BY 商品名称"),
-                  {Sql::text(c), Sql::containsPattern(text.trimmed())});
+    return Sql::firstColumn(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? AND 商品名称") + kLike
+                                + QStringLiteral("GROUP BY 商品名称 ORDER BY 商品名称"),
+                            {Sql::text(c), Sql::containsPattern(text.trimmed())});
 }
 
 QStringList searchSpecs(const QString &c, const QString &n, const QString &text)
 {
-    return column(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格") + kLike
-                      + QStringLiteral("GROUP BY 商品规格 ORDER BY 商品规格"),
-                  {Sql::text(c), Sql::text(n), Sql::containsPattern(text.trimmed())});
+    return Sql::firstColumn(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格") + kLike
+                                + QStringLiteral("GROUP BY 商品规格 ORDER BY 商品规格"),
+                            {Sql::text(c), Sql::text(n), Sql::containsPattern(text.trimmed())});
 }
 
 bool anyPurchase()

@@ -10,7 +10,6 @@
 
 namespace PrintCommands {
 
-using PrintData::Side;
 
 namespace {
 

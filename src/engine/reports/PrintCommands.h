@@ -66,6 +66,6 @@ bool printMasterDetail(const QString &templateFile, const QString &title, const 
                        const SqlCondition &detail, const QString &operatorName);
 
 // The refusal of a document whose rows belong to several partners.
-QString severalPartnersMessage(PrintData::Side side, const QStringList &partners);
+QString severalPartnersMessage(Side side, const QStringList &partners);
 
 }

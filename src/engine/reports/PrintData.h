@@ -1,6 +1,7 @@
 #pragma once
 #include "Amount.h"
 #include "ReportDataSet.h"
+#include "Side.h"
 #include "SqlCondition.h"
 
 #include <QList>
@@ -12,8 +13,6 @@
 // the page's list changes afterwards. Every function throws Sql::Error when a
 // statement fails.
 namespace PrintData {
-
-enum class Side { Purchases, Sales };
 
 // The partner column of the side's movement lists: 供货商 or 客户.
 QString partnerField(Side side);

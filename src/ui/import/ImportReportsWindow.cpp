@@ -1,6 +1,7 @@
 #include "ImportReportsWindow.h"
 #include "ui_ImportReportsWindow.h"
 
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "Sql.h"
 
@@ -69,24 +70,13 @@ void ImportReportsWindow::deleteRecords()
         return;
     }
     // The selected rows, else the report shown.
-    QList<qint64> ids;
+    QList<qint64> selected;
     for (const QVariant &id : ui->reportsGrid->selectedValues(QStringLiteral("ID")))
-        ids << id.toLongLong();
-    if (ids.isEmpty())
-        ids << SelectedReportId.toLongLong();
-    const QString question = ids.size() > 1
-        ? QStringLiteral("您确定要删除选中的这%1条记录吗？！").arg(ids.size())
-        : QStringLiteral("您确定要删除这条记录吗？！");
-    if (!Messages::get().question(question))
-        return;
-    int removed = 0;
-    try {
-        removed = ImportReports::remove(ids);
-    } catch (const Sql::Error &) {
-        removed = 0;
-    }
-    Messages::get().box(removed > 0 ? QStringLiteral("删除记录成功！") : QStringLiteral("数据处理失败！"));
-    reload();
+        selected << id.toLongLong();
+    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SelectedElseClicked, selected, SelectedReportId.toLongLong(), {},
+                                ImportReports::remove)
+            .confirmed())
+        reload();
 }
 
 void ImportReportsWindow::printList()

@@ -4,6 +4,7 @@
 #include "ColumnLayout.h"
 #include "Grid.h"
 #include <QTableView>
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "Sql.h"
 #include "IncomeItemDialog.h"
@@ -190,23 +191,11 @@ void IncomeItemsWindow::deleteRecords()
         tell(QStringLiteral("当前表记录为空。"));
         return;
     }
-    DataGrid *grid = ui->itemsGrid;
-    QList<qint64> ids;
-    for (const QVariant &id : grid->selectedValues(QStringLiteral("id")))
-        ids << id.toLongLong();
-    if (ids.size() <= 1)
-        ids = {SelectedItemId.toLongLong()};
-    const QString question = ids.size() > 1
-        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
-        : QStringLiteral("您确定要删除这条记录吗？！");
-    if (!Messages::get().question(question, QStringLiteral("提示")))
-        return;
-    int deleted = 0;
-    try {
-        deleted = ActivityItems::remove(ids);
-    } catch (const Sql::Error &) {
-        deleted = 0;
-    }
-    tell(deleted > 0 ? QStringLiteral("删除记录成功！") : QStringLiteral("数据处理失败！"));
-    load(m_shown);
+    QList<qint64> selected;
+    for (const QVariant &id : ui->itemsGrid->selectedValues(QStringLiteral("id")))
+        selected << id.toLongLong();
+    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selected, SelectedItemId.toLongLong(), {},
+                                ActivityItems::remove)
+            .confirmed())
+        load(m_shown);
 }

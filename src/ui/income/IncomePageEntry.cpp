@@ -6,6 +6,7 @@
 #include "ActivityItems.h"
 #include "Clock.h"
 #include "Grid.h"
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "PartnerQuickAdd.h"
 #include "Sql.h"
@@ -115,23 +116,13 @@ void IncomePage::deleteRecords()
         tell(QStringLiteral("当前表记录为空。"));
         return;
     }
-    QList<qint64> ids;
+    QList<qint64> selected;
     for (const QVariant &v : ui->incomeGrid->selectedValues(QStringLiteral("ID")))
-        ids << v.toLongLong();
-    if (ids.size() <= 1)
-        ids = {id.toLongLong()};
-    const QString question = ids.size() > 1
-        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
-        : QStringLiteral("您确定要删除这条记录吗？！");
-    if (!Messages::get().question(question, QStringLiteral("提示")))
+        selected << v.toLongLong();
+    if (!DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selected, id.toLongLong(), {},
+                                 IncomeRecords::remove)
+             .confirmed())
         return;
-    int deleted = 0;
-    try {
-        deleted = IncomeRecords::remove(ids);
-    } catch (const Sql::Error &) {
-        deleted = 0;
-    }
-    tell(deleted > 0 ? QStringLiteral("删除记录成功！") : QStringLiteral("数据处理失败！"));
     incomeTabShown();
     m_window.setSelectedRecordId(QString());
 }

@@ -1,6 +1,7 @@
 #include "PhrasesDialog.h"
 #include "ui_PhrasesDialog.h"
 
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "PhraseRecords.h"
 #include "Sql.h"
@@ -152,24 +153,13 @@ void PhrasesDialog::deleteRecords()
         tell(QStringLiteral("您尚未选中记录。"));
         return;
     }
-    QList<qint64> ids;
+    QList<qint64> selected;
     for (const QVariant &id : ui->phrasesGrid->selectedValues(QStringLiteral("id")))
-        ids << id.toLongLong();
-    if (ids.size() <= 1)
-        ids = {SelectedPhraseId.toLongLong()};
-    const QString question = ids.size() > 1
-        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
-        : QStringLiteral("您确定要删除这条记录吗？！");
-    if (!Messages::get().question(question, QStringLiteral("提示")))
-        return;
-    int deleted = 0;
-    try {
-        deleted = PhraseRecords::remove(ids);
-    } catch (const Sql::Error &) {
-        deleted = 0;
-    }
-    tell(deleted > 0 ? QStringLiteral("删除记录成功！") : QStringLiteral("数据处理失败！"));
-    load();
+        selected << id.toLongLong();
+    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selected, SelectedPhraseId.toLongLong(), {},
+                                PhraseRecords::remove)
+            .confirmed())
+        load();
 }
 
 void PhrasesDialog::pickRow()

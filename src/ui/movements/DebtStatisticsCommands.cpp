@@ -6,14 +6,15 @@
 
 namespace {
 
-void openDebtStatistics(MainWindow &w, bool suppliers)
+void openDebtStatistics(MainWindow &w, Side side)
 {
     const UserRightFlags &rights = w.userRights();
     if (!permitCommand(rights.statright))
         return;
     // From the statistics menu the history of customer repayments can be
     // looked at but not deleted; the supplier window offers the delete.
-    showDebtStatistics(&w, suppliers, w.currentUserName(), rights.ggyhright, rights.Noeditright, suppliers);
+    showDebtStatistics(&w, side, w.currentUserName(), rights.ggyhright, rights.Noeditright,
+                       side == Side::Purchases);
 }
 
 }
@@ -21,6 +22,6 @@ void openDebtStatistics(MainWindow &w, bool suppliers)
 void wireDebtStatistics(MainWindow &w)
 {
     Ui::MainWindow &f = w.form();
-    QObject::connect(f.customerDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, false); });
-    QObject::connect(f.supplierDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, true); });
+    QObject::connect(f.customerDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Sales); });
+    QObject::connect(f.supplierDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Purchases); });
 }

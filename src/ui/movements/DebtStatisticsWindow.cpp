@@ -5,6 +5,7 @@
 #include "GridExport.h"
 #include "GridFit.h"
 #include "KeyDispatcher.h"
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "PrintCommands.h"
@@ -21,7 +22,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using DebtStatistics::Mode;
 
 namespace {
 
@@ -60,12 +60,12 @@ void refill(QComboBox *combo, const QStringList &items)
 
 }
 
-DebtStatisticsWindow::DebtStatisticsWindow(Mode mode, QWidget *parent)
+DebtStatisticsWindow::DebtStatisticsWindow(Side side, QWidget *parent)
     : QDialog(parent)
-    , m_mode(mode)
+    , m_side(side)
     , m_keys(new FunctionKeyDispatcher(this))
 {
-    const bool customers = mode == Mode::Customer;
+    const bool customers = side == Side::Sales;
     setObjectName(customers ? QStringLiteral("customerDebtsWindow") : QStringLiteral("supplierDebtsWindow"));
     setWindowTitle(customers ? QStringLiteral("客户欠款还款统计") : QStringLiteral("供货商欠款还款统计"));
     resize(1180, 680);
@@ -77,7 +77,7 @@ DebtStatisticsWindow::~DebtStatisticsWindow() = default;
 
 void DebtStatisticsWindow::buildControls()
 {
-    const QString partnerWord = DebtStatistics::columns(m_mode).partner;
+    const QString partnerWord = DebtStatistics::columns(m_side).partner;
     auto *windowLayout = new QVBoxLayout(this);
     pgqkhk = new QTabWidget(this);
     pgqkhk->setObjectName(QStringLiteral("pgqkhk"));
@@ -225,14 +225,14 @@ void DebtStatisticsWindow::showEvent(QShowEvent *event)
 
 QString DebtStatisticsWindow::reportTitle() const
 {
-    return m_mode == Mode::Customer ? QStringLiteral("销售出货应收（欠款）报表") : QStringLiteral("采购进货应付（欠款）报表");
+    return m_side == Side::Sales ? QStringLiteral("销售出货应收（欠款）报表") : QStringLiteral("采购进货应付（欠款）报表");
 }
 
 bool DebtStatisticsWindow::loadDebts(const PeriodValues &period, const QString &partner)
 {
-    const DebtStatistics::Columns c = DebtStatistics::columns(m_mode);
-    const SqlCondition master = DebtStatistics::debtMaster(m_mode, period, partner);
-    const SqlCondition detail = DebtStatistics::debtDetail(m_mode, period, partner);
+    const DebtStatistics::Columns c = DebtStatistics::columns(m_side);
+    const SqlCondition master = DebtStatistics::debtMaster(m_side, period, partner);
+    const SqlCondition detail = DebtStatistics::debtDetail(m_side, period, partner);
     try {
         // The detail first: the master's current row filters it.
         m_debtRowsGrid->setQuery(detail.sql, detail.binds, QString());
@@ -271,9 +271,9 @@ bool DebtStatisticsWindow::showAllDebts()
 void DebtStatisticsWindow::runDebtSearch()
 {
     plqkcx->show();
-    labqkdx->setText(DebtStatistics::columns(m_mode).partner);
+    labqkdx->setText(DebtStatistics::columns(m_side).partner);
     try {
-        refill(Com_Kh1, DebtStatistics::debtPartners(m_mode));
+        refill(Com_Kh1, DebtStatistics::debtPartners(m_side));
     } catch (const Sql::Error &e) {
         tell(e.message());
     }
@@ -291,7 +291,7 @@ bool DebtStatisticsWindow::runPanelSearch()
 
 bool DebtStatisticsWindow::loadRepayments(const DebtStatistics::RepaymentFilter &filter)
 {
-    const SqlCondition s = DebtStatistics::repayments(m_mode, filter);
+    const SqlCondition s = DebtStatistics::repayments(m_side, filter);
     try {
         m_repaymentsGrid->setQuery(s.sql, s.binds);
     } catch (const Sql::Error &e) {
@@ -304,7 +304,7 @@ bool DebtStatisticsWindow::loadRepayments(const DebtStatistics::RepaymentFilter 
     m_clickedId = 0;
     m_repaymentsGrid->setColumnVisible(m_repaymentsGrid->columnOf(QStringLiteral("id")), false);
     if (m_repaymentsGrid->rowCount() > 0) {
-        m_repaymentsGrid->setFooterText(m_repaymentsGrid->columnOf(DebtStatistics::columns(m_mode).partner), kTotal);
+        m_repaymentsGrid->setFooterText(m_repaymentsGrid->columnOf(DebtStatistics::columns(m_side).partner), kTotal);
         m_repaymentsGrid->setFooterSum(m_repaymentsGrid->columnOf(QStringLiteral("还款金额")));
         m_repaymentsGrid->setSortMarker(m_repaymentsGrid->columnOf(QStringLiteral("还款日期")), GridSortMarker::Descending);
     }
@@ -321,9 +321,9 @@ bool DebtStatisticsWindow::showAllRepayments()
 void DebtStatisticsWindow::openRepaymentSearch()
 {
     plhkjl->show();
-    lhkdx->setText(QStringLiteral("    ") + DebtStatistics::columns(m_mode).partner);
+    lhkdx->setText(QStringLiteral("    ") + DebtStatistics::columns(m_side).partner);
     try {
-        refill(customerBox, DebtStatistics::repaymentPartners(m_mode));
+        refill(customerBox, DebtStatistics::repaymentPartners(m_side));
     } catch (const Sql::Error &e) {
         tell(e.message());
     }
@@ -349,7 +349,7 @@ void DebtStatisticsWindow::exportReports()
 GridPrintOptions DebtStatisticsWindow::repaymentPrintOptions() const
 {
     GridPrintOptions o;
-    o.title = m_mode == Mode::Customer ? QStringLiteral("客户还款记录") : QStringLiteral("还供货商款记录");
+    o.title = m_side == Side::Sales ? QStringLiteral("客户还款记录") : QStringLiteral("还供货商款记录");
     o.textAfter = QStringLiteral("打印日期:") + Clock::get().today().toString(QStringLiteral("yyyy-MM-dd"));
     return o;
 }
@@ -357,10 +357,10 @@ GridPrintOptions DebtStatisticsWindow::repaymentPrintOptions() const
 void DebtStatisticsWindow::printDebts()
 {
     // Every partner's owed rows, read again: the detail grid shows one partner's at a time.
-    const bool customers = m_mode == Mode::Customer;
+    const bool customers = m_side == Side::Sales;
     PrintCommands::printMasterDetail(customers ? ReportNames::customerDebts() : ReportNames::supplierDebts(),
-                                     reportTitle(), DebtStatistics::debtMaster(m_mode, m_debtPeriod, m_debtPartner),
-                                     DebtStatistics::debtDetail(m_mode, m_debtPeriod, m_debtPartner), CurrentUserName);
+                                     reportTitle(), DebtStatistics::debtMaster(m_side, m_debtPeriod, m_debtPartner),
+                                     DebtStatistics::debtDetail(m_side, m_debtPeriod, m_debtPartner), CurrentUserName);
 }
 
 void DebtStatisticsWindow::openM_printRepayments()
@@ -385,34 +385,31 @@ int DebtStatisticsWindow::deleteRepaymentRecords()
         tell(d.refusal);
         return 0;
     }
-    if (!Messages::get().question(d.question, kCaption))
+    DeleteFlow::Options options;
+    options.caption = kCaption;
+    options.success.clear(); // the list shows it
+    const DeleteFlow::Result r = DeleteFlow::confirmAndRemove<qint64>(
+        d.ids, options, [this](const QList<qint64> &ids) { return DebtStatistics::deleteRepayments(m_side, ids); });
+    if (!r.confirmed())
         return 0;
-    int deleted = 0;
-    try {
-        deleted = DebtStatistics::deleteRepayments(m_mode, d.ids);
-    } catch (const Sql::Error &) {
-        deleted = 0;
-    }
     m_clickedId = 0;
-    if (deleted == 0)
-        tell(QStringLiteral("数据处理失败！"));
     loadRepayments(m_lastRepayments);
-    return deleted;
+    return r.deleted;
 }
 
-DebtStatisticsWindow *debtStatisticsWindow(QWidget *parent, bool suppliers)
+DebtStatisticsWindow *debtStatisticsWindow(QWidget *parent, Side side)
 {
-    const QString name = suppliers ? QStringLiteral("supplierDebtsWindow") : QStringLiteral("customerDebtsWindow");
+    const QString name = side == Side::Purchases ? QStringLiteral("supplierDebtsWindow") : QStringLiteral("customerDebtsWindow");
     auto *window = parent ? parent->findChild<DebtStatisticsWindow *>(name, Qt::FindDirectChildrenOnly) : nullptr;
     if (!window)
-        window = new DebtStatisticsWindow(suppliers ? Mode::Supplier : Mode::Customer, parent);
+        window = new DebtStatisticsWindow(side, parent);
     return window;
 }
 
-void showDebtStatistics(QWidget *parent, bool suppliers, const QString &currentUserName, bool lockOperator,
+void showDebtStatistics(QWidget *parent, Side side, const QString &currentUserName, bool lockOperator,
                         bool noEdit, bool deleteShown)
 {
-    DebtStatisticsWindow *window = debtStatisticsWindow(parent, suppliers);
+    DebtStatisticsWindow *window = debtStatisticsWindow(parent, side);
     window->NoEdit = noEdit;
     window->LockOperator = lockOperator;
     window->CurrentUserName = currentUserName;

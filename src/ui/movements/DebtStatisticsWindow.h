@@ -30,10 +30,10 @@ class DebtStatisticsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit DebtStatisticsWindow(DebtStatistics::Mode mode, QWidget *parent = nullptr);
+    explicit DebtStatisticsWindow(Side side, QWidget *parent = nullptr);
     ~DebtStatisticsWindow() override;
 
-    DebtStatistics::Mode mode() const { return m_mode; }
+    Side side() const { return m_side; }
 
     // Fields set by the opener.
     bool NoEdit = false;
@@ -86,7 +86,7 @@ private:
     bool loadRepayments(const DebtStatistics::RepaymentFilter &filter);
     QString reportTitle() const;
 
-    DebtStatistics::Mode m_mode;
+    Side m_side;
     FunctionKeyDispatcher *m_keys;
     qint64 m_clickedId = 0;
     DebtStatistics::RepaymentFilter m_lastRepayments;
@@ -95,11 +95,11 @@ private:
     QString m_debtPartner;
 };
 
-// Opens the window of the mode, application-modal (shown without waiting);
+// Opens the window of the side, application-modal (shown without waiting);
 // it is created on the parent at first use and kept, and every opening loads
 // all debts again. NoHKright or statright are the caller's tests; the caller
 // also says whether "删除历史还款记录" is offered this time.
-void showDebtStatistics(QWidget *parent, bool suppliers, const QString &currentUserName, bool lockOperator,
+void showDebtStatistics(QWidget *parent, Side side, const QString &currentUserName, bool lockOperator,
                         bool noEdit, bool deleteShown);
-// The window of the mode on parent, created when missing (not shown).
-DebtStatisticsWindow *debtStatisticsWindow(QWidget *parent, bool suppliers);
+// The window of the side on parent, created when missing (not shown).
+DebtStatisticsWindow *debtStatisticsWindow(QWidget *parent, Side side);

@@ -1,15 +1,15 @@
 #include "EntrySave.h"
 
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "ReturnOffset.h"
-#include "Sql.h"
 
 #include <QWidget>
 
 namespace EntrySave {
 
 MovementRecords::Row rowToStore(const MovementEntryRules::Entry &e, const MovementEntryRules::Verdict &v,
-                                MovementRecords::Side side, bool returnMode, qint64 editedId)
+                                Side side, bool returnMode, qint64 editedId)
 {
     MovementRecords::Row r;
     r.productClass = e.productClass.trimmed();
@@ -25,7 +25,7 @@ MovementRecords::Row rowToStore(const MovementEntryRules::Entry &e, const Moveme
         r.quantity = -v.quantity;
         r.total = -v.total;
         const auto offset = ReturnOffset::forReturn(
-            side == MovementRecords::Side::Purchases ? ReturnOffset::Side::Purchases : ReturnOffset::Side::Sales,
+            side == Side::Purchases ? Side::Purchases : Side::Sales,
             r.partner, r.date, Amount::fromDouble(v.total), editedId ? QString::number(editedId) : QString());
         // Stored as they are computed, so 已付金额 + 欠款金额 = 合计 holds as read back.
         if (!offset.paid.isStorable())
@@ -64,26 +64,18 @@ void showRefusal(const MovementEntryRules::Verdict &v, const Targets &t)
         target->setFocus();
 }
 
-bool deleteRows(MovementRecords::Side side, const QVariantList &selectedIds, const QString &selectedId,
+bool deleteRows(Side side, const QVariantList &selectedIds, const QString &selectedId,
                 const QString &successText)
 {
-    QList<qint64> ids;
+    QList<qint64> selected;
     for (const QVariant &v : selectedIds)
-        ids << v.toLongLong();
-    if (ids.isEmpty())
-        ids << selectedId.toLongLong();
-    const QString question = ids.size() > 1
-        ? QStringLiteral("您确定要删除选中的这") + QString::number(ids.size()) + QStringLiteral("条记录吗？！")
-        : QStringLiteral("您确定要删除这条记录吗？！");
-    if (!Messages::get().question(question))
-        return false;
-    try {
-        const int deleted = MovementRecords::remove(side, ids);
-        Messages::get().box(deleted > 0 ? successText : QStringLiteral("要删除的记录已不存在，没有删除任何记录。"));
-    } catch (const Sql::Error &) {
-        Messages::get().box(QStringLiteral("数据处理失败！"));
-    }
-    return true;
+        selected << v.toLongLong();
+    DeleteFlow::Options options;
+    options.success = successText;
+    options.nothingDeleted = QStringLiteral("要删除的记录已不存在，没有删除任何记录。");
+    return DeleteFlow::run<qint64>(DeleteChoice::Rule::SelectedElseClicked, selected, selectedId.toLongLong(), options,
+                                   [side](const QList<qint64> &ids) { return MovementRecords::remove(side, ids); })
+        .confirmed();
 }
 
 }

@@ -20,7 +20,7 @@ struct Refusal {
 // changed, left out of the partner's debt; 0 when adding). Throws Sql::Error,
 // or Refusal when an offset amount cannot be held exactly by its column.
 MovementRecords::Row rowToStore(const MovementEntryRules::Entry &entry, const MovementEntryRules::Verdict &verdict,
-                                MovementRecords::Side side, bool returnMode, qint64 editedId);
+                                Side side, bool returnMode, qint64 editedId);
 
 // Where a refusal puts the focus, and how it empties the code box.
 struct Targets {
@@ -37,7 +37,7 @@ void showRefusal(const MovementEntryRules::Verdict &verdict, const Targets &targ
 // The delete command's question, delete and message, on the rows selected in
 // the list, else on the clicked row (selectedId), which the question names.
 // True when the user said Yes (whatever was deleted).
-bool deleteRows(MovementRecords::Side side, const QVariantList &selectedIds, const QString &selectedId,
+bool deleteRows(Side side, const QVariantList &selectedIds, const QString &selectedId,
                 const QString &successText);
 
 }

@@ -7,7 +7,6 @@
 
 namespace MovementListLoader {
 
-using MovementListQuery::Side;
 
 QString layoutFile(Side side, bool returnMode)
 {

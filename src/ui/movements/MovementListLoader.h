@@ -16,16 +16,16 @@ struct Shown {
     bool valid = false;
 };
 
-QString layoutFile(MovementListQuery::Side side, bool returnMode);
+QString layoutFile(Side side, bool returnMode);
 
 // A failing statement shows its error and leaves the list empty; *shown is
 // updated either way (valid only when loaded). Returns the caption.
 QString load(DataGrid &grid, const MovementListQuery::Request &request, Shown *shown);
 
 // Runs the shown list again (after an add), with the saved layout.
-void rerun(DataGrid &grid, MovementListQuery::Side side, bool returnMode, const Shown &shown);
+void rerun(DataGrid &grid, Side side, bool returnMode, const Shown &shown);
 // The same after adding the row newId: a list in its own newest-first order
 // only takes the new row in, instead of reading every row again.
-void rerunAfterAdd(DataGrid &grid, MovementListQuery::Side side, bool returnMode, const Shown &shown, qint64 newId);
+void rerunAfterAdd(DataGrid &grid, Side side, bool returnMode, const Shown &shown, qint64 newId);
 
 }

@@ -1,11 +1,12 @@
 #include "MovementQueryPanel.h"
 #include "ui_MovementQueryPanel.h"
 
-#include "ComboClick.h"
+#include "ComboItems.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "MovementPanelLists.h"
 #include "PeriodSelector.h"
+#include "ProductCascade.h"
 #include "ProductLists.h"
 #include "Sql.h"
 #include "StockPanelLists.h"
@@ -13,19 +14,8 @@
 #include <QDateEdit>
 #include <QSignalBlocker>
 
-using MovementListQuery::Side;
 
 namespace {
-
-// New items under the text that stands in the box, with no change event.
-void setItemsKeepingText(QComboBox *box, const QStringList &items)
-{
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setEditText(text);
-}
 
 void clearBox(QComboBox *box, bool items)
 {
@@ -74,10 +64,8 @@ MovementQueryPanel::MovementQueryPanel(Side side, QWidget *parent)
     connect(ui->cancelButton, &QPushButton::clicked, this, &MovementQueryPanel::cancel);
     connect(ui->withReturns, &QRadioButton::toggled, this, &MovementQueryPanel::withReturnsChanged);
 
-    connect(ComboClick::of(ui->productClass), &ComboClick::clicked, this, [this] { runSafely([this] { classClick(); }); });
-    connect(ComboClick::of(ui->productName), &ComboClick::clicked, this, [this] { runSafely([this] { nameClick(); }); });
-    connect(ComboClick::of(ui->productSpec), &ComboClick::clicked, this, [this] { runSafely([this] { specClick(); }); });
-    connect(ui->productCode, &QComboBox::editTextChanged, this, [this] { runSafely([this] { codeChange(); }); });
+    new ProductCascade({ui->productClass, ui->productName, ui->productSpec, ui->productCode}, {},
+                       [this](const std::function<void()> &step) { runSafely(step); }, this);
     if (periodSite(m_period->site()).focusSearchAfterKind)
         connect(m_period, &PeriodSelector::kindChosen, this, [this] { ui->searchButton->setFocus(); });
 
@@ -198,62 +186,4 @@ MovementListQuery::Search MovementQueryPanel::search() const
 bool MovementQueryPanel::withReturns() const
 {
     return ui->withReturns->isChecked();
-}
-
-void MovementQueryPanel::classClick()
-{
-    for (QComboBox *box : {ui->productName, ui->productSpec, ui->productCode})
-        clearBox(box, true);
-    setItemsKeepingText(ui->productName, ProductLists::names(ui->productClass->currentText()));
-}
-
-void MovementQueryPanel::nameClick()
-{
-    clearBox(ui->productSpec, true);
-    clearBox(ui->productCode, false);
-    const QStringList specs = ProductLists::specs(ui->productClass->currentText(), ui->productName->currentText());
-    setItemsKeepingText(ui->productSpec, specs);
-    // A product without specs: its codes at once, but no code chosen yet.
-    if (specs.size() == 1 && specs.first().isEmpty()) {
-        specClick();
-        clearBox(ui->productCode, false);
-    }
-}
-
-void MovementQueryPanel::specClick()
-{
-    const QStringList codes = ProductLists::codes(ui->productClass->currentText(), ui->productName->currentText(),
-                                                     ui->productSpec->currentText());
-    clearBox(ui->productCode, true);
-    {
-        const QSignalBlocker block(ui->productCode);
-        ui->productCode->addItems(codes);
-        ui->productCode->setEditText(QString());
-    }
-    // The first code, as a change: the code's own handler finds it in place.
-    if (!codes.isEmpty())
-        ui->productCode->setCurrentIndex(0);
-}
-
-void MovementQueryPanel::codeChange()
-{
-    const QString code = ui->productCode->currentText();
-    if (code.isEmpty())
-        return;
-    StockPanelLists::Product p;
-    // A code no product has (or one half typed) leaves the boxes as they are.
-    if (!StockPanelLists::productOfCode(code, &p))
-        return;
-    if (ui->productClass->currentText() == p.productClass && ui->productName->currentText() == p.name
-        && ui->productSpec->currentText() == p.spec)
-        return;
-    const bool specListed = ui->productSpec->findText(p.spec) >= 0;
-    for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec}) {
-        const QSignalBlocker block(box);
-        box->setEditText(box == ui->productClass ? p.productClass : box == ui->productName ? p.name : p.spec);
-    }
-    if (!specListed) {
-        setItemsKeepingText(ui->productName, ProductLists::names(p.productClass));
-        setItemsKeepingText(ui->productSpec, ProductLists::specs(p.productClass, p.name));
-    }
 }

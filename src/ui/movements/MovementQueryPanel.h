@@ -17,7 +17,7 @@ class MovementQueryPanel : public QFrame
 {
     Q_OBJECT
 public:
-    explicit MovementQueryPanel(MovementListQuery::Side side, QWidget *parent = nullptr);
+    explicit MovementQueryPanel(Side side, QWidget *parent = nullptr);
     ~MovementQueryPanel() override;
 
     Ui::MovementQueryPanel &form() { return *ui; }
@@ -42,12 +42,6 @@ public:
     MovementListQuery::Search search() const;
     bool withReturns() const;
 
-    // The product cascade.
-    void classClick();
-    void nameClick();
-    void specClick();
-    void codeChange();
-
 signals:
     void searchRequested();
     void allRequested();
@@ -59,7 +53,7 @@ private:
     void nameControls();
     void runSafely(const std::function<void()> &step);
 
-    MovementListQuery::Side m_side;
+    Side m_side;
     Ui::MovementQueryPanel *ui;
     PeriodSelector *m_period;
     FunctionKeyDispatcher *m_keys;

@@ -17,7 +17,6 @@
 #include "GridExport.h"
 #include "ProductTargets.h"
 #include "RepaymentDialog.h"
-#include "DefaultRangeDialog.h"
 #include "DebtStatisticsWindow.h"
 #include "PurchaseProductLookup.h"
 #include "ProductLists.h"
@@ -27,6 +26,7 @@
 #include "MovementRecords.h"
 #include "PeriodSelector.h"
 #include "RecordRange.h"
+#include "RecordRangeMenu.h"
 #include "ReturnOffset.h"
 #include "Sql.h"
 #include "MainWindow.h"
@@ -34,7 +34,6 @@
 #include "UserRights.h"
 #include "ui_MainWindow.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSqlQuery>
@@ -70,35 +69,11 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     ui->memoEdit->setMaxLength(50);
     ui->purchaseGrid->setMultiSelect(true);
 
-    // Record ranges: the check mark shows the default range.
-    POPCGJL = new QMenu(this);
-    auto *rangeGroup = new QActionGroup(this);
-    const QStringList rangeNames = {QStringLiteral("全部记录"), QStringLiteral("今日记录"), QStringLiteral("本月记录"),
-                                    QStringLiteral("本年记录"), QStringLiteral("上月记录"), QStringLiteral("去年记录")};
-    const QStringList rangeObjects = {"qbcgjl", "jrcgjl", "bycgjl", "bncgjk", "sycgjl", "qncgjl"};
-    for (int i = 0; i < rangeNames.size(); ++i) {
-        QAction *a = POPCGJL->addAction(rangeNames.at(i));
-        a->setObjectName(rangeObjects.at(i));
-        a->setCheckable(true);
-        rangeGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { showRange(i); });
-        m_rangeItems << a;
-    }
-    // The check mark only moves through the default-range setting.
-    rangeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (QAction *a : m_rangeItems)
-        connect(a, &QAction::triggered, this, [this] {
-            const int stored = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
-            m_rangeItems.at(stored)->setChecked(true);
-        });
-    // The seventh item sets the default range; it never takes the check mark.
-    POPCGJL->addSeparator();
-    QAction *cgmrfw = POPCGJL->addAction(QStringLiteral("设置采购界面默认显示记录范围"));
-    cgmrfw->setObjectName(QStringLiteral("cgmrfw"));
-    connect(cgmrfw, &QAction::triggered, this, &PurchasePage::chooseDefaultRange);
-    ui->allRecordsButton->setMenu(POPCGJL);
+    m_rangeMenu = new RecordRangeMenu(Side::Purchases, this);
+    connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &PurchasePage::showRange);
+    ui->allRecordsButton->setMenu(m_rangeMenu);
 
-    Panel_find1 = new MovementQueryPanel(MovementListQuery::Side::Purchases, this);
+    Panel_find1 = new MovementQueryPanel(Side::Purchases, this);
     ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), Panel_find1);
     connect(ui->searchButton, &QPushButton::clicked, this, &PurchasePage::runSearch);
     connect(Panel_find1, &MovementQueryPanel::searchRequested, this, &PurchasePage::runPanelSearch);
@@ -331,13 +306,17 @@ void PurchasePage::preparePurchasePage()
     ui->quantityEdit->setText(QStringLiteral("1"));
     ui->paidLabel->setText(QStringLiteral("已付金额"));
     ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
-    m_rangeItems.at(range)->setChecked(true);
-    showRange(range);
+    m_rangeMenu->markStoredRange();
+    showRange(m_rangeMenu->storedRange());
     ui->stockLabel->clear();
 }
 
 // ---- list
+
+QMenu *PurchasePage::rangeMenu() const
+{
+    return m_rangeMenu;
+}
 
 void PurchasePage::showRange(int range)
 {
@@ -358,7 +337,7 @@ void PurchasePage::loadList(int range)
 void PurchasePage::showList(MovementListQuery::Request request)
 {
     m_main.setSelectedRecordId(QString());
-    request.side = MovementListQuery::Side::Purchases;
+    request.side = Side::Purchases;
     request.returnMode = returnMode();
     request.withReturns = m_withReturns;
     if (m_main.userRights().Nockqtyhright)
@@ -390,18 +369,14 @@ void PurchasePage::runPanelSearch()
 
 void PurchasePage::chooseDefaultRange()
 {
-    if (!runDefaultRangeDialog(this, true))
-        return;
-    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("CGJHJL"), 0));
-    m_rangeItems.at(range)->setChecked(true);
-    showRange(range);
+    m_rangeMenu->chooseDefaultRange();
 }
 
 void PurchasePage::openRepayment()
 {
     if (!permitChange(!m_main.userRights().NoHKright))
         return;
-    if (runRepaymentDialog(this, Repayment::Mode::Supplier, m_main.currentUserName(), m_main.userRights().ggyhright))
+    if (runRepaymentDialog(this, Side::Purchases, m_main.currentUserName(), m_main.userRights().ggyhright))
         preparePurchasePage();
 }
 
@@ -409,7 +384,7 @@ void PurchasePage::openSupplierDebts()
 {
     if (!permitChange(!m_main.userRights().NoHKright))
         return;
-    showDebtStatistics(&m_main, true, m_main.currentUserName(), m_main.userRights().ggyhright,
+    showDebtStatistics(&m_main, Side::Purchases, m_main.currentUserName(), m_main.userRights().ggyhright,
                        m_main.userRights().Noeditright, true);
 }
 
@@ -420,7 +395,7 @@ void PurchasePage::addSupplier()
 
 void PurchasePage::saveColumnWidths()
 {
-    saveColumnLayout(*ui->purchaseGrid, MovementListLoader::layoutFile(MovementListQuery::Side::Purchases, returnMode()));
+    saveColumnLayout(*ui->purchaseGrid, MovementListLoader::layoutFile(Side::Purchases, returnMode()));
 }
 
 // ---- row click

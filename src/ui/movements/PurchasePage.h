@@ -7,7 +7,6 @@ namespace Ui {
 class PurchasePage;
 }
 class QAction;
-class QActionGroup;
 class QComboBox;
 class QMenu;
 class MainWindow;
@@ -15,6 +14,7 @@ class TypedSearch;
 class FunctionKeyDispatcher;
 class MovementQueryPanel;
 class MovementPrinting;
+class RecordRangeMenu;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
 // PurchaseMode 1 records purchases, 2 purchase returns (rows of yprk with a
@@ -30,7 +30,7 @@ public:
     const QString &purchaseStockText() const { return PurchaseStockText; }
     bool noNegativeStock() const { return NoNegativeStock; }
     const MovementListLoader::Shown &shownList() const { return m_shown; }
-    QMenu *rangeMenu() const { return POPCGJL; }
+    QMenu *rangeMenu() const;
     FunctionKeyDispatcher *keys() const { return cgkeys; }
     TypedSearch *classSearch() const { return m_classSearch; }
     TypedSearch *supplierSearch() const { return m_supplierSearch; }
@@ -102,8 +102,7 @@ private:
     FunctionKeyDispatcher *cgkeys = nullptr;
     MovementQueryPanel *Panel_find1 = nullptr;
     MovementPrinting *m_printing = nullptr;
-    QMenu *POPCGJL = nullptr;
-    QList<QAction *> m_rangeItems;
+    RecordRangeMenu *m_rangeMenu = nullptr;
     QString PurchaseStockText;
     bool NoNegativeStock = false;
     MovementListLoader::Shown m_shown;

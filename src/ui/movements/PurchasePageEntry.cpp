@@ -94,7 +94,7 @@ void PurchasePage::addRecord()
         ui->paidEdit->setText(v.paidText);
     qint64 newId = 0;
     try {
-        newId = MovementRecords::add(MovementRecords::Side::Purchases, EntrySave::rowToStore(entry, v, MovementRecords::Side::Purchases, returnMode(), 0));
+        newId = MovementRecords::add(Side::Purchases, EntrySave::rowToStore(entry, v, Side::Purchases, returnMode(), 0));
     } catch (const EntrySave::Refusal &refusal) {
         Messages::get().box(refusal.message);
         return;
@@ -103,7 +103,7 @@ void PurchasePage::addRecord()
         return;
     }
     Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : QStringLiteral("进货登记成功！"));
-    MovementListLoader::rerunAfterAdd(*ui->purchaseGrid, MovementListQuery::Side::Purchases, returnMode(), m_shown, newId);
+    MovementListLoader::rerunAfterAdd(*ui->purchaseGrid, Side::Purchases, returnMode(), m_shown, newId);
     ui->listGroup->setTitle(m_shown.caption);
     clearPurchaseEntry();
 }
@@ -135,7 +135,7 @@ void PurchasePage::editRecord()
     MovementEntryRules::Verdict v;
     try {
         MovementRecords::Row stored;
-        if (!MovementRecords::read(MovementRecords::Side::Purchases, id, &stored)) {
+        if (!MovementRecords::read(Side::Purchases, id, &stored)) {
             Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
             return;
         }
@@ -150,7 +150,7 @@ void PurchasePage::editRecord()
         return;
     }
     try {
-        if (!MovementRecords::update(MovementRecords::Side::Purchases, id, EntrySave::rowToStore(entry, v, MovementRecords::Side::Purchases, returnMode(), id))) {
+        if (!MovementRecords::update(Side::Purchases, id, EntrySave::rowToStore(entry, v, Side::Purchases, returnMode(), id))) {
             Messages::get().box(kFailed);
             return;
         }
@@ -163,7 +163,7 @@ void PurchasePage::editRecord()
     }
     Messages::get().box(QStringLiteral("修改成功！"));
     // The edited row shows its new values; the selection and buttons stay.
-    MovementListLoader::rerun(*ui->purchaseGrid, MovementListQuery::Side::Purchases, returnMode(), m_shown);
+    MovementListLoader::rerun(*ui->purchaseGrid, Side::Purchases, returnMode(), m_shown);
     const int row = ui->purchaseGrid->source() ? ui->purchaseGrid->source()->rowOfId(id) : -1;
     if (row >= 0)
         ui->purchaseGrid->setCurrentRow(row);
@@ -181,13 +181,13 @@ void PurchasePage::deleteRecords()
         Messages::get().box(QStringLiteral("当前表记录为空。"));
         return;
     }
-    if (!EntrySave::deleteRows(MovementRecords::Side::Purchases, ui->purchaseGrid->selectedValues(QStringLiteral("id")),
+    if (!EntrySave::deleteRows(Side::Purchases, ui->purchaseGrid->selectedValues(QStringLiteral("id")),
                                m_main.selectedRecordId(), QStringLiteral("删除入库记录成功！")))
         return;
     m_main.setSelectedRecordId(QString());
     ui->deleteButton->setEnabled(false);
     ui->editButton->setEnabled(false);
-    MovementListLoader::rerun(*ui->purchaseGrid, MovementListQuery::Side::Purchases, returnMode(), m_shown);
+    MovementListLoader::rerun(*ui->purchaseGrid, Side::Purchases, returnMode(), m_shown);
 }
 
 void PurchasePage::clearPurchaseEntry()

@@ -6,10 +6,7 @@
 #include "ProductLookupGrid.h"
 #include "Sql.h"
 
-#include <QKeyEvent>
 #include <QPointer>
-#include <QShowEvent>
-#include <QTableView>
 
 using ProductLookup::Product;
 
@@ -22,33 +19,13 @@ QPointer<PurchaseProductLookup> &theLookup()
 }
 
 PurchaseProductLookup::PurchaseProductLookup(QWidget *parent)
-    : QDialog(parent)
+    : ProductLookupWindow(parent)
     , ui(new Ui::PurchaseProductLookup)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(false);
-
     connect(ui->productCode, &QLineEdit::textChanged, this, &PurchaseProductLookup::productCodeChanged);
-    connect(ui->searchEdit, &QLineEdit::textChanged, this, &PurchaseProductLookup::searchEditChanged);
-    connect(ui->okButton, &QPushButton::clicked, this, &PurchaseProductLookup::confirm);
-    connect(ui->searchButton, &QPushButton::clicked, this, &PurchaseProductLookup::confirm);
-    connect(ui->closeButton, &QPushButton::clicked, this, &PurchaseProductLookup::closeWindow);
-
-    DataGrid *grid = ui->searchGrid;
-    connect(grid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { takeRow(row); });
-    connect(grid, &DataGrid::currentRowChanged, this, [this](int row) {
-        if (!m_loading)
-            takeRow(row);
-    });
-    connect(grid->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        takeRow(index.row());
-        confirm();
-    });
-
-    for (QWidget *child : findChildren<QWidget *>())
-        if (child->focusPolicy() != Qt::NoFocus)
-            child->installEventFilter(this);
+    wireControls({ui->searchGrid, ui->searchEdit, ui->productCode, ui->okButton, ui->searchButton, ui->closeButton});
+    setModal(false);
 }
 
 PurchaseProductLookup::~PurchaseProductLookup()
@@ -61,29 +38,11 @@ void PurchaseProductLookup::setTarget(std::unique_ptr<PurchaseProductTarget> tar
     m_target = std::move(target);
 }
 
-void PurchaseProductLookup::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        prepareOnShow();
-}
-
 void PurchaseProductLookup::prepareOnShow()
 {
     loadGrid(ProductLookup::allProducts());
     ui->productCode->clear();
     ui->productCode->setFocus();
-}
-
-void PurchaseProductLookup::loadGrid(const ProductLookup::GridQuery &query)
-{
-    m_loading = true;
-    const bool loaded = loadLookupGrid(ui->searchGrid, query);
-    m_loading = false;
-    if (loaded && ui->searchGrid->rowCount() > 0) {
-        ui->searchGrid->setCurrentRow(0);
-        takeRow(0);
-    }
 }
 
 void PurchaseProductLookup::productCodeChanged()
@@ -124,11 +83,9 @@ void PurchaseProductLookup::takeRow(int row)
         ui->productSpec->setCurrentIndex(spec);
 }
 
-void PurchaseProductLookup::searchEditChanged()
+void PurchaseProductLookup::searchFoundNothing()
 {
-    loadGrid(ProductLookup::fuzzySearch(ui->searchEdit->text()));
-    if (ui->searchGrid->rowCount() == 0)
-        ui->productCode->clear();
+    ui->productCode->clear();
 }
 
 void PurchaseProductLookup::confirm()
@@ -158,40 +115,6 @@ void PurchaseProductLookup::confirm()
 void PurchaseProductLookup::closeWindow()
 {
     close();
-}
-
-void PurchaseProductLookup::focusGrid()
-{
-    QTableView *view = ui->searchGrid->view();
-    view->setFocus();
-    takeRow(ui->searchGrid->currentRow());
-}
-
-bool PurchaseProductLookup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Escape:
-            close();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            confirm();
-            return true;
-        case Qt::Key_F2:
-            ui->productCode->setFocus();
-            return true;
-        case Qt::Key_F5:
-            ui->searchEdit->setFocus();
-            return true;
-        case Qt::Key_F6:
-            focusGrid();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void showPurchaseLookup(QWidget *page, std::unique_ptr<PurchaseProductTarget> target)

@@ -1,8 +1,7 @@
 #pragma once
-#include "ProductLookupQueries.h"
+#include "ProductLookupWindow.h"
 #include "ProductTargets.h"
 
-#include <QDialog>
 #include <memory>
 
 namespace Ui {
@@ -13,13 +12,8 @@ class PurchaseProductLookup;
 // the top (or a row taken from the searchable grid of every purchased product)
 // shows its class and name and lists its specs; confirming writes class, name,
 // spec and code into the purchase page's boxes and hides the window. A code
-// that no purchase carries is refused with a message.
-//
-// Keys in every control: Esc closes, Enter confirms, F2 code box, F5 search
-// box, F6 the grid (its current row is taken). A row click, moving the grid's
-// current row and every reload of the grid take that row into the boxes; a
-// double click confirms.
-class PurchaseProductLookup : public QDialog
+// that no purchase carries is refused with a message. F2 goes to the code box.
+class PurchaseProductLookup : public ProductLookupWindow
 {
     Q_OBJECT
 public:
@@ -31,27 +25,20 @@ public:
     void setTarget(std::unique_ptr<PurchaseProductTarget> target);
 
     // Every opening: the whole product list, an empty code box with the focus.
-    void prepareOnShow();
+    void prepareOnShow() override;
     // The code box changed: class, name and the specs of that code.
     void productCodeChanged();
-    // A grid row becomes the product in the boxes.
-    void takeRow(int row);
-    // The search box changed: the grid shows the products containing its text.
-    void searchEditChanged();
-    void confirm();
-    void closeWindow();
+    void takeRow(int row) override;
+    void confirm() override;
+    void closeWindow() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The code box is emptied.
+    void searchFoundNothing() override;
 
 private:
-    void loadGrid(const ProductLookup::GridQuery &query);
-    void focusGrid();
-
     Ui::PurchaseProductLookup *ui;
     std::unique_ptr<PurchaseProductTarget> m_target;
-    bool m_loading = false;
 };
 
 // The purchase page's "查找商品(F11)": the one purchase lookup (created on

@@ -22,10 +22,10 @@ void tell(const QString &text)
     Messages::get().box(text, QStringLiteral("提示"));
 }
 
-QString helpText(Repayment::Mode mode)
+QString helpText(Side side)
 {
     const QString question = QStringLiteral("问：还款时，如果不能全部还清，先还一部分欠款时，该如何操作？");
-    if (mode == Repayment::Mode::Supplier)
+    if (side == Side::Purchases)
         return question + QLatin1Char('\n')
             + QStringLiteral("答：先在“欠款供货商”下拉选中需要还款的供货商，下面点“全部还清”按钮，系统默认将“本次还款金额”显示为全部欠款金额 "
                              "如“1000”，再手工把“1000”改为本次还款的金额如“200”，然后点界面最下面的“还款”按钮，则系统默认将表格中的欠款记录自动还款200。"
@@ -36,9 +36,9 @@ QString helpText(Repayment::Mode mode)
                          "（本次还款后，系统将显示该客户欠款“800”）");
 }
 
-QString debtPrefix(Repayment::Mode mode)
+QString debtPrefix(Side side)
 {
-    return mode == Repayment::Mode::Supplier ? QStringLiteral("累计欠该供货商金额：") : QStringLiteral("该客户累计欠款金额：");
+    return side == Side::Purchases ? QStringLiteral("累计欠该供货商金额：") : QStringLiteral("该客户累计欠款金额：");
 }
 
 }
@@ -108,15 +108,15 @@ void RepaymentDialog::resetAmount()
 
 void RepaymentDialog::prepareOnShow()
 {
-    const Repayment::ModeInfo m = Repayment::info(mode);
+    const Repayment::SideInfo m = Repayment::info(side);
     ui->payAllButton->setText(QStringLiteral("全部还清"));
     resetAmount();
     ui->dateDateEdit->setDate(Clock::get().today());
     ui->memoEdit->clear();
 
     setWindowTitle(m.kind);
-    ui->debtorLabel->setText(mode == Repayment::Mode::Supplier ? QStringLiteral("    欠款供货商") : QStringLiteral("    欠款客户"));
-    ui->helpText->setPlainText(helpText(mode));
+    ui->debtorLabel->setText(side == Side::Purchases ? QStringLiteral("    欠款供货商") : QStringLiteral("    欠款客户"));
+    ui->helpText->setPlainText(helpText(side));
     try {
         ui->handlerBox->clear();
         ui->handlerBox->addItems(UserNames::withSuperUser());
@@ -126,7 +126,7 @@ void RepaymentDialog::prepareOnShow()
         {
             const QSignalBlocker block(ui->debtorBox);
             ui->debtorBox->clear();
-            ui->debtorBox->addItems(Repayment::partnersWithDebt(mode));
+            ui->debtorBox->addItems(Repayment::partnersWithDebt(side));
             ui->debtorBox->setCurrentIndex(-1);
             ui->debtorBox->setEditText(QString());
         }
@@ -140,7 +140,7 @@ void RepaymentDialog::prepareOnShow()
 
 void RepaymentDialog::showNegativeDebts(const QString &partner)
 {
-    ui->returnsDebtLabel->setText(Repayment::hasNegativeRows(mode, partner, FuzzyMode)
+    ui->returnsDebtLabel->setText(Repayment::hasNegativeRows(side, partner, FuzzyMode)
                                ? QStringLiteral("提示：下表中的负数代表退货抵消欠款")
                                : QString());
 }
@@ -154,17 +154,17 @@ void RepaymentDialog::clearGrid()
 
 void RepaymentDialog::loadOpenRows(const QString &partner, bool fuzzy, bool updateDebtLabel)
 {
-    showRows(Repayment::openRows(mode, partner, fuzzy));
+    showRows(Repayment::openRows(side, partner, fuzzy));
     if (!updateDebtLabel)
         return;
     ui->totalDebtLabel->clear();
     if (!m_rows.isEmpty())
-        ui->totalDebtLabel->setText(debtPrefix(mode) + Repayment::gridTotal(m_rows).toDisplayText());
+        ui->totalDebtLabel->setText(debtPrefix(side) + Repayment::gridTotal(m_rows).toDisplayText());
 }
 
 void RepaymentDialog::showRows(const QList<Repayment::OpenRow> &rows)
 {
-    const Repayment::ModeInfo m = Repayment::info(mode);
+    const Repayment::SideInfo m = Repayment::info(side);
     m_rows = rows;
     QList<QVariantList> values;
     for (const Repayment::OpenRow &r : rows)
@@ -221,7 +221,7 @@ void RepaymentDialog::debtorBoxChanged()
     const QString partner = partnerText();
     try {
         if (!partner.isEmpty()) {
-            const Repayment::PartnerState state = Repayment::partnerState(mode, partner, false);
+            const Repayment::PartnerState state = Repayment::partnerState(side, partner, false);
             if (state != Repayment::PartnerState::Open) {
                 clearGrid();
                 if (state == Repayment::PartnerState::NoDebt)
@@ -244,7 +244,7 @@ void RepaymentDialog::runSearch()
     if (partner.isEmpty())
         return;
     try {
-        if (Repayment::partnerState(mode, partner, true) == Repayment::PartnerState::NoDebt) {
+        if (Repayment::partnerState(side, partner, true) == Repayment::PartnerState::NoDebt) {
             clearGrid();
             tell(QStringLiteral("此客户无欠款，不需要进行还款操作"));
             return;
@@ -259,9 +259,9 @@ void RepaymentDialog::runSearch()
 void RepaymentDialog::payAll()
 {
     AmountBoxWasEmpty = true;
-    const QString word = Repayment::info(mode).partnerWord;
+    const QString word = Repayment::info(side).partnerWord;
     try {
-        if (Repayment::partnersWithDebt(mode).isEmpty()) {
+        if (Repayment::partnersWithDebt(side).isEmpty()) {
             tell(QStringLiteral("没有需要还款的") + word);
             return;
         }
@@ -304,7 +304,7 @@ void RepaymentDialog::repay()
 {
     Repayment::Plan plan;
     try {
-        plan = Repayment::plan(mode, !Repayment::partnersWithDebt(mode).isEmpty(), gridRows(), ui->amountEdit->text());
+        plan = Repayment::plan(side, !Repayment::partnersWithDebt(side).isEmpty(), gridRows(), ui->amountEdit->text());
     } catch (const Sql::Error &e) {
         tell(e.message());
         return;
@@ -316,7 +316,7 @@ void RepaymentDialog::repay()
         return;
     }
     try {
-        Repayment::pay(mode, plan.payments, {ui->dateDateEdit->date(), ui->handlerBox->currentText(), ui->memoEdit->text()});
+        Repayment::pay(side, plan.payments, {ui->dateDateEdit->date(), ui->handlerBox->currentText(), ui->memoEdit->text()});
     } catch (const Sql::Error &) {
         tell(QStringLiteral("数据处理失败！"));
         return;
@@ -325,11 +325,11 @@ void RepaymentDialog::repay()
     accept();
 }
 
-bool runRepaymentDialog(QWidget *parent, Repayment::Mode mode, const QString &currentUserName, bool lockOperator)
+bool runRepaymentDialog(QWidget *parent, Side side, const QString &currentUserName, bool lockOperator)
 {
     try {
-        if (!Repayment::anyDebt(mode)) {
-            tell(QStringLiteral("没有需要还款的") + Repayment::info(mode).partnerWord);
+        if (!Repayment::anyDebt(side)) {
+            tell(QStringLiteral("没有需要还款的") + Repayment::info(side).partnerWord);
             return false;
         }
     } catch (const Sql::Error &e) {
@@ -337,7 +337,7 @@ bool runRepaymentDialog(QWidget *parent, Repayment::Mode mode, const QString &cu
         return false;
     }
     RepaymentDialog dialog(parent);
-    dialog.mode = mode;
+    dialog.side = side;
     dialog.CurrentUserName = currentUserName;
     dialog.LockOperator = lockOperator;
     return dialog.exec() == QDialog::Accepted;

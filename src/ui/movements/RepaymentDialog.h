@@ -23,7 +23,7 @@ public:
     ~RepaymentDialog() override;
 
     // Set by the caller before showing.
-    Repayment::Mode mode = Repayment::Mode::Customer;
+    Side side = Side::Sales;
     QString CurrentUserName;
     bool LockOperator = false; // the handler box cannot be changed
 
@@ -76,4 +76,4 @@ private:
 // and returns false when nobody owes anything; otherwise shows the dialog
 // modally and returns true when it closed after a pay (the caller then
 // re-initialises its page).
-bool runRepaymentDialog(QWidget *parent, Repayment::Mode mode, const QString &currentUserName, bool lockOperator);
+bool runRepaymentDialog(QWidget *parent, Side side, const QString &currentUserName, bool lockOperator);

@@ -19,10 +19,10 @@
 #include "GridExport.h"
 #include "ProductTargets.h"
 #include "RepaymentDialog.h"
-#include "DefaultRangeDialog.h"
 #include "DebtStatisticsWindow.h"
 #include "SalesProductLookup.h"
 #include "RecordRange.h"
+#include "RecordRangeMenu.h"
 #include "SalesProduct.h"
 #include "Sql.h"
 #include "MainWindow.h"
@@ -30,7 +30,6 @@
 #include "UserRights.h"
 #include "ui_MainWindow.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSqlQuery>
@@ -65,32 +64,11 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     ui->sellerBox->setInsertPolicy(QComboBox::NoInsert);
     ui->salesGrid->setMultiSelect(true);
 
-    POPXSJL = new QMenu(this);
-    auto *rangeGroup = new QActionGroup(this);
-    const QStringList rangeNames = {QStringLiteral("全部记录"), QStringLiteral("今日记录"), QStringLiteral("本月记录"),
-                                    QStringLiteral("本年记录"), QStringLiteral("上月记录"), QStringLiteral("去年记录")};
-    const QStringList rangeObjects = {"qbxsjl", "jrxsjl", "byxsjl", "bnxsjl", "syxsjl", "qnxsjl"};
-    for (int i = 0; i < rangeNames.size(); ++i) {
-        QAction *a = POPXSJL->addAction(rangeNames.at(i));
-        a->setObjectName(rangeObjects.at(i));
-        a->setCheckable(true);
-        rangeGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] {
-            showRange(i);
-            // The check mark marks the default range; a range command does not move it.
-            const int stored = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("XSCHJL"), 0));
-            m_rangeItems.at(stored)->setChecked(true);
-        });
-        m_rangeItems << a;
-    }
-    // The seventh item sets the default range; it never takes the check mark.
-    POPXSJL->addSeparator();
-    QAction *xsmrfw = POPXSJL->addAction(QStringLiteral("设置销售界面默认显示记录范围"));
-    xsmrfw->setObjectName(QStringLiteral("xsmrfw"));
-    connect(xsmrfw, &QAction::triggered, this, &SalesPage::chooseDefaultRange);
-    ui->allRecordsButton->setMenu(POPXSJL);
+    m_rangeMenu = new RecordRangeMenu(Side::Sales, this);
+    connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &SalesPage::showRange);
+    ui->allRecordsButton->setMenu(m_rangeMenu);
 
-    Panel_find = new MovementQueryPanel(MovementListQuery::Side::Sales, this);
+    Panel_find = new MovementQueryPanel(Side::Sales, this);
     ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), Panel_find);
     connect(ui->searchButton, &QPushButton::clicked, this, &SalesPage::runSearch);
     connect(Panel_find, &MovementQueryPanel::searchRequested, this, &SalesPage::runPanelSearch);
@@ -322,9 +300,8 @@ void SalesPage::xssheetinit()
     ui->customerBox->setEditText(QString());
     ui->paidLabel->setText(QStringLiteral("已付金额"));
     ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("XSCHJL"), 0));
-    m_rangeItems.at(range)->setChecked(true);
-    showRange(range);
+    m_rangeMenu->markStoredRange();
+    showRange(m_rangeMenu->storedRange());
     ui->deleteButton->setEnabled(false);
     ui->stockLabel->setText(kStockHint);
     ui->stockLabel->setStyleSheet(QString());
@@ -346,7 +323,7 @@ void SalesPage::showRange(int range)
 void SalesPage::showList(MovementListQuery::Request request)
 {
     m_main.setSelectedRecordId(QString());
-    request.side = MovementListQuery::Side::Sales;
+    request.side = Side::Sales;
     request.returnMode = returnMode();
     request.withReturns = m_withReturns;
     if (m_main.userRights().Nockqtyhright)
@@ -377,11 +354,7 @@ void SalesPage::runPanelSearch()
 
 void SalesPage::chooseDefaultRange()
 {
-    if (!runDefaultRangeDialog(this, false))
-        return;
-    const int range = RecordRange::sanitize(m_main.settingsFile().readInt(QStringLiteral("Sys"), QStringLiteral("XSCHJL"), 0));
-    m_rangeItems.at(range)->setChecked(true);
-    showRange(range);
+    m_rangeMenu->chooseDefaultRange();
 }
 
 void SalesPage::findProduct()
@@ -396,7 +369,7 @@ void SalesPage::openRepayment()
 {
     if (!permitChange(!m_main.userRights().NoHKright))
         return;
-    if (runRepaymentDialog(this, Repayment::Mode::Customer, m_main.currentUserName(), m_main.userRights().ggyhright))
+    if (runRepaymentDialog(this, Side::Sales, m_main.currentUserName(), m_main.userRights().ggyhright))
         xssheetinit();
 }
 
@@ -404,7 +377,7 @@ void SalesPage::openCustomerDebts()
 {
     if (!permitChange(!m_main.userRights().NoHKright))
         return;
-    showDebtStatistics(&m_main, false, m_main.currentUserName(), m_main.userRights().ggyhright,
+    showDebtStatistics(&m_main, Side::Sales, m_main.currentUserName(), m_main.userRights().ggyhright,
                        m_main.userRights().Noeditright, true);
 }
 
@@ -415,7 +388,7 @@ void SalesPage::addCustomer()
 
 void SalesPage::showSalesReturns()
 {
-    saveColumnLayout(*ui->salesGrid, MovementListLoader::layoutFile(MovementListQuery::Side::Sales, returnMode()));
+    saveColumnLayout(*ui->salesGrid, MovementListLoader::layoutFile(Side::Sales, returnMode()));
 }
 
 void SalesPage::resetColumns()

@@ -13,6 +13,7 @@ class TypedSearch;
 class FunctionKeyDispatcher;
 class MovementQueryPanel;
 class MovementPrinting;
+class RecordRangeMenu;
 
 // The sales page (销售出货 / 客户退货), driven by the product code: the code
 // brings class, name, specs, the last selling price and the stock; the customer
@@ -85,8 +86,7 @@ private:
     FunctionKeyDispatcher *xskeys = nullptr;
     MovementQueryPanel *Panel_find = nullptr;
     MovementPrinting *m_printing = nullptr;
-    QMenu *POPXSJL = nullptr;
-    QList<QAction *> m_rangeItems;
+    RecordRangeMenu *m_rangeMenu = nullptr;
     QString SalesStockText;
     bool NoNegativeStock = false;
     MovementListLoader::Shown m_shown;

@@ -15,7 +15,6 @@
 namespace {
 
 const QString kFailed = QStringLiteral("数据处理失败！");
-using Side = MovementRecords::Side;
 
 MovementEntryRules::Entry entryOf(Ui::SalesPage &ui)
 {

@@ -8,11 +8,8 @@
 #include "ProductLookupGrid.h"
 #include "Sql.h"
 
-#include <QKeyEvent>
 #include <QPointer>
-#include <QShowEvent>
 #include <QSignalBlocker>
-#include <QTableView>
 
 using ProductLookup::Product;
 
@@ -54,35 +51,15 @@ auto guarded(F &&read) -> decltype(read())
 }
 
 SalesProductLookup::SalesProductLookup(QWidget *parent)
-    : QDialog(parent)
+    : ProductLookupWindow(parent)
     , ui(new Ui::SalesProductLookup)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
     connect(ComboClick::of(ui->productClass), &ComboClick::clicked, this, &SalesProductLookup::productClassClicked);
     connect(ComboClick::of(ui->productName), &ComboClick::clicked, this, &SalesProductLookup::productNameClicked);
     connect(ComboClick::of(ui->productSpec), &ComboClick::clicked, this, &SalesProductLookup::productSpecClicked);
     connect(ui->productCode, &QComboBox::editTextChanged, this, &SalesProductLookup::productCodeChanged);
-    connect(ui->searchEdit, &QLineEdit::textChanged, this, &SalesProductLookup::searchEditChanged);
-    connect(ui->okButton, &QPushButton::clicked, this, &SalesProductLookup::confirm);
-    connect(ui->searchButton, &QPushButton::clicked, this, &SalesProductLookup::confirm);
-    connect(ui->closeButton, &QPushButton::clicked, this, &SalesProductLookup::closeWindow);
-
-    DataGrid *grid = ui->searchGrid;
-    connect(grid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { takeRow(row); });
-    connect(grid, &DataGrid::currentRowChanged, this, [this](int row) {
-        if (!m_loading)
-            takeRow(row);
-    });
-    connect(grid->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        takeRow(index.row());
-        confirm();
-    });
-
-    for (QWidget *child : findChildren<QWidget *>())
-        if (child->focusPolicy() != Qt::NoFocus)
-            child->installEventFilter(this);
+    wireControls({ui->searchGrid, ui->searchEdit, ui->productClass, ui->okButton, ui->searchButton, ui->closeButton});
 }
 
 SalesProductLookup::~SalesProductLookup()
@@ -99,13 +76,6 @@ Product SalesProductLookup::boxes() const
 {
     return {ui->productClass->currentText(), ui->productName->currentText(), ui->productSpec->currentText(),
             ui->productCode->currentText()};
-}
-
-void SalesProductLookup::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        prepareOnShow();
 }
 
 void SalesProductLookup::prepareOnShow()
@@ -130,18 +100,6 @@ void SalesProductLookup::clearBoxes()
     ui->productName->setEditText(QString());
     ui->productSpec->setEditText(QString());
     ui->productCode->setEditText(QString());
-}
-
-bool SalesProductLookup::loadGrid(const ProductLookup::GridQuery &query)
-{
-    m_loading = true;
-    const bool loaded = loadLookupGrid(ui->searchGrid, query);
-    m_loading = false;
-    if (loaded && ui->searchGrid->rowCount() > 0) {
-        ui->searchGrid->setCurrentRow(0);
-        takeRow(0);
-    }
-    return loaded;
 }
 
 void SalesProductLookup::productClassClicked()
@@ -207,11 +165,9 @@ void SalesProductLookup::takeRow(int row)
     ProductChosen = true;
 }
 
-void SalesProductLookup::searchEditChanged()
+void SalesProductLookup::searchFoundNothing()
 {
-    loadGrid(ProductLookup::fuzzySearch(ui->searchEdit->text()));
-    if (ui->searchGrid->rowCount() == 0)
-        clearBoxes();
+    clearBoxes();
 }
 
 void SalesProductLookup::confirm()
@@ -244,39 +200,6 @@ void SalesProductLookup::confirm()
 void SalesProductLookup::closeWindow()
 {
     reject();
-}
-
-void SalesProductLookup::focusGrid()
-{
-    ui->searchGrid->view()->setFocus();
-    takeRow(ui->searchGrid->currentRow());
-}
-
-bool SalesProductLookup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            confirm();
-            return true;
-        case Qt::Key_F2:
-            ui->productClass->setFocus();
-            return true;
-        case Qt::Key_F5:
-            ui->searchEdit->setFocus();
-            return true;
-        case Qt::Key_F6:
-            focusGrid();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void openSalesLookup(QWidget *page, std::unique_ptr<SalesProductTarget> target,

@@ -1,8 +1,7 @@
 #pragma once
-#include "ProductLookupQueries.h"
+#include "ProductLookupWindow.h"
 #include "ProductTargets.h"
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 
@@ -15,13 +14,9 @@ class SalesProductLookup;
 // next list), by typing a code (class and name follow), or by taking a row of
 // the searchable grid. Confirming a chosen product writes its code into the
 // sales page and selects its spec there; confirming without one searches the
-// grid with the four boxes as patterns and asks the user to pick a row.
-//
-// Keys in every control: Esc closes, Enter confirms, F2 class box, F5 search
-// box, F6 the grid (its current row is taken). A row click, moving the grid's
-// current row and every reload of the grid take that row into the boxes; a
-// double click confirms.
-class SalesProductLookup : public QDialog
+// grid with the four boxes as patterns and asks the user to pick a row. F2
+// goes to the class box.
+class SalesProductLookup : public ProductLookupWindow
 {
     Q_OBJECT
 public:
@@ -39,32 +34,26 @@ public:
 
     // Every opening: nothing chosen, the whole product list, empty boxes and
     // search text, the class list filled, the focus in the search box.
-    void prepareOnShow();
+    void prepareOnShow() override;
     // The cascade: a class, name or spec picked from its list.
     void productClassClicked();
     void productNameClicked();
     void productSpecClicked();
     // The code text changed.
     void productCodeChanged();
-    // A grid row becomes the product in the boxes.
-    void takeRow(int row);
-    // The search box changed: the grid shows the products containing its text.
-    void searchEditChanged();
-    void confirm();
-    void closeWindow();
+    void takeRow(int row) override;
+    void confirm() override;
+    void closeWindow() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The four boxes are emptied.
+    void searchFoundNothing() override;
 
 private:
-    bool loadGrid(const ProductLookup::GridQuery &query);
     void clearBoxes();
-    void focusGrid();
 
     Ui::SalesProductLookup *ui;
     std::unique_ptr<SalesProductTarget> m_target;
-    bool m_loading = false;
 };
 
 // The sales page's "查找商品(F11)" and the double click on its code box. With

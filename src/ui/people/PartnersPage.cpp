@@ -8,6 +8,7 @@
 #include "Grid.h"
 #include "GroupSmsWindow.h"
 #include "KeyDispatcher.h"
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "PartnerFields.h"
 #include "Schema.h"
@@ -362,31 +363,14 @@ void PartnersPage::deleteRecords()
         return;
     }
     DataGrid *grid = ui->partnersGrid;
-    QList<qint64> ids;
-    const QList<int> rows = grid->selectedRows();
-    if (rows.size() > 1) {
-        for (int row : rows)
-            ids << grid->value(row, QStringLiteral("peoid")).toLongLong();
-        if (!Messages::get().question(QStringLiteral("您确定要删除选中的这") + QString::number(ids.size())
-                                      + QStringLiteral("条记录吗？！")))
-            return;
-    } else {
-        if (!Messages::get().question(QStringLiteral("您确定要删除这条记录吗？！")))
-            return;
-        ids << selected.toLongLong();
-    }
-    int deleted = 0;
-    try {
-        deleted = PartnerRecords::remove(ids);
-    } catch (const Sql::Error &) {
-        deleted = 0;
-    }
-    if (deleted == 0) {
-        tell(QStringLiteral("数据处理失败！"));
-        return;
-    }
-    tell(QStringLiteral("删除记录成功！"));
-    showAllRecords();
+    QList<qint64> selectedIds;
+    for (int row : grid->selectedRows())
+        selectedIds << grid->value(row, QStringLiteral("peoid")).toLongLong();
+    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selectedIds, selected.toLongLong(), {},
+                                PartnerRecords::remove)
+            .outcome
+        == DeleteFlow::Outcome::Deleted)
+        showAllRecords();
 }
 
 void PartnersPage::printList()

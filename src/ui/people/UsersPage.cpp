@@ -3,6 +3,7 @@
 
 #include "EnterChain.h"
 #include "KeyDispatcher.h"
+#include "DeleteFlow.h"
 #include "Messages.h"
 #include "Schema.h"
 #include "Sql.h"
@@ -217,16 +218,15 @@ void UsersPage::deleteRecords()
         tell(QStringLiteral("请指定您要删除的记录！"));
         return;
     }
-    QStringList ids;
-    const QList<int> selected = grid->selectedRows();
-    if (selected.size() > 1) {
-        for (int row : selected)
-            ids << grid->value(row, QStringLiteral("userId")).toString();
-        if (!Messages::get().question(QStringLiteral("您确定要删除选中的这") + QString::number(ids.size())
-                                      + QStringLiteral("条记录吗？！")))
-            return;
-    } else {
-        // One row or none selected: the row last clicked, which the question names.
+    const DeleteChoice::Rule rule = DeleteChoice::Rule::SeveralElseClicked;
+    QStringList selected;
+    for (int row : grid->selectedRows())
+        selected << grid->value(row, QStringLiteral("userId")).toString();
+    QString clicked = SelectedUserId;
+    DeleteFlow::Options options;
+    options.success.clear(); // said after the list is loaded again
+    if (DeleteChoice::targets(rule, selected, clicked).size() == 1) {
+        // The row last clicked, which the question names.
         UserRecords::User user;
         try {
             if (!UserRecords::read(SelectedUserId, &user)) {
@@ -237,21 +237,13 @@ void UsersPage::deleteRecords()
             tell(e.message());
             return;
         }
-        if (!Messages::get().question(QStringLiteral("您确定要删除用户") + user.id + QStringLiteral(" ( ") + user.name
-                                      + QStringLiteral(")吗！")))
-            return;
-        ids << user.id;
+        options.singleQuestion =
+            QStringLiteral("您确定要删除用户") + user.id + QStringLiteral(" ( ") + user.name + QStringLiteral(")吗！");
+        clicked = user.id;
     }
-    int deleted = 0;
-    try {
-        deleted = UserRecords::remove(ids);
-    } catch (const Sql::Error &) {
-        deleted = 0;
-    }
-    if (deleted == 0) {
-        tell(QStringLiteral("数据处理失败！"));
+    if (DeleteFlow::run<QString>(rule, selected, clicked, options, UserRecords::remove).outcome
+        != DeleteFlow::Outcome::Deleted)
         return;
-    }
     SelectedUserId.clear();
     loadList();
     tell(QStringLiteral("删除成功！"));

@@ -1,33 +1,14 @@
 #include "PersonProfitPanel.h"
 #include "ui_PersonProfitPanel.h"
 
-#include "ComboClick.h"
+#include "ComboItems.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
+#include "ProductCascade.h"
 #include "ProductLists.h"
 #include "Sql.h"
 #include "StockPanelLists.h"
 
-#include <QSignalBlocker>
-
-namespace {
-// New items under the text that stands in the box, with no change event.
-void setItemsKeepingText(QComboBox *box, const QStringList &items)
-{
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setEditText(text);
-}
-
-void emptyBox(QComboBox *box)
-{
-    const QSignalBlocker block(box);
-    box->clear();
-    box->setEditText(QString());
-}
-}
 
 PersonProfitPanel::PersonProfitPanel(PersonProfitQuery::Grouping grouping, QWidget *parent)
     : QFrame(parent)
@@ -67,9 +48,11 @@ PersonProfitPanel::PersonProfitPanel(PersonProfitQuery::Grouping grouping, QWidg
     for (const auto &n : names)
         n.object->setObjectName(QString::fromLatin1(customers ? n.customerName : n.employeeName));
 
-    connect(ComboClick::of(ui->productClass), &ComboClick::clicked, this, [this] { runSafely([this] { classClick(); }); });
-    connect(ComboClick::of(ui->productName), &ComboClick::clicked, this, [this] { runSafely([this] { nameClick(); }); });
-    connect(ComboClick::of(ui->productSpec), &ComboClick::clicked, this, [this] { runSafely([this] { specClick(); }); });
+    ProductCascade::Options cascade;
+    cascade.followCode = false;
+    cascade.nameEmptiesCodeList = true;
+    new ProductCascade({ui->productClass, ui->productName, ui->productSpec, ui->productCode}, cascade,
+                       [this](const std::function<void()> &step) { runSafely(step); }, this);
 }
 
 PersonProfitPanel::~PersonProfitPanel()
@@ -112,39 +95,4 @@ PersonProfitQuery::Request PersonProfitPanel::request(bool everyone) const
     r.seller = ui->seller->currentText();
     r.everyone = everyone;
     return r;
-}
-
-void PersonProfitPanel::classClick()
-{
-    for (QComboBox *box : {ui->productName, ui->productSpec, ui->productCode})
-        emptyBox(box);
-    setItemsKeepingText(ui->productName, ProductLists::names(ui->productClass->currentText()));
-}
-
-void PersonProfitPanel::nameClick()
-{
-    for (QComboBox *box : {ui->productSpec, ui->productCode})
-        emptyBox(box);
-    const QStringList specs = ProductLists::specs(ui->productClass->currentText(), ui->productName->currentText());
-    setItemsKeepingText(ui->productSpec, specs);
-    // A product without specs: its codes at once, but no code chosen yet.
-    if (specs.size() == 1 && specs.first().isEmpty()) {
-        specClick();
-        const QSignalBlocker block(ui->productCode);
-        ui->productCode->setEditText(QString());
-    }
-}
-
-void PersonProfitPanel::specClick()
-{
-    const QStringList codes = ProductLists::codes(ui->productClass->currentText(), ui->productName->currentText(),
-                                                  ui->productSpec->currentText());
-    {
-        const QSignalBlocker block(ui->productCode);
-        ui->productCode->clear();
-        ui->productCode->addItems(codes);
-        ui->productCode->setEditText(QString());
-    }
-    if (!codes.isEmpty())
-        ui->productCode->setCurrentIndex(0);
 }

@@ -32,11 +32,6 @@ public:
 
     PersonProfitQuery::Request request(bool everyone) const;
 
-    // The product cascade.
-    void classClick();
-    void nameClick();
-    void specClick();
-
 private:
     void runSafely(const std::function<void()> &step);
 

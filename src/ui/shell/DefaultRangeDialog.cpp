@@ -2,6 +2,7 @@
 #include "ui_DefaultRangeDialog.h"
 
 #include "SettingsFile.h"
+#include "SettingsKeys.h"
 
 #include <QButtonGroup>
 #include <QShowEvent>
@@ -32,7 +33,7 @@ DefaultRangeDialog::~DefaultRangeDialog()
 
 QString DefaultRangeDialog::settingsKey() const
 {
-    return PurchaseWindow ? QStringLiteral("CGJHJL") : QStringLiteral("XSCHJL");
+    return QString::fromLatin1(side == Side::Purchases ? SettingsKeys::kPurchaseRange : SettingsKeys::kSalesRange);
 }
 
 int DefaultRangeDialog::selectedRange() const
@@ -81,9 +82,9 @@ void DefaultRangeDialog::cancelWindow()
     reject();
 }
 
-bool runDefaultRangeDialog(QWidget *parent, bool purchaseWindow)
+bool runDefaultRangeDialog(QWidget *parent, Side side)
 {
     DefaultRangeDialog dialog(parent);
-    dialog.PurchaseWindow = purchaseWindow;
+    dialog.side = side;
     return dialog.exec() == QDialog::Accepted;
 }

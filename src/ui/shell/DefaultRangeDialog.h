@@ -1,4 +1,6 @@
 #pragma once
+#include "Side.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -18,8 +20,8 @@ public:
     explicit DefaultRangeDialog(QWidget *parent = nullptr);
     ~DefaultRangeDialog() override;
 
-    // Set by the caller before showing: true edits the purchase list's range.
-    bool PurchaseWindow = true;
+    // Set by the caller before showing: whose list's range is edited.
+    Side side = Side::Purchases;
 
     Ui::DefaultRangeDialog &form() { return *ui; }
     QString settingsKey() const;
@@ -43,6 +45,6 @@ private:
 };
 
 // The range menus' "设置…界面默认显示记录范围" items: edits the purchase
-// (purchaseWindow) or sales list's default range; true when closed with OK,
+// or sales list's default range; true when closed with OK,
 // after which the caller applies the stored range.
-bool runDefaultRangeDialog(QWidget *parent, bool purchaseWindow);
+bool runDefaultRangeDialog(QWidget *parent, Side side);

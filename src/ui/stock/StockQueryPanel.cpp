@@ -1,26 +1,14 @@
 #include "StockQueryPanel.h"
 #include "ui_StockQueryPanel.h"
 
-#include "ComboClick.h"
+#include "ComboItems.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "Sql.h"
+#include "ProductCascade.h"
 #include "ProductLists.h"
 #include "StockPanelLists.h"
 
-#include <QSignalBlocker>
-
-namespace {
-// New items under the text that stands in the box, with no change event.
-void setItemsKeepingText(QComboBox *box, const QStringList &items)
-{
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setEditText(text);
-}
-}
 
 StockQueryPanel::StockQueryPanel(QWidget *parent)
     : QFrame(parent)
@@ -31,14 +19,11 @@ StockQueryPanel::StockQueryPanel(QWidget *parent)
     ui->periodHost->addWidget(m_period);
     m_period->setObjectName(QStringLiteral("RB_SeltimeTypeXstj"));
 
-    connect(ComboClick::of(ui->productClass), &ComboClick::clicked, this,
-            [this] { runSafely([this] { productClassClicked(); }); });
-    connect(ComboClick::of(ui->productName), &ComboClick::clicked, this,
-            [this] { runSafely([this] { productNameClicked(); }); });
-    connect(ComboClick::of(ui->productSpec), &ComboClick::clicked, this,
-            [this] { runSafely([this] { productSpecClicked(); }); });
-    connect(ui->productCode, &QComboBox::editTextChanged, this,
-            [this] { runSafely([this] { productCodeChanged(); }); });
+    ProductCascade::Options cascade;
+    cascade.pickListedSpec = true;
+    cascade.refillForEmptySpec = false;
+    new ProductCascade({ui->productClass, ui->productName, ui->productSpec, ui->productCode}, cascade,
+                       [this](const std::function<void()> &step) { runSafely(step); }, this);
 }
 
 StockQueryPanel::~StockQueryPanel()
@@ -89,80 +74,4 @@ StockValuationQuery::Request StockQueryPanel::request(bool allProducts) const
 QString StockQueryPanel::personCaption() const
 {
     return ui->customerBox->currentText().trimmed() + ui->sellerBox->currentText().trimmed();
-}
-
-void StockQueryPanel::productClassClicked()
-{
-    for (QComboBox *box : {ui->productName, ui->productSpec, ui->productCode}) {
-        const QSignalBlocker block(box);
-        box->clear();
-        box->setEditText(QString());
-    }
-    setItemsKeepingText(ui->productName, ProductLists::names(ui->productClass->currentText()));
-}
-
-void StockQueryPanel::productNameClicked()
-{
-    for (QComboBox *box : {ui->productSpec, ui->productCode}) {
-        const QSignalBlocker block(box);
-        box->setEditText(QString());
-    }
-    {
-        const QSignalBlocker block(ui->productSpec);
-        ui->productSpec->clear();
-        ui->productSpec->setEditText(QString());
-    }
-    const QStringList specs =
-        ProductLists::specs(ui->productClass->currentText(), ui->productName->currentText());
-    setItemsKeepingText(ui->productSpec, specs);
-    // A product without specs: its codes at once, but no code chosen yet.
-    if (specs.size() == 1 && specs.first().isEmpty()) {
-        productSpecClicked();
-        const QSignalBlocker block(ui->productCode);
-        ui->productCode->setEditText(QString());
-    }
-}
-
-void StockQueryPanel::productSpecClicked()
-{
-    const QStringList codes = ProductLists::codes(ui->productClass->currentText(),
-                                                     ui->productName->currentText(),
-                                                     ui->productSpec->currentText());
-    {
-        const QSignalBlocker block(ui->productCode);
-        ui->productCode->clear();
-        ui->productCode->addItems(codes);
-        ui->productCode->setEditText(QString());
-    }
-    // The first code, as a change: the code's own handler finds it in place.
-    if (!codes.isEmpty())
-        ui->productCode->setCurrentIndex(0);
-}
-
-void StockQueryPanel::productCodeChanged()
-{
-    const QString code = ui->productCode->currentText();
-    if (code.isEmpty())
-        return;
-    StockPanelLists::Product p;
-    if (!StockPanelLists::productOfCode(code, &p))
-        return;
-    if (ui->productClass->currentText() == p.productClass && ui->productName->currentText() == p.name
-        && ui->productSpec->currentText() == p.spec)
-        return;
-    const QSignalBlocker blockClass(ui->productClass);
-    const QSignalBlocker blockName(ui->productName);
-    const QSignalBlocker blockSpec(ui->productSpec);
-    ui->productClass->setEditText(p.productClass);
-    ui->productName->setEditText(p.name);
-    const int specIndex = ui->productSpec->findText(p.spec);
-    if (specIndex >= 0 && ui->productSpec->count() > 0) {
-        ui->productSpec->setCurrentIndex(specIndex);
-        return;
-    }
-    ui->productSpec->setEditText(p.spec);
-    if (!p.spec.isEmpty()) {
-        setItemsKeepingText(ui->productName, ProductLists::names(p.productClass));
-        setItemsKeepingText(ui->productSpec, ProductLists::specs(p.productClass, p.name));
-    }
 }

@@ -31,12 +31,6 @@ public:
     // The trimmed customer text followed by the trimmed seller text.
     QString personCaption() const;
 
-    // The product cascade.
-    void productClassClicked();
-    void productNameClicked();
-    void productSpecClicked();
-    void productCodeChanged();
-
 private:
     void runSafely(const std::function<void()> &step);
 

@@ -74,7 +74,6 @@ void TestMovementQueries::offsetSplit()
 void TestMovementQueries::offsetDebtQuery()
 {
     TestDatabase db;
-    using ReturnOffset::Side;
     purchase("文具", "笔", "红", "P1", 10, 5, "甲", "2024-03-01", 30);
     purchase("文具", "笔", "红", "P1", 10, 5, "甲", "2024-03-10", 20); // same day as the return
     purchase("文具", "笔", "红", "P1", 10, 5, "甲", "2024-03-11", 40); // after it

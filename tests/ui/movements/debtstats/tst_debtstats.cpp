@@ -16,7 +16,6 @@
 
 Q_DECLARE_METATYPE(PeriodValues)
 
-using DebtStatistics::Mode;
 
 namespace {
 
@@ -138,7 +137,7 @@ private slots:
         QFETCH(PeriodValues, period);
         QFETCH(QString, partner);
         QFETCH(QStringList, expected);
-        QCOMPARE(rows(DebtStatistics::debtMaster(suppliers ? Mode::Supplier : Mode::Customer, period, partner), 4),
+        QCOMPARE(rows(DebtStatistics::debtMaster(suppliers ? Side::Purchases : Side::Sales, period, partner), 4),
                  expected);
     }
 
@@ -161,18 +160,18 @@ private slots:
         QFETCH(PeriodValues, period);
         QFETCH(QString, partner);
         QFETCH(QStringList, expected);
-        const Mode mode = suppliers ? Mode::Supplier : Mode::Customer;
-        const DebtStatistics::Columns c = DebtStatistics::columns(mode);
-        SqlCondition s = DebtStatistics::debtDetail(mode, period, partner);
+        const Side side = suppliers ? Side::Purchases : Side::Sales;
+        const DebtStatistics::Columns c = DebtStatistics::columns(side);
+        SqlCondition s = DebtStatistics::debtDetail(side, period, partner);
         s.sql = QStringLiteral("SELECT %1, %2, %3, 欠款金额 FROM (%4)").arg(c.partner, c.date, c.quantity, s.sql);
         QCOMPARE(rows(s, 4), expected);
     }
 
     void partnerLists()
     {
-        QCOMPARE(DebtStatistics::debtPartners(Mode::Customer), (QStringList{"张三", "王五"}));
-        QCOMPARE(DebtStatistics::repaymentPartners(Mode::Customer), (QStringList{"张三", "王五"}));
-        QCOMPARE(DebtStatistics::repaymentPartners(Mode::Supplier), QStringList{"甲厂"});
+        QCOMPARE(DebtStatistics::debtPartners(Side::Sales), (QStringList{"张三", "王五"}));
+        QCOMPARE(DebtStatistics::repaymentPartners(Side::Sales), (QStringList{"张三", "王五"}));
+        QCOMPARE(DebtStatistics::repaymentPartners(Side::Purchases), QStringList{"甲厂"});
     }
 
     void repayments_data()
@@ -200,9 +199,9 @@ private slots:
         QFETCH(PeriodValues, period);
         QFETCH(QStringList, texts);
         QFETCH(QStringList, expected);
-        const Mode mode = suppliers ? Mode::Supplier : Mode::Customer;
-        SqlCondition s = DebtStatistics::repayments(mode, {period, texts[0], texts[1], texts[2]});
-        s.sql = QStringLiteral("SELECT %1, 还款日期, 还款金额 FROM (%2)").arg(DebtStatistics::columns(mode).partner, s.sql);
+        const Side side = suppliers ? Side::Purchases : Side::Sales;
+        SqlCondition s = DebtStatistics::repayments(side, {period, texts[0], texts[1], texts[2]});
+        s.sql = QStringLiteral("SELECT %1, 还款日期, 还款金额 FROM (%2)").arg(DebtStatistics::columns(side).partner, s.sql);
         QCOMPARE(rows(s, 3), expected);
     }
 
@@ -242,13 +241,13 @@ private slots:
     {
         const qint64 supplierId =
             Sql::scalar(QStringLiteral("SELECT ID FROM hkjl WHERE HDLX = '还供货商款'")).toLongLong();
-        QCOMPARE(DebtStatistics::deleteRepayments(Mode::Customer, {supplierId}), 0);
+        QCOMPARE(DebtStatistics::deleteRepayments(Side::Sales, {supplierId}), 0);
         QCOMPARE(hkjlCount(QStringLiteral("还供货商款")), 1);
     }
 
     void windowLoadsDebtsWithFooters()
     {
-        DebtStatisticsWindow window(Mode::Customer);
+        DebtStatisticsWindow window(Side::Sales);
         QVERIFY(window.showAllDebts());
         QCOMPARE(window.m_debtorsGrid->rowCount(), 2);
         QCOMPARE(window.m_debtorsGrid->footerText(window.m_debtorsGrid->columnOf(QStringLiteral("客户"))),
@@ -268,7 +267,7 @@ private slots:
     void windowDeleteRules()
     {
         RecordingMessages messages;
-        DebtStatisticsWindow window(Mode::Customer);
+        DebtStatisticsWindow window(Side::Sales);
         QVERIFY(window.showAllRepayments());
         DataGrid *grid = window.m_repaymentsGrid;
         QCOMPARE(grid->rowCount(), 3);
@@ -296,7 +295,7 @@ private slots:
     void windowNoEditDisablesDelete()
     {
         RecordingMessages messages;
-        DebtStatisticsWindow window(Mode::Supplier);
+        DebtStatisticsWindow window(Side::Purchases);
         window.NoEdit = true;
         QVERIFY(window.showAllRepayments());
         window.repaymentsGridRowClicked(0);
@@ -309,8 +308,8 @@ private slots:
     void launcherKeepsOneWindowPerKind()
     {
         QWidget parent;
-        showDebtStatistics(&parent, true, QStringLiteral("小王"), true, true, true);
-        DebtStatisticsWindow *suppliers = debtStatisticsWindow(&parent, true);
+        showDebtStatistics(&parent, Side::Purchases, QStringLiteral("小王"), true, true, true);
+        DebtStatisticsWindow *suppliers = debtStatisticsWindow(&parent, Side::Purchases);
         QVERIFY(suppliers->isVisible());
         QCOMPARE(suppliers->windowTitle(), QStringLiteral("供货商欠款还款统计"));
         QVERIFY(suppliers->NoEdit);
@@ -320,20 +319,20 @@ private slots:
 
         // A second opening reuses the window and loads the debts again.
         addPurchase(QStringLiteral("乙厂"), QStringLiteral("2024-03-02"), 10, 0, 10);
-        showDebtStatistics(&parent, true, QStringLiteral("小李"), false, false, true);
-        QCOMPARE(debtStatisticsWindow(&parent, true), suppliers);
+        showDebtStatistics(&parent, Side::Purchases, QStringLiteral("小李"), false, false, true);
+        QCOMPARE(debtStatisticsWindow(&parent, Side::Purchases), suppliers);
         QVERIFY(!suppliers->NoEdit);
         QCOMPARE(suppliers->m_debtorsGrid->rowCount(), 2);
         QCOMPARE(parent.findChildren<DebtStatisticsWindow *>().size(), 1);
 
-        showDebtStatistics(&parent, false, QStringLiteral("小李"), false, false, true);
-        QCOMPARE(debtStatisticsWindow(&parent, false)->mode(), Mode::Customer);
+        showDebtStatistics(&parent, Side::Sales, QStringLiteral("小李"), false, false, true);
+        QCOMPARE(debtStatisticsWindow(&parent, Side::Sales)->side(), Side::Sales);
         QCOMPARE(parent.findChildren<DebtStatisticsWindow *>().size(), 2);
     }
 
     void escapeClosesFromGridsAndFilters()
     {
-        DebtStatisticsWindow window(Mode::Customer);
+        DebtStatisticsWindow window(Side::Sales);
         const QList<QWidget *> controls = {window.m_debtorsGrid->view(), window.m_repaymentsGrid->view(), window.Com_Kh1,
                                            window.EDDJH, window.edbz, window.m_deleteRepaymentsButton};
         for (QWidget *control : controls) {

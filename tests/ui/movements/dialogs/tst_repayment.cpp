@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-using Repayment::Mode;
 
 namespace {
 
@@ -121,7 +120,7 @@ void RepaymentTest::allocation()
     QFETCH(QString, amount);
     QFETCH(QString, expected);
 
-    const Repayment::Plan plan = Repayment::plan(Mode::Customer, true, gridRows(rows), amount);
+    const Repayment::Plan plan = Repayment::plan(Side::Sales, true, gridRows(rows), amount);
     QString result = plan.refusal;
     if (result.isEmpty()) {
         QStringList paid;
@@ -132,7 +131,7 @@ void RepaymentTest::allocation()
     QCOMPARE(result, expected);
 
     // The partner-list test comes before all others.
-    QCOMPARE(Repayment::plan(Mode::Supplier, false, gridRows(rows), amount).refusal,
+    QCOMPARE(Repayment::plan(Side::Purchases, false, gridRows(rows), amount).refusal,
              QStringLiteral("没有需要还款的供货商"));
 }
 
@@ -308,7 +307,7 @@ void RepaymentTest::supplierModeWorksOnPurchases()
     addSale(QStringLiteral("张三"), QStringLiteral("A1"), 10, 0);
 
     RepaymentDialog dialog;
-    dialog.mode = Mode::Supplier;
+    dialog.side = Side::Purchases;
     dialog.LockOperator = true;
     dialog.prepareOnShow();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("还供货商款"));
@@ -330,9 +329,9 @@ void RepaymentTest::noDebtAtAllKeepsTheDialogClosed()
     TestDatabase db;
     RecordingMessages messages;
     addSale(QStringLiteral("张三"), QStringLiteral("A1"), 10, 10);
-    QVERIFY(!runRepaymentDialog(nullptr, Mode::Customer, QStringLiteral("超级用户"), false));
+    QVERIFY(!runRepaymentDialog(nullptr, Side::Sales, QStringLiteral("超级用户"), false));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有需要还款的客户")});
-    QVERIFY(!runRepaymentDialog(nullptr, Mode::Supplier, QStringLiteral("超级用户"), false));
+    QVERIFY(!runRepaymentDialog(nullptr, Side::Purchases, QStringLiteral("超级用户"), false));
     QCOMPARE(messages.last(), QStringLiteral("没有需要还款的供货商"));
 }
 

@@ -6,7 +6,6 @@
 
 #include <QtTest>
 
-using MovementListQuery::Side;
 
 namespace {
 QStringList ids(const MovementListQuery::Statement &s)

@@ -171,7 +171,7 @@ void TestPurchaseRules::returnStockGuard()
 void TestPurchaseRules::codeTest()
 {
     TestDatabase db;
-    const qint64 only = MovementRecords::add(MovementRecords::Side::Purchases, row("文具", "笔", "P1"));
+    const qint64 only = MovementRecords::add(Side::Purchases, row("文具", "笔", "P1"));
     Entry e = validEntry();
     // Same class and name, another spec: accepted.
     e.productSpec = "蓝";
@@ -188,7 +188,7 @@ void TestPurchaseRules::codeTest()
     edit.editedId = only;
     QVERIFY(checkEdit(e, edit).ok);
     // With two rows of another product, the add is refused without emptying.
-    MovementRecords::add(MovementRecords::Side::Purchases, row("文具", "笔", "P1"));
+    MovementRecords::add(Side::Purchases, row("文具", "笔", "P1"));
     v = checkAdd(e, Context());
     QCOMPARE(v.message, QStringLiteral("检测到该商品编码已被其他商品使用,请重新输入新的商品编码"));
     QVERIFY(!v.clearCode);
@@ -201,22 +201,22 @@ void TestPurchaseRules::recordsWriteAndSupplierOnce()
     MovementRecords::Row r = row("文具", "笔", "P1");
     r.partner = "O'Brien 文具";
     r.memo = "it's";
-    const qint64 a = MovementRecords::add(MovementRecords::Side::Purchases, r);
-    MovementRecords::add(MovementRecords::Side::Purchases, r);
+    const qint64 a = MovementRecords::add(Side::Purchases, r);
+    MovementRecords::add(Side::Purchases, r);
     QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peocode = ? AND Peotype = '2'", {r.partner}).toInt(), 1);
     MovementRecords::Row back;
-    QVERIFY(MovementRecords::read(MovementRecords::Side::Purchases, a, &back));
+    QVERIFY(MovementRecords::read(Side::Purchases, a, &back));
     QCOMPARE(back.partner, r.partner);
     QCOMPARE(back.memo, r.memo);
     QCOMPARE(back.date, r.date);
     r.quantity = -2;
-    QVERIFY(MovementRecords::update(MovementRecords::Side::Purchases, a, r));
-    QVERIFY(!MovementRecords::update(MovementRecords::Side::Purchases, 999, r));
-    QCOMPARE(MovementRecords::remove(MovementRecords::Side::Purchases, {a, 999}), 1);
+    QVERIFY(MovementRecords::update(Side::Purchases, a, r));
+    QVERIFY(!MovementRecords::update(Side::Purchases, 999, r));
+    QCOMPARE(MovementRecords::remove(Side::Purchases, {a, 999}), 1);
     // A failing write stores nothing: the supplier is not left behind.
     Sql::exec("CREATE TRIGGER refuse BEFORE INSERT ON yprk BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     r.partner = "新供货商";
-    QVERIFY_THROWS_EXCEPTION(Sql::Error, MovementRecords::add(MovementRecords::Side::Purchases, r));
+    QVERIFY_THROWS_EXCEPTION(Sql::Error, MovementRecords::add(Side::Purchases, r));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS WHERE Peocode = '新供货商'").toInt(), 0);
 }
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-enum class Side { Purchases, Sales };
-
 // What a search sets in the panel; period kind 0 day (a), 1 month (a) of year
 // (b), 2 year (a), 3 range a..b, 4 all time.
 struct PanelInput {

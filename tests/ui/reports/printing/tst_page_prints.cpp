@@ -327,7 +327,7 @@ void TestPagePrints::profitReportsHoldEveryonesSales()
 
 void TestPagePrints::debtReportHoldsEveryPartnersRows()
 {
-    DebtStatisticsWindow window(DebtStatistics::Mode::Customer);
+    DebtStatisticsWindow window(Side::Sales);
     window.CurrentUserName = QStringLiteral("王小二");
     window.showAllDebts();
     QCOMPARE(window.m_debtorsGrid->rowCount(), 2);
@@ -352,7 +352,7 @@ void TestPagePrints::debtReportHoldsEveryPartnersRows()
     QCOMPARE(column(m_recorder->prints.last().rows, "客户"), QStringList{"李四"});
     QCOMPARE(m_recorder->prints.last().details->rowCount(), 2);
 
-    DebtStatisticsWindow suppliers(DebtStatistics::Mode::Supplier);
+    DebtStatisticsWindow suppliers(Side::Purchases);
     suppliers.showAllDebts();
     suppliers.printDebts();
     QCOMPARE(m_recorder->prints.last().templateFile, QStringLiteral("GHSQK.chm"));

@@ -18,7 +18,6 @@
 #include <QtTest>
 #include <sys/stat.h>
 
-using MovementListQuery::Side;
 using PrintCommands::MovementRows;
 
 namespace {
@@ -353,7 +352,7 @@ void TestPrintCommands::rowsOfSeveralPartners()
     QCOMPARE(f.recorder.prints.last().objects.value("Mljqk"), "30.5");
 
     const QStringList many = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸", "子", "丑"};
-    const QString message = PrintCommands::severalPartnersMessage(PrintData::Side::Purchases, many);
+    const QString message = PrintCommands::severalPartnersMessage(Side::Purchases, many);
     QVERIFY(message.contains("甲、乙、丙、丁、戊、己、庚、辛、壬、癸 等 12 个供货商"));
     QVERIFY(!message.contains("子"));
 }

@@ -56,7 +56,7 @@ void SettingsDialogsTest::rangeDialogShowsStoredRange()
 
     DefaultRangeDialog dialog;
     dialog.selectRange(2);
-    dialog.PurchaseWindow = purchaseWindow;
+    dialog.side = purchaseWindow ? Side::Purchases : Side::Sales;
     dialog.prepareOnShow();
     QCOMPARE(dialog.selectedRange(), shown);
 }
@@ -97,7 +97,7 @@ void SettingsDialogsTest::rangeDialogWritesOnlyOnChangeOrFreshFile()
     const QByteArray before = fileBytes(settings.path());
 
     DefaultRangeDialog dialog;
-    dialog.PurchaseWindow = purchaseWindow;
+    dialog.side = purchaseWindow ? Side::Purchases : Side::Sales;
     dialog.prepareOnShow();
     dialog.selectRange(chosen);
     dialog.confirm();
@@ -118,7 +118,7 @@ void SettingsDialogsTest::rangeDialogKeepsUnofferedRangeWithoutChoice()
     settings.writeInt(kSys, QStringLiteral("CGJHJL"), 4);
 
     DefaultRangeDialog dialog;
-    dialog.PurchaseWindow = true;
+    dialog.side = Side::Purchases;
     dialog.prepareOnShow();
     QCOMPARE(dialog.selectedRange(), -1);
     dialog.confirm();
@@ -131,7 +131,7 @@ void SettingsDialogsTest::rangeDialogCancelWritesNothing()
     TestHome home;
     SettingsFile settings;
     DefaultRangeDialog dialog;
-    dialog.PurchaseWindow = false;
+    dialog.side = Side::Sales;
     dialog.prepareOnShow();
     dialog.selectRange(3);
     dialog.cancelWindow();

@@ -506,7 +506,7 @@ private slots:
         for (const QString &action : actions)
             trigger(w, action);
         QCOMPARE(m_messages->texts(), QStringList());
-        DebtStatisticsWindow *window = debtStatisticsWindow(&w, suppliers);
+        DebtStatisticsWindow *window = debtStatisticsWindow(&w, suppliers ? Side::Purchases : Side::Sales);
         QVERIFY(window->isVisible());
         QCOMPARE(w.findChildren<DebtStatisticsWindow *>().size(), 1);
         // The button stands on the repayments tab, which is not the one shown.

@@ -1,0 +1,34 @@
+#pragma once
+#include "Side.h"
+
+#include <QList>
+#include <QMenu>
+
+class QAction;
+
+// The record-range menu of the purchase and sales pages' "全部记录" button:
+// the six ranges (全部记录 … 去年记录), then the item that sets the page's
+// default range. The check mark always shows the stored default range: a
+// range command does not move it, only the default-range dialog does.
+class RecordRangeMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    RecordRangeMenu(Side side, QWidget *parent);
+
+    // The stored default range of the side (CGJHJL or XSCHJL), 0 to 5.
+    int storedRange() const;
+    // Puts the check mark on the stored default range.
+    void markStoredRange();
+    // Runs the default-range dialog over the page; after OK the check mark
+    // moves and the stored range is shown (rangeChosen).
+    void chooseDefaultRange();
+
+signals:
+    // A range to show: a range item, or the new default after the dialog.
+    void rangeChosen(int range);
+
+private:
+    Side m_side;
+    QList<QAction *> m_rangeItems;
+};

@@ -32,13 +32,13 @@ void firstScreen(DataGrid &grid)
 }
 
 // The main window of the super user with one page's menu item triggered.
-std::function<void()> openWindow(const Window &window, bool sales)
+std::function<void()> openWindow(const Window &window, Side side)
 {
-    return [window, sales] {
+    return [window, side] {
         openDatabase();
         *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
         (*window)->timer()->stop();
-        (sales ? (*window)->form().salesAction : (*window)->form().purchaseAction)->trigger();
+        (side == Side::Sales ? (*window)->form().salesAction : (*window)->form().purchaseAction)->trigger();
     };
 }
 
@@ -81,7 +81,7 @@ Benchmark salesList(const QString &name, bool thisMonth)
 Benchmark salesAdd()
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
-    return {QStringLiteral("sales-add"), openWindow(window, true),
+    return {QStringLiteral("sales-add"), openWindow(window, Side::Sales),
             [window] {
                 SalesPage *page = (*window)->findChild<SalesPage *>();
                 Ui::SalesPage &ui = page->form();
@@ -99,7 +99,7 @@ Benchmark salesAdd()
 Benchmark salesProductCode()
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
-    return {QStringLiteral("sales-product-code"), openWindow(window, true),
+    return {QStringLiteral("sales-product-code"), openWindow(window, Side::Sales),
             [window] {
                 Ui::SalesPage &ui = (*window)->findChild<SalesPage *>()->form();
                 const QString code = QStringLiteral("C001234");
@@ -114,14 +114,14 @@ Benchmark salesProductCode()
 }
 
 // F5, a product-name fragment over all time, and the search.
-Benchmark panelQuery(const QString &name, bool sales)
+Benchmark panelQuery(const QString &name, Side side)
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
-    return {name, openWindow(window, sales),
-            [window, sales] {
+    return {name, openWindow(window, side),
+            [window, side] {
                 MovementQueryPanel *panel = nullptr;
                 DataGrid *grid = nullptr;
-                if (sales) {
+                if (side == Side::Sales) {
                     SalesPage *page = (*window)->findChild<SalesPage *>();
                     page->runSearch();
                     panel = page->findPanel();
@@ -148,8 +148,8 @@ Benchmark panelQuery(const QString &name, bool sales)
 QList<Benchmark> movementBenchmarks()
 {
     return {salesList(QStringLiteral("sales-list-all"), false), salesList(QStringLiteral("sales-list-month"), true),
-            salesAdd(), salesProductCode(), panelQuery(QStringLiteral("purchase-query"), false),
-            panelQuery(QStringLiteral("sales-query"), true)};
+            salesAdd(), salesProductCode(), panelQuery(QStringLiteral("purchase-query"), Side::Purchases),
+            panelQuery(QStringLiteral("sales-query"), Side::Sales)};
 }
 
 }

@@ -68,8 +68,9 @@ void appendContains(QString *sql, QVariantList *binds, const QString &column, co
     *binds << Sql::containsPattern(t);
 }
 
-void appendSearch(QString *sql, QVariantList *binds, const Search &f, bool purchases, bool returnMode)
+void appendSearch(QString *sql, QVariantList *binds, const Search &f, Side side, bool returnMode)
 {
+    const bool purchases = side == Side::Purchases;
     appendContains(sql, binds, QStringLiteral("商品大类"), f.productClass);
     appendContains(sql, binds, QStringLiteral("商品名称"), f.productName);
     appendContains(sql, binds, QStringLiteral("商品规格"), f.productSpec);
@@ -103,7 +104,7 @@ Statement build(const Request &r)
     QDate first, afterLast;
     if (r.search) {
         s.valid = checkPeriod(r.search->period);
-        appendSearch(&condition, &s.binds, *r.search, purchases, r.returnMode);
+        appendSearch(&condition, &s.binds, *r.search, r.side, r.returnMode);
     } else {
         s.valid = dateRange(r.year, r.month, &first, &afterLast);
     }

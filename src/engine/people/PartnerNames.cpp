@@ -24,7 +24,8 @@ QString kindWord(Kind kind)
 
 QStringList all(Kind kind)
 {
-    return Sql::firstColumn(QStringLiteral("SELECT Peocode FROM KhGHS WHERE Peotype = ? ORDER BY PeoId"), {kindCode(kind)});
+    return Sql::firstColumn(QStringLiteral("SELECT Peocode FROM KhGHS WHERE Peotype = ? ORDER BY PeoId"),
+                            {kindCode(kind)});
 }
 
 QStringList search(Kind kind, const QString &text)

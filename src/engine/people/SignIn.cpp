@@ -22,7 +22,8 @@ QString fullTitle()
 
 QStringList userChoices()
 {
-    return QStringList{superUserName()} + Sql::firstColumn(QStringLiteral("SELECT userId FROM userinfo ORDER BY rowid"));
+    return QStringList{superUserName()}
+        + Sql::firstColumn(QStringLiteral("SELECT userId FROM userinfo ORDER BY rowid"));
 }
 
 bool check(const QString &userText, const QString &passwordText)

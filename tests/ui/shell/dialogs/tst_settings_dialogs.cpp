@@ -14,6 +14,8 @@
 #include <QtTest>
 #include <stdexcept>
 
+Q_DECLARE_METATYPE(Side)
+
 namespace {
 const QString kSys = QStringLiteral("Sys");
 
@@ -28,27 +30,27 @@ QByteArray fileBytes(const QString &path)
 
 void SettingsDialogsTest::rangeDialogShowsStoredRange_data()
 {
-    QTest::addColumn<bool>("purchaseWindow");
+    QTest::addColumn<Side>("side");
     QTest::addColumn<QString>("stored"); // empty: key absent
     QTest::addColumn<int>("shown");      // -1: no choice
 
-    QTest::newRow("purchase, absent") << true << "" << 0;
-    QTest::newRow("purchase, this year") << true << "3" << 3;
-    QTest::newRow("sales, today") << false << "1" << 1;
-    QTest::newRow("sales, last month is not offered") << false << "4" << -1;
-    QTest::newRow("unknown range reads as all") << true << "9" << 0;
-    QTest::newRow("text reads as all") << false << "abc" << 0;
+    QTest::newRow("purchase, absent") << Side::Purchases << "" << 0;
+    QTest::newRow("purchase, this year") << Side::Purchases << "3" << 3;
+    QTest::newRow("sales, today") << Side::Sales << "1" << 1;
+    QTest::newRow("sales, last month is not offered") << Side::Sales << "4" << -1;
+    QTest::newRow("unknown range reads as all") << Side::Purchases << "9" << 0;
+    QTest::newRow("text reads as all") << Side::Sales << "abc" << 0;
 }
 
 void SettingsDialogsTest::rangeDialogShowsStoredRange()
 {
-    QFETCH(bool, purchaseWindow);
+    QFETCH(Side, side);
     QFETCH(QString, stored);
     QFETCH(int, shown);
 
     TestHome home;
-    const QString key = purchaseWindow ? QStringLiteral("CGJHJL") : QStringLiteral("XSCHJL");
-    const QString otherKey = purchaseWindow ? QStringLiteral("XSCHJL") : QStringLiteral("CGJHJL");
+    const QString key = side == Side::Purchases ? QStringLiteral("CGJHJL") : QStringLiteral("XSCHJL");
+    const QString otherKey = side == Side::Purchases ? QStringLiteral("XSCHJL") : QStringLiteral("CGJHJL");
     SettingsFile settings;
     settings.writeInt(kSys, otherKey, 2); // the other list's range must not leak in
     if (!stored.isEmpty())
@@ -56,39 +58,39 @@ void SettingsDialogsTest::rangeDialogShowsStoredRange()
 
     DefaultRangeDialog dialog;
     dialog.selectRange(2);
-    dialog.side = purchaseWindow ? Side::Purchases : Side::Sales;
+    dialog.side = side;
     dialog.prepareOnShow();
     QCOMPARE(dialog.selectedRange(), shown);
 }
 
 void SettingsDialogsTest::rangeDialogWritesOnlyOnChangeOrFreshFile_data()
 {
-    QTest::addColumn<bool>("purchaseWindow");
+    QTest::addColumn<Side>("side");
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QString>("stored"); // empty: key absent
     QTest::addColumn<int>("chosen");
     QTest::addColumn<QString>("expected"); // empty: key still absent
 
-    QTest::newRow("fresh file stores the default") << true << false << "" << 0 << "0";
-    QTest::newRow("fresh file, sales, this month") << false << false << "" << 2 << "2";
-    QTest::newRow("absent key, default kept unwritten") << true << true << "" << 0 << "";
-    QTest::newRow("absent key, sales today") << false << true << "" << 1 << "1";
-    QTest::newRow("changed") << true << true << "1" << 3 << "3";
-    QTest::newRow("same value") << false << true << "2" << 2 << "2";
-    QTest::newRow("last year becomes all") << true << true << "5" << 0 << "0";
+    QTest::newRow("fresh file stores the default") << Side::Purchases << false << "" << 0 << "0";
+    QTest::newRow("fresh file, sales, this month") << Side::Sales << false << "" << 2 << "2";
+    QTest::newRow("absent key, default kept unwritten") << Side::Purchases << true << "" << 0 << "";
+    QTest::newRow("absent key, sales today") << Side::Sales << true << "" << 1 << "1";
+    QTest::newRow("changed") << Side::Purchases << true << "1" << 3 << "3";
+    QTest::newRow("same value") << Side::Sales << true << "2" << 2 << "2";
+    QTest::newRow("last year becomes all") << Side::Purchases << true << "5" << 0 << "0";
 }
 
 void SettingsDialogsTest::rangeDialogWritesOnlyOnChangeOrFreshFile()
 {
-    QFETCH(bool, purchaseWindow);
+    QFETCH(Side, side);
     QFETCH(bool, fileExists);
     QFETCH(QString, stored);
     QFETCH(int, chosen);
     QFETCH(QString, expected);
 
     TestHome home;
-    const QString key = purchaseWindow ? QStringLiteral("CGJHJL") : QStringLiteral("XSCHJL");
-    const QString otherKey = purchaseWindow ? QStringLiteral("XSCHJL") : QStringLiteral("CGJHJL");
+    const QString key = side == Side::Purchases ? QStringLiteral("CGJHJL") : QStringLiteral("XSCHJL");
+    const QString otherKey = side == Side::Purchases ? QStringLiteral("XSCHJL") : QStringLiteral("CGJHJL");
     SettingsFile settings;
     if (fileExists)
         settings.writeString(kSys, QStringLiteral("Other"), QStringLiteral("x"));
@@ -97,7 +99,7 @@ void SettingsDialogsTest::rangeDialogWritesOnlyOnChangeOrFreshFile()
     const QByteArray before = fileBytes(settings.path());
 
     DefaultRangeDialog dialog;
-    dialog.side = purchaseWindow ? Side::Purchases : Side::Sales;
+    dialog.side = side;
     dialog.prepareOnShow();
     dialog.selectRange(chosen);
     dialog.confirm();

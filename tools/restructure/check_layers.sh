@@ -14,7 +14,10 @@ if [ -n "$old" ]; then
     status=1
 fi
 
-sql=$(grep -rnE '#\s*include\s*[<"](QtSql|QSql[A-Za-z]*|sqlite3\.h|Sql\.h|SqlCondition\.h|Fields\.h)' src/ui src/app 2>/dev/null)
+# SqlCondition.h (statement text and its bound values) and SqlError.h carry no
+# QtSql and may be seen by the windows; the build keeps Sql.h and Fields.h off
+# their include path as well.
+sql=$(grep -rnE '#\s*include\s*[<"](QtSql|QSql[A-Za-z]*|sqlite3\.h|Sql\.h|Fields\.h)' src/ui src/app 2>/dev/null)
 if [ -n "$sql" ]; then
     echo "SQL headers under src/ui or src/app (move the statement into src/engine):"
     echo "$sql"

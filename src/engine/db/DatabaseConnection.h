@@ -1,9 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
-#include <QSqlDatabase>
 #include <QString>
 
+class QSqlDatabase;
 class QSqlError;
 
 // The connection module: owns the database file "dbOffice.db" in the program

@@ -2,7 +2,7 @@
 #include "ui_ImportReportsWindow.h"
 
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QFont>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "ActivityItems.h"
 #include "Messages.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 namespace {
 void tell(const QString &text)

@@ -5,7 +5,7 @@
 #include "Grid.h"
 #include <QTableView>
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "IncomeItemDialog.h"
 #include "ui_IncomeItemDialog.h"
 

@@ -14,7 +14,7 @@
 #include "PartnerNames.h"
 #include "PeriodSelector.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "IncomeItemsWindow.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"

@@ -8,7 +8,7 @@
 #include "Grid.h"
 #include "Messages.h"
 #include "PartnerQuickAdd.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "IncomeItemsWindow.h"
 #include "IncomeItemDialog.h"
 #include "MainWindow.h"

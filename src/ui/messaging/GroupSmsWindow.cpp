@@ -9,7 +9,7 @@
 #include "PhraseRecords.h"
 #include "Schema.h"
 #include "SmsAccountPanel.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "PhrasesDialog.h"
 
 #include <QKeyEvent>

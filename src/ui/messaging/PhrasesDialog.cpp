@@ -3,7 +3,7 @@
 
 #include "Messages.h"
 #include "PhraseRecords.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -7,7 +7,7 @@
 #include "SmsAccount.h"
 #include "SmsClient.h"
 #include "SmsResult.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 namespace {
 void tell(const QString &text)

@@ -9,7 +9,7 @@
 #include "PeriodSelector.h"
 #include "PrintCommands.h"
 #include "ReportNames.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Messages.h"
 #include "ReturnOffset.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QWidget>
 

@@ -7,7 +7,7 @@
 #include "MovementPanelLists.h"
 #include "PeriodSelector.h"
 #include "ProductLists.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "StockPanelLists.h"
 
 #include <QDateEdit>

@@ -28,30 +28,22 @@
 #include "PeriodSelector.h"
 #include "RecordRange.h"
 #include "ReturnOffset.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"
+#include "UserNames.h"
+#include "UserRecords.h"
 #include "UserRights.h"
 #include "ui_MainWindow.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSqlQuery>
 
 namespace {
 const QString kReturnCaption = QStringLiteral("采购退货");
 const QString kPurchaseCaption = QStringLiteral("采购进货");
 const QString kCodeHint = QStringLiteral("直接输入已登记的商品编码");
-
-QStringList operatorNames()
-{
-    QStringList names{QStringLiteral("超级用户")};
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT userName FROM userinfo ORDER BY rowid"));
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
 }
 
 PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
@@ -125,7 +117,7 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
     auto importWorkbook = [this] {
-        if (openWorkbookImport(m_main))
+        if (openWorkbookImport(m_main, ImportKind::Purchases, returnMode(), kPurchaseCaption))
             showRange(0);
     };
     connect(import, &QAction::triggered, this, importWorkbook);
@@ -307,12 +299,12 @@ void PurchasePage::purchaseTabShown()
 void PurchasePage::preparePurchasePage()
 {
     try {
-        NoNegativeStock = Sql::scalar(QStringLiteral("SELECT fkc FROM cjyhpwd LIMIT 1")).toInt() != 0;
+        NoNegativeStock = UserRecords::noNegativeStock();
         if (ui->productCode->findText(kCodeHint) < 0)
             ui->productCode->addItem(kCodeHint);
         setItemsKeepingText(ui->supplierBox, PartnerNames::all(PartnerNames::Kind::Supplier));
         ui->operatorBox->clear();
-        ui->operatorBox->addItems(operatorNames());
+        ui->operatorBox->addItems(UserNames::withSuperUser());
         showInList(ui->operatorBox, m_main.currentUserName());
         ui->operatorBox->setEnabled(!m_main.userRights().ggyhright);
         setItemsKeepingText(ui->productClass, ProductLists::classes());

@@ -9,7 +9,7 @@
 #include "MovementEntryRules.h"
 #include "MovementQueryPanel.h"
 #include "MovementRecords.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"
 #include "UserRights.h"

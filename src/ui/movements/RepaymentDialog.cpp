@@ -7,7 +7,7 @@
 #include "Messages.h"
 #include "NumericFilter.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "UserNames.h"
 
 #include <QKeyEvent>

@@ -24,16 +24,17 @@
 #include "SalesProductLookup.h"
 #include "RecordRange.h"
 #include "SalesProduct.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"
+#include "UserNames.h"
+#include "UserRecords.h"
 #include "UserRights.h"
 #include "ui_MainWindow.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSqlQuery>
 
 namespace {
 const QString kReturnCaption = QStringLiteral("客户退货");
@@ -42,10 +43,7 @@ const QString kStockHint = QStringLiteral("输入商品编码自动显示库存�
 
 QStringList sortedOperatorNames()
 {
-    QStringList names{QStringLiteral("超级用户")};
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT userName FROM userinfo ORDER BY rowid"));
-    while (q.next())
-        names << q.value(0).toString();
+    QStringList names = UserNames::withSuperUser();
     names.sort();
     return names;
 }
@@ -127,7 +125,7 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
     auto importWorkbook = [this] {
-        if (openWorkbookImport(m_main))
+        if (openWorkbookImport(m_main, ImportKind::Sales, returnMode(), kSaleCaption))
             showRange(0);
     };
     connect(import, &QAction::triggered, this, importWorkbook);
@@ -296,7 +294,7 @@ void SalesPage::salesTabShown()
 void SalesPage::xssheetinit()
 {
     try {
-        NoNegativeStock = Sql::scalar(QStringLiteral("SELECT fkc FROM cjyhpwd LIMIT 1")).toInt() != 0;
+        NoNegativeStock = UserRecords::noNegativeStock();
         ui->customerDebtLabel->clear();
         ui->customerBox->lineEdit()->setStyleSheet(QStringLiteral("color: black;"));
         QStringList customers = PartnerNames::all(PartnerNames::Kind::Customer);

@@ -6,7 +6,7 @@
 #include "Messages.h"
 #include "ProductLists.h"
 #include "ProductLookupGrid.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -11,7 +11,7 @@
 #include "Messages.h"
 #include "PartnerFields.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "UserNames.h"
 #include "ui_MainWindow.h"
@@ -88,7 +88,7 @@ PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
     QAction *import = popExcel->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
     connect(import, &QAction::triggered, this, [this] {
-        if (openWorkbookImport(m_window))
+        if (openWorkbookImport(m_window, importKindOf(m_kind), false, PartnerKindName() + QStringLiteral("管理")))
             showAllRecords();
     });
     ui->workbookButton->setMenu(popExcel);

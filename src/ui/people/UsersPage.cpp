@@ -5,7 +5,7 @@
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 

@@ -7,48 +7,24 @@
 #include "GridExport.h"
 #include "GridFit.h"
 #include "KeyDispatcher.h"
+#include "MemoryTable.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "PersonProfitColumns.h"
 #include "PersonProfitPanel.h"
 #include "PrintCommands.h"
 #include "ReportNames.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "WaitNoticeWindow.h"
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
 #include <QAction>
-#include <QSqlRecord>
 #include <QTableView>
 
 namespace {
 
 using PersonProfitQuery::Grouping;
-
-struct MemoryTable
-{
-    QStringList fields;
-    QList<QVariantList> rows;
-};
-
-// Reads every row of the statement. Throws Sql::Error.
-MemoryTable readAll(const SqlCondition &statement)
-{
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
-    MemoryTable t;
-    const QSqlRecord record = q.record();
-    for (int c = 0; c < record.count(); ++c)
-        t.fields << record.fieldName(c);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int c = 0; c < record.count(); ++c)
-            row << q.value(c);
-        t.rows << row;
-    }
-    return t;
-}
 
 }
 
@@ -226,8 +202,8 @@ void PersonProfitPage::runClick()
     MemoryTable master;
     MemoryTable detail;
     try {
-        master = readAll(PersonProfitQuery::master(request));
-        detail = readAll(PersonProfitQuery::detail(request));
+        master = MemoryTable::read(PersonProfitQuery::master(request));
+        detail = MemoryTable::read(PersonProfitQuery::detail(request));
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return;

@@ -5,7 +5,7 @@
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "ProductLists.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "StockPanelLists.h"
 
 #include <QSignalBlocker>

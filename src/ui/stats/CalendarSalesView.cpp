@@ -9,7 +9,7 @@
 #include "StatsPageWiring.h"
 #include "SalesStatsQuery.h"
 #include "SeriesChart.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "YearChoices.h"
 

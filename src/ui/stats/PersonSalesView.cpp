@@ -8,7 +8,7 @@
 #include "SalesChartFill.h"
 #include "StatsPageWiring.h"
 #include "SeriesChart.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "YearChoices.h"
 

@@ -13,7 +13,7 @@
 #include "NumericFilter.h"
 #include "PeriodSelector.h"
 #include "PrintCommands.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "StockAlarm.h"
 #include "StockProfitColumns.h"
 #include "StockQueryPanel.h"

@@ -4,7 +4,7 @@
 #include "ComboClick.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "ProductLists.h"
 #include "StockPanelLists.h"
 

@@ -9,13 +9,6 @@
 #include "IncomeItemDialog.h"
 #include "ui_IncomeItemDialog.h"
 
-namespace {
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-}
-
 IncomeItemsWindow::IncomeItemsWindow(IncomeItemDialog &dialog, QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::IncomeItemsWindow)
@@ -66,7 +59,7 @@ void IncomeItemsWindow::load(const ActivityItems::Statement &statement)
     try {
         grid->setQuery(statement.sql, statement.binds);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     m_shown = statement;
@@ -115,7 +108,7 @@ bool IncomeItemsWindow::pick(int row)
 {
     DataGrid *grid = ui->itemsGrid;
     if (SelectedItemId.isEmpty() || row < 0) {
-        tell(QStringLiteral("你尚未在下表中选择某一活动。"));
+        Messages::hint(QStringLiteral("你尚未在下表中选择某一活动。"));
         return false;
     }
     PickedName = grid->value(row, QStringLiteral("活动名称")).toString();
@@ -168,7 +161,7 @@ void IncomeItemsWindow::addRecord()
 void IncomeItemsWindow::editRecord()
 {
     if (SelectedItemId.isEmpty()) {
-        tell(QStringLiteral("当前表记录为空。"));
+        Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     Ui::IncomeItemDialog &d = m_dialog.form();
@@ -187,7 +180,7 @@ void IncomeItemsWindow::editRecord()
 void IncomeItemsWindow::deleteRecords()
 {
     if (SelectedItemId.isEmpty()) {
-        tell(QStringLiteral("当前表记录为空。"));
+        Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     DataGrid *grid = ui->itemsGrid;
@@ -207,6 +200,6 @@ void IncomeItemsWindow::deleteRecords()
     } catch (const Sql::Error &) {
         deleted = 0;
     }
-    tell(deleted > 0 ? QStringLiteral("删除记录成功！") : QStringLiteral("数据处理失败！"));
+    Messages::hint(deleted > 0 ? QStringLiteral("删除记录成功！") : QStringLiteral("数据处理失败！"));
     load(m_shown);
 }

@@ -2,7 +2,6 @@
 
 #include "DebtStatisticsWindow.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ void openDebtStatistics(MainWindow &w, bool suppliers)
 
 void wireDebtStatistics(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
-    QObject::connect(f.customerDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, false); });
-    QObject::connect(f.supplierDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, true); });
+    ShellActions &shell = w;
+    QObject::connect(shell.commandAction(ShellCommand::CustomerDebts), &QAction::triggered, &w, [&w] { openDebtStatistics(w, false); });
+    QObject::connect(shell.commandAction(ShellCommand::SupplierDebts), &QAction::triggered, &w, [&w] { openDebtStatistics(w, true); });
 }

@@ -34,7 +34,6 @@
 #include "UserNames.h"
 #include "UserRecords.h"
 #include "UserRights.h"
-#include "ui_MainWindow.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -134,7 +133,7 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     ui->printButton->setMenu(m_printing->menu());
     connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
     connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
-    connect(ui->manageSuppliersButton, &QPushButton::clicked, this, [this] { m_main.form().suppliersAction->trigger(); });
+    connect(ui->manageSuppliersButton, &QPushButton::clicked, this, [this] { m_main.runCommand(ShellCommand::Suppliers); });
     connect(ui->purchaseGrid, &DataGrid::rowClicked, this, [this](int row) { purchaseGridRowClicked(row); });
 
     connect(ui->priceEdit, &QLineEdit::textChanged, this, &PurchasePage::priceEditChanged);
@@ -172,11 +171,11 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
 
     setupKeys();
 
-    Ui::MainWindow &f = m_main.form();
-    connect(f.purchaseAction, &QAction::triggered, this, &PurchasePage::showPurchase);
-    connect(f.purchaseReturnAction, &QAction::triggered, this, &PurchasePage::showPurchaseReturn);
-    connect(&m_main, &MainWindow::pageActivated, this, [this, &f](QWidget *page) {
-        if (page == f.purchaseTab)
+    ShellActions &shell = m_main;
+    connect(shell.commandAction(ShellCommand::Purchase), &QAction::triggered, this, &PurchasePage::showPurchase);
+    connect(shell.commandAction(ShellCommand::PurchaseReturn), &QAction::triggered, this, &PurchasePage::showPurchaseReturn);
+    connect(&m_main, &MainWindow::pageActivated, this, [this, &shell](QWidget *page) {
+        if (page == shell.page(ShellPage::Purchase))
             purchaseTabShown();
     });
 }
@@ -249,8 +248,8 @@ void PurchasePage::showPurchase()
 void PurchasePage::showPurchaseMode()
 {
     ui->totalPanel->show();
-    Ui::MainWindow &f = m_main.form();
-    const bool wasReturn = m_main.activePage() == f.purchaseTab && ui->purchasesGroup->title() == kReturnCaption;
+    ShellActions &shell = m_main;
+    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Purchase) && ui->purchasesGroup->title() == kReturnCaption;
     m_main.setPurchaseMode(1);
     if (wasReturn)
         preparePurchasePage();
@@ -259,8 +258,8 @@ void PurchasePage::showPurchaseMode()
     Panel_find1->setReturnMode(false);
     if (!permitCommand(m_main.userRights().rkright))
         return;
-    if (m_main.activePage() != f.purchaseTab)
-        m_main.activatePage(f.purchaseTab);
+    if (m_main.activePage() != shell.page(ShellPage::Purchase))
+        m_main.activatePage(shell.page(ShellPage::Purchase));
     try {
         if (!ProductLists::anyPurchase())
             Messages::get().box(QStringLiteral("操作提示:请依次录入“商品大类”，“商品名称”，“规格”，“商品编码”，“进货数量”等项目后按\"增加\"按钮来增加商品信息！"));
@@ -274,9 +273,9 @@ void PurchasePage::showPurchaseReturn()
     ui->totalPanel->hide();
     if (!permitCommand(m_main.userRights().rkright))
         return;
-    Ui::MainWindow &f = m_main.form();
-    if (m_main.activePage() != f.purchaseTab)
-        m_main.activatePage(f.purchaseTab);
+    ShellActions &shell = m_main;
+    if (m_main.activePage() != shell.page(ShellPage::Purchase))
+        m_main.activatePage(shell.page(ShellPage::Purchase));
     ui->totalPanel->hide();
     m_main.setPurchaseMode(2);
     preparePurchasePage();

@@ -13,7 +13,6 @@
 #include "MainWindow.h"
 #include "TypedSearch.h"
 #include "UserRights.h"
-#include "ui_MainWindow.h"
 
 namespace {
 

@@ -30,7 +30,6 @@
 #include "UserNames.h"
 #include "UserRecords.h"
 #include "UserRights.h"
-#include "ui_MainWindow.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -135,7 +134,7 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     // The button runs the import; its arrow opens the menu.
     connect(ui->workbookButton, &QToolButton::clicked, this, importWorkbook);
     ui->productCode->installEventFilter(this); // a double-click opens the lookup
-    connect(ui->partnersButton, &QPushButton::clicked, this, [this] { m_main.form().customersAction->trigger(); });
+    connect(ui->partnersButton, &QPushButton::clicked, this, [this] { m_main.runCommand(ShellCommand::Customers); });
     connect(ui->addButton, &QPushButton::clicked, this, &SalesPage::addRecord);
     connect(ui->editButton, &QPushButton::clicked, this, &SalesPage::editRecord);
     connect(ui->deleteButton, &QPushButton::clicked, this, &SalesPage::deleteRecords);
@@ -167,12 +166,12 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
 
     setupKeys();
 
-    Ui::MainWindow &f = m_main.form();
-    connect(f.salesAction, &QAction::triggered, this, &SalesPage::showSales);
-    connect(f.salesReturnAction, &QAction::triggered, this, &SalesPage::showCustomerReturn);
-    connect(f.customerReturnAction, &QAction::triggered, this, &SalesPage::showCustomerReturn);
-    connect(&m_main, &MainWindow::pageActivated, this, [this, &f](QWidget *page) {
-        if (page == f.salesTab)
+    ShellActions &shell = m_main;
+    connect(shell.commandAction(ShellCommand::Sales), &QAction::triggered, this, &SalesPage::showSales);
+    connect(shell.commandAction(ShellCommand::SalesReturn), &QAction::triggered, this, &SalesPage::showCustomerReturn);
+    connect(shell.commandAction(ShellCommand::CustomerReturn), &QAction::triggered, this, &SalesPage::showCustomerReturn);
+    connect(&m_main, &MainWindow::pageActivated, this, [this, &shell](QWidget *page) {
+        if (page == shell.page(ShellPage::Sales))
             salesTabShown();
     });
 }
@@ -250,8 +249,8 @@ void SalesPage::showSales()
 void SalesPage::showSalesMode()
 {
     ui->totalPanel->show();
-    Ui::MainWindow &f = m_main.form();
-    const bool wasReturn = m_main.activePage() == f.salesTab && ui->salesGroup->title() == kReturnCaption;
+    ShellActions &shell = m_main;
+    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Sales) && ui->salesGroup->title() == kReturnCaption;
     m_main.setSalesMode(1);
     if (wasReturn)
         xssheetinit();
@@ -260,8 +259,8 @@ void SalesPage::showSalesMode()
     Panel_find->setReturnMode(false);
     if (!permitCommand(m_main.userRights().ckright))
         return;
-    if (m_main.activePage() != f.salesTab)
-        m_main.activatePage(f.salesTab);
+    if (m_main.activePage() != shell.page(ShellPage::Sales))
+        m_main.activatePage(shell.page(ShellPage::Sales));
 }
 
 void SalesPage::showCustomerReturn()
@@ -269,9 +268,9 @@ void SalesPage::showCustomerReturn()
     if (!permitCommand(m_main.userRights().ckright))
         return;
     ui->totalPanel->hide();
-    Ui::MainWindow &f = m_main.form();
-    if (m_main.activePage() != f.salesTab)
-        m_main.activatePage(f.salesTab);
+    ShellActions &shell = m_main;
+    if (m_main.activePage() != shell.page(ShellPage::Sales))
+        m_main.activatePage(shell.page(ShellPage::Sales));
     ui->totalPanel->hide();
     m_main.setSalesMode(2);
     xssheetinit();
@@ -387,7 +386,7 @@ void SalesPage::findProduct()
     openSalesLookup(this,
                     std::make_unique<SalesBoxes>(ui->productCode, ui->productClass, ui->productName,
                                                  ui->productSpec),
-                    [this] { m_main.form().purchaseAction->trigger(); });
+                    [this] { m_main.runCommand(ShellCommand::Purchase); });
 }
 
 void SalesPage::openRepayment()

@@ -17,7 +17,6 @@
 #include "SqlError.h"
 #include "WaitNoticeWindow.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QTableView>
@@ -44,7 +43,7 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
     ui->masterGrid->setDetailGrid(ui->detailGrid, PersonProfitQuery::linkField(grouping));
     nameControls();
 
-    Ui::MainWindow &f = m_window.form();
+    ShellActions &shell = m_window;
     Ui::PersonProfitPanel &p = m_panel->form();
     connect(ui->findButton, &QPushButton::clicked, this, &PersonProfitPage::findClick);
     connect(ui->allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
@@ -52,10 +51,10 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
     connect(ui->printButton, &QPushButton::clicked, this, &PersonProfitPage::printReport);
     connect(ui->excelButton, &QPushButton::clicked, this,
             [this] { exportGridToWorkbook(*ui->masterGrid, {caption()}); });
-    connect(ui->productProfitButton, &QPushButton::clicked, f.productProfitAction, &QAction::trigger);
-    connect(ui->customerProfitButton, &QPushButton::clicked, f.customerProfitAction, &QAction::trigger);
-    connect(ui->employeeProfitButton, &QPushButton::clicked, f.employeeProfitAction, &QAction::trigger);
-    connect(ui->commissionButton, &QPushButton::clicked, f.commissionAction, &QAction::trigger);
+    connect(ui->productProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::ProductProfit), &QAction::trigger);
+    connect(ui->customerProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::CustomerProfit), &QAction::trigger);
+    connect(ui->employeeProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::EmployeeProfit), &QAction::trigger);
+    connect(ui->commissionButton, &QPushButton::clicked, shell.commandAction(ShellCommand::Commission), &QAction::trigger);
     connect(p.runButton, &QPushButton::clicked, this, &PersonProfitPage::runClick);
     connect(p.allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
     connect(p.monthButton, &QPushButton::clicked, this, &PersonProfitPage::monthClick);
@@ -117,10 +116,10 @@ void PersonProfitPage::nameControls()
 
 void PersonProfitPage::bindKeys()
 {
-    Ui::MainWindow &f = m_window.form();
-    m_keys->bind(Qt::Key_F2, f.productProfitAction);
-    m_keys->bind(Qt::Key_F3, f.customerProfitAction);
-    m_keys->bind(Qt::Key_F4, f.employeeProfitAction);
+    ShellActions &shell = m_window;
+    m_keys->bind(Qt::Key_F2, shell.commandAction(ShellCommand::ProductProfit));
+    m_keys->bind(Qt::Key_F3, shell.commandAction(ShellCommand::CustomerProfit));
+    m_keys->bind(Qt::Key_F4, shell.commandAction(ShellCommand::EmployeeProfit));
     m_keys->bind(Qt::Key_F5, ui->findButton);
     m_keys->bind(Qt::Key_F6, ui->allButton);
     m_keys->bind(Qt::Key_F7, ui->monthButton);
@@ -148,8 +147,8 @@ void PersonProfitPage::open()
     m_window.setSalesMode(0);
     if (!permitCommand(m_window.userRights().splrright))
         return;
-    Ui::MainWindow &f = m_window.form();
-    m_window.activatePage(m_grouping == Grouping::Customer ? f.customerProfitTab : f.employeeProfitTab);
+    ShellActions &shell = m_window;
+    m_window.activatePage(m_grouping == Grouping::Customer ? shell.page(ShellPage::CustomerProfit) : shell.page(ShellPage::EmployeeProfit));
     m_panel->clearPeople();
     monthClick();
 }
@@ -245,12 +244,12 @@ void PersonProfitPage::printReport()
 
 void installPersonProfitPages(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
+    ShellActions &shell = w;
     auto *customers = new PersonProfitPage(w, Grouping::Customer);
     auto *employees = new PersonProfitPage(w, Grouping::Employee);
-    w.setPageContent(f.customerProfitTab, customers);
-    w.setPageContent(f.employeeProfitTab, employees);
-    QObject::connect(f.customerProfitAction, &QAction::triggered, customers, &PersonProfitPage::open);
-    QObject::connect(f.employeeProfitAction, &QAction::triggered, employees, &PersonProfitPage::open);
-    QObject::connect(f.commissionAction, &QAction::triggered, &w, [&w] { openCommissionWindow(w); });
+    w.setPageContent(shell.page(ShellPage::CustomerProfit), customers);
+    w.setPageContent(shell.page(ShellPage::EmployeeProfit), employees);
+    QObject::connect(shell.commandAction(ShellCommand::CustomerProfit), &QAction::triggered, customers, &PersonProfitPage::open);
+    QObject::connect(shell.commandAction(ShellCommand::EmployeeProfit), &QAction::triggered, employees, &PersonProfitPage::open);
+    QObject::connect(shell.commandAction(ShellCommand::Commission), &QAction::triggered, &w, [&w] { openCommissionWindow(w); });
 }

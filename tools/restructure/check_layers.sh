@@ -50,6 +50,12 @@ if grep -rqE 'Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/engine src/core --
     status=1
 fi
 
+if grep -rqE 'kavanto_ui_' src/engine src/core --include=CMakeLists.txt 2>/dev/null; then
+    echo "An engine or core library links a window library:"
+    grep -rnE 'kavanto_ui_' src/engine src/core --include=CMakeLists.txt
+    status=1
+fi
+
 globs=$(grep -rn 'file(GLOB' --include=CMakeLists.txt . 2>/dev/null | grep -v '^./build')
 if [ -n "$globs" ]; then
     echo "Source lists by glob (list the sources):"

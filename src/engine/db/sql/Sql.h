@@ -47,8 +47,14 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
 private:
+    void close();
+
     QSqlDatabase m_db;
     bool m_open = false;
+    bool m_counted = false;
 };
+
+// True while a Transaction is open on any connection.
+bool inTransaction();
 
 }

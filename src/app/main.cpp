@@ -1,5 +1,6 @@
 #include "ReportWindows.h"
 #include "StartUp.h"
+#include "WidgetMessages.h"
 
 #include <QApplication>
 
@@ -7,7 +8,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavanto"));
+    WidgetMessages boxes;
+    Messages::install(&boxes);
     // Template prints show their preview and designer in these windows.
     ReportWindows::install();
-    return StartUp::run();
+    const int code = StartUp::run();
+    Messages::install(nullptr);
+    return code;
 }

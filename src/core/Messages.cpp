@@ -1,7 +1,6 @@
 #include "Messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QtDebug>
 
 namespace {
 Messages *g_installed = nullptr;
@@ -9,8 +8,8 @@ Messages *g_installed = nullptr;
 
 Messages &Messages::get()
 {
-    static BoxMessages boxes;
-    return g_installed ? *g_installed : boxes;
+    static LogMessages log;
+    return g_installed ? *g_installed : log;
 }
 
 void Messages::install(Messages *messages)
@@ -18,19 +17,23 @@ void Messages::install(Messages *messages)
     g_installed = messages;
 }
 
-void BoxMessages::box(const QString &text, const QString &caption)
+void Messages::hint(const QString &text)
 {
-    QMessageBox::information(QApplication::activeWindow(), caption, text);
+    get().box(text, QStringLiteral("提示"));
 }
 
-bool BoxMessages::question(const QString &text, const QString &caption)
+void LogMessages::box(const QString &text, const QString &caption)
 {
-    return QMessageBox::question(QApplication::activeWindow(), caption, text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    qWarning().noquote() << caption + QStringLiteral(": ") + text;
 }
 
-void BoxMessages::dialog(const QString &text)
+bool LogMessages::question(const QString &text, const QString &caption)
 {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    qWarning().noquote() << caption + QStringLiteral(" (No): ") + text;
+    return false;
+}
+
+void LogMessages::dialog(const QString &text)
+{
+    qWarning().noquote() << text;
 }

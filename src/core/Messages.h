@@ -2,7 +2,9 @@
 #include <QString>
 
 // Every message box, Yes/No question and plain message dialog goes through here,
-// so that tests can record the texts and script the answers.
+// so that tests can record the texts and script the answers. The boxes
+// themselves are widgets (WidgetMessages, installed by main); without one
+// installed a message goes to the log and a question is answered No.
 class Messages
 {
 public:
@@ -15,14 +17,18 @@ public:
     // The plain message dialog (no caption of its own).
     virtual void dialog(const QString &text) = 0;
 
+    // The hint box the windows show for a refused entry or a failed step:
+    // the text under the caption "提示".
+    static void hint(const QString &text);
+
     static Messages &get();
     // Replaces the active implementation; the caller keeps ownership. nullptr
-    // restores the message boxes.
+    // restores the log.
     static void install(Messages *messages);
 };
 
-// Production implementation: modal QMessageBox over the active window.
-class BoxMessages : public Messages
+// Without widgets: each message is a warning in the log; questions are No.
+class LogMessages : public Messages
 {
 public:
     void box(const QString &text, const QString &caption) override;

@@ -15,6 +15,7 @@
 #include "ReportPrinting.h"
 #include "ReportTemplateInstaller.h"
 #include "ReportWindows.h"
+#include "WidgetMessages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,6 +53,8 @@ void screenshotLater(const QString &path, const QString &select = {})
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    WidgetMessages boxes;
+    Messages::install(&boxes);
     QApplication::setApplicationName(QStringLiteral("Kavanto"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Report template preview over a fixture"));

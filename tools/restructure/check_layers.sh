@@ -1,8 +1,8 @@
 #!/bin/sh
 # The structure's checks for CI: no old program names in the code, no SQL in the windows,
-# no widgets in the engine. Run from the top of the work tree; exits non-zero on a finding.
-# --sql-warn-only lists SQL under src/ui and src/app without failing, while the
-# pages that still run statements are being moved behind the engine.
+# no main-window form in the pages, no widgets in the engine or core. Run from the top of
+# the work tree; exits non-zero on a finding. (--sql-warn-only, kept for older scripts,
+# lists SQL under src/ui and src/app without failing.)
 status=0
 sql_status=1
 [ "$1" = "--sql-warn-only" ] && sql_status=0
@@ -14,7 +14,10 @@ if [ -n "$old" ]; then
     status=1
 fi
 
-sql=$(grep -rnE '#\s*include\s*[<"](QtSql|QSql[A-Za-z]*|sqlite3\.h|Sql\.h|SqlCondition\.h|Fields\.h)' src/ui src/app 2>/dev/null)
+# SqlCondition.h (statement text and its bound values) and SqlError.h carry no
+# QtSql and may be seen by the windows; the build keeps Sql.h and Fields.h off
+# their include path as well.
+sql=$(grep -rnE '#\s*include\s*[<"](QtSql|QSql[A-Za-z]*|sqlite3\.h|Sql\.h|Fields\.h)' src/ui src/app 2>/dev/null)
 if [ -n "$sql" ]; then
     echo "SQL headers under src/ui or src/app (move the statement into src/engine):"
     echo "$sql"
@@ -28,15 +31,28 @@ if [ -n "$calls" ]; then
     [ $sql_status -ne 0 ] && status=1
 fi
 
-widgets=$(grep -rnE '#\s*include\s*[<"](QtWidgets|QWidget|QDialog|QMessageBox|QApplication|ui_[A-Za-z]*\.h)' src/engine 2>/dev/null)
+form=$(grep -rln 'ui_MainWindow\.h' src --include='*.cpp' --include='*.h' 2>/dev/null | grep -v '^src/ui/shell/')
+if [ -n "$form" ]; then
+    echo "The main window's generated form outside src/ui/shell (use ShellActions):"
+    echo "$form"
+    status=1
+fi
+
+widgets=$(grep -rnE '#\s*include\s*[<"](QtWidgets|QWidget|QDialog|QMessageBox|QApplication|ui_[A-Za-z]*\.h)' src/engine src/core 2>/dev/null)
 if [ -n "$widgets" ]; then
-    echo "Widgets in src/engine:"
+    echo "Widgets in src/engine or src/core:"
     echo "$widgets"
     status=1
 fi
-if grep -rqE 'Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/engine --include=CMakeLists.txt 2>/dev/null; then
-    echo "An engine library links Qt Widgets:"
-    grep -rnE 'Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/engine --include=CMakeLists.txt
+if grep -rqE 'Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/engine src/core --include=CMakeLists.txt 2>/dev/null; then
+    echo "An engine or core library links Qt Widgets:"
+    grep -rnE 'Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/engine src/core --include=CMakeLists.txt
+    status=1
+fi
+
+if grep -rqE 'kavanto_ui_' src/engine src/core --include=CMakeLists.txt 2>/dev/null; then
+    echo "An engine or core library links a window library:"
+    grep -rnE 'kavanto_ui_' src/engine src/core --include=CMakeLists.txt
     status=1
 fi
 

@@ -380,6 +380,16 @@ void DatabaseConnection::noteStatementError(const QSqlError &error)
     m_maskAtClose = false;
     // SQLite itself refuses every write from here on.
     QSqlQuery(adoConn()).exec(QStringLiteral("PRAGMA query_only = ON"));
+    m_damageUnsaid = true;
+    if (!Sql::inTransaction())
+        sayPendingNotice();
+}
+
+void DatabaseConnection::sayPendingNotice()
+{
+    if (!m_damageUnsaid)
+        return;
+    m_damageUnsaid = false;
     Messages::get().box(QStringLiteral("数据库文件“%1”已损坏，程序已停止写入数据，以免损坏扩大；这一步没有保存。\n"
                                        "请关闭程序，用备份的副本替换这个文件后再启动。").arg(kDatabaseName));
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
-#include <QSqlDatabase>
 #include <QString>
 
+class QSqlDatabase;
 class QSqlError;
 
 // The connection module: owns the database file "dbOffice.db" in the program
@@ -45,8 +45,12 @@ public:
     // file (SQLite's "corrupt" or "not a database") stops all writing for the
     // rest of the run, is said once, and is not masked at close, so the next
     // start checks it and refuses it.
+    // The notice waits until no transaction is open (sayPendingNotice), so
+    // no box waits for a click while a write stands open.
     void noteStatementError(const QSqlError &error);
     bool damaged() const { return m_damaged; }
+    // Says the damage notice held back while a transaction was open.
+    void sayPendingNotice();
 
 private:
     explicit DatabaseConnection(QObject *parent = nullptr);
@@ -61,4 +65,5 @@ private:
     QByteArray m_headFound;        // bytes 0-15 replaced at open, put back if the open is refused
     bool m_maskAtClose = false;
     bool m_damaged = false;
+    bool m_damageUnsaid = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+// Only the engine sees QtSql; windows include this header without it.
+class QSqlDatabase;
 
 // The one definition of the tables. Each operation runs in one transaction:
 // a failing statement throws Sql::Error (with the statement's text) and the

@@ -19,6 +19,8 @@ Error::Error(const QString &message, const QString &statement, int code)
 }
 
 namespace {
+// Transactions open on any connection; a damage notice waits until none is.
+int g_openTransactions = 0;
 
 // The error of a failed statement; the connection module hears of it first,
 // so that a damaged file stops all writing.
@@ -104,13 +106,30 @@ Transaction::Transaction(QSqlDatabase db)
 {
     if (!m_db.transaction())
         throw failure(m_db, m_db.lastError(), QStringLiteral("BEGIN"));
-    m_open = true;
+    m_open = m_counted = true;
+    ++g_openTransactions;
 }
 
 Transaction::~Transaction()
 {
     if (m_open)
         m_db.rollback();
+    close();
+}
+
+void Transaction::close()
+{
+    if (!m_counted)
+        return;
+    m_open = false;
+    m_counted = false;
+    if (--g_openTransactions == 0)
+        DatabaseConnection::instance()->sayPendingNotice();
+}
+
+bool inTransaction()
+{
+    return g_openTransactions > 0;
 }
 
 void Transaction::commit()
@@ -120,10 +139,11 @@ void Transaction::commit()
     if (!m_db.commit()) {
         const QSqlError error = m_db.lastError();
         m_db.rollback();
-        m_open = false;
-        throw failure(m_db, error, QStringLiteral("COMMIT"));
+        Sql::Error e = failure(m_db, error, QStringLiteral("COMMIT"));
+        close();
+        throw e;
     }
-    m_open = false;
+    close();
 }
 
 }

@@ -403,6 +403,9 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
     const RowReader reader(m_template, *mapping, CellFormats::dayZero(rows.date1904()));
     const QString shortName = m_template.titleContaining(kShortName);
     QString skippedText;
+    // Said once the transaction is over: no window waits for a click while
+    // the sheet's write is open.
+    QStringList skippedNotices;
     try {
         Sql::Transaction transaction;
         auto importRow = [&](const SheetRow &line) {
@@ -413,7 +416,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
                     m_template.partnerType != 0 ? existingPartner(m_template, values->value(shortName).toString()) : QString();
                 if (!existing.isEmpty()) {
                     ++m_skipped;
-                    Messages::get().dialog(existing);
+                    skippedNotices << existing;
                     skippedText += QStringLiteral("EXCEL第%1行记录").arg(r) + existing;
                 } else {
                     insertRow(m_template, *values);
@@ -455,6 +458,8 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
         return Outcome::Failed;
     }
     report(maximum);
+    for (const QString &notice : std::as_const(skippedNotices))
+        Messages::get().dialog(notice);
     Messages::get().dialog(QStringLiteral("导入完成"));
     return Outcome::Completed;
 }

@@ -19,7 +19,8 @@ class SheetRows;
 // named by its row and its column's title. The whole sheet is written in one
 // transaction together with its report row in DRBG: a run that is cancelled,
 // stopped or fails stores no row of the sheet. Every message goes through
-// Messages.
+// Messages, and none while the transaction is open: the skipped partners are
+// said after the sheet is stored (not at all when nothing was stored).
 class ExcelImport
 {
 public:

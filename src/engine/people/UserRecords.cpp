@@ -107,6 +107,12 @@ int remove(const QStringList &ids)
     return deleted;
 }
 
+QString storedId(const QString &id)
+{
+    QSqlQuery row = Sql::run(QStringLiteral("select userId from userinfo where userId = ?"), {id});
+    return row.next() ? Fields::text(row, QStringLiteral("userId")) : QString();
+}
+
 bool noNegativeStock()
 {
     return Sql::scalar(QStringLiteral("SELECT fkc FROM cjyhpwd LIMIT 1")).toInt() != 0;

@@ -29,6 +29,9 @@ const QList<RightColumn> &rightColumns();
 
 // Whether a user with that id exists (without regard to case).
 bool exists(const QString &id);
+// The id as stored for that id (its own spelling); empty when there is none.
+// Throws Sql::Error.
+QString storedId(const QString &id);
 // The row of that id; false when there is none.
 bool read(const QString &id, User *user);
 // Throws Sql::Error.

@@ -3,7 +3,9 @@
 #include "GridDataSource.h"
 
 #include <QHash>
-#include <QSqlDatabase>
+
+// Only the engine sees QtSql; windows include this header without it.
+class QSqlDatabase;
 
 class GridSqliteStatement;
 

@@ -3,27 +3,41 @@
 #include "ExcelImportWindow.h"
 #include "MainWindow.h"
 
-std::optional<ImportTemplate> importTemplateFor(const QString &caption, int purchaseMode, int salesMode)
+ImportKind importKindOf(PartnerNames::Kind kind)
 {
-    std::optional<ImportTemplate> tmpl;
-    if (caption.contains(QStringLiteral("采购")))
-        tmpl = ImportTemplates::purchases(purchaseMode == 2);
-    else if (caption.contains(QStringLiteral("销售")))
-        tmpl = ImportTemplates::sales(salesMode == 2);
-    else if (caption.contains(QStringLiteral("客户")))
-        tmpl = ImportTemplates::partners(PartnerNames::Kind::Customer);
-    else if (caption.contains(QStringLiteral("供货商")))
-        tmpl = ImportTemplates::partners(PartnerNames::Kind::Supplier);
-    else if (caption.contains(QStringLiteral("往来单位")))
-        tmpl = ImportTemplates::partners(PartnerNames::Kind::Other);
-    if (!tmpl)
+    switch (kind) {
+    case PartnerNames::Kind::Customer:
+        return ImportKind::Customers;
+    case PartnerNames::Kind::Supplier:
+        return ImportKind::Suppliers;
+    default:
+        return ImportKind::OtherPartners;
+    }
+}
+
+ImportTemplate importTemplateFor(ImportKind kind, bool returns, const QString &title)
+{
+    ImportTemplate tmpl;
+    switch (kind) {
+    case ImportKind::Purchases:
+        tmpl = ImportTemplates::purchases(returns);
+        tmpl.importTitle = returns ? QStringLiteral("采购退货") : title;
         return tmpl;
-    if (purchaseMode == 2)
-        tmpl->importTitle = QStringLiteral("采购退货");
-    else if (salesMode == 2)
-        tmpl->importTitle = QStringLiteral("销售退货");
-    else
-        tmpl->importTitle = caption;
+    case ImportKind::Sales:
+        tmpl = ImportTemplates::sales(returns);
+        tmpl.importTitle = returns ? QStringLiteral("销售退货") : title;
+        return tmpl;
+    case ImportKind::Customers:
+        tmpl = ImportTemplates::partners(PartnerNames::Kind::Customer);
+        break;
+    case ImportKind::Suppliers:
+        tmpl = ImportTemplates::partners(PartnerNames::Kind::Supplier);
+        break;
+    case ImportKind::OtherPartners:
+        tmpl = ImportTemplates::partners(PartnerNames::Kind::Other);
+        break;
+    }
+    tmpl.importTitle = title;
     return tmpl;
 }
 
@@ -35,13 +49,9 @@ ExcelImportWindow *excelImportWindow(MainWindow &window)
     return dialog;
 }
 
-bool openWorkbookImport(MainWindow &window)
+bool openWorkbookImport(MainWindow &window, ImportKind kind, bool returns, const QString &title)
 {
-    const std::optional<ImportTemplate> tmpl =
-        importTemplateFor(window.pageCaption(window.activePage()), window.purchaseMode(), window.salesMode());
-    if (!tmpl)
-        return false;
     ExcelImportWindow *dialog = excelImportWindow(window);
-    dialog->setTemplate(*tmpl);
+    dialog->setTemplate(importTemplateFor(kind, returns, title));
     return dialog->exec() == QDialog::Accepted;
 }

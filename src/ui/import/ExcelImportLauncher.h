@@ -1,21 +1,24 @@
 #pragma once
 #include "ImportTemplate.h"
+#include "PartnerNames.h"
 
 #include <QString>
-#include <optional>
 
 class MainWindow;
 class ExcelImportWindow;
 
-// The import a page's caption and mode call for: "采购…" purchases (returns in
-// mode 2), "销售…" sales (returns in mode 2), "客户…", "供货商…", "往来单位…" the
-// partners of that kind; nothing for other pages. The sample workbook's title
-// is the caption, or 采购退货 / 销售退货 in return mode.
-std::optional<ImportTemplate> importTemplateFor(const QString &caption, int purchaseMode, int salesMode);
+// What a page's "导入EXCEL" imports: the page says it, never its caption.
+enum class ImportKind { Purchases, Sales, Customers, Suppliers, OtherPartners };
+
+ImportKind importKindOf(PartnerNames::Kind kind);
+
+// The import of that kind (returns: the purchase or sales returns). The sample
+// workbook's title is the page's title, or 采购退货 / 销售退货 for returns.
+ImportTemplate importTemplateFor(ImportKind kind, bool returns, const QString &title);
 
 // "导入EXCEL" of the purchase, sales and partners pages: opens the import
-// window (created on first use and kept) for the active page, modally. True
-// when rows were imported: the calling page then loads all its records again.
-bool openWorkbookImport(MainWindow &window);
+// window (created on first use and kept) modally. True when rows were
+// imported: the calling page then loads all its records again.
+bool openWorkbookImport(MainWindow &window, ImportKind kind, bool returns, const QString &title);
 // The window, created when missing (not shown).
 ExcelImportWindow *excelImportWindow(MainWindow &window);

@@ -4,7 +4,8 @@
 #include "ExcelImport.h"
 #include "GridMemorySource.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "MemoryTable.h"
+#include "SqlError.h"
 #include "ImportReportsWindow.h"
 #include "WorkbookExport.h"
 #include "SheetRows.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QProgressDialog>
-#include <QSqlRecord>
 
 ExcelImportWindow::ExcelImportWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::ExcelImportWindow>())
 {
@@ -77,18 +77,9 @@ void ExcelImportWindow::chooseFile(const QString &path)
 
 void ExcelImportWindow::openSampleWorkbook()
 {
-    QStringList fields;
-    QList<QVariantList> rows;
+    MemoryTable sample;
     try {
-        QSqlQuery q = Sql::run(ImportTemplates::sampleSql(m_template), m_template.sampleBinds);
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << q.record().fieldName(i);
-        while (q.next()) {
-            QVariantList row;
-            for (int i = 0; i < fields.size(); ++i)
-                row << q.value(i);
-            rows << row;
-        }
+        sample = MemoryTable::read({ImportTemplates::sampleSql(m_template), m_template.sampleBinds});
     } catch (const Sql::Error &error) {
         Messages::get().box(error.message());
         return;
@@ -97,7 +88,7 @@ void ExcelImportWindow::openSampleWorkbook()
     excel.connectExcel();
     excel.setVisible(true);
     excel.Title = {m_template.importTitle};
-    excel.exportDataSet(GridMemorySource(fields, rows));
+    excel.exportDataSet(GridMemorySource(sample.fields, sample.rows));
 }
 
 void ExcelImportWindow::openReports()

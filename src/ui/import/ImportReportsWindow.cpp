@@ -3,7 +3,7 @@
 
 #include "DeleteFlow.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QFont>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "GridDataSource.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "WorkbookExport.h"
 
 #include <QGroupBox>

@@ -4,14 +4,7 @@
 #include "ActivityItems.h"
 #include "Messages.h"
 #include "Schema.h"
-#include "Sql.h"
-
-namespace {
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-}
+#include "SqlError.h"
 
 IncomeItemDialog::IncomeItemDialog(QWidget *parent)
     : QDialog(parent)
@@ -60,7 +53,7 @@ void IncomeItemDialog::saveEntry()
     const QString name = ui->itemNameEdit->text().trimmed();
     const QString type = ui->itemTypeEdit->text().trimmed();
     if (name.isEmpty()) {
-        tell(QStringLiteral("活动名称不能为空！"));
+        Messages::hint(QStringLiteral("活动名称不能为空！"));
         return;
     }
     ActivityItems::Item item{type, name, ui->memoEdit->text()};
@@ -69,7 +62,7 @@ void IncomeItemDialog::saveEntry()
         // Every save looks for another item of the same name and type, so
         // changing only the type cannot make a duplicate either.
         if (ActivityItems::exists(name, type, EditMode == 1 ? EditedId : -1)) {
-            tell(QStringLiteral("该活动名称已存在！"));
+            Messages::hint(QStringLiteral("该活动名称已存在！"));
             ui->itemNameEdit->clear();
             return;
         }
@@ -83,8 +76,8 @@ void IncomeItemDialog::saveEntry()
         stored = false;
     }
     if (stored)
-        tell(EditMode == 1 ? QStringLiteral("活动修改成功！") : QStringLiteral("活动登记成功！"));
+        Messages::hint(EditMode == 1 ? QStringLiteral("活动修改成功！") : QStringLiteral("活动登记成功！"));
     else
-        tell(QStringLiteral("数据处理失败！"));
+        Messages::hint(QStringLiteral("数据处理失败！"));
     done(stored ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -6,16 +6,9 @@
 #include <QTableView>
 #include "DeleteFlow.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "IncomeItemDialog.h"
 #include "ui_IncomeItemDialog.h"
-
-namespace {
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-}
 
 IncomeItemsWindow::IncomeItemsWindow(IncomeItemDialog &dialog, QWidget *parent)
     : QDialog(parent)
@@ -67,7 +60,7 @@ void IncomeItemsWindow::load(const ActivityItems::Statement &statement)
     try {
         grid->setQuery(statement.sql, statement.binds);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     m_shown = statement;
@@ -116,7 +109,7 @@ bool IncomeItemsWindow::pick(int row)
 {
     DataGrid *grid = ui->itemsGrid;
     if (SelectedItemId.isEmpty() || row < 0) {
-        tell(QStringLiteral("你尚未在下表中选择某一活动。"));
+        Messages::hint(QStringLiteral("你尚未在下表中选择某一活动。"));
         return false;
     }
     PickedName = grid->value(row, QStringLiteral("活动名称")).toString();
@@ -169,7 +162,7 @@ void IncomeItemsWindow::addRecord()
 void IncomeItemsWindow::editRecord()
 {
     if (SelectedItemId.isEmpty()) {
-        tell(QStringLiteral("当前表记录为空。"));
+        Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     Ui::IncomeItemDialog &d = m_dialog.form();
@@ -188,7 +181,7 @@ void IncomeItemsWindow::editRecord()
 void IncomeItemsWindow::deleteRecords()
 {
     if (SelectedItemId.isEmpty()) {
-        tell(QStringLiteral("当前表记录为空。"));
+        Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     QList<qint64> selected;

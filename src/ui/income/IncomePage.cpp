@@ -14,12 +14,11 @@
 #include "PartnerNames.h"
 #include "PeriodSelector.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "IncomeItemsWindow.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"
 #include "UserNames.h"
-#include "ui_MainWindow.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -106,7 +105,7 @@ IncomePage::IncomePage(MainWindow &window, QWidget *parent)
             [this] { exportGridToWorkbook(*ui->incomeGrid, {QStringLiteral("经营收支清单")}); });
     connect(ui->addItemButton, &QPushButton::clicked, this, &IncomePage::addItem);
     connect(ui->addPartnerButton, &QPushButton::clicked, this, &IncomePage::addPartner);
-    connect(ui->managePartnersButton, &QPushButton::clicked, m_window.form().otherPartnersAction, &QAction::trigger);
+    connect(ui->managePartnersButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::OtherPartners), &QAction::trigger);
     connect(m_kinds, &QButtonGroup::idClicked, this, [this] { kindOptionClicked(); });
     connect(m_detail, &QButtonGroup::idClicked, this, [this] { ui->searchButton->setFocus(); });
     connect(m_period, &PeriodSelector::kindChosen, this, [this] { ui->searchButton->setFocus(); });
@@ -309,11 +308,11 @@ void IncomePage::cancelSearch()
 
 void installIncomePage(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
+    ShellActions &shell = w;
     auto *page = new IncomePage(w);
-    w.setPageContent(f.incomeTab, page);
-    QObject::connect(&w, &MainWindow::pageActivated, page, [page, &f](QWidget *shown) {
-        if (shown == f.incomeTab)
+    w.setPageContent(shell.page(ShellPage::Income), page);
+    QObject::connect(&w, &MainWindow::pageActivated, page, [page, &shell](QWidget *shown) {
+        if (shown == shell.page(ShellPage::Income))
             page->incomeTabShown();
     });
 }

@@ -9,19 +9,12 @@
 #include "DeleteFlow.h"
 #include "Messages.h"
 #include "PartnerQuickAdd.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "IncomeItemsWindow.h"
 #include "IncomeItemDialog.h"
 #include "MainWindow.h"
 
 #include <QLineEdit>
-
-namespace {
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-}
 
 IncomeRecords::Entry IncomePage::entry() const
 {
@@ -42,17 +35,17 @@ void IncomePage::addRecord()
     double amount = 0;
     const QString refusal = IncomeRecords::check(e, &amount);
     if (!refusal.isEmpty()) {
-        tell(refusal);
+        Messages::hint(refusal);
         return;
     }
     try {
         IncomeRecords::add(e, amount);
     } catch (const Sql::Error &) {
-        tell(QStringLiteral("数据处理失败！"));
+        Messages::hint(QStringLiteral("数据处理失败！"));
         return;
     }
     ui->detailsOption->setChecked(true);
-    tell(QStringLiteral("登记成功！"));
+    Messages::hint(QStringLiteral("登记成功！"));
     incomeTabShown();
 }
 
@@ -60,21 +53,21 @@ void IncomePage::editRecord()
 {
     if (m_window.userRights().Noeditright) {
         ui->editButton->setEnabled(false);
-        tell(QStringLiteral("您无此权限。"));
+        Messages::hint(QStringLiteral("您无此权限。"));
         return;
     }
     // Only a row picked in the list as it stands is edited, never the
     // list's current row.
     const QString id = m_window.selectedRecordId();
     if (id.isEmpty()) {
-        tell(QStringLiteral("当前表记录为空。"));
+        Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     const IncomeRecords::Entry e = entry();
     double amount = 0;
     const QString refusal = IncomeRecords::check(e, &amount);
     if (!refusal.isEmpty()) {
-        tell(refusal);
+        Messages::hint(refusal);
         return;
     }
     bool stored = false;
@@ -84,10 +77,10 @@ void IncomePage::editRecord()
         stored = false;
     }
     if (!stored) {
-        tell(QStringLiteral("数据处理失败！"));
+        Messages::hint(QStringLiteral("数据处理失败！"));
         return;
     }
-    tell(QStringLiteral("修改成功！"));
+    Messages::hint(QStringLiteral("修改成功！"));
     // The list shows the stored row as it now is, and the row stays picked.
     if (!loadEntries(m_shownStatement))
         return;
@@ -108,12 +101,12 @@ void IncomePage::deleteRecords()
 {
     if (m_window.userRights().Noeditright) {
         ui->deleteButton->setEnabled(false);
-        tell(QStringLiteral("您无此权限。"));
+        Messages::hint(QStringLiteral("您无此权限。"));
         return;
     }
     const QString id = m_window.selectedRecordId();
     if (id.isEmpty()) {
-        tell(QStringLiteral("当前表记录为空。"));
+        Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     QList<qint64> selected;
@@ -160,7 +153,7 @@ void IncomePage::addItem()
         if (ui->searchItemBox->count() > 0)
             ui->searchItemBox->setCurrentIndex(0);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 

@@ -9,7 +9,7 @@
 #include "PhraseRecords.h"
 #include "Schema.h"
 #include "SmsAccountPanel.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "PhrasesDialog.h"
 
 #include <QKeyEvent>
@@ -17,11 +17,6 @@
 #include <QTimer>
 
 namespace {
-
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
 
 const QString TickField = QStringLiteral("选中");
 const QString MobileField = QStringLiteral("手机");
@@ -182,7 +177,7 @@ void GroupSmsWindow::chooseKind(PartnerNames::Kind kind)
     try {
         partners = GroupSmsRecords::partners(kind);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
     showPartners(partners);
 }
@@ -303,22 +298,22 @@ void GroupSmsWindow::addContentAsPhrase()
 {
     const QString text = ui->Edt_Sms_Cont->toPlainText().trimmed();
     if (text.isEmpty()) {
-        tell(QStringLiteral("短信内容不能为空！"));
+        Messages::hint(QStringLiteral("短信内容不能为空！"));
         return;
     }
     // The phrase column is shorter than the content memo.
     const int max = PhraseRecords::maxLength();
     if (max > 0 && text.size() > max) {
-        tell(QStringLiteral("常用短信不能超过%1个字！").arg(max));
+        Messages::hint(QStringLiteral("常用短信不能超过%1个字！").arg(max));
         return;
     }
     try {
         PhraseRecords::add(text);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
-    tell(QStringLiteral("增加成功！"));
+    Messages::hint(QStringLiteral("增加成功！"));
 }
 
 // ---- the send
@@ -353,7 +348,7 @@ void GroupSmsWindow::sendFinished(const QString &message)
     try {
         GroupSmsRecords::storeSignature(ui->Edqm->text().trimmed());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
     if (m_closeAfterSend) {
         m_closeAfterSend = false;

@@ -4,17 +4,12 @@
 #include "DeleteFlow.h"
 #include "Messages.h"
 #include "PhraseRecords.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
 namespace {
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-
 const QString TextField = QStringLiteral("短信内容");
 }
 
@@ -66,7 +61,7 @@ void PhrasesDialog::load()
     try {
         grid->setQuery(PhraseRecords::listStatement());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
     grid->hideColumns({QStringLiteral("id")});
     grid->view()->horizontalHeader()->setStretchLastSection(true);
@@ -105,28 +100,28 @@ void PhrasesDialog::addRecord()
 {
     const QString text = ui->phraseText->toPlainText().trimmed();
     if (text.isEmpty()) {
-        tell(QStringLiteral("短信内容不能为空！"));
+        Messages::hint(QStringLiteral("短信内容不能为空！"));
         return;
     }
     try {
         PhraseRecords::add(text);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
-    tell(QStringLiteral("增加成功！"));
+    Messages::hint(QStringLiteral("增加成功！"));
     load();
 }
 
 void PhrasesDialog::editRecord()
 {
     if (SelectedPhraseId.isEmpty()) {
-        tell(QStringLiteral("您尚未选中记录。"));
+        Messages::hint(QStringLiteral("您尚未选中记录。"));
         return;
     }
     const QString text = ui->phraseText->toPlainText().trimmed();
     if (text.isEmpty()) {
-        tell(QStringLiteral("短信内容不能为空！"));
+        Messages::hint(QStringLiteral("短信内容不能为空！"));
         return;
     }
     const QString id = SelectedPhraseId;
@@ -134,10 +129,10 @@ void PhrasesDialog::editRecord()
     try {
         changed = PhraseRecords::update(id.toLongLong(), text);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
-    tell(changed > 0 ? QStringLiteral("修改成功！") : QStringLiteral("数据处理失败！"));
+    Messages::hint(changed > 0 ? QStringLiteral("修改成功！") : QStringLiteral("数据处理失败！"));
     load();
     // The changed phrase stays picked.
     for (int r = 0; r < ui->phrasesGrid->rowCount(); ++r)
@@ -150,7 +145,7 @@ void PhrasesDialog::editRecord()
 void PhrasesDialog::deleteRecords()
 {
     if (SelectedPhraseId.isEmpty()) {
-        tell(QStringLiteral("您尚未选中记录。"));
+        Messages::hint(QStringLiteral("您尚未选中记录。"));
         return;
     }
     QList<qint64> selected;
@@ -166,7 +161,7 @@ void PhrasesDialog::pickRow()
 {
     const int row = selectedRow();
     if (row < 0) {
-        tell(QStringLiteral("您尚未选中记录。"));
+        Messages::hint(QStringLiteral("您尚未选中记录。"));
         return;
     }
     ChosenText = ui->phrasesGrid->value(row, TextField).toString();

@@ -7,13 +7,9 @@
 #include "SmsAccount.h"
 #include "SmsClient.h"
 #include "SmsResult.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 namespace {
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
 const QString Section = QStringLiteral("dx");
 }
 
@@ -52,7 +48,7 @@ void SmsAccountPanel::prepareOnShow()
     try {
         row = SmsAccount::read();
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
     ui->serialEdit->setText(row.serial);
     ui->passwordEdit->setText(row.password);
@@ -80,17 +76,17 @@ void SmsAccountPanel::registerAccount()
     const QString serial = ui->serialEdit->text().trimmed();
     const QString typedPassword = ui->passwordEdit->text();
     if (serial.isEmpty() || typedPassword.trimmed().isEmpty()) {
-        tell(QStringLiteral("请填写卡号和密码！"));
+        Messages::hint(QStringLiteral("请填写卡号和密码！"));
         return;
     }
     if (!typedPassword.startsWith(QLatin1Char('9'))) {
-        tell(QStringLiteral("卡号或密码不正确！"));
+        Messages::hint(QStringLiteral("卡号或密码不正确！"));
         return;
     }
     try {
         SmsAccount::replace(serial, typedPassword.trimmed());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
 
@@ -102,7 +98,7 @@ void SmsAccountPanel::registerAccount()
     };
     for (int i = 0; i < missing.size(); ++i)
         if (edits[i]->text().trimmed().isEmpty()) {
-            tell(missing[i]);
+            Messages::hint(missing[i]);
             return;
         }
     if (ui->postcodeEdit->text().trimmed().isEmpty())

@@ -2,7 +2,6 @@
 
 #include "DebtStatisticsWindow.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ void openDebtStatistics(MainWindow &w, Side side)
 
 void wireDebtStatistics(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
-    QObject::connect(f.customerDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Sales); });
-    QObject::connect(f.supplierDebtsAction, &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Purchases); });
+    ShellActions &shell = w;
+    QObject::connect(shell.commandAction(ShellCommand::CustomerDebts), &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Sales); });
+    QObject::connect(shell.commandAction(ShellCommand::SupplierDebts), &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Purchases); });
 }

@@ -10,7 +10,7 @@
 #include "PeriodSelector.h"
 #include "PrintCommands.h"
 #include "ReportNames.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,11 +27,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("提示");
 const QString kTotal = QStringLiteral("合计");
-
-void tell(const QString &text)
-{
-    Messages::get().box(text, kCaption);
-}
 
 QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 {
@@ -238,7 +233,7 @@ bool DebtStatisticsWindow::loadDebts(const PeriodValues &period, const QString &
         m_debtRowsGrid->setQuery(detail.sql, detail.binds, QString());
         m_debtorsGrid->setQuery(master.sql, master.binds, QString());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return false;
     }
     m_debtPeriod = period;
@@ -275,7 +270,7 @@ void DebtStatisticsWindow::runDebtSearch()
     try {
         refill(Com_Kh1, DebtStatistics::debtPartners(m_side));
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 
@@ -295,7 +290,7 @@ bool DebtStatisticsWindow::loadRepayments(const DebtStatistics::RepaymentFilter 
     try {
         m_repaymentsGrid->setQuery(s.sql, s.binds);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return false;
     }
     m_lastRepayments = filter;
@@ -325,7 +320,7 @@ void DebtStatisticsWindow::openRepaymentSearch()
     try {
         refill(customerBox, DebtStatistics::repaymentPartners(m_side));
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 
@@ -382,7 +377,7 @@ int DebtStatisticsWindow::deleteRepaymentRecords()
     if (!d.refusal.isEmpty()) {
         if (d.disableButton)
             m_deleteRepaymentsButton->setEnabled(false);
-        tell(d.refusal);
+        Messages::hint(d.refusal);
         return 0;
     }
     DeleteFlow::Options options;

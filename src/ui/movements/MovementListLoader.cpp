@@ -3,7 +3,7 @@
 #include "ColumnLayout.h"
 #include "Grid.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 namespace MovementListLoader {
 

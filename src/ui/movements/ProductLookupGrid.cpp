@@ -2,7 +2,7 @@
 
 #include "Grid.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 bool loadLookupGrid(DataGrid *grid, const ProductLookup::GridQuery &query)
 {

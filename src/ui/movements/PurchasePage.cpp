@@ -28,29 +28,20 @@
 #include "RecordRange.h"
 #include "RecordRangeMenu.h"
 #include "ReturnOffset.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"
+#include "UserNames.h"
+#include "UserRecords.h"
 #include "UserRights.h"
-#include "ui_MainWindow.h"
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSqlQuery>
 
 namespace {
 const QString kReturnCaption = QStringLiteral("采购退货");
 const QString kPurchaseCaption = QStringLiteral("采购进货");
 const QString kCodeHint = QStringLiteral("直接输入已登记的商品编码");
-
-QStringList operatorNames()
-{
-    QStringList names{QStringLiteral("超级用户")};
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT userName FROM userinfo ORDER BY rowid"));
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
 }
 
 PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
@@ -100,7 +91,7 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
     auto importWorkbook = [this] {
-        if (openWorkbookImport(m_main))
+        if (openWorkbookImport(m_main, ImportKind::Purchases, returnMode(), kPurchaseCaption))
             showRange(0);
     };
     connect(import, &QAction::triggered, this, importWorkbook);
@@ -117,7 +108,7 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     ui->printButton->setMenu(m_printing->menu());
     connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
     connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
-    connect(ui->manageSuppliersButton, &QPushButton::clicked, this, [this] { m_main.form().suppliersAction->trigger(); });
+    connect(ui->manageSuppliersButton, &QPushButton::clicked, this, [this] { m_main.runCommand(ShellCommand::Suppliers); });
     connect(ui->purchaseGrid, &DataGrid::rowClicked, this, [this](int row) { purchaseGridRowClicked(row); });
 
     connect(ui->priceEdit, &QLineEdit::textChanged, this, &PurchasePage::priceEditChanged);
@@ -155,11 +146,11 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
 
     setupKeys();
 
-    Ui::MainWindow &f = m_main.form();
-    connect(f.purchaseAction, &QAction::triggered, this, &PurchasePage::showPurchase);
-    connect(f.purchaseReturnAction, &QAction::triggered, this, &PurchasePage::showPurchaseReturn);
-    connect(&m_main, &MainWindow::pageActivated, this, [this, &f](QWidget *page) {
-        if (page == f.purchaseTab)
+    ShellActions &shell = m_main;
+    connect(shell.commandAction(ShellCommand::Purchase), &QAction::triggered, this, &PurchasePage::showPurchase);
+    connect(shell.commandAction(ShellCommand::PurchaseReturn), &QAction::triggered, this, &PurchasePage::showPurchaseReturn);
+    connect(&m_main, &MainWindow::pageActivated, this, [this, &shell](QWidget *page) {
+        if (page == shell.page(ShellPage::Purchase))
             purchaseTabShown();
     });
 }
@@ -232,8 +223,8 @@ void PurchasePage::showPurchase()
 void PurchasePage::showPurchaseMode()
 {
     ui->totalPanel->show();
-    Ui::MainWindow &f = m_main.form();
-    const bool wasReturn = m_main.activePage() == f.purchaseTab && ui->purchasesGroup->title() == kReturnCaption;
+    ShellActions &shell = m_main;
+    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Purchase) && ui->purchasesGroup->title() == kReturnCaption;
     m_main.setPurchaseMode(1);
     if (wasReturn)
         preparePurchasePage();
@@ -242,8 +233,8 @@ void PurchasePage::showPurchaseMode()
     Panel_find1->setReturnMode(false);
     if (!permitCommand(m_main.userRights().rkright))
         return;
-    if (m_main.activePage() != f.purchaseTab)
-        m_main.activatePage(f.purchaseTab);
+    if (m_main.activePage() != shell.page(ShellPage::Purchase))
+        m_main.activatePage(shell.page(ShellPage::Purchase));
     try {
         if (!ProductLists::anyPurchase())
             Messages::get().box(QStringLiteral("操作提示:请依次录入“商品大类”，“商品名称”，“规格”，“商品编码”，“进货数量”等项目后按\"增加\"按钮来增加商品信息！"));
@@ -257,9 +248,9 @@ void PurchasePage::showPurchaseReturn()
     ui->totalPanel->hide();
     if (!permitCommand(m_main.userRights().rkright))
         return;
-    Ui::MainWindow &f = m_main.form();
-    if (m_main.activePage() != f.purchaseTab)
-        m_main.activatePage(f.purchaseTab);
+    ShellActions &shell = m_main;
+    if (m_main.activePage() != shell.page(ShellPage::Purchase))
+        m_main.activatePage(shell.page(ShellPage::Purchase));
     ui->totalPanel->hide();
     m_main.setPurchaseMode(2);
     preparePurchasePage();
@@ -282,12 +273,12 @@ void PurchasePage::purchaseTabShown()
 void PurchasePage::preparePurchasePage()
 {
     try {
-        NoNegativeStock = Sql::scalar(QStringLiteral("SELECT fkc FROM cjyhpwd LIMIT 1")).toInt() != 0;
+        NoNegativeStock = UserRecords::noNegativeStock();
         if (ui->productCode->findText(kCodeHint) < 0)
             ui->productCode->addItem(kCodeHint);
         setItemsKeepingText(ui->supplierBox, PartnerNames::all(PartnerNames::Kind::Supplier));
         ui->operatorBox->clear();
-        ui->operatorBox->addItems(operatorNames());
+        ui->operatorBox->addItems(UserNames::withSuperUser());
         showInList(ui->operatorBox, m_main.currentUserName());
         ui->operatorBox->setEnabled(!m_main.userRights().ggyhright);
         setItemsKeepingText(ui->productClass, ProductLists::classes());

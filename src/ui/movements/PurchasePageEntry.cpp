@@ -9,11 +9,10 @@
 #include "MovementEntryRules.h"
 #include "MovementQueryPanel.h"
 #include "MovementRecords.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"
 #include "UserRights.h"
-#include "ui_MainWindow.h"
 
 namespace {
 

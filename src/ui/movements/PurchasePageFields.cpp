@@ -11,7 +11,7 @@
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
 #include "MovementRecords.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "StockQuery.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"

@@ -4,7 +4,7 @@
 #include "Grid.h"
 #include "Messages.h"
 #include "ProductLookupGrid.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QPointer>
 

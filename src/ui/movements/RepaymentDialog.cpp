@@ -7,7 +7,7 @@
 #include "Messages.h"
 #include "NumericFilter.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "UserNames.h"
 
 #include <QKeyEvent>
@@ -16,11 +16,6 @@
 namespace {
 
 const QString kTick = QStringLiteral("是否还款");
-
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
 
 QString helpText(Side side)
 {
@@ -134,7 +129,7 @@ void RepaymentDialog::prepareOnShow()
         showNegativeDebts(QString());
         loadOpenRows(QString(), false);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 
@@ -225,14 +220,14 @@ void RepaymentDialog::debtorBoxChanged()
             if (state != Repayment::PartnerState::Open) {
                 clearGrid();
                 if (state == Repayment::PartnerState::NoDebt)
-                    tell(QStringLiteral("此客户无欠款，不需要进行还款操作"));
+                    Messages::hint(QStringLiteral("此客户无欠款，不需要进行还款操作"));
                 return;
             }
         }
         showNegativeDebts(partner);
         loadOpenRows(partner, false);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 
@@ -246,13 +241,13 @@ void RepaymentDialog::runSearch()
     try {
         if (Repayment::partnerState(side, partner, true) == Repayment::PartnerState::NoDebt) {
             clearGrid();
-            tell(QStringLiteral("此客户无欠款，不需要进行还款操作"));
+            Messages::hint(QStringLiteral("此客户无欠款，不需要进行还款操作"));
             return;
         }
         showNegativeDebts(partner);
         loadOpenRows(partner, true);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 
@@ -262,15 +257,15 @@ void RepaymentDialog::payAll()
     const QString word = Repayment::info(side).partnerWord;
     try {
         if (Repayment::partnersWithDebt(side).isEmpty()) {
-            tell(QStringLiteral("没有需要还款的") + word);
+            Messages::hint(QStringLiteral("没有需要还款的") + word);
             return;
         }
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     if (ui->debtsGrid->rowCount() == 0) {
-        tell(QStringLiteral("表格记录为空，选中的") + word + QStringLiteral("没有欠款"));
+        Messages::hint(QStringLiteral("表格记录为空，选中的") + word + QStringLiteral("没有欠款"));
         return;
     }
     // Ticks every row shown, the negative ones too, so the amount proposed is
@@ -290,7 +285,7 @@ void RepaymentDialog::debtsGridRowClicked(int row, int column, bool tickToggled)
     const QString typed = ui->amountEdit->text().trimmed();
     const std::optional<Amount> amount = typed.isEmpty() ? Amount() : Amount::parse(typed);
     if (!amount) {
-        tell(QStringLiteral("还款金额输入有误,应为数字！"));
+        Messages::hint(QStringLiteral("还款金额输入有误,应为数字！"));
         return;
     }
     const bool onTick = column == grid->columnOf(kTick);
@@ -306,11 +301,11 @@ void RepaymentDialog::repay()
     try {
         plan = Repayment::plan(side, !Repayment::partnersWithDebt(side).isEmpty(), gridRows(), ui->amountEdit->text());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     if (!plan.refusal.isEmpty()) {
-        tell(plan.refusal);
+        Messages::hint(plan.refusal);
         if (plan.focusAmount)
             ui->amountEdit->setFocus();
         return;
@@ -318,10 +313,10 @@ void RepaymentDialog::repay()
     try {
         Repayment::pay(side, plan.payments, {ui->dateDateEdit->date(), ui->handlerBox->currentText(), ui->memoEdit->text()});
     } catch (const Sql::Error &) {
-        tell(QStringLiteral("数据处理失败！"));
+        Messages::hint(QStringLiteral("数据处理失败！"));
         return;
     }
-    tell(QStringLiteral("还款成功"));
+    Messages::hint(QStringLiteral("还款成功"));
     accept();
 }
 
@@ -329,11 +324,11 @@ bool runRepaymentDialog(QWidget *parent, Side side, const QString &currentUserNa
 {
     try {
         if (!Repayment::anyDebt(side)) {
-            tell(QStringLiteral("没有需要还款的") + Repayment::info(side).partnerWord);
+            Messages::hint(QStringLiteral("没有需要还款的") + Repayment::info(side).partnerWord);
             return false;
         }
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return false;
     }
     RepaymentDialog dialog(parent);

@@ -24,15 +24,15 @@
 #include "RecordRange.h"
 #include "RecordRangeMenu.h"
 #include "SalesProduct.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "TypedSearch.h"
+#include "UserNames.h"
+#include "UserRecords.h"
 #include "UserRights.h"
-#include "ui_MainWindow.h"
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSqlQuery>
 
 namespace {
 const QString kReturnCaption = QStringLiteral("客户退货");
@@ -41,10 +41,7 @@ const QString kStockHint = QStringLiteral("输入商品编码自动显示库存�
 
 QStringList sortedOperatorNames()
 {
-    QStringList names{QStringLiteral("超级用户")};
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT userName FROM userinfo ORDER BY rowid"));
-    while (q.next())
-        names << q.value(0).toString();
+    QStringList names = UserNames::withSuperUser();
     names.sort();
     return names;
 }
@@ -105,7 +102,7 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
     auto importWorkbook = [this] {
-        if (openWorkbookImport(m_main))
+        if (openWorkbookImport(m_main, ImportKind::Sales, returnMode(), kSaleCaption))
             showRange(0);
     };
     connect(import, &QAction::triggered, this, importWorkbook);
@@ -115,7 +112,7 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     // The button runs the import; its arrow opens the menu.
     connect(ui->workbookButton, &QToolButton::clicked, this, importWorkbook);
     ui->productCode->installEventFilter(this); // a double-click opens the lookup
-    connect(ui->partnersButton, &QPushButton::clicked, this, [this] { m_main.form().customersAction->trigger(); });
+    connect(ui->partnersButton, &QPushButton::clicked, this, [this] { m_main.runCommand(ShellCommand::Customers); });
     connect(ui->addButton, &QPushButton::clicked, this, &SalesPage::addRecord);
     connect(ui->editButton, &QPushButton::clicked, this, &SalesPage::editRecord);
     connect(ui->deleteButton, &QPushButton::clicked, this, &SalesPage::deleteRecords);
@@ -147,12 +144,12 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
 
     setupKeys();
 
-    Ui::MainWindow &f = m_main.form();
-    connect(f.salesAction, &QAction::triggered, this, &SalesPage::showSales);
-    connect(f.salesReturnAction, &QAction::triggered, this, &SalesPage::showCustomerReturn);
-    connect(f.customerReturnAction, &QAction::triggered, this, &SalesPage::showCustomerReturn);
-    connect(&m_main, &MainWindow::pageActivated, this, [this, &f](QWidget *page) {
-        if (page == f.salesTab)
+    ShellActions &shell = m_main;
+    connect(shell.commandAction(ShellCommand::Sales), &QAction::triggered, this, &SalesPage::showSales);
+    connect(shell.commandAction(ShellCommand::SalesReturn), &QAction::triggered, this, &SalesPage::showCustomerReturn);
+    connect(shell.commandAction(ShellCommand::CustomerReturn), &QAction::triggered, this, &SalesPage::showCustomerReturn);
+    connect(&m_main, &MainWindow::pageActivated, this, [this, &shell](QWidget *page) {
+        if (page == shell.page(ShellPage::Sales))
             salesTabShown();
     });
 }
@@ -230,8 +227,8 @@ void SalesPage::showSales()
 void SalesPage::showSalesMode()
 {
     ui->totalPanel->show();
-    Ui::MainWindow &f = m_main.form();
-    const bool wasReturn = m_main.activePage() == f.salesTab && ui->salesGroup->title() == kReturnCaption;
+    ShellActions &shell = m_main;
+    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Sales) && ui->salesGroup->title() == kReturnCaption;
     m_main.setSalesMode(1);
     if (wasReturn)
         xssheetinit();
@@ -240,8 +237,8 @@ void SalesPage::showSalesMode()
     Panel_find->setReturnMode(false);
     if (!permitCommand(m_main.userRights().ckright))
         return;
-    if (m_main.activePage() != f.salesTab)
-        m_main.activatePage(f.salesTab);
+    if (m_main.activePage() != shell.page(ShellPage::Sales))
+        m_main.activatePage(shell.page(ShellPage::Sales));
 }
 
 void SalesPage::showCustomerReturn()
@@ -249,9 +246,9 @@ void SalesPage::showCustomerReturn()
     if (!permitCommand(m_main.userRights().ckright))
         return;
     ui->totalPanel->hide();
-    Ui::MainWindow &f = m_main.form();
-    if (m_main.activePage() != f.salesTab)
-        m_main.activatePage(f.salesTab);
+    ShellActions &shell = m_main;
+    if (m_main.activePage() != shell.page(ShellPage::Sales))
+        m_main.activatePage(shell.page(ShellPage::Sales));
     ui->totalPanel->hide();
     m_main.setSalesMode(2);
     xssheetinit();
@@ -274,7 +271,7 @@ void SalesPage::salesTabShown()
 void SalesPage::xssheetinit()
 {
     try {
-        NoNegativeStock = Sql::scalar(QStringLiteral("SELECT fkc FROM cjyhpwd LIMIT 1")).toInt() != 0;
+        NoNegativeStock = UserRecords::noNegativeStock();
         ui->customerDebtLabel->clear();
         ui->customerBox->lineEdit()->setStyleSheet(QStringLiteral("color: black;"));
         QStringList customers = PartnerNames::all(PartnerNames::Kind::Customer);
@@ -362,7 +359,7 @@ void SalesPage::findProduct()
     openSalesLookup(this,
                     std::make_unique<SalesBoxes>(ui->productCode, ui->productClass, ui->productName,
                                                  ui->productSpec),
-                    [this] { m_main.form().purchaseAction->trigger(); });
+                    [this] { m_main.runCommand(ShellCommand::Purchase); });
 }
 
 void SalesPage::openRepayment()

@@ -6,7 +6,7 @@
 #include "EntrySave.h"
 #include "Grid.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "UserRights.h"
 

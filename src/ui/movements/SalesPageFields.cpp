@@ -6,7 +6,7 @@
 #include "MovementEntryRules.h"
 #include "NumberText.h"
 #include "SalesProduct.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "StockQuery.h"
 #include "TypedSearch.h"
 

@@ -6,7 +6,7 @@
 #include "Messages.h"
 #include "ProductLists.h"
 #include "ProductLookupGrid.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QPointer>
 #include <QSignalBlocker>
@@ -31,11 +31,6 @@ void refill(QComboBox *box, const QStringList &items)
     box->setEditText(text);
 }
 
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-
 // Runs a list or lookup statement; a failure is shown and yields nothing.
 template <typename F>
 auto guarded(F &&read) -> decltype(read())
@@ -43,7 +38,7 @@ auto guarded(F &&read) -> decltype(read())
     try {
         return read();
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return {};
     }
 }
@@ -192,9 +187,9 @@ void SalesProductLookup::confirm()
     clearBoxes();
     ProductChosen = false;
     if (ui->searchGrid->rowCount() > 0)
-        tell(QStringLiteral("请从下表中双击选中要销售的商品！"));
+        Messages::hint(QStringLiteral("请从下表中双击选中要销售的商品！"));
     else
-        tell(QStringLiteral("未找到商品，请重新输入！"));
+        Messages::hint(QStringLiteral("未找到商品，请重新输入！"));
 }
 
 void SalesProductLookup::closeWindow()

@@ -4,7 +4,7 @@
 #include "Messages.h"
 #include "PartnerFields.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "UserNames.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "PartnerQuickAdd.h"
 
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "PartnerEntryDialog.h"
 
 #include <QComboBox>

@@ -12,20 +12,14 @@
 #include "Messages.h"
 #include "PartnerFields.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "UserNames.h"
-#include "ui_MainWindow.h"
 
 #include <QMenu>
 #include <QTableView>
 
 namespace {
-
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
 
 void setLimit(QLineEdit *edit, const char *column)
 {
@@ -89,7 +83,7 @@ PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
     QAction *import = popExcel->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
     connect(import, &QAction::triggered, this, [this] {
-        if (openWorkbookImport(m_window))
+        if (openWorkbookImport(m_window, importKindOf(m_kind), false, PartnerKindName() + QStringLiteral("管理")))
             showAllRecords();
     });
     ui->workbookButton->setMenu(popExcel);
@@ -143,7 +137,7 @@ void PartnersPage::openKind(PartnerNames::Kind kind)
     if (!permitCommand(m_window.userRights().khglright))
         return;
     m_kind = kind;
-    m_window.activatePage(m_window.form().partnersTab);
+    m_window.activatePage(m_window.page(ShellPage::Partners));
     partnersTabShown();
     showAllRecords();
 }
@@ -155,7 +149,7 @@ void PartnersPage::partnersTabShown()
     try {
         ui->salespersonBox->addItems(UserNames::withSuperUser());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
     ui->salespersonBox->setCurrentIndex(-1);
     ui->salespersonBox->setEditText(m_window.currentUserName());
@@ -168,7 +162,7 @@ void PartnersPage::partnersTabShown()
     ui->partnersGroup->setTitle(kind + QStringLiteral("管理"));
     ui->contactLabel->setText(kind + QStringLiteral("姓名"));
     ui->companyLabel->setText(kind + QStringLiteral("公司名"));
-    m_window.setPageCaption(m_window.form().partnersTab, kind + QStringLiteral("管理"));
+    m_window.setPageCaption(m_window.page(ShellPage::Partners), kind + QStringLiteral("管理"));
 }
 
 bool PartnersPage::showRows(const QString &findText)
@@ -180,7 +174,7 @@ bool PartnersPage::showRows(const QString &findText)
     try {
         grid->setQuery(s.sql, s.binds, QStringLiteral("peoid"));
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return false;
     }
     m_window.setSelectedRecordId(QString());
@@ -279,7 +273,7 @@ void PartnersPage::addRecord()
     const QString kind = PartnerKindName();
     const QString name = ui->shortNameEdit->text().trimmed();
     if (name.isEmpty()) {
-        tell(kind + QStringLiteral("名称不能为空！"));
+        Messages::hint(kind + QStringLiteral("名称不能为空！"));
         return;
     }
     PartnerRecords::Partner p = entry();
@@ -293,10 +287,10 @@ void PartnersPage::addRecord()
         }
         PartnerRecords::add(m_kind, p);
     } catch (const Sql::Error &) {
-        tell(QStringLiteral("数据处理失败！"));
+        Messages::hint(QStringLiteral("数据处理失败！"));
         return;
     }
-    tell(kind + QStringLiteral("增加成功"));
+    Messages::hint(kind + QStringLiteral("增加成功"));
     showAllRecords();
 }
 
@@ -310,12 +304,12 @@ void PartnersPage::editRecord()
     }
     const QString selected = m_window.selectedRecordId();
     if (selected.isEmpty()) {
-        tell(QStringLiteral("请选择您要修改的记录。"));
+        Messages::hint(QStringLiteral("请选择您要修改的记录。"));
         return;
     }
     const QString name = ui->shortNameEdit->text().trimmed();
     if (name.isEmpty()) {
-        tell(kind + QStringLiteral("简称不能为空！"));
+        Messages::hint(kind + QStringLiteral("简称不能为空！"));
         return;
     }
     const qint64 id = selected.toLongLong();
@@ -336,10 +330,10 @@ void PartnersPage::editRecord()
         changed = false;
     }
     if (!changed) {
-        tell(QStringLiteral("数据处理失败！"));
+        Messages::hint(QStringLiteral("数据处理失败！"));
         return;
     }
-    tell(kind + QStringLiteral("修改成功！"));
+    Messages::hint(kind + QStringLiteral("修改成功！"));
     // Show the change and keep the partner picked for further edits.
     DataGrid *grid = ui->partnersGrid;
     if (showRows(QString())) {
@@ -359,7 +353,7 @@ void PartnersPage::deleteRecords()
     }
     const QString selected = m_window.selectedRecordId();
     if (selected.isEmpty()) {
-        tell(QStringLiteral("当前表记录为空。"));
+        Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     DataGrid *grid = ui->partnersGrid;

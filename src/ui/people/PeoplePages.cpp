@@ -3,18 +3,17 @@
 #include "PartnersPage.h"
 #include "MainWindow.h"
 #include "UsersPage.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
 
 void installPeoplePages(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
-    w.setPageContent(f.usersTab, new UsersPage(w));
+    ShellActions &shell = w;
+    w.setPageContent(shell.page(ShellPage::Users), new UsersPage(w));
 
     auto *partners = new PartnersPage(w);
-    w.setPageContent(f.partnersTab, partners);
-    QObject::connect(f.customersAction, &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Customer); });
-    QObject::connect(f.suppliersAction, &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Supplier); });
-    QObject::connect(f.otherPartnersAction, &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Other); });
+    w.setPageContent(shell.page(ShellPage::Partners), partners);
+    QObject::connect(shell.commandAction(ShellCommand::Customers), &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Customer); });
+    QObject::connect(shell.commandAction(ShellCommand::Suppliers), &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Supplier); });
+    QObject::connect(shell.commandAction(ShellCommand::OtherPartners), &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Other); });
 }

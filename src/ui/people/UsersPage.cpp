@@ -6,16 +6,10 @@
 #include "DeleteFlow.h"
 #include "Messages.h"
 #include "Schema.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 namespace {
-
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
 
 }
 
@@ -60,7 +54,7 @@ UsersPage::UsersPage(MainWindow &window, QWidget *parent)
     auto *chain = new EnterChain(this);
     chain->add({ui->userIdEdit, ui->userNameEdit, ui->passwordEdit});
 
-    QWidget *page = window.form().usersTab;
+    QWidget *page = window.page(ShellPage::Users);
     connect(&window, &MainWindow::pageActivated, this, [this, page](QWidget *shown) {
         if (shown == page)
             usersTabShown();
@@ -100,7 +94,7 @@ void UsersPage::loadList()
     try {
         grid->setQuery(UserRecords::listSql());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     grid->setColumnVisible(grid->columnOf(QStringLiteral("id")), false);
@@ -123,7 +117,7 @@ void UsersPage::usersTabShown()
     try {
         ui->noNegativeStockCheck->setChecked(UserRecords::noNegativeStock());
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 
@@ -169,7 +163,7 @@ void UsersPage::usersGridRowClicked(int row)
         if (UserRecords::read(SelectedUserId, &user))
             fillPanel(user);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
 }
 
@@ -187,17 +181,17 @@ void UsersPage::addRecord()
 void UsersPage::editRecord()
 {
     if (SelectedUserId.isEmpty()) {
-        tell(QStringLiteral("请指定您要修改的记录！"));
+        Messages::hint(QStringLiteral("请指定您要修改的记录！"));
         return;
     }
     UserRecords::User user;
     try {
         if (!UserRecords::read(SelectedUserId, &user)) {
-            tell(QStringLiteral("请指定您要修改的记录！"));
+            Messages::hint(QStringLiteral("请指定您要修改的记录！"));
             return;
         }
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     ui->saveButton->setText(QStringLiteral("修改(F6)"));
@@ -211,11 +205,11 @@ void UsersPage::deleteRecords()
 {
     DataGrid *grid = ui->usersGrid;
     if (grid->rowCount() == 0) {
-        tell(QStringLiteral("当前用户表中记录为空"));
+        Messages::hint(QStringLiteral("当前用户表中记录为空"));
         return;
     }
     if (SelectedUserId.isEmpty()) {
-        tell(QStringLiteral("请指定您要删除的记录！"));
+        Messages::hint(QStringLiteral("请指定您要删除的记录！"));
         return;
     }
     const DeleteChoice::Rule rule = DeleteChoice::Rule::SeveralElseClicked;
@@ -230,11 +224,11 @@ void UsersPage::deleteRecords()
         UserRecords::User user;
         try {
             if (!UserRecords::read(SelectedUserId, &user)) {
-                tell(QStringLiteral("请指定您要删除的记录！"));
+                Messages::hint(QStringLiteral("请指定您要删除的记录！"));
                 return;
             }
         } catch (const Sql::Error &e) {
-            tell(e.message());
+            Messages::hint(e.message());
             return;
         }
         options.singleQuestion =
@@ -246,14 +240,14 @@ void UsersPage::deleteRecords()
         return;
     SelectedUserId.clear();
     loadList();
-    tell(QStringLiteral("删除成功！"));
+    Messages::hint(QStringLiteral("删除成功！"));
 }
 
 void UsersPage::saveUser()
 {
     const UserRecords::User user = panelUser();
     if (user.id == superUserName()) {
-        tell(QStringLiteral("\"超级用户\"系统已经默认存在,请重新输入用户名"));
+        Messages::hint(QStringLiteral("\"超级用户\"系统已经默认存在,请重新输入用户名"));
         ui->userIdEdit->setFocus();
         return;
     }
@@ -271,26 +265,26 @@ void UsersPage::saveUser()
                 focus = ui->userNameEdit;
             }
             if (!refusal.isEmpty()) {
-                tell(refusal);
+                Messages::hint(refusal);
                 focus->setFocus();
                 return;
             }
             try {
                 UserRecords::add(user);
-                tell(QStringLiteral("数据处理成功！"));
+                Messages::hint(QStringLiteral("数据处理成功！"));
             } catch (const Sql::Error &) {
-                tell(QStringLiteral("数据处理失败！"));
+                Messages::hint(QStringLiteral("数据处理失败！"));
                 saved = false;
             }
         } else {
             if (user.id != SelectedUserId) {
                 if (user.id.isEmpty()) {
-                    tell(QStringLiteral("用户名不能为空！"));
+                    Messages::hint(QStringLiteral("用户名不能为空！"));
                     ui->userIdEdit->setFocus();
                     return;
                 }
                 if (UserRecords::exists(user.id)) {
-                    tell(QStringLiteral("该用户名已经存在,请重新输入用户名"));
+                    Messages::hint(QStringLiteral("该用户名已经存在,请重新输入用户名"));
                     ui->userIdEdit->setFocus();
                     return;
                 }
@@ -303,14 +297,14 @@ void UsersPage::saveUser()
             }
             if (changed) {
                 SelectedUserId = user.id;
-                tell(QStringLiteral("修改成功"));
+                Messages::hint(QStringLiteral("修改成功"));
             } else {
-                tell(QStringLiteral("数据处理失败！"));
+                Messages::hint(QStringLiteral("数据处理失败！"));
                 saved = false;
             }
         }
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     // A save that got past the tests closes the panel over a fresh list, also
@@ -332,6 +326,6 @@ void UsersPage::noNegativeStockCheckClicked()
     try {
         UserRecords::setNoNegativeStock(ui->noNegativeStockCheck->isChecked());
     } catch (const Sql::Error &) {
-        tell(QStringLiteral("数据处理失败！"));
+        Messages::hint(QStringLiteral("数据处理失败！"));
     }
 }

@@ -8,7 +8,7 @@
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QButtonGroup>
 #include <QShowEvent>

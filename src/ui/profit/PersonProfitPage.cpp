@@ -7,48 +7,23 @@
 #include "GridExport.h"
 #include "GridFit.h"
 #include "KeyDispatcher.h"
+#include "MemoryTable.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "PersonProfitColumns.h"
 #include "PersonProfitPanel.h"
 #include "PrintCommands.h"
 #include "ReportNames.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "WaitNoticeWindow.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
-#include <QSqlRecord>
 #include <QTableView>
 
 namespace {
 
 using PersonProfitQuery::Grouping;
-
-struct MemoryTable
-{
-    QStringList fields;
-    QList<QVariantList> rows;
-};
-
-// Reads every row of the statement. Throws Sql::Error.
-MemoryTable readAll(const SqlCondition &statement)
-{
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
-    MemoryTable t;
-    const QSqlRecord record = q.record();
-    for (int c = 0; c < record.count(); ++c)
-        t.fields << record.fieldName(c);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int c = 0; c < record.count(); ++c)
-            row << q.value(c);
-        t.rows << row;
-    }
-    return t;
-}
 
 }
 
@@ -68,7 +43,7 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
     ui->masterGrid->setDetailGrid(ui->detailGrid, PersonProfitQuery::linkField(grouping));
     nameControls();
 
-    Ui::MainWindow &f = m_window.form();
+    ShellActions &shell = m_window;
     Ui::PersonProfitPanel &p = m_panel->form();
     connect(ui->findButton, &QPushButton::clicked, this, &PersonProfitPage::findClick);
     connect(ui->allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
@@ -76,10 +51,10 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
     connect(ui->printButton, &QPushButton::clicked, this, &PersonProfitPage::printReport);
     connect(ui->excelButton, &QPushButton::clicked, this,
             [this] { exportGridToWorkbook(*ui->masterGrid, {caption()}); });
-    connect(ui->productProfitButton, &QPushButton::clicked, f.productProfitAction, &QAction::trigger);
-    connect(ui->customerProfitButton, &QPushButton::clicked, f.customerProfitAction, &QAction::trigger);
-    connect(ui->employeeProfitButton, &QPushButton::clicked, f.employeeProfitAction, &QAction::trigger);
-    connect(ui->commissionButton, &QPushButton::clicked, f.commissionAction, &QAction::trigger);
+    connect(ui->productProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::ProductProfit), &QAction::trigger);
+    connect(ui->customerProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::CustomerProfit), &QAction::trigger);
+    connect(ui->employeeProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::EmployeeProfit), &QAction::trigger);
+    connect(ui->commissionButton, &QPushButton::clicked, shell.commandAction(ShellCommand::Commission), &QAction::trigger);
     connect(p.runButton, &QPushButton::clicked, this, &PersonProfitPage::runClick);
     connect(p.allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
     connect(p.monthButton, &QPushButton::clicked, this, &PersonProfitPage::monthClick);
@@ -141,10 +116,10 @@ void PersonProfitPage::nameControls()
 
 void PersonProfitPage::bindKeys()
 {
-    Ui::MainWindow &f = m_window.form();
-    m_keys->bind(Qt::Key_F2, f.productProfitAction);
-    m_keys->bind(Qt::Key_F3, f.customerProfitAction);
-    m_keys->bind(Qt::Key_F4, f.employeeProfitAction);
+    ShellActions &shell = m_window;
+    m_keys->bind(Qt::Key_F2, shell.commandAction(ShellCommand::ProductProfit));
+    m_keys->bind(Qt::Key_F3, shell.commandAction(ShellCommand::CustomerProfit));
+    m_keys->bind(Qt::Key_F4, shell.commandAction(ShellCommand::EmployeeProfit));
     m_keys->bind(Qt::Key_F5, ui->findButton);
     m_keys->bind(Qt::Key_F6, ui->allButton);
     m_keys->bind(Qt::Key_F7, ui->monthButton);
@@ -172,8 +147,8 @@ void PersonProfitPage::open()
     m_window.setSalesMode(0);
     if (!permitCommand(m_window.userRights().splrright))
         return;
-    Ui::MainWindow &f = m_window.form();
-    m_window.activatePage(m_grouping == Grouping::Customer ? f.customerProfitTab : f.employeeProfitTab);
+    ShellActions &shell = m_window;
+    m_window.activatePage(m_grouping == Grouping::Customer ? shell.page(ShellPage::CustomerProfit) : shell.page(ShellPage::EmployeeProfit));
     m_panel->clearPeople();
     monthClick();
 }
@@ -226,8 +201,8 @@ void PersonProfitPage::runClick()
     MemoryTable master;
     MemoryTable detail;
     try {
-        master = readAll(PersonProfitQuery::master(request));
-        detail = readAll(PersonProfitQuery::detail(request));
+        master = MemoryTable::read(PersonProfitQuery::master(request));
+        detail = MemoryTable::read(PersonProfitQuery::detail(request));
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return;
@@ -269,12 +244,12 @@ void PersonProfitPage::printReport()
 
 void installPersonProfitPages(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
+    ShellActions &shell = w;
     auto *customers = new PersonProfitPage(w, Grouping::Customer);
     auto *employees = new PersonProfitPage(w, Grouping::Employee);
-    w.setPageContent(f.customerProfitTab, customers);
-    w.setPageContent(f.employeeProfitTab, employees);
-    QObject::connect(f.customerProfitAction, &QAction::triggered, customers, &PersonProfitPage::open);
-    QObject::connect(f.employeeProfitAction, &QAction::triggered, employees, &PersonProfitPage::open);
-    QObject::connect(f.commissionAction, &QAction::triggered, &w, [&w] { openCommissionWindow(w); });
+    w.setPageContent(shell.page(ShellPage::CustomerProfit), customers);
+    w.setPageContent(shell.page(ShellPage::EmployeeProfit), employees);
+    QObject::connect(shell.commandAction(ShellCommand::CustomerProfit), &QAction::triggered, customers, &PersonProfitPage::open);
+    QObject::connect(shell.commandAction(ShellCommand::EmployeeProfit), &QAction::triggered, employees, &PersonProfitPage::open);
+    QObject::connect(shell.commandAction(ShellCommand::Commission), &QAction::triggered, &w, [&w] { openCommissionWindow(w); });
 }

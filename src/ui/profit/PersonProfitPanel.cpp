@@ -6,7 +6,7 @@
 #include "PeriodSelector.h"
 #include "ProductCascade.h"
 #include "ProductLists.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "StockPanelLists.h"
 
 

@@ -4,7 +4,7 @@
 #include "Desktop.h"
 #include "Pages.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #pragma once
 #include "NewsTicker.h"
 #include "SettingsFile.h"
+#include "ShellActions.h"
 #include "UserRights.h"
 
 #include <QMainWindow>
@@ -25,7 +26,7 @@ class QTimer;
 // layout and a caption label; a page's class fills it with setPageContent(). A
 // page learns that it became the active page from its content's showEvent (while
 // the window is visible) or from pageActivated(), which also fires while hidden.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public ShellActions
 {
     Q_OBJECT
 public:
@@ -35,8 +36,8 @@ public:
 
     // The signed-in user, fixed for the run.
     const QString &currentUserId() const { return CurrentUserId; }
-    const QString &currentUserName() const { return CurrentUserName; }
-    const UserRightFlags &userRights() const { return UserRights; }
+    const QString &currentUserName() const override { return CurrentUserName; }
+    const UserRightFlags &userRights() const override { return UserRights; }
     ::SettingsFile &settingsFile() { return SettingsFile; }
 
     // 0 page not active, 1 normal, 2 return. Only the active page's mode counts:
@@ -62,13 +63,16 @@ public:
 
     // Pages. activePage() is nullptr until a command opens a page.
     QWidget *activePage() const;
-    void activatePage(QWidget *page);
+    void activatePage(QWidget *page) override;
+    QWidget *page(ShellPage page) const override;
+    QAction *commandAction(ShellCommand command) const override;
     QString pageCaption(const QWidget *page) const;
     void setPageCaption(QWidget *page, const QString &caption);
     // Puts a page's content in place of its caption label; the page owns it.
     void setPageContent(QWidget *page, QWidget *content);
 
-    // The form's widgets and actions, for the pages' own wiring.
+    // The form's widgets and actions, for the frame's own wiring and tests;
+    // pages go through ShellActions.
     Ui::MainWindow &form() { return *ui; }
 
 public slots:

@@ -16,23 +16,18 @@
 
 namespace {
 
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-
 // A tool file in the program folder: started (or opened) when present, else
 // the user learns which file is missing.
 void launchFromProgramFolder(const QString &fileName, bool openAsDocument)
 {
     const QString path = AppPaths::filePath(fileName);
     if (!QFileInfo::exists(path)) {
-        tell(QStringLiteral("找不到文件：") + QDir::toNativeSeparators(path));
+        Messages::hint(QStringLiteral("找不到文件：") + QDir::toNativeSeparators(path));
         return;
     }
     const bool started = openAsDocument ? Desktop::get().openDocument(path) : Desktop::get().startProgram(path);
     if (!started)
-        tell(QStringLiteral("无法打开：") + QDir::toNativeSeparators(path));
+        Messages::hint(QStringLiteral("无法打开：") + QDir::toNativeSeparators(path));
 }
 
 }
@@ -85,11 +80,11 @@ void MainWindow::showCalculator()
                                                            QStringLiteral("galculator"), QStringLiteral("mate-calc"),
                                                            QStringLiteral("xcalc"), QStringLiteral("qalculate-gtk")});
     if (calculator.isEmpty()) {
-        tell(QStringLiteral("本机没有安装计算器程序（例如 gnome-calculator 或 kcalc）。"));
+        Messages::hint(QStringLiteral("本机没有安装计算器程序（例如 gnome-calculator 或 kcalc）。"));
         return;
     }
     if (!Desktop::get().startProgram(calculator))
-        tell(QStringLiteral("无法打开：") + calculator);
+        Messages::hint(QStringLiteral("无法打开：") + calculator);
 }
 
 void MainWindow::showCalendar()
@@ -112,10 +107,10 @@ void MainWindow::showCompanySite()
 {
     const QString address = SettingsFile.readString(QStringLiteral("Sys"), QStringLiteral("CompanyUrl")).trimmed();
     if (address.isEmpty()) {
-        tell(QStringLiteral("尚未设置公司网站地址（filename.ini 中 [Sys] 节的 CompanyUrl 项）。"));
+        Messages::hint(QStringLiteral("尚未设置公司网站地址（filename.ini 中 [Sys] 节的 CompanyUrl 项）。"));
         return;
     }
     const QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid() || !Desktop::get().openUrl(url))
-        tell(QStringLiteral("无法打开：") + address);
+        Messages::hint(QStringLiteral("无法打开：") + address);
 }

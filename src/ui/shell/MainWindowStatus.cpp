@@ -3,9 +3,9 @@
 #include "ui_MainWindow.h"
 
 #include "Clock.h"
-#include "Fields.h"
 #include "NewsFetcher.h"
-#include "Sql.h"
+#include "SqlError.h"
+#include "UserRecords.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -42,9 +42,7 @@ void MainWindow::setNewsText(const QString &text)
 QString MainWindow::statusUserId() const
 {
     try {
-        QSqlQuery row = Sql::run(QStringLiteral("select userId from userinfo where userId = ?"), {CurrentUserId});
-        if (row.next())
-            return Fields::text(row, QStringLiteral("userId"));
+        return UserRecords::storedId(CurrentUserId);
     } catch (const Sql::Error &) {
     }
     return {};

@@ -3,7 +3,7 @@
 
 #include "Messages.h"
 #include "SignIn.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "DatabaseConnection.h"
 
 #include <QCloseEvent>

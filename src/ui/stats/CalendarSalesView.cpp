@@ -9,7 +9,7 @@
 #include "StatsPageWiring.h"
 #include "SalesStatsQuery.h"
 #include "SeriesChart.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "YearChoices.h"
 
@@ -22,10 +22,6 @@ namespace {
 const QString kAmounts[3] = {QStringLiteral("实际销售金额"), QStringLiteral("销售出货金额"),
                              QStringLiteral("销售退货金额")};
 
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
 }
 
 CalendarSalesView::CalendarSalesView(MainWindow &window, QWidget *page, Kind kind,
@@ -69,7 +65,7 @@ void CalendarSalesView::show()
     try {
         setItemsKeepingText(m_c.year, YearChoices::years(YearChoices::Source::Sales));
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
     if (m_c.month)
         m_c.month->setEditText(QString::number(today.month()));
@@ -91,7 +87,7 @@ void CalendarSalesView::load()
     period.yearOfMonth = year;
     QString refusal;
     if (!checkPeriod(period, &refusal)) {
-        tell(refusal);
+        Messages::hint(refusal);
         return;
     }
 
@@ -101,7 +97,7 @@ void CalendarSalesView::load()
     try {
         g.setQuery(statement.sql, statement.binds);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
 

@@ -4,7 +4,6 @@
 #include "CalendarSalesView.h"
 #include "StatsPageWiring.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 DaySalesPage::DaySalesPage(MainWindow &window, QWidget *parent)
     : QWidget(parent)
@@ -12,7 +11,7 @@ DaySalesPage::DaySalesPage(MainWindow &window, QWidget *parent)
 {
     ui->setupUi(this);
     ui->splitter->setSizes({340, 700});
-    m_view = new CalendarSalesView(window, window.form().daySalesTab, CalendarSalesView::Kind::Daily,
+    m_view = new CalendarSalesView(window, window.page(ShellPage::DaySales), CalendarSalesView::Kind::Daily,
                                    {ui->yearBox, ui->monthBox, ui->barsOption, ui->lineOption,
                                     {ui->netSalesCheck, ui->salesCheck, ui->returnsCheck}, ui->salesGrid, ui->salesChart,
                                     ui->printButton},

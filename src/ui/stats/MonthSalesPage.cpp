@@ -4,7 +4,6 @@
 #include "CalendarSalesView.h"
 #include "StatsPageWiring.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 MonthSalesPage::MonthSalesPage(MainWindow &window, QWidget *parent)
     : QWidget(parent)
@@ -12,7 +11,7 @@ MonthSalesPage::MonthSalesPage(MainWindow &window, QWidget *parent)
 {
     ui->setupUi(this);
     ui->splitter->setSizes({340, 700});
-    m_view = new CalendarSalesView(window, window.form().monthSalesTab, CalendarSalesView::Kind::Monthly,
+    m_view = new CalendarSalesView(window, window.page(ShellPage::MonthSales), CalendarSalesView::Kind::Monthly,
                                    {ui->yearBox, nullptr, ui->barsOption, ui->lineOption,
                                     {ui->netSalesCheck, ui->salesCheck, ui->returnsCheck}, ui->salesGrid, ui->salesChart,
                                     ui->printButton},

@@ -5,7 +5,6 @@
 #include "PersonSalesView.h"
 #include "StatsPageWiring.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 EmployeeSalesPage::EmployeeSalesPage(MainWindow &window, QWidget *parent)
     : QWidget(parent)
@@ -13,7 +12,7 @@ EmployeeSalesPage::EmployeeSalesPage(MainWindow &window, QWidget *parent)
 {
     ui->setupUi(this);
     ui->splitter->setSizes({340, 700});
-    m_view = new PersonSalesView(window, window.form().employeeSalesTab, PersonSalesView::Person::Employee,
+    m_view = new PersonSalesView(window, window.page(ShellPage::EmployeeSales), PersonSalesView::Person::Employee,
                                  {ui->yearBox, ui->monthBox, ui->salesGrid, ui->salesChart, ui->printButton},
                                  this);
     StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
@@ -47,7 +46,7 @@ CustomerSalesPage::CustomerSalesPage(MainWindow &window, QWidget *parent)
 {
     ui->setupUi(this);
     ui->splitter->setSizes({340, 700});
-    m_view = new PersonSalesView(window, window.form().customerSalesTab, PersonSalesView::Person::Customer,
+    m_view = new PersonSalesView(window, window.page(ShellPage::CustomerSales), PersonSalesView::Person::Customer,
                                  {ui->yearBox, ui->monthBox, ui->salesGrid, ui->salesChart, ui->printButton,
                                   ui->barsOption, ui->pieOption},
                                  this);

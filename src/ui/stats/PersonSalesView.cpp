@@ -8,20 +8,13 @@
 #include "SalesChartFill.h"
 #include "StatsPageWiring.h"
 #include "SeriesChart.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "MainWindow.h"
 #include "YearChoices.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-void tell(const QString &text)
-{
-    Messages::get().box(text, QStringLiteral("提示"));
-}
-}
 
 PersonSalesView::PersonSalesView(MainWindow &window, QWidget *page, Person person,
                                  const PersonSalesControls &controls, QObject *parent)
@@ -60,7 +53,7 @@ void PersonSalesView::show()
     try {
         years = YearChoices::years(YearChoices::Source::Sales);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
     }
     setItemsKeepingText(m_c.year, years << SalesStatsQuery::kAllYears);
     m_c.month->setEditText(QString::number(today.month()));
@@ -88,7 +81,7 @@ void PersonSalesView::load()
     period.yearOfMonth = year;
     QString refusal;
     if (!checkPeriod(period, &refusal)) {
-        tell(refusal);
+        Messages::hint(refusal);
         return;
     }
 
@@ -97,7 +90,7 @@ void PersonSalesView::load()
     try {
         g.setQuery(statement.sql, statement.binds);
     } catch (const Sql::Error &e) {
-        tell(e.message());
+        Messages::hint(e.message());
         return;
     }
     StatsPageWiring::setColumnWidths(g, {80, 80, 100});

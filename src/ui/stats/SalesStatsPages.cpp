@@ -4,29 +4,28 @@
 #include "MonthSalesPage.h"
 #include "PersonSalesPages.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
 
 void installSalesStatsPages(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
-    w.setPageContent(f.monthSalesTab, new MonthSalesPage(w));
-    w.setPageContent(f.daySalesTab, new DaySalesPage(w));
-    w.setPageContent(f.employeeSalesTab, new EmployeeSalesPage(w));
-    w.setPageContent(f.customerSalesTab, new CustomerSalesPage(w));
-    QObject::connect(f.daySalesAction, &QAction::triggered, &w, [&w] { showDaySales(w); });
-    QObject::connect(f.customerSalesAction, &QAction::triggered, &w, [&w] { showCustomerSales(w); });
+    ShellActions &shell = w;
+    w.setPageContent(shell.page(ShellPage::MonthSales), new MonthSalesPage(w));
+    w.setPageContent(shell.page(ShellPage::DaySales), new DaySalesPage(w));
+    w.setPageContent(shell.page(ShellPage::EmployeeSales), new EmployeeSalesPage(w));
+    w.setPageContent(shell.page(ShellPage::CustomerSales), new CustomerSalesPage(w));
+    QObject::connect(shell.commandAction(ShellCommand::DaySales), &QAction::triggered, &w, [&w] { showDaySales(w); });
+    QObject::connect(shell.commandAction(ShellCommand::CustomerSales), &QAction::triggered, &w, [&w] { showCustomerSales(w); });
 }
 
 void showDaySales(MainWindow &w)
 {
     if (permitCommand(w.userRights().statright))
-        w.activatePage(w.form().daySalesTab);
+        w.activatePage(w.page(ShellPage::DaySales));
 }
 
 void showCustomerSales(MainWindow &w)
 {
     if (permitCommand(w.userRights().statright))
-        w.activatePage(w.form().customerSalesTab);
+        w.activatePage(w.page(ShellPage::CustomerSales));
 }

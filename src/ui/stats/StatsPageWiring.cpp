@@ -6,7 +6,6 @@
 #include "ColumnLayout.h"
 #include "Grid.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,10 +37,10 @@ void wireExport(QPushButton *button, DataGrid *grid, const SeriesChart *chart)
 
 void wireSideButtons(MainWindow &window, const SideButtons &b)
 {
-    Ui::MainWindow &f = window.form();
+    ShellActions &shell = window;
     const std::pair<QPushButton *, QAction *> links[] = {
-        {b.month, f.monthSalesAction},          {b.day, f.daySalesAction},          {b.employee, f.employeeSalesAction},
-        {b.customer, f.customerSalesAction}, {b.customerDebt, f.customerDebtsAction}, {b.supplierDebt, f.supplierDebtsAction},
+        {b.month, shell.commandAction(ShellCommand::MonthSales)},          {b.day, shell.commandAction(ShellCommand::DaySales)},          {b.employee, shell.commandAction(ShellCommand::EmployeeSales)},
+        {b.customer, shell.commandAction(ShellCommand::CustomerSales)}, {b.customerDebt, shell.commandAction(ShellCommand::CustomerDebts)}, {b.supplierDebt, shell.commandAction(ShellCommand::SupplierDebts)},
     };
     for (const auto &[button, action] : links)
         QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);

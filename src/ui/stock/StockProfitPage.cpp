@@ -13,13 +13,12 @@
 #include "NumericFilter.h"
 #include "PeriodSelector.h"
 #include "PrintCommands.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "StockAlarm.h"
 #include "StockProfitColumns.h"
 #include "StockQueryPanel.h"
 #include "StockValuationQuery.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -40,7 +39,7 @@ StockProfitPage::StockProfitPage(MainWindow &window, QWidget *parent)
     ui->stockGrid->setMultiSelect(true);
 
     Ui::StockQueryPanel &p = m_panel->form();
-    Ui::MainWindow &f = m_window.form();
+    ShellActions &shell = m_window;
     connect(ui->searchButton, &QPushButton::clicked, this, &StockProfitPage::runSearch);
     connect(ui->yearTotalsButton, &QPushButton::clicked, this, &StockProfitPage::openYearTotals);
     connect(ui->monthTotalsButton, &QPushButton::clicked, this, &StockProfitPage::openMonthTotals);
@@ -49,9 +48,9 @@ StockProfitPage::StockProfitPage(MainWindow &window, QWidget *parent)
         exportGridToWorkbook(*grid(), {ui->stockGroup->title(), periodCaption()});
     });
     connect(ui->productProfitButton, &QPushButton::clicked, this, &StockProfitPage::showProductProfit);
-    connect(ui->customerProfitButton, &QPushButton::clicked, f.customerProfitAction, &QAction::trigger);
-    connect(ui->employeeProfitButton, &QPushButton::clicked, f.employeeProfitAction, &QAction::trigger);
-    connect(ui->commissionButton, &QPushButton::clicked, f.commissionAction, &QAction::trigger);
+    connect(ui->customerProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::CustomerProfit), &QAction::trigger);
+    connect(ui->employeeProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::EmployeeProfit), &QAction::trigger);
+    connect(ui->commissionButton, &QPushButton::clicked, shell.commandAction(ShellCommand::Commission), &QAction::trigger);
     connect(ui->alarmCheck, &QCheckBox::clicked, this, &StockProfitPage::alarmCheckClicked);
     connect(ui->salesCostCheck, &QCheckBox::clicked, this, &StockProfitPage::salesCostCheckClicked);
     connect(ui->alarmBeforeEdit, &QLineEdit::textChanged, this, &StockProfitPage::alarmBeforeEditChanged);
@@ -83,19 +82,19 @@ DataGrid *StockProfitPage::grid() const
 
 void StockProfitPage::bindKeys()
 {
-    Ui::MainWindow &f = m_window.form();
+    ShellActions &shell = m_window;
     // F2 to F4 lead to the other profit pages, from the profit view only.
     m_keys->bind(Qt::Key_F2, [this] {
         if (!StockView)
             showProductProfit();
     });
-    m_keys->bind(Qt::Key_F3, [this, &f] {
+    m_keys->bind(Qt::Key_F3, [this, &shell] {
         if (!StockView)
-            f.customerProfitAction->trigger();
+            shell.runCommand(ShellCommand::CustomerProfit);
     });
-    m_keys->bind(Qt::Key_F4, [this, &f] {
+    m_keys->bind(Qt::Key_F4, [this, &shell] {
         if (!StockView)
-            f.employeeProfitAction->trigger();
+            shell.runCommand(ShellCommand::EmployeeProfit);
     });
     m_keys->bind(Qt::Key_F5, ui->searchButton);
     m_keys->bind(Qt::Key_F6, ui->yearTotalsButton);
@@ -138,7 +137,7 @@ void StockProfitPage::openView(bool stock)
     m_window.setSalesMode(0);
     ui->stockGroup->setTitle(stock ? QStringLiteral("库存查看") : QStringLiteral("商品利润"));
     ui->salesCostCheck->setVisible(!stock);
-    m_window.activatePage(m_window.form().stockTab);
+    m_window.activatePage(m_window.page(ShellPage::Stock));
     m_panel->clearFilters();
     openMonthTotals();
 }
@@ -283,9 +282,9 @@ void StockProfitPage::repaintGrid()
 
 void installStockProfitPage(MainWindow &w)
 {
-    Ui::MainWindow &f = w.form();
+    ShellActions &shell = w;
     auto *page = new StockProfitPage(w);
-    w.setPageContent(f.stockTab, page);
-    QObject::connect(f.stockAction, &QAction::triggered, page, &StockProfitPage::showStockPage);
-    QObject::connect(f.productProfitAction, &QAction::triggered, page, &StockProfitPage::showProductProfit);
+    w.setPageContent(shell.page(ShellPage::Stock), page);
+    QObject::connect(shell.commandAction(ShellCommand::Stock), &QAction::triggered, page, &StockProfitPage::showStockPage);
+    QObject::connect(shell.commandAction(ShellCommand::ProductProfit), &QAction::triggered, page, &StockProfitPage::showProductProfit);
 }

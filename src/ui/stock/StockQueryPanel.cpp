@@ -4,7 +4,7 @@
 #include "ComboItems.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
-#include "Sql.h"
+#include "SqlError.h"
 #include "ProductCascade.h"
 #include "ProductLists.h"
 #include "StockPanelLists.h"

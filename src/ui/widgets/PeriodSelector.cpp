@@ -3,7 +3,7 @@
 
 #include "Clock.h"
 #include "Messages.h"
-#include "Sql.h"
+#include "SqlError.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>

@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -124,6 +125,7 @@ class TestDatabaseFile : public QObject
 private slots:
     void uncleanFiles_data();
     void uncleanFiles();
+    void damageFoundInUse_data();
     void damageFoundInUse();
     void linksAndOwners_data();
     void linksAndOwners();
@@ -205,9 +207,18 @@ void TestDatabaseFile::uncleanFiles()
 
 // Damage in a file that was closed cleanly shows when a page is read: from then
 // on nothing is written, the user is told once, and the file is left unmasked,
-// so the next start checks it and refuses it.
+// so the next start checks it and refuses it. Found inside a transaction,
+// the notice waits until the transaction is over.
+void TestDatabaseFile::damageFoundInUse_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("outside a transaction") << false;
+    QTest::newRow("inside a transaction") << true;
+}
+
 void TestDatabaseFile::damageFoundInUse()
 {
+    QFETCH(bool, inTransaction);
     TestHome home;
     RecordingMessages messages;
     const QString path = home.file("dbOffice.db");
@@ -220,15 +231,21 @@ void TestDatabaseFile::damageFoundInUse()
     QVERIFY(messages.entries().isEmpty());
     const QByteArray opened = fileBytes(path);
     int failures = 0;
-    for (const char *read : {"SELECT sum(length(备注)) FROM yprk", "SELECT count(*) FROM yprk ORDER BY 入库日期",
-                             "SELECT max(商品编码) FROM yprk", "PRAGMA quick_check"}) {
-        try {
-            QSqlQuery q = Sql::run(read);
-            while (q.next()) {
+    {
+        std::optional<Sql::Transaction> transaction;
+        if (inTransaction)
+            transaction.emplace();
+        for (const char *read : {"SELECT sum(length(备注)) FROM yprk", "SELECT count(*) FROM yprk ORDER BY 入库日期",
+                                 "SELECT max(商品编码) FROM yprk", "PRAGMA quick_check"}) {
+            try {
+                QSqlQuery q = Sql::run(read);
+                while (q.next()) {
+                }
+            } catch (const Sql::Error &) {
+                ++failures;
             }
-        } catch (const Sql::Error &) {
-            ++failures;
         }
+        QCOMPARE(messages.entries().size(), inTransaction ? 0 : 1);
     }
     QVERIFY(failures > 0);
     QVERIFY(conn()->damaged());

@@ -250,6 +250,16 @@ void TestExcelImport::partnersSkipDuplicatesOfTheirKind()
     QCOMPARE(ImportReports::all().first().summary,
              "导入" + db.home().file("book.xlsx") + "文件,成功0条,失败3条.");
 
+    // A run that is cancelled after a duplicate stores nothing and says only
+    // why it stopped: the duplicate's notice comes after a stored sheet only.
+    messages.clear();
+    run = importRows(db, customers,
+                     {{"主联系人", "客户简称"}, {"张", "甲"}, {"赵", QString(400, QChar(0x4e01))}});
+    QCOMPARE(run.outcome, ExcelImport::Outcome::Cancelled);
+    QCOMPARE(rowCount("KhGHS"), 3);
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(!messages.last().contains("此联系人已存在"), qPrintable(messages.last()));
+
     // A missing short-name column names the kind.
     messages.clear();
     run = importRows(db, ImportTemplates::partners(PartnerNames::Kind::Other), {{"主联系人"}, {"张"}});

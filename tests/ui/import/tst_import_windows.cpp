@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(ImportKind)
+
 class TestImportWindows : public QObject
 {
     Q_OBJECT
@@ -34,39 +36,38 @@ private slots:
 
 void TestImportWindows::templatesByPageAndMode_data()
 {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("purchaseMode");
-    QTest::addColumn<int>("salesMode");
+    QTest::addColumn<ImportKind>("kind");
+    QTest::addColumn<bool>("returnMode");
+    QTest::addColumn<QString>("pageTitle");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<bool>("returns");
     QTest::addColumn<int>("partnerType");
     QTest::addColumn<QString>("title");
-    QTest::newRow("purchases") << "采购入库" << 1 << 0 << "yprk" << false << 0 << "采购入库";
-    QTest::newRow("purchase returns") << "采购入库" << 2 << 0 << "yprk" << true << 0 << "采购退货";
-    QTest::newRow("sales") << "销售出库" << 0 << 1 << "ypck" << false << 0 << "销售出库";
-    QTest::newRow("sales returns") << "销售出库" << 0 << 2 << "ypck" << true << 0 << "销售退货";
-    QTest::newRow("customers") << "客户清单" << 0 << 0 << "KhGHS" << false << 1 << "客户清单";
-    QTest::newRow("suppliers") << "供货商清单" << 0 << 0 << "KhGHS" << false << 2 << "供货商清单";
-    QTest::newRow("others") << "往来单位清单" << 0 << 0 << "KhGHS" << false << 3 << "往来单位清单";
+    QTest::newRow("purchases") << ImportKind::Purchases << false << "采购进货" << "yprk" << 0 << "采购进货";
+    QTest::newRow("purchase returns") << ImportKind::Purchases << true << "采购进货" << "yprk" << 0 << "采购退货";
+    QTest::newRow("sales") << ImportKind::Sales << false << "销售出货" << "ypck" << 0 << "销售出货";
+    QTest::newRow("sales returns") << ImportKind::Sales << true << "销售出货" << "ypck" << 0 << "销售退货";
+    QTest::newRow("customers") << importKindOf(PartnerNames::Kind::Customer) << false << "客户管理" << "KhGHS" << 1
+                               << "客户管理";
+    QTest::newRow("suppliers") << importKindOf(PartnerNames::Kind::Supplier) << false << "供货商管理" << "KhGHS" << 2
+                               << "供货商管理";
+    QTest::newRow("others") << importKindOf(PartnerNames::Kind::Other) << false << "往来单位管理" << "KhGHS" << 3
+                            << "往来单位管理";
 }
 
 void TestImportWindows::templatesByPageAndMode()
 {
-    QFETCH(QString, caption);
-    QFETCH(int, purchaseMode);
-    QFETCH(int, salesMode);
+    QFETCH(ImportKind, kind);
+    QFETCH(bool, returnMode);
+    QFETCH(QString, pageTitle);
     QFETCH(QString, table);
-    QFETCH(bool, returns);
     QFETCH(int, partnerType);
     QFETCH(QString, title);
-    const std::optional<ImportTemplate> tmpl = importTemplateFor(caption, purchaseMode, salesMode);
-    QVERIFY(tmpl);
-    QCOMPARE(tmpl->table, table);
-    QCOMPARE(tmpl->returnMode, returns);
-    QCOMPARE(tmpl->movementImport, partnerType == 0);
-    QCOMPARE(tmpl->partnerType, partnerType);
-    QCOMPARE(tmpl->importTitle, title);
-    QVERIFY(!importTemplateFor("库存查询", 0, 0));
+    const ImportTemplate tmpl = importTemplateFor(kind, returnMode, pageTitle);
+    QCOMPARE(tmpl.table, table);
+    QCOMPARE(tmpl.returnMode, returnMode);
+    QCOMPARE(tmpl.movementImport, partnerType == 0);
+    QCOMPARE(tmpl.partnerType, partnerType);
+    QCOMPARE(tmpl.importTitle, title);
 }
 
 void TestImportWindows::expectedTitlesMarkRequired()

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(ShellPage)
+
 namespace {
 
 const QString NoRight = QStringLiteral("对不起，您无此权限");
@@ -191,6 +193,41 @@ private slots:
         QCOMPARE(w.userRights().rkright, false);
         QCOMPARE(w.userRights().statright, true);
         QCOMPARE(w.userRights().yhright, false);
+    }
+
+    // Buttons of a page that run a main-window command reach it through
+    // ShellActions: the command's page opens, as from the menu.
+    void pageButtonsRunWindowCommands_data()
+    {
+        QTest::addColumn<ShellPage>("from");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("caption");
+
+        QTest::newRow("purchase: suppliers") << ShellPage::Purchase << "manageSuppliersButton" << "partnersTab"
+                                             << "供货商管理";
+        QTest::newRow("sales: customers") << ShellPage::Sales << "partnersButton" << "partnersTab" << "客户管理";
+        QTest::newRow("income: other partners") << ShellPage::Income << "managePartnersButton" << "partnersTab"
+                                                << "往来单位管理";
+        QTest::newRow("stock: customer profit") << ShellPage::Stock << "customerProfitButton" << "customerProfitTab"
+                                                << "";
+        QTest::newRow("stock: employee profit") << ShellPage::Stock << "employeeProfitButton" << "employeeProfitTab"
+                                                << "";
+    }
+    void pageButtonsRunWindowCommands()
+    {
+        QFETCH(ShellPage, from);
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        QFETCH(QString, caption);
+        MainWindow w(QStringLiteral("超级用户"));
+        w.activatePage(w.page(from));
+        auto *b = w.page(from)->findChild<QPushButton *>(button);
+        QVERIFY2(b, qPrintable(button));
+        b->click();
+        QCOMPARE(pageName(w), page);
+        if (!caption.isEmpty())
+            QCOMPARE(w.pageCaption(w.activePage()), caption);
     }
 
     void pageCommand_data()

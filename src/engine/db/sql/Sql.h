@@ -1,11 +1,12 @@
 #pragma once
+#include "SqlError.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <stdexcept>
 
 // Running statements on the one shared connection. Values always go in as bound
 // parameters ("?" placeholders), never pasted into the text.
@@ -13,22 +14,6 @@ namespace Sql {
 
 // The shared connection (the connection module's adoConn).
 QSqlDatabase connection();
-
-// A failed statement: the database's message and the statement's text, and
-// SQLite's result code when there is one (0 otherwise).
-class Error : public std::runtime_error
-{
-public:
-    Error(const QString &message, const QString &statement, int code = 0);
-    QString message() const { return m_message; }
-    QString statement() const { return m_statement; }
-    int code() const { return m_code; }
-
-private:
-    QString m_message;
-    QString m_statement;
-    int m_code = 0;
-};
 
 // Prepares, binds in order and runs; throws Sql::Error on failure. The returned
 // query is positioned before the first row.
@@ -65,8 +50,14 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
 private:
+    void close();
+
     QSqlDatabase m_db;
     bool m_open = false;
+    bool m_counted = false;
 };
+
+// True while a Transaction is open on any connection.
+bool inTransaction();
 
 }

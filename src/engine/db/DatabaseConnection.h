@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "ProductTotalsTable.h"
+
 class QSqlError;
 
 // The connection module: owns the database file "dbOffice.db" in the program
@@ -28,6 +30,9 @@ public:
     // opened as ours and found sound). A failure is shown. Safe to call twice.
     void closeDatabase();
     bool isOpen() const;
+
+    // Shown while a long step of opening runs (the product totals built again).
+    void setLongStepNotice(ProductTotalsTable::LongStepNotice notice) { m_longStepNotice = std::move(notice); }
 
     // True when a new file was created by the last openDatabase.
     bool createdNew() const { return m_createdNew; }
@@ -61,4 +66,5 @@ private:
     QByteArray m_headFound;        // bytes 0-15 replaced at open, put back if the open is refused
     bool m_maskAtClose = false;
     bool m_damaged = false;
+    ProductTotalsTable::LongStepNotice m_longStepNotice;
 };

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -149,6 +150,56 @@ void amountSumTextFinal(sqlite3_context *ctx)
         resultText(ctx, sum->total().toText());
 }
 
+// The exact amount of one SQL value, as amount_sum adds it; nothing for null.
+std::optional<Amount> amountOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return Amount::fromInteger(sqlite3_value_int64(v));
+    case SQLITE_TEXT:
+        if (std::optional<Amount> parsed = Amount::parse(argText(v)))
+            return parsed;
+        break;
+    default:
+        break;
+    }
+    return Amount::fromDouble(sqlite3_value_double(v));
+}
+
+// amount_add(total, x) and amount_sub(total, x): the exact decimal text of
+// total plus or minus x, x counted as amount_sum counts it. A null total is
+// zero; a null x leaves the total as it is (null stays null). The running
+// totals are kept with these, so they never drift from a fresh amount_sum.
+void amountChange(sqlite3_context *ctx, sqlite3_value **argv, bool subtract)
+{
+    const std::optional<Amount> change = amountOf(argv[1]);
+    if (!change) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    Amount total = amountOf(argv[0]).value_or(Amount());
+    if (subtract)
+        total -= *change;
+    else
+        total += *change;
+    resultText(ctx, total.toText());
+}
+
+void amountAddFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { amountChange(ctx, argv, false); }
+void amountSubFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { amountChange(ctx, argv, true); }
+
+// amount_value(x): the nearest REAL of an exact amount text, as amount_sum gives it.
+void amountValueFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const std::optional<Amount> value = amountOf(argv[0]);
+    if (!value)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_double(ctx, value->toDouble());
+}
+
 bool addAggregate(sqlite3 *db, const char *name, void (*final)(sqlite3_context *))
 {
     return sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
@@ -181,6 +232,9 @@ bool registerAll(sqlite3 *handle)
     ok &= add(handle, "format", 2, formatFunction);
     ok &= addAggregate(handle, "amount_sum", amountSumFinal);
     ok &= addAggregate(handle, "amount_sum_text", amountSumTextFinal);
+    ok &= add(handle, "amount_add", 2, amountAddFunction);
+    ok &= add(handle, "amount_sub", 2, amountSubFunction);
+    ok &= add(handle, "amount_value", 1, amountValueFunction);
     return ok;
 }
 

@@ -1,7 +1,11 @@
 #include "StockValuationQuery.h"
 
+#include "DateText.h"
+#include "SettingsKeys.h"
 #include "Sql.h"
 #include "UnitCostQuery.h"
+
+#include <QRegularExpression>
 
 namespace StockValuationQuery {
 
@@ -40,6 +44,110 @@ SqlCondition personFilter(const Request &r)
         f.binds.append(Sql::containsPattern(r.seller.trimmed()));
     }
     return f;
+}
+
+const QString kKeys = QStringLiteral("商品大类, 商品名称, 商品规格, 商品编码");
+
+// The statement reads one row per product (v, named spxx): the expressions
+// written over the unit cost tables' names read v's columns of the same names.
+QString singleSource(const QString &expression)
+{
+    static const QRegularExpression tables(QStringLiteral("\\b(?:yprkall|yprk1|yprk2|yprk3|ypckall|ypck1|ypck2)\\."));
+    QString e = expression;
+    return e.replace(tables, QStringLiteral("spxx."));
+}
+
+// Per product, the rows of the condition: the quantity sum to 4 places and the
+// amount sum, as the grouped tables of the unit cost give them. Materialised,
+// so round() runs once per product.
+SqlCondition periodSums(const QString &name, const QString &table, const QString &quantity, const SqlCondition &condition)
+{
+    SqlCondition part;
+    part.sql = QStringLiteral("%1 as materialized (select %2, round(amount_sum(%3), 4) as q, amount_sum(合计) as a"
+                              " from %4 where 1=1").arg(name, kKeys, quantity, table);
+    part += condition;
+    part.sql += QStringLiteral(" group by %1)").arg(kKeys);
+    return part;
+}
+
+// The rows that lie after the period's end ("date < day after last" is false,
+// a missing date included): exact sums and their value counts, taken off the totals.
+SqlCondition afterEnd(const PeriodValues &period, const QString &column)
+{
+    const PeriodBounds b = periodBounds(period);
+    if (!b.isValid())
+        return {}; // unchecked bad input: nothing lies before the end
+    return {QStringLiteral(" and (%1 >= ? or %1 is null)").arg(column), {DateText::iso(b.afterLast)}};
+}
+
+SqlCondition rowsAfter(const QString &name, const QString &table, const QString &quantity, const SqlCondition &condition)
+{
+    SqlCondition part;
+    part.sql = QStringLiteral("%1 as materialized (select %2, amount_sum_text(%3) as q, count(%3) as qn,"
+                              " amount_sum_text(合计) as a, count(合计) as an from %4 where 1=1")
+                   .arg(name, kKeys, quantity, table);
+    part += condition;
+    part.sql += QStringLiteral(" group by %1)").arg(kKeys);
+    return part;
+}
+
+// A sum of the totals as the grouped tables give it: null when it holds no value.
+QString total(const QString &column, bool round4)
+{
+    const QString value = QStringLiteral("amount_value(t.%1)").arg(column);
+    return QStringLiteral("iif(t.%1_count = 0, null, %2)").arg(column, round4 ? QStringLiteral("round(%1, 4)").arg(value) : value);
+}
+
+// The totals less the rows after the period's end.
+QString upToEnd(const QString &column, const QString &after, const QString &afterColumn, bool round4)
+{
+    const QString value = QStringLiteral("amount_value(amount_sub(t.%1, %2.%3))").arg(column, after, afterColumn);
+    return QStringLiteral("iif(t.%1_count - ifnull(%2.%3n, 0) = 0, null, %4)")
+        .arg(column, after, afterColumn, round4 ? QStringLiteral("round(%1, 4)").arg(value) : value);
+}
+
+// v: one row per product with every sum the valuation reads, under the unit
+// cost tables' column names.
+QString perProduct(bool allTime, bool personFilter, const QStringList &joins)
+{
+    const QString inAll = total(QStringLiteral("purchase_quantity"), true);
+    const QString inAllAmount = total(QStringLiteral("purchase_amount"), false);
+    const QString outAll = total(QStringLiteral("sales_quantity"), true);
+    const QString outAllAmount = total(QStringLiteral("sales_amount"), false);
+    const QString bought = QStringLiteral("round(amount_value(t.bought_quantity), 4)");
+    QStringList columns;
+    columns << QStringLiteral("t.商品大类") << QStringLiteral("t.商品名称") << QStringLiteral("t.商品规格")
+            << QStringLiteral("t.商品编码")
+            << inAll + QStringLiteral(" as 累计入库数量") << inAllAmount + QStringLiteral(" as 累计入库金额")
+            << outAll + QStringLiteral(" as 累计出库数量") << outAllAmount + QStringLiteral(" as 累计出库金额")
+            // The purchase rows with a positive quantity, when their sum is positive at 4 places.
+            << QStringLiteral("iif(t.bought_rows = 0 or %1 <= 0, null, %1) as 入库数量3").arg(bought)
+            << QStringLiteral("iif(t.bought_rows = 0 or %1 <= 0 or t.bought_amount_count = 0, null,"
+                              " amount_value(t.bought_amount)) as 入库金额3").arg(bought);
+    if (allTime) {
+        columns << inAll + QStringLiteral(" as 入库数量1") << inAllAmount + QStringLiteral(" as 入库金额1")
+                << inAll + QStringLiteral(" as 入库数量2") << inAllAmount + QStringLiteral(" as 入库金额2")
+                << outAll + QStringLiteral(" as 出库数量2") << outAllAmount + QStringLiteral(" as 出库金额2");
+    } else {
+        columns << QStringLiteral("p1.q as 入库数量1") << QStringLiteral("p1.a as 入库金额1")
+                << upToEnd(QStringLiteral("purchase_quantity"), QStringLiteral("pa"), QStringLiteral("q"), true)
+                       + QStringLiteral(" as 入库数量2")
+                << upToEnd(QStringLiteral("purchase_amount"), QStringLiteral("pa"), QStringLiteral("a"), false)
+                       + QStringLiteral(" as 入库金额2")
+                << upToEnd(QStringLiteral("sales_quantity"), QStringLiteral("sa"), QStringLiteral("q"), true)
+                       + QStringLiteral(" as 出库数量2")
+                << upToEnd(QStringLiteral("sales_amount"), QStringLiteral("sa"), QStringLiteral("a"), false)
+                       + QStringLiteral(" as 出库金额2");
+    }
+    if (allTime && !personFilter)
+        columns << outAll + QStringLiteral(" as 出库数量1") << outAllAmount + QStringLiteral(" as 出库金额1");
+    else
+        columns << QStringLiteral("s1.q as 出库数量1") << QStringLiteral("s1.a as 出库金额1");
+
+    QString from = QStringLiteral(" from %1 as t").arg(QString::fromUtf8(StoredNames::kProductTotalsTable));
+    for (const QString &alias : joins)
+        from += QStringLiteral(" left join %1 on ").arg(alias) + UnitCostQuery::keysEqual(QStringLiteral("t"), alias);
+    return QStringLiteral("v as materialized (select ") + columns.join(QStringLiteral(", ")) + from + QLatin1Char(')');
 }
 
 bool anyStockItem(const Request &r)
@@ -127,33 +235,39 @@ QStringList fields()
 
 SqlCondition build(const Request &r)
 {
-    UnitCostQuery::Options o = UnitCostQuery::optionsFor(UnitCostQuery::Site::StockValuation);
-    o.periodIn = PeriodCondition(r.period, QStringLiteral("入库日期"));
-    o.periodEndIn = PeriodEndCondition(r.period, QStringLiteral("入库日期"));
-    o.periodOut = PeriodCondition(r.period, QStringLiteral("出库日期"));
-    if (!r.allProducts)
-        o.salesFilter = personFilter(r);
-    const UnitCostQuery cost(o);
+    const bool allTime = r.period.kind == PeriodKind::All;
+    const SqlCondition persons = r.allProducts ? SqlCondition() : personFilter(r);
 
+    // The period's rows and the rows after its end, each read through the date
+    // index; everything else comes from the running totals.
     SqlCondition s;
     s.sql = QStringLiteral("with ");
-    s += cost.commonTables();
-    s += QStringLiteral(", ");
-    s += UnitCostQuery::groupedTable(QStringLiteral("ypckall"), QStringLiteral("ypck"), QStringLiteral("出库数量"),
-                                     QStringLiteral("累计出库数量"), QStringLiteral("累计出库金额"), true);
-    s += QStringLiteral(", ");
-    s += UnitCostQuery::groupedTable(QStringLiteral("ypck2"), QStringLiteral("ypck"), QStringLiteral("出库数量"),
-                                     QStringLiteral("出库数量2"), QStringLiteral("出库金额2"), true,
-                                     PeriodEndCondition(r.period, QStringLiteral("出库日期")));
-    s += selectList();
-    s += QStringLiteral(" from spxx");
-    for (const char *alias : {"yprkall", "yprk3", "yprk2", "ypckall", "ypck2", "yprk1", "ypck1"})
-        s += UnitCostQuery::leftJoin(QLatin1String(alias));
-    s += QStringLiteral(" where 1=1");
+    QStringList joins;
+    if (!allTime) {
+        const SqlCondition inPeriod = PeriodCondition(r.period, QStringLiteral("入库日期"));
+        s += periodSums(QStringLiteral("p1"), QStringLiteral("yprk"), QStringLiteral("入库数量"), inPeriod);
+        s += QStringLiteral(", ");
+        s += rowsAfter(QStringLiteral("pa"), QStringLiteral("yprk"), QStringLiteral("入库数量"),
+                       afterEnd(r.period, QStringLiteral("入库日期")));
+        s += QStringLiteral(", ");
+        s += rowsAfter(QStringLiteral("sa"), QStringLiteral("ypck"), QStringLiteral("出库数量"),
+                       afterEnd(r.period, QStringLiteral("出库日期")));
+        s += QStringLiteral(", ");
+        joins << QStringLiteral("p1") << QStringLiteral("pa") << QStringLiteral("sa");
+    }
+    if (!allTime || !persons.isEmpty()) {
+        s += periodSums(QStringLiteral("s1"), QStringLiteral("ypck"), QStringLiteral("出库数量"),
+                        persons + PeriodCondition(r.period, QStringLiteral("出库日期")));
+        s += QStringLiteral(", ");
+        joins << QStringLiteral("s1");
+    }
+    s += perProduct(allTime, !persons.isEmpty(), joins);
+    s += singleSource(selectList());
+    s += QStringLiteral(" from v as spxx where 1=1");
     if (!r.allProducts) {
-        s += movementCondition(r);
+        s += singleSource(movementCondition(r));
         s += productFilter(r);
-        s += stockCondition(r);
+        s += singleSource(stockCondition(r));
     }
     s += QStringLiteral(" order by spxx.商品大类, spxx.商品名称, spxx.商品规格, spxx.商品编码");
     return s;

@@ -5,6 +5,7 @@
 #include "SignIn.h"
 #include "Sql.h"
 #include "DatabaseConnection.h"
+#include "WaitNoticeWindow.h"
 
 #include <QCloseEvent>
 #include <QCompleter>
@@ -44,6 +45,8 @@ SignInWindow::~SignInWindow()
 
 void SignInWindow::buildForm()
 {
+    // Building the product totals again (a file from an older version) takes a while.
+    DatabaseConnection::instance()->setLongStepNotice([] { return std::make_shared<WaitNotice>(nullptr); });
     m_databaseReady = DatabaseConnection::instance()->openDatabase();
     ui->userBox->clear();
     if (!m_databaseReady)

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 
 #include <QString>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -190,9 +191,40 @@ void amountChange(sqlite3_context *ctx, sqlite3_value **argv, bool subtract)
 void amountAddFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { amountChange(ctx, argv, false); }
 void amountSubFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { amountChange(ctx, argv, true); }
 
+// True for plain decimal text ("-12.5", "3", "0.001"), the form the totals keep.
+bool isPlainDecimal(const char *text, int size)
+{
+    int i = text[0] == '-' ? 1 : 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < size; ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
 // amount_value(x): the nearest REAL of an exact amount text, as amount_sum gives it.
 void amountValueFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // A plain decimal text is read straight to its correctly rounded double,
+        // which is what the exact value's toDouble gives, without building it.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const int size = sqlite3_value_bytes(argv[0]);
+        double value = 0;
+        if (text && size > 0 && isPlainDecimal(text, size)) {
+            const std::from_chars_result read = std::from_chars(text, text + size, value);
+            if (read.ec == std::errc() && read.ptr == text + size) {
+                sqlite3_result_double(ctx, value);
+                return;
+            }
+        }
+    }
     const std::optional<Amount> value = amountOf(argv[0]);
     if (!value)
         sqlite3_result_null(ctx);

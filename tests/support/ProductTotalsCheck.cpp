@@ -28,6 +28,7 @@ QString foldedKey(const QSqlQuery &q)
 struct Sum {
     Amount value;
     qint64 count = 0;
+    QString stored; // the kept text, which must be Amount's own form of the value
     void add(const QVariant &v)
     {
         if (v.isNull())
@@ -38,7 +39,7 @@ struct Sum {
     QString text() const
     {
         if (count)
-            return value.toText() + QLatin1Char('/') + QString::number(count);
+            return (stored.isNull() ? value.toText() : stored) + QLatin1Char('/') + QString::number(count);
         return value.isZero() ? QStringLiteral("-") : QStringLiteral("stray ") + value.toText();
     }
 };
@@ -60,8 +61,10 @@ Sum stored(const QVariant &text, qint64 count)
 {
     Sum s;
     s.count = count;
-    if (!text.isNull())
-        s.value = Amount::parse(text.toString()).value_or(Amount::fromInteger(-999999));
+    if (!text.isNull()) {
+        s.stored = text.toString();
+        s.value = Amount::parse(s.stored).value_or(Amount::fromInteger(-999999));
+    }
     return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -173,18 +174,164 @@ std::optional<Amount> amountOf(sqlite3_value *v)
 // total plus or minus x, x counted as amount_sum counts it. A null total is
 // zero; a null x leaves the total as it is (null stays null). The running
 // totals are kept with these, so they never drift from a fresh amount_sum.
+// The common case of amountChange without building rationals: a decimal of
+// at most 36 digits as an integer and its number of decimals. Gives exactly the
+// text Amount gives (tst_product_totals holds the results to Amount's).
+struct ShortDecimal
+{
+    __extension__ using Wide = __int128;
+    static constexpr int kMaxDigits = 36;
+    Wide digits = 0;
+    int decimals = 0;
+
+    static Wide power(int n)
+    {
+        Wide p = 1;
+        while (n-- > 0)
+            p *= 10;
+        return p;
+    }
+
+    // Optional sign, digits, optional point and digits, optional exponent.
+    static std::optional<ShortDecimal> parse(const char *text, int size)
+    {
+        ShortDecimal d;
+        int i = 0;
+        const bool negative = size > 0 && text[0] == '-';
+        if (negative)
+            ++i;
+        int count = 0;
+        int significant = 0;
+        bool point = false;
+        for (; i < size && text[i] != 'e' && text[i] != 'E'; ++i) {
+            if (text[i] == '.' && !point) {
+                point = true;
+                continue;
+            }
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            ++count;
+            if (point)
+                ++d.decimals;
+            if (significant > 0 || text[i] != '0')
+                ++significant;
+            if (significant > kMaxDigits)
+                return std::nullopt;
+            d.digits = d.digits * 10 + (text[i] - '0');
+        }
+        if (count == 0)
+            return std::nullopt;
+        if (i < size) {
+            int exponent = 0;
+            const char *from = text + i + 1;
+            if (from < text + size && *from == '+')
+                ++from;
+            const std::from_chars_result read = std::from_chars(from, text + size, exponent);
+            if (read.ec != std::errc() || read.ptr != text + size || exponent > kMaxDigits || exponent < -kMaxDigits)
+                return std::nullopt;
+            d.decimals -= exponent;
+        }
+        if (d.decimals < 0) {
+            if (significant - d.decimals > kMaxDigits)
+                return std::nullopt;
+            d.digits *= power(-d.decimals);
+            d.decimals = 0;
+        }
+        if (d.decimals > kMaxDigits)
+            return std::nullopt;
+        if (negative)
+            d.digits = -d.digits;
+        return d;
+    }
+
+    static std::optional<ShortDecimal> of(sqlite3_value *v)
+    {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return ShortDecimal{sqlite3_value_int64(v), 0};
+        case SQLITE_FLOAT: {
+            const double value = sqlite3_value_double(v);
+            if (!std::isfinite(value))
+                return std::nullopt;
+            char text[40];
+            // The shortest form that reads back as the value, as Amount::fromDouble takes it.
+            const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+            if (written.ec != std::errc())
+                return std::nullopt;
+            return parse(text, int(written.ptr - text));
+        }
+        case SQLITE_TEXT:
+            return parse(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        default:
+            return std::nullopt;
+        }
+    }
+
+    static Wide magnitude(Wide v) { return v < 0 ? -v : v; }
+
+    // a + b (or a - b), when the result keeps to kMaxDigits digits.
+    static std::optional<ShortDecimal> add(ShortDecimal a, ShortDecimal b, bool subtract)
+    {
+        static const Wide limit = power(kMaxDigits);
+        const int decimals = std::max(a.decimals, b.decimals);
+        for (ShortDecimal *d : {&a, &b}) {
+            const Wide scale = power(decimals - d->decimals);
+            if (magnitude(d->digits) >= limit / scale)
+                return std::nullopt;
+            d->digits *= scale;
+        }
+        ShortDecimal sum{subtract ? a.digits - b.digits : a.digits + b.digits, decimals};
+        if (magnitude(sum.digits) >= limit)
+            return std::nullopt;
+        while (sum.decimals > 0 && sum.digits % 10 == 0) {
+            sum.digits /= 10;
+            --sum.decimals;
+        }
+        return sum;
+    }
+
+    // As Amount::toText: no exponent, no trailing zeros, "0" for zero.
+    QByteArray text() const
+    {
+        Wide m = magnitude(digits);
+        QByteArray out;
+        do {
+            out.prepend(char('0' + int(m % 10)));
+            m /= 10;
+        } while (m > 0);
+        if (decimals > 0) {
+            if (out.size() <= decimals)
+                out.prepend(QByteArray(decimals - out.size() + 1, '0'));
+            out.insert(out.size() - decimals, '.');
+        }
+        if (digits < 0)
+            out.prepend('-');
+        return out;
+    }
+};
+
 void amountChange(sqlite3_context *ctx, sqlite3_value **argv, bool subtract)
 {
-    const std::optional<Amount> change = amountOf(argv[1]);
-    if (!change) {
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
+    const std::optional<ShortDecimal> change = ShortDecimal::of(argv[1]);
+    const std::optional<ShortDecimal> before = sqlite3_value_type(argv[0]) == SQLITE_NULL
+        ? std::optional<ShortDecimal>(ShortDecimal{}) : ShortDecimal::of(argv[0]);
+    if (change && before) {
+        if (const std::optional<ShortDecimal> after = ShortDecimal::add(*before, *change, subtract)) {
+            const QByteArray text = after->text();
+            sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const std::optional<Amount> exactChange = amountOf(argv[1]);
     Amount total = amountOf(argv[0]).value_or(Amount());
     if (subtract)
-        total -= *change;
+        total -= *exactChange;
     else
-        total += *change;
+        total += *exactChange;
     resultText(ctx, total.toText());
 }
 

@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 
 #include <QRandomGenerator>
+#include <optional>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -17,7 +18,9 @@ QVariant randomQuantity(QRandomGenerator &random)
 {
     static const QVariantList values = {
         1, 2, 10, -1, -3, 0, 0.0, 0.1, 0.2, -0.3, 2.5, 1.0 / 3, 123456.789012345, 1e-7, -4.00005, 0.00004,
-        QVariant(), QStringLiteral("12.5"), QStringLiteral("abc"), 1e15, -1e15, 3.14159265358979};
+        QVariant(), QStringLiteral("12.5"), QStringLiteral("abc"), 1e15, -1e15, 3.14159265358979,
+        // Beyond 36 digits in a sum: the exact rational way.
+        1e-30, 1e300, -2.5e-25, QStringLiteral("1.5e3"), qint64(9007199254740993)};
     return values.at(random.bounded(int(values.size())));
 }
 
@@ -98,12 +101,23 @@ void TestProductTotals::randomWritesKeepExactTotals()
     TestDatabase db;
     QVERIFY(db.isOpen());
     QRandomGenerator random(18);
-    for (int step = 1; step <= 4000; ++step) {
-        const bool purchase = random.bounded(2) == 0;
-        if (random.bounded(5) < 2)
-            insertRow(random, purchase);
-        else
-            changeRow(random, purchase);
+    int step = 0;
+    while (step < 4000) {
+        // Most writes in transactions of a hundred, as a command or an import
+        // makes them; the last ones each on their own.
+        const int batch = step < 3500 ? 100 : 1;
+        std::optional<Sql::Transaction> transaction;
+        if (batch > 1)
+            transaction.emplace();
+        for (int i = 0; i < batch; ++i, ++step) {
+            const bool purchase = random.bounded(2) == 0;
+            if (random.bounded(5) < 2)
+                insertRow(random, purchase);
+            else
+                changeRow(random, purchase);
+        }
+        if (transaction)
+            transaction->commit();
         if (step % 1000 == 0) {
             const QStringList found = ProductTotalsCheck::differences(db.db());
             QVERIFY2(found.isEmpty(), qPrintable(QString::number(step) + ": " + found.mid(0, 5).join('\n')));

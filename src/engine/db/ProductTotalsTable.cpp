@@ -29,33 +29,65 @@ QString keysMatch(const QString &row)
                           " AND 商品编码 = %1.商品编码").arg(row);
 }
 
-// The UPDATE that adds (sign +) or takes away (sign -) one row's values.
-QString changeStatement(const Side &s, const QString &row, bool add)
+// What one row adds to (or takes from) each column: an expression of the
+// column's present value, written %c, and the value a new row starts from.
+struct Change {
+    QString column;
+    QString expression;
+    QString start; // 0 for counts, NULL for sums
+    QString of(const QString &current) const { return QString(expression).replace(QStringLiteral("%c"), current); }
+};
+
+QList<Change> changes(const Side &s, const QString &row, bool add)
 {
     const QString op = add ? QStringLiteral("+") : QStringLiteral("-");
     const QString fn = add ? QStringLiteral("amount_add") : QStringLiteral("amount_sub");
     const QString q = row + QLatin1Char('.') + s.quantity;
     const QString a = row + QStringLiteral(".合计");
-    QString set = QStringLiteral("%1_rows = %1_rows %2 1, "
-                                 "%1_quantity = %3(%1_quantity, %4), "
-                                 "%1_quantity_count = %1_quantity_count %2 (%4 IS NOT NULL), "
-                                 "%1_amount = %3(%1_amount, %5), "
-                                 "%1_amount_count = %1_amount_count %2 (%5 IS NOT NULL)")
-                      .arg(s.prefix, op, fn, q, a);
+    const QString zero = QStringLiteral("0");
+    const QString none = QStringLiteral("NULL");
+    QList<Change> list{
+        {s.prefix + QStringLiteral("_rows"), QStringLiteral("%c ") + op + QStringLiteral(" 1"), zero},
+        {s.prefix + QStringLiteral("_quantity"), QStringLiteral("%1(%c, %2)").arg(fn, q), none},
+        {s.prefix + QStringLiteral("_quantity_count"), QStringLiteral("%c %1 (%2 IS NOT NULL)").arg(op, q), zero},
+        {s.prefix + QStringLiteral("_amount"), QStringLiteral("%1(%c, %2)").arg(fn, a), none},
+        {s.prefix + QStringLiteral("_amount_count"), QStringLiteral("%c %1 (%2 IS NOT NULL)").arg(op, a), zero},
+    };
     if (s.positiveRows)
-        set += QStringLiteral(", bought_rows = bought_rows %1 iif(%3 > 0, 1, 0), "
-                              "bought_quantity = iif(%3 > 0, %2(bought_quantity, %3), bought_quantity), "
-                              "bought_amount = iif(%3 > 0, %2(bought_amount, %4), bought_amount), "
-                              "bought_amount_count = bought_amount_count %1 iif(%3 > 0 AND %4 IS NOT NULL, 1, 0)")
-                   .arg(op, fn, q, a);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(kTable, set, keysMatch(row));
+        list << Change{QStringLiteral("bought_rows"), QStringLiteral("%c %1 iif(%2 > 0, 1, 0)").arg(op, q), zero}
+             << Change{QStringLiteral("bought_quantity"), QStringLiteral("iif(%2 > 0, %1(%c, %2), %c)").arg(fn, q), none}
+             << Change{QStringLiteral("bought_amount"), QStringLiteral("iif(%2 > 0, %1(%c, %3), %c)").arg(fn, q, a), none}
+             << Change{QStringLiteral("bought_amount_count"),
+                       QStringLiteral("%c %1 iif(%2 > 0 AND %3 IS NOT NULL, 1, 0)").arg(op, q, a), zero};
+    return list;
 }
 
+QString setClause(const QList<Change> &list)
+{
+    QStringList set;
+    for (const Change &c : list)
+        set << c.column + QStringLiteral(" = ") + c.of(c.column);
+    return set.join(QStringLiteral(", "));
+}
+
+// The UPDATE that takes one row's values away.
+QString changeStatement(const Side &s, const QString &row, bool add)
+{
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(kTable, setClause(changes(s, row, add)), keysMatch(row));
+}
+
+// One statement: a new product's row, or the product's row changed.
 QString addRow(const Side &s, const QString &row)
 {
-    return QStringLiteral("INSERT OR IGNORE INTO %1(%2) VALUES(%3.商品大类, %3.商品名称, %3.商品规格, %3.商品编码); ")
-               .arg(kTable, kKeys, row)
-        + changeStatement(s, row, true);
+    const QList<Change> list = changes(s, row, true);
+    QStringList columns{kKeys};
+    QStringList values{QStringLiteral("%1.商品大类, %1.商品名称, %1.商品规格, %1.商品编码").arg(row)};
+    for (const Change &c : list) {
+        columns << c.column;
+        values << c.of(c.start);
+    }
+    return QStringLiteral("INSERT OR IGNORE INTO %1(%2) VALUES(%3) ON CONFLICT(%4) DO UPDATE SET %5;")
+        .arg(kTable, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kKeys, setClause(list));
 }
 
 QString removeRow(const Side &s, const QString &row)

@@ -5,9 +5,13 @@
 #include "StockProfitPage.h"
 #include "StockValuationQuery.h"
 #include "MainWindow.h"
+#include "Sql.h"
 
 #include <QDate>
 #include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace Benchmarks {
@@ -20,13 +24,47 @@ void firstScreen(DataGrid &grid)
         grid.rowValues(row);
 }
 
+[[noreturn]] void fail(const QString &benchmark, const QString &what)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(benchmark), qPrintable(what));
+    std::exit(1);
+}
+
+// Every product of the movement tables, counted from the rows themselves.
+int productCount()
+{
+    return Sql::scalar("SELECT count(*) FROM (SELECT 商品大类, 商品名称, 商品规格, 商品编码 FROM yprk "
+                       "UNION SELECT 商品大类, 商品名称, 商品规格, 商品编码 FROM ypck)").toInt();
+}
+
+// The run lists every product (the all-products shortcut), and the first
+// screen's all-time figures are the rows' own sums.
+void checkResult(const QString &benchmark, const DataGrid &grid, int products)
+{
+    if (grid.rowCount() != products)
+        fail(benchmark, QStringLiteral("%1 rows listed, %2 products").arg(grid.rowCount()).arg(products));
+    for (int row = 0; row < std::min(40, grid.rowCount()); ++row) {
+        const QVariantMap shown = grid.rowValues(row);
+        const QVariantList key{shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码")};
+        const QString where = QStringLiteral(" WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格 = ? AND 商品编码 = ?");
+        const QVariant bought = Sql::scalar("SELECT round(amount_sum(入库数量), 4) FROM yprk" + where, key);
+        const QVariant sold = Sql::scalar("SELECT round(amount_sum(出库数量), 4) FROM ypck" + where, key);
+        if (bought.toDouble() != shown.value("累计进货数量").toDouble()
+            || sold.toDouble() != shown.value("累计出货数量").toDouble()
+            || std::abs(bought.toDouble() - sold.toDouble() - shown.value("当前库存数").toDouble()) > 0.001)
+            fail(benchmark, QStringLiteral("row %1 (%2): figures differ from the rows' sums").arg(row).arg(key.last().toString()));
+    }
+}
+
 Benchmark valuation(const QString &name, PeriodKind kind)
 {
     auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
+    auto products = std::make_shared<int>(0);
     return {name,
-            [grid] {
+            [grid, products] {
                 openDatabase();
                 *grid = std::make_unique<DataGrid>();
+                *products = productCount();
             },
             [grid, kind] {
                 StockValuationQuery::Request request;
@@ -39,7 +77,8 @@ Benchmark valuation(const QString &name, PeriodKind kind)
                 (*grid)->setQuery(statement.sql, statement.binds, QString());
                 firstScreen(**grid);
             },
-            [grid] {
+            [grid, products, name] {
+                checkResult(name, **grid, *products);
                 grid->reset();
                 closeDatabase();
             }};
@@ -48,9 +87,11 @@ Benchmark valuation(const QString &name, PeriodKind kind)
 Benchmark stockView()
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
+    auto products = std::make_shared<int>(0);
     return {QStringLiteral("stock-view"),
-            [window] {
+            [window, products] {
                 openDatabase();
+                *products = productCount();
                 *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
                 (*window)->timer()->stop();
             },
@@ -59,7 +100,8 @@ Benchmark stockView()
                 page->showStockPage();
                 firstScreen(*page->grid());
             },
-            [window] {
+            [window, products] {
+                checkResult(QStringLiteral("stock-view"), *(*window)->findChild<StockProfitPage *>()->grid(), *products);
                 window->reset();
                 closeDatabase();
             }};

@@ -15,6 +15,10 @@ inline constexpr char kExportFolder[] = "导出";
 inline constexpr char kSystemSettingsFile[] = "/etc/kavanto/kavanto.ini";
 inline constexpr char kAutostartEntry[] = "/autostart/kavanto.desktop";
 
+// Our own table in the database (the tables of the old program are named in the schema),
+// and its triggers are named after it.
+inline constexpr char kProductTotalsTable[] = "product_totals";
+
 // Tool files started from the program folder or the path.
 inline constexpr char kUpgradeTool[] = "QuorvaneUpdate.exe";
 inline constexpr char kCalendarTool[] = "WNL.exe";

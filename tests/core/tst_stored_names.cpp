@@ -28,6 +28,7 @@ void StoredNamesTest::names_data()
     row("export folder", StoredNames::kExportFolder, "导出");
     row("system settings", StoredNames::kSystemSettingsFile, "/etc/kavanto/kavanto.ini");
     row("autostart", StoredNames::kAutostartEntry, "/autostart/kavanto.desktop");
+    row("product totals table", StoredNames::kProductTotalsTable, "product_totals");
     row("upgrade tool", StoredNames::kUpgradeTool, "QuorvaneUpdate.exe");
     row("calendar tool", StoredNames::kCalendarTool, "WNL.exe");
     row("help file", StoredNames::kHelpFile, "帮助.chm");

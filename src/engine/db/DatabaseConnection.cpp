@@ -345,7 +345,7 @@ bool DatabaseConnection::openDatabase()
         if (m_createdNew)
             Schema::createSchema(adoConn());
         else
-            Schema::upgradeSchema(adoConn());
+            Schema::upgradeSchema(adoConn(), m_longStepNotice);
     } catch (const Sql::Error &e) {
         refuseOpen(damageCode(e.code())
                        ? damagedMessage()

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QSqlDatabase;
+#include "ProductTotalsTable.h"
+
 class QSqlError;
 
 // The connection module: owns the database file "dbOffice.db" in the program
@@ -28,6 +30,9 @@ public:
     // opened as ours and found sound). A failure is shown. Safe to call twice.
     void closeDatabase();
     bool isOpen() const;
+
+    // Shown while a long step of opening runs (the product totals built again).
+    void setLongStepNotice(ProductTotalsTable::LongStepNotice notice) { m_longStepNotice = std::move(notice); }
 
     // True when a new file was created by the last openDatabase.
     bool createdNew() const { return m_createdNew; }
@@ -66,4 +71,5 @@ private:
     bool m_maskAtClose = false;
     bool m_damaged = false;
     bool m_damageUnsaid = false;
+    ProductTotalsTable::LongStepNotice m_longStepNotice;
 };

@@ -1,5 +1,7 @@
 #include "Schema.h"
 #include "DatabaseFile.h"
+#include "ProductTotalsTable.h"
+#include "SettingsKeys.h"
 #include "Sql.h"
 
 #include <QHash>
@@ -183,7 +185,8 @@ bool isOurTableSet(const QStringList &tables)
         return tables.contains(name, Qt::CaseInsensitive);
     };
     for (const QString &table : tables) {
-        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+            || table.compare(QLatin1String(StoredNames::kProductTotalsTable), Qt::CaseInsensitive) == 0)
             continue;
         if (createStatement(table).isEmpty())
             return false;
@@ -207,6 +210,7 @@ bool createSchema(QSqlDatabase db)
     for (const TableDef &def : tableDefinitions())
         Sql::exec(db, def.create);
     createIndexes(db);
+    ProductTotalsTable::create(db);
     if (tableIsEmpty(db, QStringLiteral("hdmc")))
         seedItems(db);
     // The phrases come with the next start's upgrade, as they always have.
@@ -214,7 +218,7 @@ bool createSchema(QSqlDatabase db)
     return true;
 }
 
-bool upgradeSchema(QSqlDatabase db)
+bool upgradeSchema(QSqlDatabase db, const ProductTotalsTable::LongStepNotice &notice)
 {
     Sql::Transaction transaction(db);
     // Files made before the id existed get it (only files known as ours get here).
@@ -282,6 +286,8 @@ bool upgradeSchema(QSqlDatabase db)
     });
 
     createIndexes(db);
+    // After the columns: the totals read 入库数量, 出库数量 and 合计.
+    ProductTotalsTable::ensureCurrent(db, notice);
     transaction.commit();
     return true;
 }

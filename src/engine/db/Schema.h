@@ -4,6 +4,7 @@
 
 // Only the engine sees QtSql; windows include this header without it.
 class QSqlDatabase;
+#include "ProductTotalsTable.h"
 
 // The one definition of the tables. Each operation runs in one transaction:
 // a failing statement throws Sql::Error (with the statement's text) and the
@@ -12,12 +13,14 @@ namespace Schema {
 
 // A new file's tables, indexes and item seeds.
 bool createSchema(QSqlDatabase db);
-// Brings an existing file up to the present layout; run at every start.
-bool upgradeSchema(QSqlDatabase db);
+// Brings an existing file up to the present layout; run at every start. A
+// missing or stale product totals table is built again meanwhile with the notice shown.
+bool upgradeSchema(QSqlDatabase db, const ProductTotalsTable::LongStepNotice &notice = {});
 
 // True when a file holding these tables is one of ours: the three tables every
 // file of ours has had (userinfo, yprk, ypck) are there and every other table
-// is one we make (names compared without regard to case; SQLite's own ignored).
+// is one we make, the product totals included (names compared without regard
+// to case; SQLite's own ignored).
 bool isOurTableSet(const QStringList &tables);
 
 // The length a text column of the open file may hold (entry fields and the

@@ -8,6 +8,10 @@
 // purchases, sales, stock, stock value, sales cost and profit, for the chosen
 // period, up to the end of the period, and over all time. Built on the
 // unit cost chain (UnitCostQuery) with quantity sums rounded to 4 places.
+// The sums over all time and over the positive purchase rows come from the
+// running product totals (ProductTotalsTable); the period's rows and the rows
+// after its end are read through the date indexes, and the sums up to the
+// period's end are the totals less the rows after it, worked out exactly.
 //
 // Columns, in this order (the grid binds them by name):
 //   商品大类 商品名称 商品规格 商品编码

@@ -5,6 +5,7 @@
 #include "SignIn.h"
 #include "SqlError.h"
 #include "DatabaseConnection.h"
+#include "WaitNoticeWindow.h"
 
 #include <QCloseEvent>
 #include <QCompleter>
@@ -44,7 +45,13 @@ SignInWindow::~SignInWindow()
 
 void SignInWindow::buildForm()
 {
+    // Building the product totals again (a file from an older version) takes a while.
+    DatabaseConnection::instance()->setLongStepNotice([] { return std::make_shared<WaitNotice>(nullptr); });
     m_databaseReady = DatabaseConnection::instance()->openDatabase();
+    DatabaseConnection::instance()->setLongStepNotice({});
+    // Shown before any window existed; the next use makes one over the main window.
+    if (WaitNoticeWindow *notice = WaitNotice::notice(); notice && !notice->parent())
+        delete notice;
     ui->userBox->clear();
     if (!m_databaseReady)
         return;

@@ -161,7 +161,8 @@ void TestDatabaseFile::uncleanFiles()
     const QByteArray sound = fileBytes(path);
 
     if (state.startsWith("old")) {
-        // Take the id away, as a file written before it existed.
+        // Take the id away, as a file written before it existed. Its tables,
+        // the product totals and their triggers included, make it ours.
         leaveUnmasked(path);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
@@ -192,6 +193,9 @@ void TestDatabaseFile::uncleanFiles()
         // Nothing of an unfinished write survives.
         QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 备注 = ?", {QString(40, QLatin1Char('x'))}).toInt(), 3000);
         QCOMPARE(Sql::scalar("PRAGMA application_id").toLongLong(), qint64(DatabaseFile::applicationId));
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN ('yprk', 'ypck')")
+                     .toInt(), 6);
+        QCOMPARE(Sql::scalar("SELECT purchase_rows FROM product_totals WHERE 商品编码 = 'C7'").toInt(), 1);
         conn()->closeDatabase();
         QCOMPARE(fileBytes(path).left(16), DatabaseFile::marker());
     } else {

@@ -128,10 +128,10 @@ void TestDatastore::newFileInEmptyFolder()
     QVERIFY(!QFile::exists(home.file("temp.db")));
 
     const QStringList tables = {"dxzc", "cydx", "DRBG", "hkjl", "cjyhpwd", "KhGHS",
-                                "userinfo", "ypck", "hdmc", "zjsz", "yprk"};
+                                "userinfo", "ypck", "hdmc", "zjsz", "yprk", "product_totals"};
     for (const QString &t : tables)
         QVERIFY2(conn()->hasTable(t.toUpper()), qPrintable(t));
-    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'").toInt(), 11);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'").toInt(), 12);
 
     QCOMPARE(column("SELECT 活动类型 || '/' || 活动名称 FROM hdmc ORDER BY ID"),
              QStringList({"经营收入/经营鼓励资金", "经营支出/员工工资", "经营支出/房租", "经营支出/水电费",

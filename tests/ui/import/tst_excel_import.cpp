@@ -3,6 +3,7 @@
 #include "ExcelImport.h"
 #include "ImportReports.h"
 #include "ImportTestData.h"
+#include "ProductTotalsCheck.h"
 #include "RecordingMessages.h"
 #include "Sql.h"
 #include "TestDatabase.h"
@@ -129,6 +130,10 @@ void TestExcelImport::returnsStoredNegative()
                               : "SELECT 入库数量, 入库单价, 合计, 供货商 FROM yprk ORDER BY ID";
     const QList<QStringList> expected = {{"-5", "2", "-10", "甲"}, {"-5", "2", "-10", "甲"}, {"-3", "1.5", "-4.5", "甲"}};
     QCOMPARE(tableRows(sql), expected);
+    // The import writes through the movement tables' triggers: the product totals follow.
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM product_totals").toInt(), 2);
+    const QStringList totalsDiffer = ProductTotalsCheck::differences(db.db());
+    QVERIFY2(totalsDiffer.isEmpty(), qPrintable(totalsDiffer.join('\n')));
 }
 
 void TestExcelImport::refusedWorkbooksStoreNothing_data()

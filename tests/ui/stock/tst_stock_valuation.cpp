@@ -5,6 +5,9 @@
 #include "StockValuationQuery.h"
 #include "TestDatabase.h"
 #include "UnitCostQuery.h"
+#include "ValuationOracle.h"
+
+#include <QRandomGenerator>
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -88,6 +91,105 @@ QString shown(const QVariant &v)
     return QString::number(v.toDouble(), 'f', 9).remove(QRegularExpression("\\.?0+$"));
 }
 
+
+// Every row of a statement as text: the key folded as the columns compare it
+// (case variants may be spelled either way), every other value exactly.
+QStringList exactRows(const SqlCondition &s)
+{
+    QStringList rows;
+    QSqlQuery q = Sql::run(s.sql, s.binds);
+    while (q.next()) {
+        QStringList values;
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QVariant v = q.value(i);
+            if (i < 4)
+                values << v.toString().toLower();
+            else if (v.isNull())
+                values << "null";
+            else if (v.typeId() == QMetaType::QString)
+                values << '"' + v.toString() + '"';
+            else
+                values << QString::number(v.toDouble(), 'g', 17);
+        }
+        rows << values.join(' ');
+    }
+    return rows;
+}
+
+void randomBooks(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const QVariantList quantities = {1, 2, 5, -1, -2, 0, 0.5, 1.0 / 3, 0.1, 2.25, 10, 0.00004, QVariant()};
+    const QStringList codes = {"A1", "a1", "B2", "C3", "c3", "D4", "E5"};
+    const QStringList customers = {"甲", "乙", "散客"};
+    const QStringList sellers = {"王一", "李二"};
+    // Month and year edges, a time of day, and a missing date.
+    const QStringList dates = {"2024-12-31", "2025-01-01", "2025-06-15", "2025-12-31", "2025-12-31 23:59:59",
+                               "2026-01-01", "2026-01-15", "2026-01-31", "2026-02-01", "2026-03-10", ""};
+    for (int i = 0; i < 160; ++i) {
+        const QString code = codes.at(random.bounded(int(codes.size())));
+        const QString cls = code.startsWith('A', Qt::CaseInsensitive) ? "文具" : "饮料";
+        const QVariant qty = quantities.at(random.bounded(int(quantities.size())));
+        const double price = 1 + random.bounded(400) / 100.0;
+        const QVariant total = qty.isNull() ? QVariant() : QVariant(qty.toDouble() * price);
+        const QString date = dates.at(random.bounded(int(dates.size())));
+        const QVariant dateValue = date.isEmpty() ? QVariant() : QVariant(date);
+        if (random.bounded(3) == 0)
+            Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, 入库日期, 供货商) "
+                      "VALUES(?, '名' || ?, '', ?, ?, ?, ?, '')",
+                      {cls, code.toUpper(), code, qty, total, dateValue});
+        else
+            Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 合计, 出库日期, 客户, 出库人) "
+                      "VALUES(?, '名' || ?, '', ?, ?, ?, ?, ?, ?)",
+                      {cls, code.toUpper(), code, qty, total, dateValue, customers.at(random.bounded(3)),
+                       sellers.at(random.bounded(2))});
+    }
+    // Edits and deletes after the fact.
+    Sql::exec("UPDATE ypck SET 出库数量 = 出库数量 * 2, 合计 = 合计 + 0.1 WHERE ID % 7 = 0");
+    Sql::exec("DELETE FROM yprk WHERE ID % 11 = 0");
+}
+
+QList<StockValuationQuery::Request> requestsToCompare()
+{
+    QList<PeriodValues> periods;
+    PeriodValues day;
+    day.kind = PeriodKind::Day;
+    day.day = QDate(2025, 12, 31);
+    PeriodValues range;
+    range.kind = PeriodKind::Range;
+    range.from = QDate(2025, 12, 15);
+    range.to = QDate(2026, 1, 31);
+    PeriodValues year;
+    year.kind = PeriodKind::Year;
+    year.monthOrYear = "2025";
+    periods << day << month(1) << month(12, 2025) << month(3) << year << range << allTime();
+    QList<StockValuationQuery::Request> requests;
+    for (const PeriodValues &period : periods) {
+        StockValuationQuery::Request r;
+        r.period = period;
+        r.allProducts = true;
+        requests << r;
+        r.allProducts = false;
+        requests << r;
+        StockValuationQuery::Request c = r;
+        c.customer = "甲";
+        requests << c;
+        c.seller = "王";
+        requests << c;
+        StockValuationQuery::Request p = r;
+        p.productCode = "a";
+        p.productClass = "文";
+        requests << p;
+        StockValuationQuery::Request k = r;
+        k.stockAboveZero = true;
+        requests << k;
+        k.stockAboveZero = false;
+        k.stockZero = k.stockBelowZero = true;
+        requests << k;
+    }
+    return requests;
+}
 }
 
 class TestStockValuation : public QObject
@@ -110,6 +212,7 @@ private slots:
     void productAndStockFilters_data();
     void productAndStockFilters();
     void profitRateSortsByNumber();
+    void matchesFormerStatement();
 
 private:
     void stockFixture();
@@ -379,6 +482,33 @@ void TestStockValuation::profitRateSortsByNumber()
     // Other columns still sort by their own values.
     grid.titleClick(grid.columnOf("商品编码"));
     QCOMPARE(grid.value(0, "商品编码").toString(), QString("A1"));
+}
+
+// The statement over the product totals gives exactly what the former one,
+// which grouped every sum afresh, gave: every period kind and filter, on
+// randomized books with returns, zero and missing quantities, case variants of
+// codes, month and year edges and later edits.
+void TestStockValuation::matchesFormerStatement()
+{
+    for (quint32 seed : {1u, 2u, 3u}) {
+        cleanup();
+        init();
+        randomBooks(seed);
+        int nonEmpty = 0;
+        for (const StockValuationQuery::Request &request : requestsToCompare()) {
+            const QStringList want = exactRows(ValuationOracle::build(request));
+            const QStringList have = exactRows(StockValuationQuery::build(request));
+            nonEmpty += !want.isEmpty();
+            if (have != want) {
+                for (int i = 0; i < std::max(have.size(), want.size()); ++i)
+                    if (have.value(i) != want.value(i))
+                        qWarning() << "row" << i << "\n fast  " << have.value(i) << "\n former" << want.value(i);
+                QFAIL(qPrintable(QStringLiteral("seed %1, period kind %2, all products %3")
+                                     .arg(seed).arg(int(request.period.kind)).arg(request.allProducts)));
+            }
+        }
+        QVERIFY(nonEmpty > 20);
+    }
 }
 
 QTEST_MAIN(TestStockValuation)

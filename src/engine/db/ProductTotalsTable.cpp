@@ -1,0 +1,236 @@
+#include "ProductTotalsTable.h"
+
+#include <QSqlDatabase>
+
+#include "SettingsKeys.h"
+#include "Sql.h"
+
+#include <QSqlQuery>
+
+namespace ProductTotalsTable {
+
+namespace {
+
+const QString kTable = QString::fromUtf8(StoredNames::kProductTotalsTable);
+const QString kKeys = QStringLiteral("商品大类, 商品名称, 商品规格, 商品编码");
+
+// One movement table as the triggers see it.
+struct Side {
+    QString table;    // yprk or ypck
+    QString quantity; // its quantity column
+    QString prefix;   // purchase or sales
+    bool positiveRows; // also keeps the rows with a positive quantity (bought_*)
+};
+
+const Side kPurchases{QStringLiteral("yprk"), QStringLiteral("入库数量"), QStringLiteral("purchase"), true};
+const Side kSales{QStringLiteral("ypck"), QStringLiteral("出库数量"), QStringLiteral("sales"), false};
+
+QString keysMatch(const QString &row)
+{
+    return QStringLiteral("商品大类 = %1.商品大类 AND 商品名称 = %1.商品名称 AND 商品规格 = %1.商品规格"
+                          " AND 商品编码 = %1.商品编码").arg(row);
+}
+
+// What one row adds to (or takes from) each column: an expression of the
+// column's present value, written %c, and the value a new row starts from.
+struct Change {
+    QString column;
+    QString expression;
+    QString start; // 0 for counts, NULL for sums
+    QString of(const QString &current) const { return QString(expression).replace(QStringLiteral("%c"), current); }
+};
+
+QList<Change> changes(const Side &s, const QString &row, bool add)
+{
+    const QString op = add ? QStringLiteral("+") : QStringLiteral("-");
+    const QString fn = add ? QStringLiteral("amount_add") : QStringLiteral("amount_sub");
+    const QString q = row + QLatin1Char('.') + s.quantity;
+    const QString a = row + QStringLiteral(".合计");
+    const QString zero = QStringLiteral("0");
+    const QString none = QStringLiteral("NULL");
+    QList<Change> list{
+        {s.prefix + QStringLiteral("_rows"), QStringLiteral("%c ") + op + QStringLiteral(" 1"), zero},
+        {s.prefix + QStringLiteral("_quantity"), QStringLiteral("%1(%c, %2)").arg(fn, q), none},
+        {s.prefix + QStringLiteral("_quantity_count"), QStringLiteral("%c %1 (%2 IS NOT NULL)").arg(op, q), zero},
+        {s.prefix + QStringLiteral("_amount"), QStringLiteral("%1(%c, %2)").arg(fn, a), none},
+        {s.prefix + QStringLiteral("_amount_count"), QStringLiteral("%c %1 (%2 IS NOT NULL)").arg(op, a), zero},
+    };
+    if (s.positiveRows)
+        list << Change{QStringLiteral("bought_rows"), QStringLiteral("%c %1 iif(%2 > 0, 1, 0)").arg(op, q), zero}
+             << Change{QStringLiteral("bought_quantity"), QStringLiteral("iif(%2 > 0, %1(%c, %2), %c)").arg(fn, q), none}
+             << Change{QStringLiteral("bought_amount"), QStringLiteral("iif(%2 > 0, %1(%c, %3), %c)").arg(fn, q, a), none}
+             << Change{QStringLiteral("bought_amount_count"),
+                       QStringLiteral("%c %1 iif(%2 > 0 AND %3 IS NOT NULL, 1, 0)").arg(op, q, a), zero};
+    return list;
+}
+
+QString setClause(const QList<Change> &list)
+{
+    QStringList set;
+    for (const Change &c : list)
+        set << c.column + QStringLiteral(" = ") + c.of(c.column);
+    return set.join(QStringLiteral(", "));
+}
+
+// The UPDATE that takes one row's values away.
+QString changeStatement(const Side &s, const QString &row, bool add)
+{
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(kTable, setClause(changes(s, row, add)), keysMatch(row));
+}
+
+// One statement: a new product's row, or the product's row changed.
+QString addRow(const Side &s, const QString &row)
+{
+    const QList<Change> list = changes(s, row, true);
+    QStringList columns{kKeys};
+    QStringList values{QStringLiteral("%1.商品大类, %1.商品名称, %1.商品规格, %1.商品编码").arg(row)};
+    for (const Change &c : list) {
+        columns << c.column;
+        values << c.of(c.start);
+    }
+    return QStringLiteral("INSERT OR IGNORE INTO %1(%2) VALUES(%3) ON CONFLICT(%4) DO UPDATE SET %5;")
+        .arg(kTable, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kKeys, setClause(list));
+}
+
+QString removeRow(const Side &s, const QString &row)
+{
+    return changeStatement(s, row, false)
+        + QStringLiteral(" DELETE FROM %1 WHERE %2 AND purchase_rows = 0 AND sales_rows = 0;").arg(kTable, keysMatch(row));
+}
+
+QString triggerName(const Side &s, const char *event)
+{
+    return kTable + QLatin1Char('_') + s.table + QLatin1Char('_') + QLatin1String(event);
+}
+
+QStringList triggersOf(const Side &s)
+{
+    return {
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
+            .arg(triggerName(s, "insert"), s.table, addRow(s, QStringLiteral("new"))),
+        QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
+            .arg(triggerName(s, "delete"), s.table, removeRow(s, QStringLiteral("old"))),
+        // Only the columns the totals hold: a repayment's update costs nothing.
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2, %3, 合计 ON %4 BEGIN %5 %6 END")
+            .arg(triggerName(s, "update"), kKeys, s.quantity, s.table, removeRow(s, QStringLiteral("old")),
+                 addRow(s, QStringLiteral("new"))),
+    };
+}
+
+// Sums of one movement table per product, in the table's own columns.
+QString sideSums(const Side &s, bool first)
+{
+    const QString zero = QStringLiteral("0, NULL, 0, NULL, 0");
+    const QString own = QStringLiteral("count(*), amount_sum_text(%1), count(%1), amount_sum_text(合计), count(合计)")
+                            .arg(s.quantity);
+    const QString bought = s.positiveRows
+        ? QStringLiteral("count(iif(%1 > 0, 1, NULL)), amount_sum_text(iif(%1 > 0, %1, NULL)), "
+                         "amount_sum_text(iif(%1 > 0, 合计, NULL)), count(iif(%1 > 0, 合计, NULL))").arg(s.quantity)
+        : QStringLiteral("0, NULL, NULL, 0");
+    const QString columns = first ? own + QStringLiteral(", ") + zero : zero + QStringLiteral(", ") + own;
+    return QStringLiteral("SELECT %1, %2, %3 FROM %4 GROUP BY %1").arg(kKeys, columns, bought, s.table);
+}
+
+const QString kColumns = QStringLiteral(
+    "purchase_rows, purchase_quantity, purchase_quantity_count, purchase_amount, purchase_amount_count, "
+    "sales_rows, sales_quantity, sales_quantity_count, sales_amount, sales_amount_count, "
+    "bought_rows, bought_quantity, bought_amount, bought_amount_count");
+
+void fill(QSqlDatabase db)
+{
+    // yprk first: the union's key columns compare as yprk's do.
+    Sql::exec(db, QStringLiteral(
+        "WITH m(%2, pr, pq, pqn, pa, pan, sr, sq, sqn, sa, san, br, bq, ba, ban) AS (%4 UNION ALL %5) "
+        "INSERT INTO %1(%2, %3) SELECT %2, sum(pr), amount_sum_text(pq), sum(pqn), amount_sum_text(pa), sum(pan), "
+        "sum(sr), amount_sum_text(sq), sum(sqn), amount_sum_text(sa), sum(san), "
+        "sum(br), amount_sum_text(bq), amount_sum_text(ba), sum(ban) FROM m "
+        "WHERE 商品大类 IS NOT NULL AND 商品名称 IS NOT NULL AND 商品规格 IS NOT NULL AND 商品编码 IS NOT NULL "
+        "GROUP BY %2").arg(kTable, kKeys, kColumns, sideSums(kPurchases, true), sideSums(kSales, false)));
+}
+
+QString storedSql(QSqlDatabase db, const QString &type, const QString &name)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ?"), {type, name})
+        .toString();
+}
+
+void drop(QSqlDatabase db)
+{
+    QSqlQuery q = Sql::run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN "
+                                              "('yprk', 'ypck', ?) COLLATE NOCASE AND name LIKE ? ESCAPE '\\'"),
+                           {kTable, Sql::escapeLike(kTable) + QLatin1Char('%')});
+    QStringList triggers;
+    while (q.next())
+        triggers << q.value(0).toString();
+    for (const QString &name : triggers)
+        Sql::exec(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+    Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
+}
+
+}
+
+QString createTable()
+{
+    const QString key = QStringLiteral("varchar(30) NOT NULL COLLATE NOCASE");
+    return QStringLiteral("CREATE TABLE %1(商品大类 %2, 商品名称 %2, 商品规格 %2, 商品编码 %2, "
+                          "purchase_rows INTEGER NOT NULL DEFAULT 0, purchase_quantity TEXT, "
+                          "purchase_quantity_count INTEGER NOT NULL DEFAULT 0, purchase_amount TEXT, "
+                          "purchase_amount_count INTEGER NOT NULL DEFAULT 0, "
+                          "bought_rows INTEGER NOT NULL DEFAULT 0, bought_quantity TEXT, bought_amount TEXT, "
+                          "bought_amount_count INTEGER NOT NULL DEFAULT 0, "
+                          "sales_rows INTEGER NOT NULL DEFAULT 0, sales_quantity TEXT, "
+                          "sales_quantity_count INTEGER NOT NULL DEFAULT 0, sales_amount TEXT, "
+                          "sales_amount_count INTEGER NOT NULL DEFAULT 0, "
+                          "PRIMARY KEY(%3)) WITHOUT ROWID")
+        .arg(kTable, key, kKeys);
+}
+
+QStringList createTriggers()
+{
+    return triggersOf(kPurchases) + triggersOf(kSales);
+}
+
+QStringList triggerNames()
+{
+    QStringList names;
+    for (const Side *s : {&kPurchases, &kSales})
+        for (const char *event : {"insert", "delete", "update"})
+            names << triggerName(*s, event);
+    return names;
+}
+
+void create(QSqlDatabase db)
+{
+    Sql::exec(db, createTable());
+    for (const QString &trigger : createTriggers())
+        Sql::exec(db, trigger);
+}
+
+bool isCurrent(QSqlDatabase db)
+{
+    if (storedSql(db, QStringLiteral("table"), kTable) != createTable())
+        return false;
+    const QStringList names = triggerNames();
+    const QStringList statements = createTriggers();
+    for (int i = 0; i < names.size(); ++i)
+        if (storedSql(db, QStringLiteral("trigger"), names.at(i)) != statements.at(i))
+            return false;
+    // Rows written while the triggers were missing (or by a program that
+    // dropped them) show in the counts; an index of each table answers them.
+    QSqlQuery q = Sql::run(db, QStringLiteral("SELECT (SELECT count(*) FROM yprk) = (SELECT total(purchase_rows) FROM %1)"
+                                              " AND (SELECT count(*) FROM ypck) = (SELECT total(sales_rows) FROM %1)")
+                                   .arg(kTable));
+    return q.next() && q.value(0).toBool();
+}
+
+void ensureCurrent(QSqlDatabase db, const LongStepNotice &notice)
+{
+    if (isCurrent(db))
+        return;
+    const std::shared_ptr<void> shown = notice ? notice() : nullptr;
+    drop(db);
+    create(db);
+    fill(db);
+}
+
+}

@@ -1,3 +1,5 @@
+#include "FlatToolButtons.h"
+#include "QtTranslation.h"
 #include "ReportWindows.h"
 #include "StartUp.h"
 
@@ -7,6 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavanto"));
+    QtTranslation::install(app);
+    FlatToolButtons::install();
     // Template prints show their preview and designer in these windows.
     ReportWindows::install();
     return StartUp::run();

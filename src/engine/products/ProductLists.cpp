@@ -1,5 +1,6 @@
 #include "ProductLists.h"
 
+#include "ChineseOrder.h"
 #include "Sql.h"
 
 #include <QSqlQuery>
@@ -20,20 +21,20 @@ const QString kLike = QStringLiteral(" LIKE ? ESCAPE '\\' ");
 
 QStringList classes()
 {
-    return column(QStringLiteral("SELECT 商品大类 FROM yprk GROUP BY 商品大类 ORDER BY 商品大类"));
+    return ChineseOrder::sorted(column(QStringLiteral("SELECT 商品大类 FROM yprk GROUP BY 商品大类 ORDER BY 商品大类")));
 }
 
 QStringList names(const QString &c)
 {
-    return column(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? GROUP BY 商品名称 ORDER BY 商品名称"),
-                  {Sql::text(c)});
+    return ChineseOrder::sorted(column(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? GROUP BY 商品名称 ORDER BY 商品名称"),
+                  {Sql::text(c)}));
 }
 
 QStringList specs(const QString &c, const QString &n)
 {
-    return column(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? "
+    return ChineseOrder::sorted(column(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? "
                                  "GROUP BY 商品规格 ORDER BY 商品规格"),
-                  {Sql::text(c), Sql::text(n)});
+                  {Sql::text(c), Sql::text(n)}));
 }
 
 QStringList codes(const QString &c, const QString &n, const QString &s)
@@ -45,23 +46,23 @@ QStringList codes(const QString &c, const QString &n, const QString &s)
 
 QStringList searchClasses(const QString &text)
 {
-    return column(QStringLiteral("SELECT 商品大类 FROM yprk WHERE 商品大类") + kLike
+    return ChineseOrder::sorted(column(QStringLiteral("SELECT 商品大类 FROM yprk WHERE 商品大类") + kLike
                       + QStringLiteral("GROUP BY 商品大类 ORDER BY 商品大类"),
-                  {Sql::containsPattern(text.trimmed())});
+                  {Sql::containsPattern(text.trimmed())}));
 }
 
 QStringList searchNames(const QString &c, const QString &text)
 {
-    return column(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? AND 商品名称") + kLike
+    return ChineseOrder::sorted(column(QStringLiteral("SELECT 商品名称 FROM yprk WHERE 商品大类 = ? AND 商品名称") + kLike
                       + QStringLiteral("GROUP BY 商品名称 ORDER BY 商品名称"),
-                  {Sql::text(c), Sql::containsPattern(text.trimmed())});
+                  {Sql::text(c), Sql::containsPattern(text.trimmed())}));
 }
 
 QStringList searchSpecs(const QString &c, const QString &n, const QString &text)
 {
-    return column(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格") + kLike
+    return ChineseOrder::sorted(column(QStringLiteral("SELECT 商品规格 FROM yprk WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格") + kLike
                       + QStringLiteral("GROUP BY 商品规格 ORDER BY 商品规格"),
-                  {Sql::text(c), Sql::text(n), Sql::containsPattern(text.trimmed())});
+                  {Sql::text(c), Sql::text(n), Sql::containsPattern(text.trimmed())}));
 }
 
 bool anyPurchase()

@@ -43,9 +43,10 @@ FinalProfitPanel::FinalProfitPanel(QWidget *parent)
     m_grid->setMultiSelect(false);
     m_grid->setMinimumHeight(80);
     m_grid->setMaximumHeight(140);
-    // One row of eleven numbers: the columns share the grid's width.
-    m_grid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One row of eleven numbers, each as wide as it needs (the grid fits its
+    // columns); room left over goes to the last, and a narrow window scrolls
+    // rather than cutting a number.
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
     m_note->setObjectName(QStringLiteral("szsynote"));
     m_note->setText(QStringLiteral(
         ".累计收入=经营收入+销售出货+采购退货;累计支出=经营支出+采购进货+销售退货;最终收益=累计收入-累计支出. "));

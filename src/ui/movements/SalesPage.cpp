@@ -1,6 +1,7 @@
 #include "SalesPage.h"
 #include "ui_SalesPage.h"
 
+#include "ChineseOrder.h"
 #include "Clock.h"
 #include "ColumnLayout.h"
 #include "ControlFieldExit.h"
@@ -46,7 +47,7 @@ QStringList sortedOperatorNames()
     QSqlQuery q = Sql::run(QStringLiteral("SELECT userName FROM userinfo ORDER BY rowid"));
     while (q.next())
         names << q.value(0).toString();
-    names.sort();
+    ChineseOrder::sort(names);
     return names;
 }
 }
@@ -157,12 +158,12 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
         ui->customerBox,
         [](const QString &t) {
             QStringList names = PartnerNames::search(PartnerNames::Kind::Customer, t);
-            names.sort();
+            ChineseOrder::sort(names);
             return names;
         },
         [] {
             QStringList names = PartnerNames::all(PartnerNames::Kind::Customer);
-            names.sort();
+            ChineseOrder::sort(names);
             return names;
         });
     connect(ui->customerBox, &QComboBox::editTextChanged, this, &SalesPage::customerBoxChanged);
@@ -300,7 +301,7 @@ void SalesPage::xssheetinit()
         ui->customerDebtLabel->clear();
         ui->customerBox->lineEdit()->setStyleSheet(QStringLiteral("color: black;"));
         QStringList customers = PartnerNames::all(PartnerNames::Kind::Customer);
-        customers.sort();
+        ChineseOrder::sort(customers);
         {
             const QSignalBlocker blocker(ui->customerBox);
             const QString text = ui->customerBox->currentText();

@@ -11,6 +11,9 @@
 namespace {
 
 const double kScreenDpi = 96.0;
+const int kMeasuredRows = 5000;     // rows measured for the column widths
+const int kMaxCellWidth = 600;      // as on the screen: a long memo is cut
+const double kLeastFontScale = 0.6; // 9 pt down to about 5.5 pt
 
 struct Layout
 {
@@ -73,7 +76,39 @@ bool GridPrinter::print(QPrinter *printer) const
     Layout l;
     const QRectF paint = printer->pageLayout().paintRectPixels(printer->resolution());
     l.area = QRect(0, 0, int(paint.width()), int(paint.height()));
-    l.body = QFont(p.font().family(), 9);
+    const double toPrinter = printer->resolution() / kScreenDpi;
+
+    // Columns as wide as their content needs on the screen (a width the user
+    // dragged stands), and sums printed whole.
+    QStringList titles;
+    QList<double> wanted;
+    double total = 0;
+    const QFontMetrics plainBold(QFont(p.font().family(), 9, QFont::Bold), printer);
+    const int rowsMeasured = qMin(m_model.rowCount(), kMeasuredRows);
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const GridColumn &column = m_model.columns().at(c);
+        if (!column.visible || column.width <= 0)
+            continue;
+        l.columns.append(c);
+        titles.append(column.title);
+        int screen = column.width;
+        if (!column.widthByUser) {
+            int content = m_model.titleAndFooterWidth(c);
+            for (int r = 0; r < rowsMeasured; ++r)
+                content = qMax(content, qMin(kMaxCellWidth, m_model.cellWidth(r, c)));
+            screen = qMax(screen, content);
+        }
+        double w = screen * toPrinter;
+        if (column.footerKind == GridFooterKind::Sum)
+            w = qMax(w, double(plainBold.horizontalAdvance(m_model.footerText(c))) * 1.15);
+        wanted.append(w);
+        total += w;
+    }
+    // Too wide for the paper: everything smaller, text and columns alike,
+    // rather than cut; below a legible size the columns are squeezed.
+    const double fontScale = total > l.area.width() ? qMax(kLeastFontScale, l.area.width() / total) : 1.0;
+    l.body = QFont(p.font().family());
+    l.body.setPointSizeF(9 * fontScale);
     l.bold = l.body;
     l.bold.setBold(true);
     l.title = QFont(p.font().family(), 15, QFont::Bold);
@@ -91,31 +126,8 @@ bool GridPrinter::print(QPrinter *printer) const
     };
     l.beforeHeight = textHeight(m_options.textBefore);
     l.afterHeight = textHeight(m_options.textAfter);
-
-    QStringList titles;
-    double total = 0;
-    for (int c = 0; c < m_model.columnCount(); ++c) {
-        const GridColumn &column = m_model.columns().at(c);
-        if (!column.visible || column.width <= 0)
-            continue;
-        l.columns.append(c);
-        titles.append(column.title);
-        total += column.width * printer->resolution() / kScreenDpi;
-    }
-    // Sums are printed whole: their columns widen when the screen width would
-    // cut them.
-    const QFontMetrics boldMetrics(l.bold, printer);
-    const int pad = l.rowHeight / 2;
-    QList<double> wanted;
-    total = 0;
-    for (int c : l.columns) {
-        double w = m_model.columns().at(c).width * printer->resolution() / kScreenDpi;
-        if (m_model.columns().at(c).footerKind == GridFooterKind::Sum)
-            w = qMax(w, double(boldMetrics.horizontalAdvance(m_model.footerText(c)) + pad));
-        wanted.append(w);
-        total += w;
-    }
-    const double scale = total > l.area.width() ? l.area.width() / total : 1.0;
+    const double scaled = total * fontScale;
+    const double scale = fontScale * (scaled > l.area.width() ? l.area.width() / scaled : 1.0);
     for (double w : wanted)
         l.widths.append(int(std::floor(w * scale)));
     const QList<GridTitles::Band> bands = GridTitles::bands(titles);

@@ -64,16 +64,23 @@ QString general(double value)
     const QString shortest = QString::number(value, 'g', QLocale::FloatingPointShortest);
     if (significantDigits(shortest) < 15)
         return plain(shortest);
-    // A value that needs all 15 digits or more is almost always the result
-    // of computing in doubles, its last digits noise (986394.6755000009 for
-    // 986394.6755): the shortest text within a few units of the last place.
-    // Values of up to 14 digits never come this close to a shorter one, so
-    // only noise (or, rarely, a 15th digit) is dropped.
+    // A value that needs 15 digits or more may be the result of computing in
+    // doubles, its last digits noise: 986394.6755000009 for 986394.6755. Noise
+    // is a run of zeros or nines up to the 15th digit after the digits that
+    // matter, within a few units of the last place; a quotient's repeating
+    // digits (8.81666666666667) are no noise and keep their 15 digits.
+    QString all = QString::number(std::fabs(value), 'e', 16); // 17 significant digits
+    all.truncate(all.indexOf(QLatin1Char('e')));
+    all.remove(QLatin1Char('.'));
     const double tolerance = 16 * std::numeric_limits<double>::epsilon() * std::fabs(value);
-    for (int digits = 1; digits < 15; ++digits) {
+    for (int digits = 1; digits <= 13; ++digits) {
         const QString text = QString::number(value, 'g', digits);
-        if (std::fabs(text.toDouble() - value) <= tolerance)
+        if (std::fabs(text.toDouble() - value) > tolerance)
+            continue;
+        const QString run = all.mid(digits, 15 - digits);
+        if (run.count(QLatin1Char('0')) == run.size() || run.count(QLatin1Char('9')) == run.size())
             return plain(text);
+        break;
     }
     return plain(QString::number(value, 'g', 15));
 }

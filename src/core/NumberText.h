@@ -6,8 +6,9 @@
 namespace NumberText {
 // The one number format of the program: the shortest text, at most 15
 // significant digits, without the noise of computing in doubles
-// ("8", "0.1", "1234.5", 986394.6755000009 -> "986394.6755"), written out
-// without an exponent from 1e-10 to below 1e15.
+// ("8", "0.1", "1234.5", 986394.6755000009 -> "986394.6755"; a run of zeros
+// or nines up to the 15th digit is noise, a quotient's repeating digits are
+// not), written out without an exponent from 1e-10 to below 1e15.
 QString general(double value);
 // The 15-significant-digit general form as VB writes it (noise included).
 QString digits15(double value);

@@ -118,6 +118,8 @@ void TestCore::generalDropsFloatNoise_data()
     QTest::newRow("fourteen digits kept") << 123456789.12345 << "123456789.12345";
     QTest::newRow("fifteen digits kept") << 12345678.1234567 << "12345678.1234567";
     QTest::newRow("noise at the fifteenth digit") << 1234.56 * 3 << "3703.68";
+    QTest::newRow("repeating quotient keeps 15 digits") << 52.9 / 6 << "8.81666666666667";
+    QTest::newRow("third") << 1.0 / 3 << "0.333333333333333";
     QTest::newRow("big integer written out") << 14882400.0 << "14882400";
     QTest::newRow("no exponent below 1e15") << 123456789012345.0 << "123456789012345";
     QTest::newRow("small written out") << 0.00005 << "0.00005";

@@ -42,7 +42,7 @@ FinalProfitPanel::FinalProfitPanel(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("finalProfitGrid"));
     m_grid->setMultiSelect(false);
     m_grid->setMinimumHeight(80);
-    m_grid->setMaximumHeight(140);
+    m_grid->setMaximumHeight(100);
     // One row of eleven numbers, each as wide as it needs (the grid fits its
     // columns); room left over goes to the last, and a narrow window scrolls
     // rather than cutting a number.
@@ -59,9 +59,11 @@ FinalProfitPanel::FinalProfitPanel(QWidget *parent)
     buttons->addWidget(m_excel);
     buttons->addStretch();
     controls->addLayout(buttons);
-    controls->addWidget(m_grid, 1);
+    controls->addStretch(1);
     auto *boxLayout = new QVBoxLayout(m_box);
     boxLayout->addLayout(controls);
+    // The eleven numbers under the controls, across the whole width.
+    boxLayout->addWidget(m_grid);
     boxLayout->addWidget(m_note);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -25,9 +25,14 @@ Unit unitFor(double magnitude)
 
 QString label(double value)
 {
+    return label(value, value);
+}
+
+QString label(double value, double largest)
+{
     if (!std::isfinite(value))
         return QString();
-    const Unit unit = unitFor(std::fabs(value));
+    const Unit unit = unitFor(std::fabs(largest));
     const double shown = NumberText::roundHalfEven(value / unit.size, 2);
     return NumberText::general(shown == 0 ? 0.0 : shown) + unit.name;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 SeriesChart::SeriesChart(QWidget *parent)
     : QChartView(new QChart, parent)
@@ -125,9 +126,19 @@ void SeriesChart::renderPie(const Series &s)
                                           size);
         // A thin slice's name would run into its neighbours'; the legend has it.
         slice->setLabelVisible(percent >= 3.0);
+        // Neighbouring slices in clearly different colours, readable on white.
+        static const QColor palette[] = {
+            QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
+            QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
+            QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf), QColor(0x39, 0x3b, 0x79), QColor(0x63, 0x79, 0x39),
+            QColor(0x8c, 0x6d, 0x31), QColor(0x84, 0x3c, 0x39), QColor(0x7b, 0x41, 0x73), QColor(0xb0, 0xb0, 0xb0)};
+        slice->setBrush(palette[(series->count() - 1) % int(std::size(palette))]);
+        slice->setLabelColor(Qt::black);
     }
     series->setPieSize(0.6);
     chart()->addSeries(series);
+    // Names and shares one under another beside the pie, whole.
+    chart()->legend()->setAlignment(Qt::AlignRight);
     chart()->legend()->setVisible(true);
 }
 
@@ -252,6 +263,7 @@ void SeriesChart::renderBarsAndLines()
         for (int i = 0; i < s.points.size(); ++i)
             m_pendingMarks.append({line, QPointF(i, s.points.at(i).value), s.points.at(i).value});
     }
+    c->legend()->setAlignment(Qt::AlignBottom);
     c->legend()->setVisible(true);
 }
 
@@ -271,13 +283,16 @@ void SeriesChart::placeMarks()
     QFont font = chart()->font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
     const QFontMetricsF metrics(font);
+    const double largest = std::fabs(order.first().value);
     QList<QRectF> taken;
     for (const PendingMark &m : order) {
-        const QString text = ChartNumber::label(m.value);
+        const QString text = ChartNumber::label(m.value, largest);
         const QPointF at = chart()->mapToPosition(m.anchor, m.series);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-        const QRectF above(at.x() - size.width() / 2, at.y() - size.height() - 2, size.width(), size.height());
-        const QRectF below(at.x() - size.width() / 2, at.y() + 2, size.width(), size.height());
+        // Centred over the point, but moved in from the plot's sides.
+        const double left = std::clamp(at.x() - size.width() / 2, plot.left(), std::max(plot.left(), plot.right() - size.width()));
+        const QRectF above(left, at.y() - size.height() - 2, size.width(), size.height());
+        const QRectF below(left, at.y() + 2, size.width(), size.height());
         // A bar's mark sits beyond its end; a line's point may be marked on
         // either side.
         const bool bar = qobject_cast<QBarSeries *>(m.series) != nullptr;

@@ -461,6 +461,7 @@ bool DataGrid::printToPdf(const QString &path, const GridPrintOptions &options) 
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(GridPrinter(*m_model, options).orientationFor(printer));
     return print(&printer, options);
 }
 
@@ -468,6 +469,8 @@ void DataGrid::printPreview(const GridPrintOptions &options)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    // A wide list starts on a turned page; the preview can still turn it.
+    printer.setPageOrientation(GridPrinter(*m_model, options).orientationFor(printer));
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(options.title.isEmpty() ? QStringLiteral("打印预览") : options.title);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

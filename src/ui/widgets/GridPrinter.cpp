@@ -67,6 +67,30 @@ QList<GridPrinter::Page> GridPrinter::paginate(int rows, int firstPageRows, int 
     return pages;
 }
 
+int GridPrinter::screenWidth(int c) const
+{
+    const GridColumn &column = m_model.columns().at(c);
+    if (column.widthByUser)
+        return column.width;
+    int content = m_model.titleAndFooterWidth(c);
+    const int rows = qMin(m_model.rowCount(), kMeasuredRows);
+    for (int r = 0; r < rows; ++r)
+        content = qMax(content, qMin(kMaxCellWidth, m_model.cellWidth(r, c)));
+    return qMax(column.width, content);
+}
+
+QPageLayout::Orientation GridPrinter::orientationFor(const QPrinter &printer) const
+{
+    int total = 0;
+    for (int c = 0; c < m_model.columnCount(); ++c)
+        if (m_model.columns().at(c).visible && m_model.columns().at(c).width > 0)
+            total += screenWidth(c);
+    QPageLayout portrait = printer.pageLayout();
+    portrait.setOrientation(QPageLayout::Portrait);
+    const double width = portrait.paintRect(QPageLayout::Inch).width() * kScreenDpi;
+    return total * kLeastFontScale > width ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 bool GridPrinter::print(QPrinter *printer) const
 {
     QPainter p;
@@ -84,20 +108,13 @@ bool GridPrinter::print(QPrinter *printer) const
     QList<double> wanted;
     double total = 0;
     const QFontMetrics plainBold(QFont(p.font().family(), 9, QFont::Bold), printer);
-    const int rowsMeasured = qMin(m_model.rowCount(), kMeasuredRows);
     for (int c = 0; c < m_model.columnCount(); ++c) {
         const GridColumn &column = m_model.columns().at(c);
         if (!column.visible || column.width <= 0)
             continue;
         l.columns.append(c);
         titles.append(column.title);
-        int screen = column.width;
-        if (!column.widthByUser) {
-            int content = m_model.titleAndFooterWidth(c);
-            for (int r = 0; r < rowsMeasured; ++r)
-                content = qMax(content, qMin(kMaxCellWidth, m_model.cellWidth(r, c)));
-            screen = qMax(screen, content);
-        }
+        const int screen = screenWidth(c);
         double w = screen * toPrinter;
         if (column.footerKind == GridFooterKind::Sum)
             w = qMax(w, double(plainBold.horizontalAdvance(m_model.footerText(c))) * 1.15);

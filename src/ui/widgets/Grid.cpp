@@ -159,7 +159,7 @@ void DataGrid::setColumn(int column, const GridColumn &settings)
         return;
     }
     m_model->setColumn(column, settings);
-    measureRowsInView(); // a new format may need more room
+    measureRowsInView(column); // shown again, or a new format, may need more room
     applyColumnToView(column);
 }
 
@@ -204,7 +204,7 @@ int DataGrid::shownWidth(int column) const
     return qMax(c.width, qMax(rows, m_model->titleAndFooterWidth(column)));
 }
 
-bool DataGrid::measureRowsInView()
+bool DataGrid::measureRowsInView(int only)
 {
     if (m_rowWidths.size() != columnCount())
         m_rowWidths = QList<int>(columnCount(), 0);
@@ -221,6 +221,9 @@ bool DataGrid::measureRowsInView()
     last = qMin(rows - 1, qMax(last, first + kLeastRows - 1));
     bool grew = false;
     for (int c = 0; c < columnCount(); ++c) {
+        // Hidden columns are measured when they are shown.
+        if ((only >= 0 && c != only) || !columns().at(c).visible)
+            continue;
         int widest = m_rowWidths.at(c);
         for (int r = first; r <= last; ++r)
             widest = qMax(widest, m_model->cellWidth(r, c));

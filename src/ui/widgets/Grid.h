@@ -136,8 +136,9 @@ protected:
 private:
     void applyColumnsToView();
     // Widens the row part of the fit to the rows now in view (and the first
-    // rows before the grid is laid out); true when some column grew.
-    bool measureRowsInView();
+    // rows before the grid is laid out), of one column or (-1) every shown
+    // column; true when some column grew.
+    bool measureRowsInView(int only = -1);
     void scheduleRowMeasure();
     void applyColumnToView(int column);
     void updateColumn(int column, const std::function<void(GridColumn &)> &change);

@@ -34,7 +34,9 @@ QString label(double value, double largest)
         return QString();
     const Unit unit = unitFor(std::fabs(largest));
     const double shown = NumberText::roundHalfEven(value / unit.size, 2);
-    return NumberText::general(shown == 0 ? 0.0 : shown) + unit.name;
+    if (shown == 0)
+        return QStringLiteral("0"); // no unit on nothing
+    return NumberText::general(shown) + unit.name;
 }
 
 QString axis(double value, double step, double largest)

@@ -35,6 +35,8 @@ void TestSalesCharts::numberTexts()
     QFETCH(double, value);
     QFETCH(QString, label);
     QCOMPARE(ChartNumber::label(value), label);
+    if (value == 0.0) // beside a chart's large values
+        QCOMPARE(ChartNumber::label(value, 14882400), label);
     QVERIFY(!ChartNumber::axis(value, 1e6, 2e7).contains(QLatin1Char('e')));
 }
 

@@ -5,9 +5,11 @@
 #include "GridTestData.h"
 #include "Sql.h"
 
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolTip>
 #include <QTest>
 
 Q_DECLARE_METATYPE(GridSortMarker)
@@ -236,6 +238,35 @@ private slots:
         // A page width above the content stands.
         grid.setColumnWidth(1, needed + 40);
         QCOMPARE(grid.view()->columnWidth(1), needed + 40);
+    }
+
+    // Where the user narrowed a column, its texts show whole in a tooltip;
+    // a text that fits has none.
+    void cutTextsShowWholeInTooltips()
+    {
+        const QString address = QStringLiteral("深圳市南山区科技园南区高新南七道数字技术园B2栋");
+        DataGrid grid;
+        grid.setRows({"id", "地址", "电话"}, {{1, address, QStringLiteral("0755-26688888")}});
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        header->resizeSection(1, 40);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(grid.view()->columnWidth(1), 40);
+
+        QWidget *viewport = grid.view()->viewport();
+        const auto tipAt = [viewport](const QPoint &pos) {
+            QHelpEvent help(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+            QCoreApplication::sendEvent(viewport, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QRect cut = grid.view()->visualRect(grid.model()->index(0, 1));
+        QTRY_COMPARE(tipAt(cut.center()), address);
+        const QRect fits = grid.view()->visualRect(grid.model()->index(0, 2));
+        tipAt(fits.center());
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void bandedTitlesDoubleTheHeader()

@@ -196,7 +196,8 @@ int DataGrid::shownWidth(int column) const
     if (column < 0 || column >= columnCount())
         return 0;
     const GridColumn &c = columns().at(column);
-    if (c.widthByUser)
+    // A width of 0 (a layout's way to tuck a column away) stands too.
+    if (c.widthByUser || c.width == 0)
         return c.width;
     // A long memo does not take the whole screen; its tooltip shows the rest.
     constexpr int kMaxCellFit = 600;

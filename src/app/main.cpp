@@ -1,3 +1,5 @@
+#include "FlatToolButtons.h"
+#include "QtTranslation.h"
 #include "ReportWindows.h"
 #include "StartUp.h"
 #include "WidgetMessages.h"
@@ -10,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kavanto"));
     WidgetMessages boxes;
     Messages::install(&boxes);
+    QtTranslation::install(app);
+    FlatToolButtons::install();
     // Template prints show their preview and designer in these windows.
     ReportWindows::install();
     const int code = StartUp::run();

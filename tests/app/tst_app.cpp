@@ -2,6 +2,7 @@
 #include "FaultyFileCalls.h"
 #include "InstanceGuard.h"
 #include "OtherUser.h"
+#include "QtTranslation.h"
 #include "RecordingMessages.h"
 #include "SignIn.h"
 #include "Sql.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -75,6 +77,7 @@ private slots:
     void lockFiles();
     void socketInPrivateFolder_data();
     void socketInPrivateFolder();
+    void standardDialogsSpeakChinese();
 };
 
 void TestApp::signInCases_data()
@@ -372,6 +375,17 @@ void TestApp::socketInPrivateFolder()
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", oldTemp);
+}
+
+// Last: the translator stays installed for the rest of the run.
+void TestApp::standardDialogsSpeakChinese()
+{
+    QVERIFY(QtTranslation::install(*qApp));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("是否删除？"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
 }
 
 QTEST_MAIN(TestApp)

@@ -1,3 +1,4 @@
+#include "ChineseOrder.h"
 #include "NumberText.h"
 #include "OtherUser.h"
 #include "RecordingMessages.h"
@@ -42,6 +43,9 @@ private slots:
     void roundHalfEven();
     void vbStrAndPercent_data();
     void vbStrAndPercent();
+    void generalDropsFloatNoise_data();
+    void generalDropsFloatNoise();
+    void chineseListsInPinyinOrder();
     void settingsWriteRules();
     void settingsVisibleAtOnce();
     void settingsKeepTheirEncoding_data();
@@ -99,6 +103,52 @@ void TestCore::vbStrAndPercent()
     QFETCH(QString, percent);
     QCOMPARE(NumberText::vbStr(value), str);
     QCOMPARE(NumberText::percentText(value), percent);
+}
+
+void TestCore::generalDropsFloatNoise_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sum of doubles") << 986394.6755000009 << "986394.6755";
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("product") << 3.3 * 3.0 << "9.9";
+    QTest::newRow("noise below") << 9274920.225999999 << "9274920.226";
+    QTest::newRow("negative noise") << -195.10000000000002 << "-195.1";
+    QTest::newRow("typed value kept") << 1544.1234 << "1544.1234";
+    QTest::newRow("fourteen digits kept") << 123456789.12345 << "123456789.12345";
+    QTest::newRow("fifteen digits kept") << 12345678.1234567 << "12345678.1234567";
+    QTest::newRow("noise at the fifteenth digit") << 1234.56 * 3 << "3703.68";
+    QTest::newRow("repeating quotient keeps 15 digits") << 52.9 / 6 << "8.81666666666667";
+    QTest::newRow("third") << 1.0 / 3 << "0.333333333333333";
+    QTest::newRow("big integer written out") << 14882400.0 << "14882400";
+    QTest::newRow("no exponent below 1e15") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("small written out") << 0.00005 << "0.00005";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("whole") << 8.0 << "8";
+}
+
+void TestCore::generalDropsFloatNoise()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(NumberText::general(value), text);
+    // The 15-digit form the old program compared on keeps its digits.
+    if (QTest::currentDataTag() == QByteArray("sum of doubles"))
+        QCOMPARE(NumberText::vbStr(value), QStringLiteral(" 986394.675500001"));
+}
+
+void TestCore::chineseListsInPinyinOrder()
+{
+    // Code point order would give 日用, 零食, 百货, 饮料.
+    QStringList classes{QStringLiteral("日用"), QStringLiteral("零食"), QStringLiteral("饮料"), QStringLiteral("百货")};
+    ChineseOrder::sort(classes);
+    QCOMPARE(classes, (QStringList{QStringLiteral("百货"), QStringLiteral("零食"), QStringLiteral("日用"),
+                                   QStringLiteral("饮料")}));
+    // Numbers by value; Latin letters after the Chinese, as ICU orders zh.
+    QCOMPARE(ChineseOrder::sorted({QStringLiteral("规格10"), QStringLiteral("规格2"), QStringLiteral("A店"),
+                                   QStringLiteral("张三")}),
+             (QStringList{QStringLiteral("规格2"), QStringLiteral("规格10"), QStringLiteral("张三"),
+                          QStringLiteral("A店")}));
 }
 
 void TestCore::settingsWriteRules()

@@ -1,8 +1,11 @@
 #include "ActivityItems.h"
 
+#include "ChineseOrder.h"
 #include "Sql.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace ActivityItems {
 
@@ -75,11 +78,20 @@ int remove(const QList<qint64> &ids)
 
 QStringList entries()
 {
-    QStringList out;
+    QList<std::pair<QString, QString>> items; // type, name
     QSqlQuery q = Sql::run(QStringLiteral("SELECT 活动类型, 活动名称 FROM hdmc WHERE 活动名称 IS NOT NULL "
-                                          "GROUP BY 活动类型, 活动名称 ORDER BY 活动类型, 活动名称"));
+                                          "GROUP BY 活动类型, 活动名称"));
     while (q.next())
-        out << entryText(q.value(1).toString(), q.value(0).toString());
+        items.append({q.value(0).toString(), q.value(1).toString()});
+    // By type, then name, in pinyin order.
+    std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return ChineseOrder::less(a.first, b.first);
+        return ChineseOrder::less(a.second, b.second);
+    });
+    QStringList out;
+    for (const auto &[type, name] : items)
+        out << entryText(name, type);
     return out;
 }
 

@@ -8,3 +8,11 @@ int GridDataSource::fieldIndex(const QString &field) const
             return i;
     return -1;
 }
+
+QList<double> GridDataSource::sums(const QList<int> &columns) const
+{
+    QList<double> result;
+    for (const Amount &sum : exactSums(columns))
+        result.append(sum.toDouble());
+    return result;
+}

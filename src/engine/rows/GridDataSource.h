@@ -1,4 +1,6 @@
 #pragma once
+#include "Amount.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -26,9 +28,12 @@ public:
     // column -1 shows all rows again. Resets the order to the loaded one.
     virtual void setFilter(int column, const QVariant &value) = 0;
 
-    // Sums of columns over all rows passing the filter, in the order asked.
+    // Sums of columns over all rows passing the filter, in the order asked,
+    // added exactly (each stored double entering through its shortest text).
     // Values that are not numbers count as their numeric prefix, nulls as 0.
-    virtual QList<double> sums(const QList<int> &columns) const = 0;
+    virtual QList<Amount> exactSums(const QList<int> &columns) const = 0;
+    // The same sums as the nearest doubles.
+    QList<double> sums(const QList<int> &columns) const;
 
     // An identity of a row that survives sort and filter, and the row that has
     // it now (-1 when filtered out).

@@ -1,4 +1,5 @@
 #include "GridFormat.h"
+#include "Amount.h"
 #include "NumberText.h"
 
 #include <QRegularExpression>
@@ -71,17 +72,12 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
-}
-
-QString number(double value, const QString &format)
+// The digits of |value| with exactly p.maxDecimals decimals, shaped by the
+// pattern.
+QString shape(const Pattern &p, const QString &fixed, bool negativeValue)
 {
-    if (format.isEmpty() || !std::isfinite(value))
-        return NumberText::general(value);
-    const Pattern p = parse(format);
-    const double rounded = NumberText::roundHalfEven(value, p.maxDecimals);
-    QString text = QString::number(std::fabs(rounded), 'f', p.maxDecimals);
-    QString integer = text.section(QLatin1Char('.'), 0, 0);
-    QString decimals = text.section(QLatin1Char('.'), 1);
+    QString integer = fixed.section(QLatin1Char('.'), 0, 0);
+    QString decimals = fixed.section(QLatin1Char('.'), 1);
     while (decimals.size() > p.minDecimals && decimals.endsWith(QLatin1Char('0')))
         decimals.chop(1);
     if (integer == QLatin1String("0") && p.minInteger == 0)
@@ -93,8 +89,28 @@ QString number(double value, const QString &format)
     QString digits = decimals.isEmpty() ? integer : integer + QLatin1Char('.') + decimals;
     if (digits.isEmpty())
         digits = QStringLiteral("0");
-    const bool negative = rounded < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    const bool negative = negativeValue && digits.contains(nonZero);
     return (negative ? QStringLiteral("-") : QString()) + p.prefix + digits + p.suffix;
+}
+
+}
+
+QString number(double value, const QString &format)
+{
+    if (format.isEmpty() || !std::isfinite(value))
+        return NumberText::general(value);
+    const Pattern p = parse(format);
+    const double rounded = NumberText::roundHalfEven(value, p.maxDecimals);
+    return shape(p, QString::number(std::fabs(rounded), 'f', p.maxDecimals), rounded < 0);
+}
+
+QString amount(const Amount &value, const QString &format)
+{
+    if (format.isEmpty())
+        return value.toDisplayText();
+    const Pattern p = parse(format);
+    return shape(p, value.abs().toFixed(p.maxDecimals), value.sign() < 0);
 }
 
 bool isNumber(const QVariant &value)

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QVariant>
 
+class Amount;
+
 // Text of grid cells and footers.
 namespace GridFormat {
 
@@ -11,6 +13,10 @@ namespace GridFormat {
 // Rounds ties to even like the rest of the program. An empty format gives the
 // general 15-digit form.
 QString number(double value, const QString &format);
+
+// An exact amount (a footer sum) in the same formats, rounded on its exact
+// value; an empty format gives Amount::toDisplayText.
+QString amount(const Amount &value, const QString &format);
 
 // A cell value as shown: empty for null, numbers through number(), the rest as
 // their text.

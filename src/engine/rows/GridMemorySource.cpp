@@ -100,16 +100,16 @@ void GridMemorySource::setFilter(int column, const QVariant &value)
             m_order.append(i);
 }
 
-QList<double> GridMemorySource::sums(const QList<int> &columns) const
+QList<Amount> GridMemorySource::exactSums(const QList<int> &columns) const
 {
-    QList<double> result;
+    QList<Amount> result;
     for (int column : columns) {
         // Added exactly, so a column of 0.1s sums to what the user expects.
         AmountSum sum;
         if (column >= 0 && column < m_fields.size())
             for (int i : m_order)
                 sum.add(GridValues::toNumber(m_rows.at(i).at(column)));
-        result.append(sum.total().toDouble());
+        result.append(sum.total());
     }
     return result;
 }

@@ -15,7 +15,7 @@ public:
     void setValue(int row, int column, const QVariant &value) override;
     void sort(int column, Qt::SortOrder order) override;
     void setFilter(int column, const QVariant &value) override;
-    QList<double> sums(const QList<int> &columns) const override;
+    QList<Amount> exactSums(const QList<int> &columns) const override;
     qint64 rowId(int row) const override;
     int rowOfId(qint64 id) const override;
 

@@ -23,7 +23,7 @@ public:
     void setValue(int row, int column, const QVariant &value) override { m_inner->setValue(row, column, value); }
     void sort(int column, Qt::SortOrder order) override;
     void setFilter(int column, const QVariant &value) override { m_inner->setFilter(column, value); }
-    QList<double> sums(const QList<int> &columns) const override { return m_inner->sums(columns); }
+    QList<Amount> exactSums(const QList<int> &columns) const override { return m_inner->exactSums(columns); }
     qint64 rowId(int row) const override { return m_inner->rowId(row); }
     int rowOfId(qint64 id) const override { return m_inner->rowOfId(id); }
 

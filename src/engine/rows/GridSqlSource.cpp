@@ -277,7 +277,7 @@ void GridSqlSource::setFilter(int column, const QVariant &value)
     loadKeys({}, true);
 }
 
-QList<double> GridSqlSource::sums(const QList<int> &columns) const
+QList<Amount> GridSqlSource::exactSums(const QList<int> &columns) const
 {
     QList<int> missing;
     for (int c : columns)
@@ -305,10 +305,10 @@ QList<double> GridSqlSource::sums(const QList<int> &columns) const
         for (int i = 0; i < missing.size(); ++i)
             m_sums.insert(missing.at(i), totals.at(i));
     }
-    QList<double> result;
+    QList<Amount> result;
     for (int c : columns) {
         const auto found = m_sums.constFind(c);
-        result.append(found == m_sums.constEnd() ? 0.0 : found->total().toDouble());
+        result.append(found == m_sums.constEnd() ? Amount() : found->total());
     }
     return result;
 }

@@ -42,10 +42,11 @@ FinalProfitPanel::FinalProfitPanel(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("finalProfitGrid"));
     m_grid->setMultiSelect(false);
     m_grid->setMinimumHeight(80);
-    m_grid->setMaximumHeight(140);
-    // One row of eleven numbers: the columns share the grid's width.
-    m_grid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setMaximumHeight(100);
+    // One row of eleven numbers, each as wide as it needs (the grid fits its
+    // columns); room left over goes to the last, and a narrow window scrolls
+    // rather than cutting a number.
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
     m_note->setObjectName(QStringLiteral("szsynote"));
     m_note->setText(QStringLiteral(
         ".累计收入=经营收入+销售出货+采购退货;累计支出=经营支出+采购进货+销售退货;最终收益=累计收入-累计支出. "));
@@ -58,9 +59,11 @@ FinalProfitPanel::FinalProfitPanel(QWidget *parent)
     buttons->addWidget(m_excel);
     buttons->addStretch();
     controls->addLayout(buttons);
-    controls->addWidget(m_grid, 1);
+    controls->addStretch(1);
     auto *boxLayout = new QVBoxLayout(m_box);
     boxLayout->addLayout(controls);
+    // The eleven numbers under the controls, across the whole width.
+    boxLayout->addWidget(m_grid);
     boxLayout->addWidget(m_note);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

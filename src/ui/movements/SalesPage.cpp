@@ -1,6 +1,7 @@
 #include "SalesPage.h"
 #include "ui_SalesPage.h"
 
+#include "ChineseOrder.h"
 #include "Clock.h"
 #include "ColumnLayout.h"
 #include "ControlFieldExit.h"
@@ -42,7 +43,7 @@ const QString kStockHint = QStringLiteral("输入商品编码自动显示库存�
 QStringList sortedOperatorNames()
 {
     QStringList names = UserNames::withSuperUser();
-    names.sort();
+    ChineseOrder::sort(names);
     return names;
 }
 }
@@ -132,12 +133,12 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
         ui->customerBox,
         [](const QString &t) {
             QStringList names = PartnerNames::search(PartnerNames::Kind::Customer, t);
-            names.sort();
+            ChineseOrder::sort(names);
             return names;
         },
         [] {
             QStringList names = PartnerNames::all(PartnerNames::Kind::Customer);
-            names.sort();
+            ChineseOrder::sort(names);
             return names;
         });
     connect(ui->customerBox, &QComboBox::editTextChanged, this, &SalesPage::customerBoxChanged);
@@ -275,7 +276,7 @@ void SalesPage::xssheetinit()
         ui->customerDebtLabel->clear();
         ui->customerBox->lineEdit()->setStyleSheet(QStringLiteral("color: black;"));
         QStringList customers = PartnerNames::all(PartnerNames::Kind::Customer);
-        customers.sort();
+        ChineseOrder::sort(customers);
         {
             const QSignalBlocker blocker(ui->customerBox);
             const QString text = ui->customerBox->currentText();

@@ -1,5 +1,6 @@
 #include "PartnerQuickAdd.h"
 
+#include "ChineseOrder.h"
 #include "Messages.h"
 #include "SqlError.h"
 #include "PartnerEntryDialog.h"
@@ -28,7 +29,7 @@ bool quickAddPartnerInto(QComboBox *combo, PartnerNames::Kind kind, const QStrin
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message(), QStringLiteral("提示"));
     }
-    names.sort();
+    ChineseOrder::sort(names);
     {
         const QSignalBlocker block(combo);
         combo->clear();

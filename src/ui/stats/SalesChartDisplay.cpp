@@ -59,7 +59,9 @@ void addSeries(SeriesChart &chart)
 {
     const QString titles[3] = {QStringLiteral("实际销售金额"), QStringLiteral("销售出货金额"),
                                QStringLiteral("销售退货金额")};
-    const QColor colours[3] = {Qt::blue, Qt::yellow, Qt::red};
+    // Blue, yellow and red, each dark enough to read on white (pure yellow
+    // is not).
+    const QColor colours[3] = {QColor(0x1f, 0x5f, 0xc8), QColor(0xe0, 0xa0, 0x00), QColor(0xd0, 0x20, 0x20)};
     for (SeriesChart::Kind kind : {SeriesChart::Kind::Bar, SeriesChart::Kind::Line})
         for (int k = 0; k < 3; ++k)
             chart.addSeries(titles[k], kind, colours[k]);

@@ -1,7 +1,10 @@
 #include "SalesChartFill.h"
 
+#include "Amount.h"
 #include "Grid.h"
 #include "SeriesChart.h"
+
+#include <algorithm>
 
 namespace SalesChartFill {
 
@@ -21,16 +24,34 @@ void calendar(SeriesChart &chart, const DataGrid &grid, const QString &numberFie
 void person(SeriesChart &chart, const QList<int> &series, const DataGrid &grid, const QString &nameField,
             const QString &emptyLabel)
 {
-    for (int i : series)
-        chart.clear(i);
+    QList<SeriesChart::Point> points;
     for (int row = 0; row < grid.rowCount(); ++row) {
         QString label = grid.value(row, nameField).toString();
         if (label.isEmpty())
             label = emptyLabel;
-        const double value = grid.value(row, QStringLiteral("销售金额")).toDouble();
-        for (int i : series)
-            chart.addPoint(i, value, label);
+        points.append({grid.value(row, QStringLiteral("销售金额")).toDouble(), label});
     }
+    points = topWithOthers(points, kMostShown);
+    for (int i : series)
+        chart.clear(i);
+    for (const SeriesChart::Point &p : points)
+        for (int i : series)
+            chart.addPoint(i, p.value, p.label);
+}
+
+QList<SeriesChart::Point> topWithOthers(const QList<SeriesChart::Point> &points, int most)
+{
+    if (points.size() <= most)
+        return points;
+    QList<SeriesChart::Point> sorted = points;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SeriesChart::Point &a, const SeriesChart::Point &b) { return a.value > b.value; });
+    QList<SeriesChart::Point> top = sorted.mid(0, most);
+    AmountSum others;
+    for (qsizetype i = most; i < sorted.size(); ++i)
+        others.add(sorted.at(i).value);
+    top.append({others.total().toDouble(), kOthers});
+    return top;
 }
 
 }

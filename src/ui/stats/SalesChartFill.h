@@ -2,8 +2,9 @@
 #include <QList>
 #include <QString>
 
+#include "SeriesChart.h"
+
 class DataGrid;
-class SeriesChart;
 
 // The chart points of the sales statistics pages, taken from the grid's rows
 // in their order.
@@ -16,8 +17,17 @@ namespace SalesChartFill {
 void calendar(SeriesChart &chart, const DataGrid &grid, const QString &numberField, const QString &suffix);
 
 // Person charts: each row gives one point of 销售金额 to every listed series,
-// labelled with the name field's value, or emptyLabel when that is empty.
+// labelled with the name field's value, or emptyLabel when that is empty. Of
+// more than kMostShown people only the kMostShown largest are drawn, largest
+// first, and the rest as one point "其他" (the grid still lists everyone).
 void person(SeriesChart &chart, const QList<int> &series, const DataGrid &grid, const QString &nameField,
             const QString &emptyLabel = {});
+
+inline constexpr int kMostShown = 15;
+inline const QString kOthers = QStringLiteral("其他");
+
+// The points as they are when there are no more than most; else the most
+// largest, largest first, and "其他" with the exact sum of the rest.
+QList<SeriesChart::Point> topWithOthers(const QList<SeriesChart::Point> &points, int most);
 
 }

@@ -5,6 +5,8 @@
 #include <QString>
 
 class QAbstractAxis;
+class QAbstractSeries;
+class QGraphicsSimpleTextItem;
 
 // A chart of numbered series that are cleared, filled point by point with a
 // value and a label, and switched on or off, under a title. The series and
@@ -17,6 +19,12 @@ class QAbstractAxis;
 // points marked with their values; an active pie series is drawn alone, its
 // slices marked with label and percent (sizes from the positive values, as a
 // pie has no room for a negative one).
+//
+// Values read as plain numbers (ChartNumber: 万 for large amounts). Value
+// marks are placed by the chart itself: a mark that would overlap another or
+// leave the plot is tried below its point, else left out (the largest values
+// are placed first); category names turn when they are wider than their
+// category; pie slices too thin for their name are named in the legend only.
 class SeriesChart : public QChartView
 {
     Q_OBJECT
@@ -61,7 +69,27 @@ public:
     // Rebuilds the Qt Charts objects now.
     void render();
 
+    // The value marks shown after the last layout, with their places in the
+    // chart's coordinates.
+    struct Mark
+    {
+        QString text;
+        QRectF rect;
+    };
+    QList<Mark> shownMarks() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    struct PendingMark
+    {
+        QAbstractSeries *series;
+        QPointF anchor; // in axis values
+        double value;
+    };
+    void placeMarks();
+    void turnCrowdedCategories();
     void scheduleRender();
     void renderPie(const Series &pie);
     void renderBarsAndLines();
@@ -72,4 +100,6 @@ private:
     double m_barWidth = 0.5;
     int m_lineWidth = 3;
     bool m_renderPending = false;
+    QList<PendingMark> m_pendingMarks;
+    QList<QGraphicsSimpleTextItem *> m_marks;
 };

@@ -5,8 +5,10 @@
 #include "GridSqlSource.h"
 #include "GridTableView.h"
 
+#include <QEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -34,10 +36,18 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnsToView);
     connect(m_model, &GridModel::checkToggled, this, &DataGrid::checkToggled);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClick);
+    m_model->setFonts(m_view->font(), m_view->horizontalHeader()->font(), m_view->footer()->font());
+    m_view->horizontalHeader()->viewport()->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::scheduleRowMeasure);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (!m_applying && column < m_model->columns().size()) {
             GridColumn c = m_model->columns().at(column);
             c.width = width;
+            // A drag on the titles is the user's; the header's own stretching
+            // is not.
+            if (m_userResizing)
+                c.widthByUser = true;
             m_applying = true;
             m_model->setColumn(column, c);
             m_applying = false;
@@ -149,6 +159,7 @@ void DataGrid::setColumn(int column, const GridColumn &settings)
         return;
     }
     m_model->setColumn(column, settings);
+    measureRowsInView(column); // shown again, or a new format, may need more room
     applyColumnToView(column);
 }
 
@@ -174,7 +185,82 @@ void DataGrid::hideColumns(const QStringList &fields)
 
 void DataGrid::setColumnWidth(int column, int width)
 {
-    updateColumn(column, [width](GridColumn &c) { c.width = qMax(0, width); });
+    updateColumn(column, [width](GridColumn &c) {
+        c.width = qMax(0, width);
+        c.widthByUser = false;
+    });
+}
+
+int DataGrid::shownWidth(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return 0;
+    const GridColumn &c = columns().at(column);
+    // A width of 0 (a layout's way to tuck a column away) stands too.
+    if (c.widthByUser || c.width == 0)
+        return c.width;
+    // A long memo does not take the whole screen; its tooltip shows the rest.
+    constexpr int kMaxCellFit = 600;
+    const int rows = qMin(kMaxCellFit, m_rowWidths.value(column));
+    return qMax(c.width, qMax(rows, m_model->titleAndFooterWidth(column)));
+}
+
+bool DataGrid::measureRowsInView(int only)
+{
+    if (m_rowWidths.size() != columnCount())
+        m_rowWidths = QList<int>(columnCount(), 0);
+    const int rows = rowCount();
+    if (rows == 0)
+        return false;
+    // Before the grid is laid out its viewport is a sliver: the first rows
+    // stand for what will be shown.
+    constexpr int kLeastRows = 50;
+    const int first = qMax(0, m_view->rowAt(0));
+    int last = m_view->rowAt(m_view->viewport()->height() - 1);
+    if (last < 0)
+        last = rows - 1;
+    last = qMin(rows - 1, qMax(last, first + kLeastRows - 1));
+    bool grew = false;
+    for (int c = 0; c < columnCount(); ++c) {
+        // Hidden columns are measured when they are shown.
+        if ((only >= 0 && c != only) || !columns().at(c).visible)
+            continue;
+        int widest = m_rowWidths.at(c);
+        for (int r = first; r <= last; ++r)
+            widest = qMax(widest, m_model->cellWidth(r, c));
+        if (widest > m_rowWidths.at(c)) {
+            m_rowWidths[c] = widest;
+            grew = true;
+        }
+    }
+    return grew;
+}
+
+void DataGrid::scheduleRowMeasure()
+{
+    if (m_measurePending)
+        return;
+    m_measurePending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_measurePending = false;
+        if (!measureRowsInView())
+            return;
+        for (int c = 0; c < columnCount(); ++c)
+            applyColumnToView(c);
+    }, Qt::QueuedConnection);
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_userResizing = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_userResizing = false;
+    } else if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        scheduleRowMeasure();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataGrid::setColumnTitle(int column, const QString &title)
@@ -345,6 +431,8 @@ void DataGrid::updateDetail()
 
 void DataGrid::applyColumnsToView()
 {
+    m_rowWidths.clear();
+    measureRowsInView();
     for (int c = 0; c < columnCount(); ++c)
         applyColumnToView(c);
     m_view->updateFooter();
@@ -355,8 +443,9 @@ void DataGrid::applyColumnToView(int column)
     const GridColumn &c = columns().at(column);
     m_applying = true;
     m_view->setColumnHidden(column, !c.visible);
-    if (c.visible && m_view->horizontalHeader()->sectionSize(column) != c.width)
-        m_view->horizontalHeader()->resizeSection(column, c.width);
+    const int width = shownWidth(column);
+    if (c.visible && m_view->horizontalHeader()->sectionSize(column) != width)
+        m_view->horizontalHeader()->resizeSection(column, width);
     m_applying = false;
 }
 
@@ -376,6 +465,7 @@ bool DataGrid::printToPdf(const QString &path, const GridPrintOptions &options) 
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(GridPrinter(*m_model, options).orientationFor(printer));
     return print(&printer, options);
 }
 
@@ -383,6 +473,8 @@ void DataGrid::printPreview(const GridPrintOptions &options)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    // A wide list starts on a turned page; the preview can still turn it.
+    printer.setPageOrientation(GridPrinter(*m_model, options).orientationFor(printer));
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(options.title.isEmpty() ? QStringLiteral("打印预览") : options.title);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

@@ -28,6 +28,11 @@ class QTableView;
 // column set with one default column per field, with no footers and no
 // markers; a layout or the page's own settings are applied afterwards.
 //
+// Columns fit their content: a column's width (the page's, a layout's) is the
+// least it shows, widened to its title, its footer and the rows shown so far,
+// unless the user dragged it (GridColumn::widthByUser), which stands as
+// dragged. Text cut short by a narrow column shows whole in its tooltip.
+//
 // A click on a column title sorts the loaded rows by that column: descending
 // when its marker is ascending, else ascending, and sets its marker to match.
 // Other columns keep their markers.
@@ -63,7 +68,11 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     void setColumn(int column, const GridColumn &settings);
     void setColumnVisible(int column, bool visible);
+    // The width the column shows: its width widened to its content, or the
+    // user's width.
+    int shownWidth(int column) const;
     void hideColumns(const QStringList &fields);
+    // The least the column shows (clears a width the user dragged).
     void setColumnWidth(int column, int width);
     void setColumnTitle(int column, const QString &title);
     void setDisplayFormat(int column, const QString &format);
@@ -121,8 +130,16 @@ signals:
     // The user ticked or cleared a check-box cell.
     void checkToggled(int row, const QString &field, bool checked);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyColumnsToView();
+    // Widens the row part of the fit to the rows now in view (and the first
+    // rows before the grid is laid out), of one column or (-1) every shown
+    // column; true when some column grew.
+    bool measureRowsInView(int only = -1);
+    void scheduleRowMeasure();
     void applyColumnToView(int column);
     void updateColumn(int column, const std::function<void(GridColumn &)> &change);
     void updateDetail();
@@ -135,4 +152,7 @@ private:
     QString m_linkField;
     QString m_detailField;
     bool m_applying = false;
+    bool m_userResizing = false;  // a mouse button is down on the titles
+    bool m_measurePending = false;
+    QList<int> m_rowWidths;       // per column: widest cell seen since the rows were loaded
 };

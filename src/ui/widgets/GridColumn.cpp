@@ -72,6 +72,7 @@ QByteArray toJson(const QList<GridColumn> &columns)
         list.append(QJsonObject{{QStringLiteral("field"), c.field},
                                 {QStringLiteral("title"), c.title},
                                 {QStringLiteral("width"), c.width},
+                                {QStringLiteral("userWidth"), c.widthByUser},
                                 {QStringLiteral("visible"), c.visible},
                                 {QStringLiteral("format"), c.displayFormat},
                                 {QStringLiteral("checkBox"), c.checkBox},
@@ -108,6 +109,7 @@ bool fromJson(const QByteArray &json, QList<GridColumn> *columns, QString *error
             return fail(QStringLiteral("column without field or width"));
         c.title = o.value(QStringLiteral("title")).toString(c.field);
         c.width = qMax(0, o.value(QStringLiteral("width")).toInt());
+        c.widthByUser = o.value(QStringLiteral("userWidth")).toBool(false);
         c.visible = o.value(QStringLiteral("visible")).toBool(true);
         c.displayFormat = o.value(QStringLiteral("format")).toString();
         c.checkBox = o.value(QStringLiteral("checkBox")).toBool(false);

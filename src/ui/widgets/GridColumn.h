@@ -17,7 +17,8 @@ struct GridColumn
 {
     QString field;          // field name in the data source
     QString title;          // caption; "band|title" puts a band caption above
-    int width = 80;         // pixels
+    int width = 80;         // pixels; the least the column shows, widened to its content
+    bool widthByUser = false; // width set by the user's drag: kept as it is, even narrower than the content
     bool visible = true;
     GridFooterKind footerKind = GridFooterKind::None;
     QString footerText;     // shown when footerKind is Text

@@ -12,7 +12,7 @@ void fitColumnsToTexts(DataGrid &grid)
     constexpr int kPadding = 18; // room for the sort marker's margin and the cell borders
     for (int c = 0; c < grid.columnCount(); ++c) {
         const GridColumn &column = grid.columns().at(c);
-        if (!column.visible)
+        if (!column.visible || column.widthByUser) // a dragged width stands
             continue;
         const int needed = qMax(title.horizontalAdvance(column.title), cell.horizontalAdvance(grid.footerText(c)))
             + kPadding;

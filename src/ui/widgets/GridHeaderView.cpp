@@ -3,7 +3,9 @@
 #include "GridModel.h"
 #include "GridTitles.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QStyleOptionHeader>
 
 GridHeaderView::GridHeaderView(QWidget *parent)
@@ -93,14 +95,51 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     }
     opt.rect = lower;
     opt.text = GridTitles::caption(text);
-    // The ascending marker points up, as users of the old lists know it (the
-    // opposite of QHeaderView's own choice).
-    if (marker == GridSortMarker::Ascending)
-        opt.sortIndicator = QStyleOptionHeader::SortUp;
-    else if (marker == GridSortMarker::Descending)
-        opt.sortIndicator = QStyleOptionHeader::SortDown;
+    // The style would draw the marker over the middle of the title; it goes
+    // to the right end instead, in room the grid keeps free for it.
+    opt.sortIndicator = QStyleOptionHeader::None;
     painter->save();
     painter->setClipRect(rect);
-    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    QStyleOptionHeader label = opt;
+    if (marker != GridSortMarker::None)
+        label.rect = lower.adjusted(0, 0, -kMarkerRoom, 0);
+    style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+    if (marker != GridSortMarker::None)
+        drawMarker(painter, QRect(lower.right() - kMarkerRoom + 1, lower.top(), kMarkerRoom - 4, lower.height()),
+                   marker == GridSortMarker::Ascending);
     painter->restore();
+}
+
+// A small filled triangle; the ascending marker points up, as users of the
+// old lists know it (the opposite of QHeaderView's own choice).
+void GridHeaderView::drawMarker(QPainter *painter, const QRect &room, bool up) const
+{
+    const int w = qMin(9, room.width());
+    const int h = (w + 1) / 2;
+    const int left = room.left() + (room.width() - w) / 2;
+    const int top = room.top() + (room.height() - h) / 2;
+    QPolygon triangle;
+    if (up)
+        triangle << QPoint(left, top + h) << QPoint(left + w, top + h) << QPoint(left + w / 2, top);
+    else
+        triangle << QPoint(left, top) << QPoint(left + w, top) << QPoint(left + w / 2, top + h);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->drawPolygon(triangle);
+}
+
+bool GridHeaderView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QHeaderView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int section = logicalIndexAt(help->pos());
+    const QString caption = section >= 0 ? GridTitles::caption(title(section)) : QString();
+    if (!caption.isEmpty() && fontMetrics().horizontalAdvance(caption) + 12 > sectionSize(section))
+        QToolTip::showText(help->globalPos(), caption, viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }

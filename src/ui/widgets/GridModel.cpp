@@ -1,5 +1,7 @@
 #include "GridModel.h"
 #include "GridFormat.h"
+#include "GridHeaderView.h"
+#include "GridTitles.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -32,9 +34,59 @@ bool gridIsTicked(const QVariant &value)
     return value.toDouble() != 0;
 }
 
+namespace {
+// Room around a cell's text: the style's text margins and the grid line.
+const int kCellPadding = 12;
+// Room around a title: the header's margins, and the sort marker drawn at its
+// right (see GridHeaderView), so a marker never covers the title.
+const int kTitlePadding = 12;
+const int kMarkerRoom = GridHeaderView::kMarkerRoom;
+const int kFooterPadding = 10; // GridFooter's margins and border
+const int kTickWidth = 24;     // a tick column's check box
+}
+
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_cellMetrics(QGuiApplication::font())
+    , m_titleMetrics(QGuiApplication::font())
+    , m_footerMetrics(QGuiApplication::font())
 {
+}
+
+void GridModel::setFonts(const QFont &cells, const QFont &titles, const QFont &footer)
+{
+    m_cellMetrics = QFontMetrics(cells);
+    m_titleMetrics = QFontMetrics(titles);
+    m_footerMetrics = QFontMetrics(footer);
+}
+
+void GridModel::forgetFooters()
+{
+    m_footerTexts.clear();
+}
+
+int GridModel::titleAndFooterWidth(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return 0;
+    const GridColumn &c = m_columns.at(column);
+    int width = m_titleMetrics.horizontalAdvance(GridTitles::caption(c.title)) + kTitlePadding + kMarkerRoom;
+    const bool runsOn = c.footerKind == GridFooterKind::Text && column + 1 < m_columns.size()
+        && m_columns.at(column + 1).footerKind == GridFooterKind::None;
+    if (c.footerKind != GridFooterKind::None && !runsOn)
+        width = qMax(width, m_footerMetrics.horizontalAdvance(footerText(column)) + kFooterPadding);
+    return width;
+}
+
+int GridModel::cellWidth(int row, int column) const
+{
+    if (!m_source || column < 0 || column >= m_columns.size() || row < 0 || row >= rowCount())
+        return 0;
+    const GridColumn &c = m_columns.at(column);
+    if (c.checkBox)
+        return kTickWidth;
+    const QString text = GridFormat::cell(m_source->value(row, m_sourceColumns.at(column)), c.displayFormat);
+    return text.isEmpty() ? 0 : m_cellMetrics.horizontalAdvance(text) + kCellPadding;
 }
 
 GridModel::~GridModel() = default;
@@ -42,6 +94,7 @@ GridModel::~GridModel() = default;
 void GridModel::setSource(std::unique_ptr<GridDataSource> source)
 {
     beginResetModel();
+    forgetFooters();
     m_source = std::move(source);
     m_columns = defaultColumns();
     mapColumns();
@@ -53,6 +106,7 @@ bool GridModel::insertNewest(qint64 id)
     if (!m_source)
         return false;
     beginResetModel();
+    forgetFooters();
     const bool inserted = m_source->insertNewest(id);
     endResetModel();
     return inserted;
@@ -77,6 +131,7 @@ QList<GridColumn> GridModel::defaultColumns() const
 void GridModel::setColumns(const QList<GridColumn> &columns)
 {
     beginResetModel();
+    forgetFooters();
     m_columns.clear();
     for (const GridColumn &c : columns)
         if (m_source && m_source->fieldIndex(c.field) >= 0)
@@ -96,6 +151,7 @@ void GridModel::setColumn(int column, const GridColumn &settings)
         return;
     }
     m_columns[column] = settings;
+    forgetFooters();
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column));
@@ -136,6 +192,7 @@ void GridModel::filter(const QString &field, const QVariant &value)
     if (!m_source)
         return;
     beginResetModel();
+    forgetFooters();
     m_source->setFilter(m_source->fieldIndex(field), value);
     endResetModel();
 }
@@ -145,6 +202,7 @@ void GridModel::clearFilter()
     if (!m_source)
         return;
     beginResetModel();
+    forgetFooters();
     m_source->setFilter(-1, {});
     endResetModel();
 }
@@ -172,6 +230,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return GridFormat::cell(m_source->value(index.row(), sourceCol), column.displayFormat);
     case Qt::EditRole:
         return m_source->value(index.row(), sourceCol);
+    case ContentWidthRole:
+        return cellWidth(index.row(), index.column());
     case Qt::CheckStateRole:
         if (!column.checkBox)
             return {};
@@ -199,6 +259,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return false;
     const bool checked = value.toInt() == Qt::Checked;
     m_source->setValue(index.row(), m_sourceColumns.at(index.column()), checked ? 1 : 0);
+    forgetFooters();
     emit dataChanged(index, index, {Qt::CheckStateRole});
     emit checkToggled(index.row(), m_columns.at(index.column()).field, checked);
     return true;
@@ -222,6 +283,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return m_columns.at(section).title;
     if (role == SortMarkerRole)
         return int(m_columns.at(section).sortMarker);
+    if (role == ContentWidthRole)
+        return titleAndFooterWidth(section);
     return {};
 }
 
@@ -255,13 +318,20 @@ QString GridModel::footerText(int column) const
         return c.footerText;
     if (c.footerKind != GridFooterKind::Sum || !m_source)
         return {};
+    const auto cached = m_footerTexts.constFind(column);
+    if (cached != m_footerTexts.constEnd())
+        return *cached;
     // Ask for every summed column at once: the SQL source reads them all in
     // one pass and keeps them.
     QList<int> summed;
+    QList<int> gridColumns;
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).footerKind == GridFooterKind::Sum && m_sourceColumns.at(i) >= 0)
+        if (m_columns.at(i).footerKind == GridFooterKind::Sum && m_sourceColumns.at(i) >= 0) {
             summed.append(m_sourceColumns.at(i));
-    const QList<double> sums = m_source->sums(summed);
-    const int at = int(summed.indexOf(m_sourceColumns.at(column)));
-    return at < 0 ? QString() : GridFormat::number(sums.at(at), c.footerFormat);
+            gridColumns.append(i);
+        }
+    const QList<Amount> sums = m_source->exactSums(summed);
+    for (int i = 0; i < gridColumns.size() && i < sums.size(); ++i)
+        m_footerTexts.insert(gridColumns.at(i), GridFormat::amount(sums.at(i), m_columns.at(gridColumns.at(i)).footerFormat));
+    return m_footerTexts.value(column);
 }

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFontMetrics>
+#include <QHash>
 #include <functional>
 #include <memory>
 
@@ -21,7 +23,12 @@ class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Role { SortMarkerRole = Qt::UserRole + 1 };
+    enum Role {
+        SortMarkerRole = Qt::UserRole + 1,
+        // The pixels a cell's text needs (data), and a column's title and
+        // footer (headerData): what the grid widens its columns to.
+        ContentWidthRole,
+    };
     using StyleFunction = std::function<GridCellStyle(int row, const QString &field)>;
 
     explicit GridModel(QObject *parent = nullptr);
@@ -43,6 +50,8 @@ public:
     int sourceColumn(int column) const;
 
     void setStyleFunction(StyleFunction style);
+    // The fonts the content widths are measured in.
+    void setFonts(const QFont &cells, const QFont &titles, const QFont &footer);
     // Sorts by a grid column; the caller sets the markers.
     void sortBy(int column, Qt::SortOrder order);
     // Restricts the rows to those whose field equals value (see GridDataSource).
@@ -62,6 +71,12 @@ public:
     // format.
     QString footerText(int column) const;
 
+    // The pixels a column's title (with room for the sort marker) and its
+    // footer cell need; a footer text that runs on over the next columns
+    // does not count. Cells: see cellWidth.
+    int titleAndFooterWidth(int column) const;
+    int cellWidth(int row, int column) const;
+
     // How many of the shown columns (in display order), starting at column,
     // its footer cell covers: a text runs on over the following columns that
     // have no footer.
@@ -75,11 +90,18 @@ signals:
 
 private:
     void mapColumns();
+    void forgetFooters();
 
     std::unique_ptr<GridDataSource> m_source;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns;
     StyleFunction m_style;
+    QFontMetrics m_cellMetrics;
+    QFontMetrics m_titleMetrics;
+    QFontMetrics m_footerMetrics;
+    // Footer texts by column, until rows or columns change: the footer paints
+    // and measures them often, and a memory source adds its rows each time.
+    mutable QHash<int, QString> m_footerTexts;
 };
 
 // True for the values a tick column shows as ticked (1, true, "1", "True").

@@ -11,6 +11,9 @@
 namespace {
 
 const double kScreenDpi = 96.0;
+const int kMeasuredRows = 5000;     // rows measured for the column widths
+const int kMaxCellWidth = 600;      // as on the screen: a long memo is cut
+const double kLeastFontScale = 0.6; // 9 pt down to about 5.5 pt
 
 struct Layout
 {
@@ -64,6 +67,30 @@ QList<GridPrinter::Page> GridPrinter::paginate(int rows, int firstPageRows, int 
     return pages;
 }
 
+int GridPrinter::screenWidth(int c) const
+{
+    const GridColumn &column = m_model.columns().at(c);
+    if (column.widthByUser)
+        return column.width;
+    int content = m_model.titleAndFooterWidth(c);
+    const int rows = qMin(m_model.rowCount(), kMeasuredRows);
+    for (int r = 0; r < rows; ++r)
+        content = qMax(content, qMin(kMaxCellWidth, m_model.cellWidth(r, c)));
+    return qMax(column.width, content);
+}
+
+QPageLayout::Orientation GridPrinter::orientationFor(const QPrinter &printer) const
+{
+    int total = 0;
+    for (int c = 0; c < m_model.columnCount(); ++c)
+        if (m_model.columns().at(c).visible && m_model.columns().at(c).width > 0)
+            total += screenWidth(c);
+    QPageLayout portrait = printer.pageLayout();
+    portrait.setOrientation(QPageLayout::Portrait);
+    const double width = portrait.paintRect(QPageLayout::Inch).width() * kScreenDpi;
+    return total * kLeastFontScale > width ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 bool GridPrinter::print(QPrinter *printer) const
 {
     QPainter p;
@@ -73,7 +100,32 @@ bool GridPrinter::print(QPrinter *printer) const
     Layout l;
     const QRectF paint = printer->pageLayout().paintRectPixels(printer->resolution());
     l.area = QRect(0, 0, int(paint.width()), int(paint.height()));
-    l.body = QFont(p.font().family(), 9);
+    const double toPrinter = printer->resolution() / kScreenDpi;
+
+    // Columns as wide as their content needs on the screen (a width the user
+    // dragged stands), and sums printed whole.
+    QStringList titles;
+    QList<double> wanted;
+    double total = 0;
+    const QFontMetrics plainBold(QFont(p.font().family(), 9, QFont::Bold), printer);
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const GridColumn &column = m_model.columns().at(c);
+        if (!column.visible || column.width <= 0)
+            continue;
+        l.columns.append(c);
+        titles.append(column.title);
+        const int screen = screenWidth(c);
+        double w = screen * toPrinter;
+        if (column.footerKind == GridFooterKind::Sum)
+            w = qMax(w, double(plainBold.horizontalAdvance(m_model.footerText(c))) * 1.15);
+        wanted.append(w);
+        total += w;
+    }
+    // Too wide for the paper: everything smaller, text and columns alike,
+    // rather than cut; below a legible size the columns are squeezed.
+    const double fontScale = total > l.area.width() ? qMax(kLeastFontScale, l.area.width() / total) : 1.0;
+    l.body = QFont(p.font().family());
+    l.body.setPointSizeF(9 * fontScale);
     l.bold = l.body;
     l.bold.setBold(true);
     l.title = QFont(p.font().family(), 15, QFont::Bold);
@@ -91,31 +143,8 @@ bool GridPrinter::print(QPrinter *printer) const
     };
     l.beforeHeight = textHeight(m_options.textBefore);
     l.afterHeight = textHeight(m_options.textAfter);
-
-    QStringList titles;
-    double total = 0;
-    for (int c = 0; c < m_model.columnCount(); ++c) {
-        const GridColumn &column = m_model.columns().at(c);
-        if (!column.visible || column.width <= 0)
-            continue;
-        l.columns.append(c);
-        titles.append(column.title);
-        total += column.width * printer->resolution() / kScreenDpi;
-    }
-    // Sums are printed whole: their columns widen when the screen width would
-    // cut them.
-    const QFontMetrics boldMetrics(l.bold, printer);
-    const int pad = l.rowHeight / 2;
-    QList<double> wanted;
-    total = 0;
-    for (int c : l.columns) {
-        double w = m_model.columns().at(c).width * printer->resolution() / kScreenDpi;
-        if (m_model.columns().at(c).footerKind == GridFooterKind::Sum)
-            w = qMax(w, double(boldMetrics.horizontalAdvance(m_model.footerText(c)) + pad));
-        wanted.append(w);
-        total += w;
-    }
-    const double scale = total > l.area.width() ? l.area.width() / total : 1.0;
+    const double scaled = total * fontScale;
+    const double scale = fontScale * (scaled > l.area.width() ? l.area.width() / scaled : 1.0);
     for (double w : wanted)
         l.widths.append(int(std::floor(w * scale)));
     const QList<GridTitles::Band> bands = GridTitles::bands(titles);

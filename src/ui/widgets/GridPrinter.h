@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 
 class GridModel;
@@ -27,6 +28,9 @@ public:
 
     // Paints all pages. False when the printer could not be started.
     bool print(QPrinter *printer) const;
+    // Landscape when the columns would not fit across a portrait page even
+    // in the smallest print.
+    QPageLayout::Orientation orientationFor(const QPrinter &printer) const;
 
     // Pages as runs of rows; the end (footer row and textAfter) may take a
     // page of its own. Public for the page count and for tests.
@@ -38,6 +42,9 @@ public:
     static QList<Page> paginate(int rows, int firstPageRows, int otherPageRows, int endRowsNeeded);
 
 private:
+    // A column's width as the screen would fit it, over the first rows.
+    int screenWidth(int column) const;
+
     const GridModel &m_model;
     GridPrintOptions m_options;
 };

@@ -3,6 +3,9 @@
 #include "GridHeaderView.h"
 #include "GridModel.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 GridTableView::GridTableView(GridModel *model, QWidget *parent)
     : QTableView(parent)
 {
@@ -45,4 +48,19 @@ void GridTableView::scrollContentsBy(int dx, int dy)
     QTableView::scrollContentsBy(dx, dy);
     if (dx != 0 && m_footer)
         m_footer->update();
+}
+
+bool GridTableView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const int needed = index.isValid() ? index.data(GridModel::ContentWidthRole).toInt() : 0;
+    if (needed > columnWidth(index.column()))
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
+                           visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }

@@ -18,6 +18,8 @@ public:
 protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    // A cell whose text the column cuts short shows it whole as a tooltip.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     GridFooter *m_footer = nullptr;

@@ -436,7 +436,7 @@ void TestQueryPanel::productCascade()
     f.open();
     Ui::MovementQueryPanel &p = f.p();
     selectComboIndex(p.productClass, p.productClass->findText(QStringLiteral("文具")));
-    QCOMPARE(items(p.productName), (QStringList{"圆珠笔", "本子", "铅笔"}));
+    QCOMPARE(items(p.productName), (QStringList{"本子", "铅笔", "圆珠笔"})); // pinyin order
     selectComboIndex(p.productName, p.productName->findText(QStringLiteral("铅笔")));
     QCOMPARE(items(p.productSpec), QStringList{"蓝_1"});
     QCOMPARE(p.productCode->currentText(), QString());
@@ -450,7 +450,7 @@ void TestQueryPanel::productCascade()
         QCOMPARE(p.productClass->currentText(), QStringLiteral("文具"));
         QCOMPARE(p.productName->currentText(), QStringLiteral("铅笔"));
         QCOMPARE(p.productSpec->currentText(), QStringLiteral("蓝_1"));
-        QCOMPARE(items(p.productName), (QStringList{"圆珠笔", "本子", "铅笔"}));
+        QCOMPARE(items(p.productName), (QStringList{"本子", "铅笔", "圆珠笔"})); // pinyin order
     }
     QCOMPARE(f.messages.texts(), QStringList());
 

@@ -378,10 +378,10 @@ void ProductLookupTest::salesClassChoiceRunsCascadeAndEnterWrites()
     lookup.show();
 
     QCOMPARE(lookup.windowTitle(), QStringLiteral("商品编码查询"));
-    QCOMPARE(items(f.productClass), (QStringList{"文具", "服装", "食品"}));
+    QCOMPARE(items(f.productClass), (QStringList{"服装", "食品", "文具"})); // pinyin order
     QVERIFY(!lookup.ProductChosen);
 
-    selectComboIndex(f.productClass, 1);
+    selectComboIndex(f.productClass, 0);
     QCOMPARE(text(lookup.boxes()), QStringLiteral("服装/100%纯棉T恤/XL/T%1"));
     QVERIFY(lookup.ProductChosen);
 
@@ -414,7 +414,7 @@ void ProductLookupTest::salesTypedCodeFillsClassAndName()
     f.productCode->setEditText(QStringLiteral("P_1"));
     QCOMPARE(text(lookup.boxes()), QStringLiteral("文具/铅笔/HB/P_1"));
     QVERIFY(lookup.ProductChosen);
-    QCOMPARE(items(f.productName), (QStringList{"O'Neil笔", "铅笔"}));
+    QCOMPARE(items(f.productName), (QStringList{"铅笔", "O'Neil笔"})); // pinyin order, Latin after
     QCOMPARE(items(f.productSpec), (QStringList{"2B", "HB"}));
 
     // Now the 规格 of the next code is in the list: picked there, the codes follow.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -265,6 +266,43 @@ private slots:
         QVERIFY(grid.columns().at(2).width != 333);
         QCOMPARE(readFile(path + QStringLiteral(".too-large")), oversize);
         QVERIFY(messages.entries().isEmpty());
+    }
+
+    // Widths the user dragged stand, even narrower than the text; the others
+    // are the least a column shows and widen to fit.
+    void draggedWidthsOutliveFitting()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        {
+            DataGrid grid;
+            loadPurchases(grid);
+            restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths);
+            const int name = grid.columnOf(QStringLiteral("商品名称"));
+            QHeaderView *header = grid.view()->horizontalHeader();
+            // A drag on the titles: a press, the resize, the release.
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+            header->resizeSection(name, 20);
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+            QVERIFY(grid.columns().at(name).widthByUser);
+            QCOMPARE(grid.view()->columnWidth(name), 20);
+            // A narrow width from the page is widened to the content.
+            grid.setColumnWidth(grid.columnOf(QStringLiteral("商品规格")), 20);
+            QVERIFY(grid.view()->columnWidth(grid.columnOf(QStringLiteral("商品规格"))) > 40);
+            QVERIFY(saveColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
+        }
+        DataGrid grid;
+        loadPurchases(grid);
+        QVERIFY(restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths));
+        const int name = grid.columnOf(QStringLiteral("商品名称"));
+        const int spec = grid.columnOf(QStringLiteral("商品规格"));
+        QCOMPARE(grid.view()->columnWidth(name), 20);
+        QCOMPARE(grid.columns().at(spec).width, 20);
+        QVERIFY(grid.view()->columnWidth(spec) >= grid.model()->index(0, spec).data(GridModel::ContentWidthRole).toInt());
+        // Going back to the default widths makes the column fit again.
+        ColumnLayout::setDefaultWidths(grid, ColumnLayout::kMovementWidths);
+        QVERIFY(!grid.columns().at(name).widthByUser);
+        QVERIFY(grid.view()->columnWidth(name) > 20);
     }
 
     void missingFileLoadLeavesGrid()

@@ -5,9 +5,11 @@
 #include "GridTestData.h"
 #include "Sql.h"
 
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolTip>
 #include <QTest>
 
 Q_DECLARE_METATYPE(GridSortMarker)
@@ -162,6 +164,109 @@ private slots:
             QVariantList{}, QStringLiteral("id"), data.connectionName()));
         statement.setFooterSum(1);
         QCOMPARE(statement.footerText(1), QStringLiteral("0.3"));
+    }
+
+    // A noisy double sum of these rows is 986394.6755000006; added exactly
+    // they make 986394.6755.
+    void footerOfFourDecimalAmounts()
+    {
+        const QList<double> amounts{
+            27216.8201, 17226.0499, 4574.2664,  6265.5411,  17761.2941, 13587.1385, 39631.9938, 27694.6398,
+            48351.5885, 7873.0209,  45401.2694, 10040.7834, 36179.8205, 14652.1324, 48577.8515, 15931.695,
+            45223.3857, 10821.9857, 24222.4945, 48762.1755, 8144.6333,  34962.7153, 51476.4468, 40365.7989,
+            50682.7889, 19538.8447, 9764.2019,  2390.4313,  9322.1537,  54015.2147, 5255.636,   40153.6351,
+            5391.844,   24689.4958, 17681.7974, 12775.7269, 46182.2046, 39426.7643, 4178.3952};
+        QList<QVariantList> rows;
+        QString sql;
+        for (int i = 0; i < amounts.size(); ++i) {
+            rows.append({i + 1, amounts.at(i)});
+            const QString value = QString::number(amounts.at(i), 'g', 17);
+            sql += i == 0 ? QStringLiteral("SELECT 1 AS id, %1 AS 合计").arg(value)
+                          : QStringLiteral(" UNION ALL SELECT %1, %2").arg(i + 1).arg(value);
+        }
+        DataGrid memory;
+        memory.setRows({"id", "合计"}, rows);
+        GridTestDatabase data(1);
+        DataGrid statement;
+        statement.setSource(
+            std::make_unique<GridSqlSource>(sql, QVariantList{}, QStringLiteral("id"), data.connectionName()));
+        QCOMPARE(statement.rowCount(), int(amounts.size()));
+        for (DataGrid *grid : {&memory, &statement}) {
+            grid->setFooterSum(1);
+            QCOMPARE(grid->footerText(1), QStringLiteral("986394.6755"));
+            grid->setFooterSum(1, QStringLiteral("#,##0.000"));
+            QCOMPARE(grid->footerText(1), QStringLiteral("986,394.676")); // rounded on the exact sum
+        }
+    }
+
+    // What a column needs: its title (caption only, with the marker's room),
+    // its footer, its longest cell. Pages give narrow widths; the view shows
+    // at least what the content needs.
+    void columnsFitTheirContent_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("sumFooter");
+        QTest::addColumn<QString>("widest");
+        QTest::newRow("nine-digit footer") << "合计" << QVariant(123456789.25) << true << "246913578.5";
+        QTest::newRow("long address") << "地址" << QVariant(QStringLiteral("广东省深圳市南山区科技园南区高新南七道数字技术园B2栋")) << false
+                                      << "广东省深圳市南山区科技园南区高新南七道数字技术园B2栋";
+        QTest::newRow("two-row title") << "期初库存|有时间进货金额" << QVariant(1.5) << false << "有时间进货金额";
+    }
+    void columnsFitTheirContent()
+    {
+        QFETCH(QString, title);
+        QFETCH(QVariant, value);
+        QFETCH(bool, sumFooter);
+        QFETCH(QString, widest);
+        DataGrid grid;
+        grid.setRows({"id", "value"}, {{1, value}, {2, value}});
+        grid.setColumnTitle(1, title);
+        grid.setColumnWidth(1, 30); // the page's width
+        if (sumFooter)
+            grid.setFooterSum(1);
+        const QFontMetrics metrics(grid.view()->font());
+        const GridModel &model = *grid.model();
+        const int titleAndFooter = model.headerData(1, Qt::Horizontal, GridModel::ContentWidthRole).toInt();
+        const int cell = model.index(0, 1).data(GridModel::ContentWidthRole).toInt();
+        const int needed = qMax(titleAndFooter, cell);
+        QVERIFY(needed > metrics.horizontalAdvance(widest));
+        if (title.contains(QLatin1Char('|'))) // the band is not this column's alone
+            QVERIFY(titleAndFooter < metrics.horizontalAdvance(title));
+        QCOMPARE(grid.view()->columnWidth(1), needed);
+        QCOMPARE(grid.columns().at(1).width, 30);
+        // A page width above the content stands.
+        grid.setColumnWidth(1, needed + 40);
+        QCOMPARE(grid.view()->columnWidth(1), needed + 40);
+    }
+
+    // Where the user narrowed a column, its texts show whole in a tooltip;
+    // a text that fits has none.
+    void cutTextsShowWholeInTooltips()
+    {
+        const QString address = QStringLiteral("深圳市南山区科技园南区高新南七道数字技术园B2栋");
+        DataGrid grid;
+        grid.setRows({"id", "地址", "电话"}, {{1, address, QStringLiteral("0755-26688888")}});
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        header->resizeSection(1, 40);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(grid.view()->columnWidth(1), 40);
+
+        QWidget *viewport = grid.view()->viewport();
+        const auto tipAt = [viewport](const QPoint &pos) {
+            QHelpEvent help(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+            QCoreApplication::sendEvent(viewport, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QRect cut = grid.view()->visualRect(grid.model()->index(0, 1));
+        QTRY_COMPARE(tipAt(cut.center()), address);
+        const QRect fits = grid.view()->visualRect(grid.model()->index(0, 2));
+        tipAt(fits.center());
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void bandedTitlesDoubleTheHeader()

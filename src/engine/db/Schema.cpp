@@ -95,6 +95,8 @@ const QStringList kIndexes = {
                    "出库日期, 出库数量, 合计)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_partner ON ypck(客户)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_date ON ypck(出库日期)"),
+    // Year lists walk the dates in order (YearChoices); repayments filter on them.
+    QStringLiteral("CREATE INDEX IF NOT EXISTS hkjl_date ON hkjl(HKRQ)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS khghs_code ON KhGHS(Peotype, Peocode)"),
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+#include "SqlCondition.h"
+#include "UnitCostQuery.h"
+
+#include <QStringList>
+
+// The unit cost of UnitCostQuery (the same chain, sums and rounding) for the
+// products sold in a period, from one read of each movement table instead of
+// one per grouped table. Two table expressions:
+//   ypck1  the period's sales per product, with the caller's sales filter:
+//          出库数量1, 出库金额1, then the caller's extra sums over those rows
+//   yprkp  every purchase figure of the chain per product, as conditional sums
+//          over one read of yprk: 累计入库数量, 累计入库金额, 入库数量1, 入库金额1,
+//          入库数量2, 入库金额2, 入库数量3, 入库金额3, then the caller's extra
+//          sums, which may test p1 (the row lies in the period) and p2 (up to
+//          the period's end)
+// A product without rows of a kind has null figures of that kind, as the
+// grouped tables' left joins give. purchaseJoins() puts yprkp under the names
+// the chain reads, so "select " + UnitCostQuery::chain() + " from ypck1" +
+// purchaseJoins("ypck1") is the unit cost of each product sold.
+class UnitCostPass
+{
+public:
+    explicit UnitCostPass(UnitCostQuery::Options options);
+
+    // "ypck1 as (...)"; extra sums are select-list items over ypck's columns.
+    SqlCondition salesTable(const QStringList &extraSums = {}) const;
+    // "yprkp as materialized (...)"; extra sums over yprk's columns, p1 and p2.
+    SqlCondition purchaseTable(const QStringList &extraSums = {}) const;
+
+    // " left join yprkp as yprkall on <keys> ... as yprk1 ... as yprk2 ... as yprk3".
+    static QString purchaseJoins(const QString &alias);
+    // " and <alias>.<key> is not null" for the four keys: the rows the
+    // product list of UnitCostQuery joins (a null key matches nothing).
+    static QString keysPresent(const QString &alias);
+
+private:
+    UnitCostQuery::Options m_options;
+};

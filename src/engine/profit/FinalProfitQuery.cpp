@@ -6,6 +6,24 @@
 
 namespace FinalProfitQuery {
 
+namespace {
+
+// Paid amounts of the period's rows: movements (合计 >= 0) and returns (合计 < 0,
+// shown without sign).
+SqlCondition paidAmounts(const QString &table, const QString &movements, const QString &returns,
+                         const SqlCondition &period)
+{
+    SqlCondition s;
+    s.sql = QStringLiteral("(select coalesce(amount_sum(iif(合计 >= 0, 已付金额, null)), 0) as %1,"
+                           " coalesce(abs(amount_sum(iif(合计 < 0, 已付金额, null))), 0) as %2 from %3 where 1=1")
+                .arg(movements, returns, table);
+    s += period;
+    s += QStringLiteral(")");
+    return s;
+}
+
+}
+
 QStringList fields()
 {
     return {QStringLiteral("经营收入"), QStringLiteral("经营支出"), QStringLiteral("采购进货"), QStringLiteral("采购退货"),
@@ -13,9 +31,9 @@ QStringList fields()
             QStringLiteral("累计收入"), QStringLiteral("累计支出"), QStringLiteral("最终收益")};
 }
 
-// One read of each table. The paid amounts of purchases and sales are summed
-// per product beside the unit cost figures, exactly as text, and added up
-// exactly from those texts; zjsz's two types are conditional sums of one read.
+// The unit cost figures come from one read of each table (UnitCostPass, on
+// the product indexes alone); the paid amounts of each table are one read of
+// its rows with conditional sums, and so are zjsz's two types.
 SqlCondition build(const PeriodValues &period)
 {
     const SqlCondition z = PeriodCondition(period, QStringLiteral("日期"));
@@ -30,11 +48,9 @@ SqlCondition build(const PeriodValues &period)
 
     SqlCondition q;
     q.sql = QStringLiteral("with ");
-    q += cost.salesTable({QStringLiteral("amount_sum_text(iif(合计 >= 0, 已付金额, null)) as 出货已付"),
-                          QStringLiteral("amount_sum_text(iif(合计 < 0, 已付金额, null)) as 退货已付")});
+    q += cost.salesTable();
     q += QStringLiteral(", ");
-    q += cost.purchaseTable({QStringLiteral("amount_sum_text(iif(p1 and 合计 >= 0, 已付金额, null)) as 进货已付"),
-                             QStringLiteral("amount_sum_text(iif(p1 and 合计 < 0, 已付金额, null)) as 退货已付")});
+    q += cost.purchaseTable();
     // Products without sales in the period have no ypck1 row and no profit.
     q += QStringLiteral(", profit as (select coalesce(amount_sum(round(ypck1.出库金额1 - ") + UnitCostQuery::chain()
         + QStringLiteral(" * ypck1.出库数量1, 2)), 0) as 累计利润 from ypck1") + UnitCostPass::purchaseJoins(QStringLiteral("ypck1"))
@@ -53,10 +69,11 @@ SqlCondition build(const PeriodValues &period)
         " coalesce(abs(amount_sum(iif(活动名称 like ? escape '\\', 金额, null))), 0) as 经营支出 from zjsz where 1=1");
     q.binds << Sql::containsPattern(QStringLiteral("经营收入")) << Sql::containsPattern(QStringLiteral("经营支出"));
     q += z;
-    q += QStringLiteral(
-        ") as a, (select coalesce(amount_sum(进货已付), 0) as 采购进货, coalesce(abs(amount_sum(退货已付)), 0) as 采购退货"
-        " from yprkp) as c, (select coalesce(amount_sum(出货已付), 0) as 销售出货,"
-        " coalesce(abs(amount_sum(退货已付)), 0) as 销售退货 from ypck1) as e, profit as g");
+    q += QStringLiteral(") as a, ");
+    q += paidAmounts(QStringLiteral("yprk"), QStringLiteral("采购进货"), QStringLiteral("采购退货"), p);
+    q += QStringLiteral(" as c, ");
+    q += paidAmounts(QStringLiteral("ypck"), QStringLiteral("销售出货"), QStringLiteral("销售退货"), s);
+    q += QStringLiteral(" as e, profit as g");
     return q;
 }
 

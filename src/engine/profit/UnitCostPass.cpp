@@ -38,25 +38,39 @@ SqlCondition UnitCostPass::salesTable(const QStringList &extraSums) const
 SqlCondition UnitCostPass::purchaseTable(const QStringList &extraSums) const
 {
     const bool r = m_options.roundOtherSums;
-    auto when = [](const QString &test, const QString &column) {
-        return QStringLiteral("iif(%1, %2, null)").arg(test, column);
+    auto rounded = [](const QString &sum, bool round) {
+        return round ? QStringLiteral("round(%1, 4)").arg(sum) : sum;
     };
-    const QString quantity = QStringLiteral("入库数量");
-    const QString amount = QStringLiteral("合计");
-    const QString positive = QStringLiteral("入库数量 > 0");
+    // Raw sums first: all rows, the period's (p1), up to its end (p2) and the
+    // positive rows. Without a period (all time) the period's rows and those up
+    // to its end are all rows, so their sums are the all-rows sums.
+    const bool allIn = m_options.periodIn.isEmpty();
+    const bool allToEnd = m_options.periodEndIn.isEmpty();
+    QStringList raw{QStringLiteral("amount_sum(入库数量) as qa"), QStringLiteral("amount_sum(合计) as aa"),
+                    QStringLiteral("amount_sum(iif(入库数量 > 0, 入库数量, null)) as qp"),
+                    QStringLiteral("amount_sum(iif(入库数量 > 0, 合计, null)) as ap")};
+    if (!allIn)
+        raw << QStringLiteral("amount_sum(iif(p1, 入库数量, null)) as q1")
+            << QStringLiteral("amount_sum(iif(p1, 合计, null)) as a1");
+    if (!allToEnd)
+        raw << QStringLiteral("amount_sum(iif(p2, 入库数量, null)) as q2")
+            << QStringLiteral("amount_sum(iif(p2, 合计, null)) as a2");
+    raw += extraSums;
+    const QString q1 = allIn ? QStringLiteral("qa") : QStringLiteral("q1");
+    const QString a1 = allIn ? QStringLiteral("aa") : QStringLiteral("a1");
+    const QString q2 = allToEnd ? QStringLiteral("qa") : QStringLiteral("q2");
+    const QString a2 = allToEnd ? QStringLiteral("aa") : QStringLiteral("a2");
+    const QString q3 = rounded(QStringLiteral("qp"), r);
+
     SqlCondition s;
     // The positive rows' group counts only with a positive (rounded) quantity,
     // as the grouped table's "where 入库数量3 > 0" has it.
-    s.sql = QStringLiteral("yprkp as materialized (select *, iif(q3 > 0, q3, null) as 入库数量3,"
-                           " iif(q3 > 0, a3, null) as 入库金额3 from (select ")
-        + kKeys + QStringLiteral(", ") + quantitySum(quantity, m_options.roundTotalPurchaseSum)
-        + QStringLiteral(" as 累计入库数量, amount_sum(合计) as 累计入库金额, ")
-        + quantitySum(when(QStringLiteral("p1"), quantity), r) + QStringLiteral(" as 入库数量1, amount_sum(")
-        + when(QStringLiteral("p1"), amount) + QStringLiteral(") as 入库金额1, ")
-        + quantitySum(when(QStringLiteral("p2"), quantity), r) + QStringLiteral(" as 入库数量2, amount_sum(")
-        + when(QStringLiteral("p2"), amount) + QStringLiteral(") as 入库金额2, ")
-        + quantitySum(when(positive, quantity), r) + QStringLiteral(" as q3, amount_sum(") + when(positive, amount)
-        + QStringLiteral(") as a3") + extras(extraSums) + QStringLiteral(" from (select *, (1");
+    s.sql = QStringLiteral("yprkp as materialized (select *, ") + rounded(QStringLiteral("qa"), m_options.roundTotalPurchaseSum)
+        + QStringLiteral(" as 累计入库数量, aa as 累计入库金额, ") + rounded(q1, r) + QStringLiteral(" as 入库数量1, ") + a1
+        + QStringLiteral(" as 入库金额1, ") + rounded(q2, r) + QStringLiteral(" as 入库数量2, ") + a2
+        + QStringLiteral(" as 入库金额2, iif(%1 > 0, %1, null) as 入库数量3, iif(%1 > 0, ap, null) as 入库金额3 from (select ")
+              .arg(q3)
+        + kKeys + QStringLiteral(", ") + raw.join(QStringLiteral(", ")) + QStringLiteral(" from (select *, (1");
     s += m_options.periodIn;
     s.sql += QStringLiteral(") as p1, (1");
     s += m_options.periodEndIn;

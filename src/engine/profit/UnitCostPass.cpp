@@ -1,5 +1,6 @@
 #include "UnitCostPass.h"
 
+#include <QStringList>
 #include <utility>
 
 namespace {
@@ -12,11 +13,6 @@ QString quantitySum(const QString &values, bool rounded)
     return rounded ? QStringLiteral("round(%1, 4)").arg(sum) : sum;
 }
 
-QString extras(const QStringList &sums)
-{
-    return sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(QStringLiteral(", "));
-}
-
 }
 
 UnitCostPass::UnitCostPass(UnitCostQuery::Options options)
@@ -24,18 +20,18 @@ UnitCostPass::UnitCostPass(UnitCostQuery::Options options)
 {
 }
 
-SqlCondition UnitCostPass::salesTable(const QStringList &extraSums) const
+SqlCondition UnitCostPass::salesTable() const
 {
     SqlCondition s;
-    s.sql = QStringLiteral("ypck1 as (select %1, %2 as 出库数量1, amount_sum(合计) as 出库金额1%3 from ypck where 1=1")
-                .arg(kKeys, quantitySum(QStringLiteral("出库数量"), m_options.roundOtherSums), extras(extraSums));
+    s.sql = QStringLiteral("ypck1 as (select %1, %2 as 出库数量1, amount_sum(合计) as 出库金额1 from ypck where 1=1")
+                .arg(kKeys, quantitySum(QStringLiteral("出库数量"), m_options.roundOtherSums));
     s += m_options.salesFilter;
     s += m_options.periodOut;
     s.sql += QStringLiteral(" group by %1)").arg(kKeys);
     return s;
 }
 
-SqlCondition UnitCostPass::purchaseTable(const QStringList &extraSums) const
+SqlCondition UnitCostPass::purchaseTable() const
 {
     const bool r = m_options.roundOtherSums;
     auto rounded = [](const QString &sum, bool round) {
@@ -55,7 +51,6 @@ SqlCondition UnitCostPass::purchaseTable(const QStringList &extraSums) const
     if (!allToEnd)
         raw << QStringLiteral("amount_sum(iif(p2, 入库数量, null)) as q2")
             << QStringLiteral("amount_sum(iif(p2, 合计, null)) as a2");
-    raw += extraSums;
     const QString q1 = allIn ? QStringLiteral("qa") : QStringLiteral("q1");
     const QString a1 = allIn ? QStringLiteral("aa") : QStringLiteral("a1");
     const QString q2 = allToEnd ? QStringLiteral("qa") : QStringLiteral("q2");
@@ -74,7 +69,11 @@ SqlCondition UnitCostPass::purchaseTable(const QStringList &extraSums) const
     s += m_options.periodIn;
     s.sql += QStringLiteral(") as p1, (1");
     s += m_options.periodEndIn;
-    s.sql += QStringLiteral(") as p2 from yprk) group by %1))").arg(kKeys);
+    s.sql += QStringLiteral(") as p2 from yprk");
+    // Only the products sold are costed: in a month that is a part of them.
+    if (!allIn)
+        s.sql += QStringLiteral(" where (%1) in (select %1 from ypck1)").arg(kKeys);
+    s.sql += QStringLiteral(") group by %1))").arg(kKeys);
     return s;
 }
 

@@ -1,6 +1,8 @@
 #include "Benchmarks.h"
 #include "BenchSupport.h"
+#include "FloorBenchmark.h"
 #include "MovementBenchmarks.h"
+#include "PageBenchmarks.h"
 #include "ReportBenchmarks.h"
 #include "StockBenchmarks.h"
 
@@ -26,9 +28,14 @@ namespace {
 class SilentMessages : public Messages
 {
 public:
-    void box(const QString &, const QString &) override {}
+    void box(const QString &text, const QString &) override { m_last = text; }
     bool question(const QString &, const QString &) override { return true; }
-    void dialog(const QString &) override {}
+    void dialog(const QString &text) override { m_last = text; }
+    // The last message, to say why a benchmark's command did nothing.
+    QString lastText() const { return m_last; }
+
+private:
+    QString m_last;
 };
 
 SilentMessages g_silent;
@@ -45,6 +52,20 @@ void openDatabase()
 void closeDatabase()
 {
     DatabaseConnection::instance()->closeDatabase();
+}
+
+qint64 lastRowId(const QString &table)
+{
+    return Sql::scalar(QStringLiteral("SELECT coalesce(max(ID), 0) FROM %1").arg(table)).toLongLong();
+}
+
+void expectAdded(const QString &table, qint64 before, const QString &rowTest)
+{
+    const qint64 after = lastRowId(table);
+    if (after != before + 1
+        || !Sql::scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ? AND %2").arg(table, rowTest), {after})
+                .toBool())
+        qFatal("%s: the row was not added (%s)", qPrintable(table), qPrintable(g_silent.lastText()));
 }
 
 namespace {
@@ -101,7 +122,9 @@ Benchmark purchaseAdd()
                 ui.supplierBox->setEditText(QStringLiteral("供货商1"));
                 ui.quantityEdit->setText(QStringLiteral("3"));
                 ui.priceEdit->setText(QStringLiteral("2.5"));
+                const qint64 before = lastRowId(QStringLiteral("yprk"));
                 page->addRecord();
+                expectAdded(QStringLiteral("yprk"), before, QStringLiteral("入库数量 = 3 and 商品编码 = 'C000000'"));
             },
             [window] {
                 window->reset();
@@ -131,6 +154,8 @@ QList<Benchmark> all()
     list += stockBenchmarks();
     list += movementBenchmarks();
     list += reportBenchmarks();
+    list += pageBenchmarks();
+    list += floorBenchmark();
     return list;
 }
 

@@ -12,6 +12,11 @@
 
 namespace Generator {
 
+QString productCode(int product)
+{
+    return QStringLiteral("C%1").arg(product, 6, 10, QLatin1Char('0'));
+}
+
 namespace {
 
 struct Product {
@@ -26,9 +31,10 @@ QList<Product> makeProducts(int count, QRandomGenerator &random)
     products.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString cls = classes.at(i % classes.size()) + QString::number(i % 50 / classes.size());
+        // Three specs of one name; every product its own code, as the program
+        // requires of codes.
         products.append({cls, QStringLiteral("商品%1").arg(i / 3), QStringLiteral("规格%1").arg(i % 3),
-                         QStringLiteral("C%1").arg(i / 3, 6, 10, QLatin1Char('0')),
-                         1 + random.bounded(50000) / 100.0});
+                         productCode(i), 1 + random.bounded(50000) / 100.0});
     }
     return products;
 }
@@ -97,6 +103,19 @@ bool generate(const QString &home, const Sizes &sizes)
                 sale.bindValue(v, values.at(v));
             if (!sale.exec())
                 throw Sql::Error("sale insert failed", sale.lastQuery());
+        }
+        // Customer repayments, one for every hundred sales, handled by the operators.
+        QSqlQuery repayment(Sql::connection());
+        repayment.prepare("INSERT INTO hkjl(HKDH, PeoHYcode, HKRQ, HKJE, HDLX, JSR) VALUES(?, ?, ?, ?, '客户还款', ?)");
+        for (int i = 0; i < sizes.sales / 100; ++i) {
+            const QVariantList values{QStringLiteral("HK%1").arg(i), QStringLiteral("客户%1").arg(random.bounded(200)),
+                                      first.addDays(random.bounded(days + 1)).toString("yyyy-MM-dd"),
+                                      1 + random.bounded(100000) / 100.0,
+                                      operators.at(random.bounded(operators.size()))};
+            for (int v = 0; v < values.size(); ++v)
+                repayment.bindValue(v, values.at(v));
+            if (!repayment.exec())
+                throw Sql::Error("repayment insert failed", repayment.lastQuery());
         }
         transaction.commit();
         Sql::exec("ANALYZE");

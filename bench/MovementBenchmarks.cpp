@@ -12,6 +12,8 @@
 #include "ui_SalesPage.h"
 #include "ui_MainWindow.h"
 
+#include "Sql.h"
+
 #include <QDate>
 #include <QTimer>
 #include <memory>
@@ -85,11 +87,13 @@ Benchmark salesAdd()
             [window] {
                 SalesPage *page = (*window)->findChild<SalesPage *>();
                 Ui::SalesPage &ui = page->form();
+                const qint64 before = lastRowId(QStringLiteral("ypck"));
                 ui.productCode->setText(QStringLiteral("C000000"));
                 ui.quantityEdit->setText(QStringLiteral("1"));
                 ui.priceEdit->setText(QStringLiteral("2.5"));
                 ui.customerBox->setEditText(QStringLiteral("客户1"));
                 page->addRecord();
+                expectAdded(QStringLiteral("ypck"), before, QStringLiteral("出库数量 = 1 and 商品编码 = 'C000000'"));
             },
             closeWindow(window)};
 }
@@ -99,13 +103,22 @@ Benchmark salesAdd()
 Benchmark salesProductCode()
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
-    return {QStringLiteral("sales-product-code"), openWindow(window, Side::Sales),
-            [window] {
+    auto code = std::make_shared<QString>();
+    return {QStringLiteral("sales-product-code"),
+            [window, code] {
+                openWindow(window, Side::Sales)();
+                // A code the generator made: the product of the middle purchase.
+                *code = Sql::scalar(QStringLiteral("SELECT 商品编码 FROM yprk WHERE ID >= (SELECT max(ID) / 2 FROM yprk) "
+                                                   "ORDER BY ID LIMIT 1"))
+                            .toString();
+                if (code->isEmpty())
+                    qFatal("sales-product-code needs purchases");
+            },
+            [window, code] {
                 Ui::SalesPage &ui = (*window)->findChild<SalesPage *>()->form();
-                const QString code = QStringLiteral("C001234");
                 ui.productCode->clear();
-                for (int n = 1; n <= code.size(); ++n)
-                    ui.productCode->setText(code.left(n));
+                for (int n = 1; n <= code->size(); ++n)
+                    ui.productCode->setText(code->left(n));
                 if (ui.productClass->text().isEmpty() || ui.productSpec->count() == 0
                     || ui.stockLabel->text() == QStringLiteral("输入商品编码自动显示库存数"))
                     qFatal("the product code did not fill the page");

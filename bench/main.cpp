@@ -1,8 +1,10 @@
 // kavanto-bench: the benchmark data generator and runner.
 //   kavanto-bench generate --home DIR --sales N --purchases M --products P
 //   kavanto-bench run --home DIR [NAME...]
-// "run" prints one line per benchmark: NAME seconds=<median of 5> rss_mb=<peak>.
-// Each benchmark runs in a child process of its own so its peak memory is its own.
+// "run" prints one line per benchmark: NAME seconds=<median of 5> rss_mb=<peak>,
+// and floor=<seconds / the floor benchmark's seconds of the same run> (floor
+// runs first in every run). Each benchmark runs in a child process of its own
+// so its peak memory is its own.
 #include "Benchmarks.h"
 #include "Generator.h"
 
@@ -78,13 +80,26 @@ int main(int argc, char *argv[])
         QStringList wanted = args.mid(1);
         if (wanted.isEmpty())
             wanted = Benchmarks::names();
+        wanted.removeAll(QStringLiteral("floor"));
+        wanted.prepend(QStringLiteral("floor"));
         int status = 0;
+        double floorSeconds = 0;
         for (const QString &name : wanted) {
             QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(), {"run", "--home", home, "--one", name});
             child.waitForFinished(-1);
             status |= child.exitCode();
+            QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+            const qsizetype at = line.indexOf(QLatin1String("seconds="));
+            const double seconds = at < 0 ? 0 : line.mid(at + 8).section(QLatin1Char(' '), 0, 0).toDouble();
+            if (name == QLatin1String("floor"))
+                floorSeconds = seconds;
+            else if (floorSeconds > 0 && seconds > 0)
+                line += QStringLiteral(" floor=%1").arg(seconds / floorSeconds, 0, 'f', 2);
+            if (!line.isEmpty())
+                std::printf("%s\n", qPrintable(line));
+            std::fflush(stdout);
         }
         return status;
     }

@@ -339,15 +339,23 @@ void AmountSum::add(double value)
     // Fast path for what money and quantities mostly are: the fewest decimals
     // k <= 6 whose decimal reads back as the value is its shortest form. Below
     // 2^50 the scaled product is off by less than 1/8, so rounding it finds
-    // that decimal whenever there is one.
+    // that decimal whenever there is one; and a decimal with fewer places,
+    // scaled to the most places below 2^50, is found there with trailing
+    // zeros. So one test at the most places decides, and the zeros give k.
     static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    for (int k = 0; k <= 6; ++k) {
-        const double scaled = value * kPowers[k];
-        if (std::fabs(scaled) >= 1125899906842624.0) // 2^50
-            break;
-        const double digits = std::nearbyint(scaled);
+    const double magnitude = std::fabs(value);
+    int k = 6;
+    while (k >= 0 && magnitude * kPowers[k] >= 1125899906842624.0) // 2^50
+        --k;
+    if (k >= 0) {
+        const double digits = std::nearbyint(value * kPowers[k]);
         if (digits / kPowers[k] == value) {
-            m_parts->add(-k, static_cast<qint64>(digits));
+            auto whole = static_cast<qint64>(digits);
+            while (k > 0 && whole % 10 == 0) {
+                whole /= 10;
+                --k;
+            }
+            m_parts->add(-k, whole);
             return;
         }
     }

@@ -95,8 +95,14 @@ const QStringList kIndexes = {
     QStringLiteral("DROP INDEX IF EXISTS ypck_cascade"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_product_sums ON ypck(商品大类, 商品名称, 商品规格, 商品编码, "
                    "出库日期, 出库数量, 合计)"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_partner ON ypck(客户)"),
+    // Partner or operator first, then what the statistics pages sum: the
+    // customer and employee pages group on the index alone, in its order.
+    QStringLiteral("DROP INDEX IF EXISTS ypck_partner"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_customer_sums ON ypck(客户, 出库日期, 合计)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_seller_sums ON ypck(出库人, 出库日期, 合计)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_date ON ypck(出库日期)"),
+    // Year lists walk the dates in order (YearChoices); repayments filter on them.
+    QStringLiteral("CREATE INDEX IF NOT EXISTS hkjl_date ON hkjl(HKRQ)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS khghs_code ON KhGHS(Peotype, Peocode)"),
 };
 

@@ -47,7 +47,12 @@ void datePart(sqlite3_context *ctx, sqlite3_value **argv, int part)
         sqlite3_result_null(ctx);
         return;
     }
-    const QDate d = DateText::parse(argText(argv[0]));
+    QDate d;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        d = DateText::parseStoredPrefix(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                        sqlite3_value_bytes(argv[0]));
+    if (!d.isValid())
+        d = DateText::parse(argText(argv[0]));
     if (!d.isValid()) {
         sqlite3_result_null(ctx);
         return;

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 // The years offered by the month and year kinds of the period choice: the
-// distinct years of a table's date column, ascending. Rows without a date give
-// no year.
+// distinct years (by the SQL year()) of a table's date column, ascending. Rows
+// without a date, or with a text year() cannot read, give no year.
 namespace YearChoices {
 
 enum class Source {
@@ -14,8 +14,8 @@ enum class Source {
     Repayments  // hkjl.dateDateEdit
 };
 
-QString statement(Source source);
-// Runs the statement on the shared connection; throws Sql::Error.
+// Walks the column's date index rather than reading every row (see the .cpp);
+// throws Sql::Error.
 QStringList years(Source source);
 
 }

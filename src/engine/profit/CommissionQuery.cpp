@@ -1,5 +1,6 @@
 #include "CommissionQuery.h"
 
+#include "UnitCostPass.h"
 #include "UnitCostQuery.h"
 
 namespace CommissionQuery {
@@ -38,6 +39,10 @@ QString titleWord(Method method)
     return {};
 }
 
+// The period's sales are read twice, no more: once per product for the unit
+// cost (its chain needs the period's quantity sold), once per row for the
+// employees' sums, whose profit is worked out row by row. Purchases are read
+// once for every figure of the chain.
 SqlCondition build(Method method, double rate, const PeriodValues &period)
 {
     const SqlCondition sales = PeriodCondition(period, QStringLiteral("出库日期"));
@@ -47,13 +52,21 @@ SqlCondition build(Method method, double rate, const PeriodValues &period)
     o.periodIn = PeriodCondition(period, QStringLiteral("入库日期"));
     o.periodEndIn = PeriodEndCondition(period, QStringLiteral("入库日期"));
     o.periodOut = sales;
+    const UnitCostPass cost(o);
 
     const QString base = method == Method::Repayments ? QStringLiteral("hk.还款金额")
                                                       : QStringLiteral("zb.") + baseField(method);
     SqlCondition s;
-    s.sql = QStringLiteral("select ckr.出库人 as 员工, userinfo.userName as 员工名, zb.销售数量合计, zb.销售金额合计,"
-                           " zb.已付金额合计, zb.员工利润, hk.还款金额, round(%1 * ?, 5) as 提成金额 from ")
-                .arg(base);
+    s.sql = QStringLiteral("with ");
+    s += cost.salesTable();
+    s += QStringLiteral(", ");
+    s += cost.purchaseTable();
+    s += QStringLiteral(", spcb as (select ypck1.商品大类, ypck1.商品名称, ypck1.商品规格, ypck1.商品编码, ")
+        + UnitCostQuery::chain() + QStringLiteral(" as 单件成本 from ypck1") + UnitCostPass::purchaseJoins(QStringLiteral("ypck1"))
+        + QStringLiteral(" where 1=1") + UnitCostPass::keysPresent(QStringLiteral("ypck1")) + QStringLiteral(")");
+    s += QStringLiteral(" select ckr.出库人 as 员工, userinfo.userName as 员工名, zb.销售数量合计, zb.销售金额合计,"
+                        " zb.已付金额合计, zb.员工利润, hk.还款金额, round(%1 * ?, 5) as 提成金额 from ")
+             .arg(base);
     s.binds << rate;
     // Every operator of the period's sales and repayment records, once each.
     // coalesce() drops the column's NOCASE collation, so each grouping and
@@ -71,9 +84,7 @@ SqlCondition build(Method method, double rate, const PeriodValues &period)
                         " from (select 出库人, 商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 合计, 已付金额"
                         " from ypck where 1=1");
     s += sales;
-    s += QStringLiteral(") as lr left join (");
-    s += UnitCostQuery(o).costTable();
-    s += QStringLiteral(") as spcb on ") + UnitCostQuery::keysEqual(QStringLiteral("lr"), QStringLiteral("spcb"));
+    s += QStringLiteral(") as lr left join spcb on ") + UnitCostQuery::keysEqual(QStringLiteral("lr"), QStringLiteral("spcb"));
     s += QStringLiteral(" group by coalesce(lr.出库人, '') collate nocase) as zb on zb.出库人 = ckr.出库人");
     s += QStringLiteral(" left join userinfo on ckr.出库人 = userinfo.userId");
     // Customer repayments only.

@@ -1,32 +1,25 @@
 #include "FinalProfitQuery.h"
 
 #include "Sql.h"
+#include "UnitCostPass.h"
 #include "UnitCostQuery.h"
 
 namespace FinalProfitQuery {
 
 namespace {
 
-// "(select coalesce(<sum>, 0) as <alias> from <table> where <test> <period>) as <name>"
-SqlCondition total(const QString &sum, const QString &alias, const QString &table, const SqlCondition &test,
-                   const SqlCondition &period, const QString &name)
+// Paid amounts of the period's rows: movements (合计 >= 0) and returns (合计 < 0,
+// shown without sign).
+SqlCondition paidAmounts(const QString &table, const QString &movements, const QString &returns,
+                         const SqlCondition &period)
 {
     SqlCondition s;
-    s.sql = QStringLiteral("(select coalesce(%1, 0) as %2 from %3 where ").arg(sum, alias, table);
-    s += test;
+    s.sql = QStringLiteral("(select coalesce(amount_sum(iif(合计 >= 0, 已付金额, null)), 0) as %1,"
+                           " coalesce(abs(amount_sum(iif(合计 < 0, 已付金额, null))), 0) as %2 from %3 where 1=1")
+                .arg(movements, returns, table);
     s += period;
-    s += QStringLiteral(") as ") + name;
+    s += QStringLiteral(")");
     return s;
-}
-
-SqlCondition activityOfType(const QString &type)
-{
-    return {QStringLiteral("活动名称 like ? escape '\\'"), {Sql::containsPattern(type)}};
-}
-
-SqlCondition plain(const QString &sql)
-{
-    return {sql, {}};
 }
 
 }
@@ -38,6 +31,9 @@ QStringList fields()
             QStringLiteral("累计收入"), QStringLiteral("累计支出"), QStringLiteral("最终收益")};
 }
 
+// The unit cost figures come from one read of each table (UnitCostPass, on
+// the product indexes alone); the paid amounts of each table are one read of
+// its rows with conditional sums, and so are zjsz's two types.
 SqlCondition build(const PeriodValues &period)
 {
     const SqlCondition z = PeriodCondition(period, QStringLiteral("日期"));
@@ -48,48 +44,36 @@ SqlCondition build(const PeriodValues &period)
     o.periodIn = p;
     o.periodEndIn = PeriodEndCondition(period, QStringLiteral("入库日期"));
     o.periodOut = s;
-    const UnitCostQuery cost(o);
+    const UnitCostPass cost(o);
 
     SqlCondition q;
     q.sql = QStringLiteral("with ");
-    q += cost.commonTables();
-    // Products without sales in the period give a null profit, which sum passes over.
+    q += cost.salesTable();
+    q += QStringLiteral(", ");
+    q += cost.purchaseTable();
+    // Products without sales in the period have no ypck1 row and no profit.
     q += QStringLiteral(", profit as (select coalesce(amount_sum(round(ypck1.出库金额1 - ") + UnitCostQuery::chain()
-        + QStringLiteral(" * ypck1.出库数量1, 2)), 0) as 累计利润 from spxx");
-    for (const char *alias : {"yprkall", "yprk1", "yprk2", "yprk3", "ypck1"})
-        q += UnitCostQuery::leftJoin(QLatin1String(alias));
-    q += QStringLiteral(")");
+        + QStringLiteral(" * ypck1.出库数量1, 2)), 0) as 累计利润 from ypck1") + UnitCostPass::purchaseJoins(QStringLiteral("ypck1"))
+        + QStringLiteral(" where 1=1") + UnitCostPass::keysPresent(QStringLiteral("ypck1")) + QStringLiteral(")");
 
     q += QStringLiteral(
-        " select round(a.经营收入, 4) as 经营收入, round(b.经营支出, 4) as 经营支出,"
-        " round(c.采购进货, 4) as 采购进货, round(d.采购退货, 4) as 采购退货,"
-        " round(e.销售出货, 4) as 销售出货, round(f.销售退货, 4) as 销售退货,"
+        " select round(a.经营收入, 4) as 经营收入, round(a.经营支出, 4) as 经营支出,"
+        " round(c.采购进货, 4) as 采购进货, round(c.采购退货, 4) as 采购退货,"
+        " round(e.销售出货, 4) as 销售出货, round(e.销售退货, 4) as 销售退货,"
         " round(g.累计利润, 4) as 商品利润,"
-        " round(g.累计利润 + a.经营收入 - b.经营支出, 4) as 经营利润,"
-        " round(a.经营收入 + e.销售出货 + d.采购退货, 4) as 累计收入,"
-        " round(b.经营支出 + c.采购进货 + f.销售退货, 4) as 累计支出,"
-        " round(a.经营收入 + e.销售出货 + d.采购退货 - b.经营支出 - c.采购进货 - f.销售退货, 4) as 最终收益"
-        " from ");
-    const QString paid = QStringLiteral("amount_sum(已付金额)");
-    const QString paidBack = QStringLiteral("abs(amount_sum(已付金额))");
-    q += total(QStringLiteral("amount_sum(金额)"), QStringLiteral("经营收入"), QStringLiteral("zjsz"),
-               activityOfType(QStringLiteral("经营收入")), z, QStringLiteral("a"));
-    q += QStringLiteral(", ");
-    q += total(QStringLiteral("abs(amount_sum(金额))"), QStringLiteral("经营支出"), QStringLiteral("zjsz"),
-               activityOfType(QStringLiteral("经营支出")), z, QStringLiteral("b"));
-    q += QStringLiteral(", ");
-    q += total(paid, QStringLiteral("采购进货"), QStringLiteral("yprk"), plain(QStringLiteral("合计 >= 0")), p,
-               QStringLiteral("c"));
-    q += QStringLiteral(", ");
-    q += total(paidBack, QStringLiteral("采购退货"), QStringLiteral("yprk"), plain(QStringLiteral("合计 < 0")), p,
-               QStringLiteral("d"));
-    q += QStringLiteral(", ");
-    q += total(paid, QStringLiteral("销售出货"), QStringLiteral("ypck"), plain(QStringLiteral("合计 >= 0")), s,
-               QStringLiteral("e"));
-    q += QStringLiteral(", ");
-    q += total(paidBack, QStringLiteral("销售退货"), QStringLiteral("ypck"), plain(QStringLiteral("合计 < 0")), s,
-               QStringLiteral("f"));
-    q += QStringLiteral(", profit as g");
+        " round(g.累计利润 + a.经营收入 - a.经营支出, 4) as 经营利润,"
+        " round(a.经营收入 + e.销售出货 + c.采购退货, 4) as 累计收入,"
+        " round(a.经营支出 + c.采购进货 + e.销售退货, 4) as 累计支出,"
+        " round(a.经营收入 + e.销售出货 + c.采购退货 - a.经营支出 - c.采购进货 - e.销售退货, 4) as 最终收益"
+        " from (select coalesce(amount_sum(iif(活动名称 like ? escape '\\', 金额, null)), 0) as 经营收入,"
+        " coalesce(abs(amount_sum(iif(活动名称 like ? escape '\\', 金额, null))), 0) as 经营支出 from zjsz where 1=1");
+    q.binds << Sql::containsPattern(QStringLiteral("经营收入")) << Sql::containsPattern(QStringLiteral("经营支出"));
+    q += z;
+    q += QStringLiteral(") as a, ");
+    q += paidAmounts(QStringLiteral("yprk"), QStringLiteral("采购进货"), QStringLiteral("采购退货"), p);
+    q += QStringLiteral(" as c, ");
+    q += paidAmounts(QStringLiteral("ypck"), QStringLiteral("销售出货"), QStringLiteral("销售退货"), s);
+    q += QStringLiteral(" as e, profit as g");
     return q;
 }
 

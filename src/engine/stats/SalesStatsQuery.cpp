@@ -15,27 +15,27 @@ const QString kNumbers = QStringLiteral(
     "union all select a + 1 from tabnum where a < ?)");
 
 // Sales and returns grouped by `part` (month or day) within the period, next to
-// the numbers; the outer amounts are rounded to `places`.
+// the numbers, in one pass over the period's rows (a row with no quantity is
+// neither); the outer amounts are rounded to `places`.
 SqlCondition calendar(const QString &part, const QString &numberAlias, int places, int count,
                       const SqlCondition &period)
 {
     SqlCondition s;
     s.sql = kNumbers;
     s.binds << count;
-    for (const char *side : {">= 0", "< 0"}) {
-        const bool sales = QLatin1String(side) == QLatin1String(">= 0");
-        s.sql += QStringLiteral(", %1 as (select %2(出库日期) as b, round(amount_sum(合计), 4) as amount from ypck "
-                                "where 出库数量 %3")
-                     .arg(sales ? QStringLiteral("xs") : QStringLiteral("th"), part, QLatin1String(side));
-        s += period;
-        s.sql += QStringLiteral(" group by %1(出库日期))").arg(part);
-    }
+    s.sql += QStringLiteral(", m as (select %1(出库日期) as b,"
+                            " round(amount_sum(iif(出库数量 >= 0, 合计, null)), 4) as xs,"
+                            " round(amount_sum(iif(出库数量 < 0, 合计, null)), 4) as th"
+                            " from ypck where 1=1")
+                 .arg(part);
+    s += period;
+    s.sql += QStringLiteral(" group by %1(出库日期))").arg(part);
     const QString p = QString::number(places);
     s.sql += QStringLiteral(
-                 " select tabnum.a as %1, round(coalesce(xs.amount, 0), %2) + round(coalesce(th.amount, 0), %2) "
-                 "as 实际销售金额, round(coalesce(xs.amount, 0), %2) as 销售出货金额, "
-                 "round(coalesce(th.amount, 0), %2) as 销售退货金额 "
-                 "from tabnum left join xs on tabnum.a = xs.b left join th on tabnum.a = th.b order by tabnum.a")
+                 " select tabnum.a as %1, round(coalesce(m.xs, 0), %2) + round(coalesce(m.th, 0), %2) "
+                 "as 实际销售金额, round(coalesce(m.xs, 0), %2) as 销售出货金额, "
+                 "round(coalesce(m.th, 0), %2) as 销售退货金额 "
+                 "from tabnum left join m on tabnum.a = m.b order by tabnum.a")
                  .arg(numberAlias, p);
     return s;
 }
@@ -79,16 +79,20 @@ SqlCondition person(Person person, const QString &year, const QString &month)
     const QString column = employee ? QStringLiteral("出库人") : QStringLiteral("客户");
     const QString alias = employee ? QStringLiteral("员工") : QStringLiteral("客户");
 
+    // One pass over the period's rows: each person's exact sum as text, the
+    // period's total added up exactly from those, each person's amount read
+    // back from its text (a text added alone is the same double as the sum).
     SqlCondition s;
-    s.sql = QStringLiteral("with period as (select %1 as g, 合计 from ypck where 1 = 1").arg(column);
+    s.sql = QStringLiteral("with b as (select %1 as g, amount_sum_text(合计) as t from ypck where 1=1").arg(column);
     s += PeriodCondition(v, QStringLiteral("出库日期"));
     s.sql += QStringLiteral(
-                 "), b as (select g, coalesce(round(amount_sum(合计), 4), 0) as 金额 from period group by g), "
-                 "a as (select round(amount_sum(合计), 4) as 合计1 from period) "
-                 "select b.g as %1, b.金额 as 销售金额, "
-                 "iif(a.合计1 = 0, format(1, '###0.00%'), format(b.金额 / a.合计1, '###0.00%')) as 所占百分比 "
-                 "from b, a order by b.g")
-                 .arg(alias);
+                 " group by %1), "
+                 "a as (select round(amount_sum(t), 4) as 合计1 from b), "
+                 "c as (select g, coalesce(round(amount_sum(t), 4), 0) as 金额 from b group by g) "
+                 "select c.g as %2, c.金额 as 销售金额, "
+                 "iif(a.合计1 = 0, format(1, '###0.00%'), format(c.金额 / a.合计1, '###0.00%')) as 所占百分比 "
+                 "from c, a order by c.g")
+                 .arg(column, alias);
     return s;
 }
 

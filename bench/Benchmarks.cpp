@@ -1,6 +1,7 @@
 #include "Benchmarks.h"
 #include "BenchSupport.h"
 #include "MovementBenchmarks.h"
+#include "ProfitBenchmarks.h"
 #include "ReportBenchmarks.h"
 #include "StockBenchmarks.h"
 
@@ -131,6 +132,7 @@ QList<Benchmark> all()
     list += stockBenchmarks();
     list += movementBenchmarks();
     list += reportBenchmarks();
+    list += profitBenchmarks();
     return list;
 }
 

@@ -3,11 +3,16 @@
 #include "SqlCondition.h"
 
 #include <QString>
+#include <QVariant>
 
 // The statements of the customer and employee profit pages: the period's
 // sales grouped by customer (客户) or by the operator who entered them
 // (出库人), each sale costed at its product's unit cost of the period
 // (UnitCostQuery, profit-page rounding).
+//
+// The unit costs are worked out once per run into a table (unitCosts(), kept
+// by PersonProfitRun); the master and detail statements join the sales to
+// that table, so each reads the sales rows once.
 //
 // Master, per customer: 客户, 销售数量合计, 销售金额合计, 销售成本, 客户利润,
 // 联系电话, 手机, 公司名, 地址 (from the customer's partner row), best profit
@@ -41,8 +46,18 @@ struct Request
     bool everyone = false;
 };
 
-SqlCondition master(const Request &request);
-SqlCondition detail(const Request &request);
+// The unit cost of every product the request's product boxes let through:
+// 商品大类, 商品名称, 商品规格, 商品编码, 单件成本.
+SqlCondition unitCosts(const Request &request);
+
+// Statements over costTable, a table holding the rows of unitCosts().
+SqlCondition master(const Request &request, const QString &costTable);
+// The sales of every master row (prints).
+SqlCondition detail(const Request &request, const QString &costTable);
+// The sales of one master row, whose link value is person (compared as the
+// column compares, without regard to case; a null matches a null), with the
+// sale's id last as "id".
+SqlCondition detailOf(const Request &request, const QString &costTable, const QVariant &person);
 
 // "客户" or "员工".
 QString linkField(Grouping grouping);

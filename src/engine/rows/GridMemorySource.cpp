@@ -2,8 +2,10 @@
 
 #include "Amount.h"
 #include "GridFormat.h"
+#include "Sql.h"
 
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace GridValues {
@@ -122,4 +124,22 @@ qint64 GridMemorySource::rowId(int row) const
 int GridMemorySource::rowOfId(qint64 id) const
 {
     return int(m_order.indexOf(int(id)));
+}
+
+std::unique_ptr<GridMemorySource> GridMemorySource::read(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = Sql::run(sql, binds);
+    const QSqlRecord record = q.record();
+    QStringList fields;
+    for (int c = 0; c < record.count(); ++c)
+        fields << record.fieldName(c);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int c = 0; c < record.count(); ++c)
+            row << q.value(c);
+        rows << row;
+    }
+    return std::make_unique<GridMemorySource>(fields, rows);
 }

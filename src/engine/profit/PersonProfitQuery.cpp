@@ -96,34 +96,46 @@ SqlCondition unitCosts(const Request &r)
     return UnitCostQuery(o).costTable(productFilter(r, QStringLiteral("spxx")));
 }
 
-SqlCondition master(const Request &r, const QString &costTable)
+SqlCondition salesRows(const Request &r)
+{
+    SqlCondition s{QStringLiteral("select lr.%1, lr.商品大类, lr.商品名称, lr.商品规格, lr.商品编码, lr.出库数量, lr.合计"
+                                  " from ypck as lr where 1=1")
+                       .arg(personColumn(r.grouping)),
+                   {}};
+    s += productFilter(r, QStringLiteral("lr")) + personFilter(r, QStringLiteral("lr"))
+        + salesPeriod(r, QStringLiteral("lr"));
+    return s;
+}
+
+SqlCondition personTotals(const Request &r, const QString &costTable)
+{
+    const QString person = personColumn(r.grouping);
+    SqlCondition s{QStringLiteral("select lr.%1, amount_sum(lr.出库数量), amount_sum(lr.合计),"
+                                  " amount_sum(lr.出库数量 * spcb.单件成本), amount_sum(lr.合计 - lr.出库数量 * spcb.单件成本)")
+                       .arg(person),
+                   {}};
+    s += costedSales(r, costTable, QStringLiteral("lr"));
+    s += QStringLiteral(" group by lr.%1").arg(person);
+    return s;
+}
+
+SqlCondition master(const Request &r, const QString &totalsTable)
 {
     const bool customers = r.grouping == Grouping::Customer;
-    const QString person = personColumn(r.grouping);
-    const QString profit = profitField(r.grouping);
-
-    SqlCondition s;
+    const QString sums = QStringLiteral("round(zb.数量, 3) as 销售数量合计, round(zb.金额, 3) as 销售金额合计,"
+                                        " zb.成本 as 销售成本, zb.利润 as %1")
+                             .arg(profitField(r.grouping));
     if (customers)
-        s.sql = QStringLiteral("select zb.客户 as 客户, zb.销售数量合计, zb.销售金额合计, zb.销售成本, zb.客户利润,"
-                               " khghs.PeoTel as 联系电话, khghs.Peomobil as 手机, khghs.PeoCompanyname as 公司名,"
-                               " khghs.PeoAddr as 地址 from (");
-    else
-        s.sql = QStringLiteral("select zb.出库人 as 员工, zb.销售数量合计, zb.销售金额合计, zb.销售成本, zb.员工利润,"
-                               " userinfo.userName as 员工名 from (");
-    // One pass over the sales rows, each costed through the table's index.
-    s.sql += QStringLiteral("select lr.%1 as %1, round(amount_sum(lr.出库数量), 3) as 销售数量合计,"
-                            " round(amount_sum(lr.合计), 3) as 销售金额合计,"
-                            " amount_sum(lr.出库数量 * spcb.单件成本) as 销售成本,"
-                            " amount_sum(lr.合计 - lr.出库数量 * spcb.单件成本) as %2")
-                 .arg(person, profit);
-    s += costedSales(r, costTable, QStringLiteral("lr"));
-    s += QStringLiteral(" group by lr.%1) as zb").arg(person);
-    if (customers)
-        s += QStringLiteral(" left join (select * from KhGHS where Peotype = '1') as khghs on zb.客户 = khghs.Peocode"
-                            " order by zb.客户利润 desc, zb.客户");
-    else
-        s += QStringLiteral(" left join userinfo on zb.出库人 = userinfo.userId order by zb.出库人 desc");
-    return s;
+        return {QStringLiteral("select zb.人 as 客户, %1, khghs.PeoTel as 联系电话, khghs.Peomobil as 手机,"
+                               " khghs.PeoCompanyname as 公司名, khghs.PeoAddr as 地址 from %2 as zb"
+                               " left join (select * from KhGHS where Peotype = '1') as khghs on zb.人 = khghs.Peocode"
+                               " order by zb.利润 desc, zb.人")
+                    .arg(sums, totalsTable),
+                {}};
+    return {QStringLiteral("select zb.人 as 员工, %1, userinfo.userName as 员工名 from %2 as zb"
+                           " left join userinfo on zb.人 = userinfo.userId order by zb.人 desc")
+                .arg(sums, totalsTable),
+            {}};
 }
 
 SqlCondition detail(const Request &r, const QString &costTable)

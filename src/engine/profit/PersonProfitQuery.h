@@ -50,8 +50,18 @@ struct Request
 // 商品大类, 商品名称, 商品规格, 商品编码, 单件成本.
 SqlCondition unitCosts(const Request &request);
 
+// The sales of the request, one row each: the person (客户 or 出库人), the
+// four product keys, 出库数量, 合计.
+SqlCondition salesRows(const Request &request);
+// The same sales added up per person (grouped as the column compares): the
+// person, then amount_sum of 出库数量, of 合计, of 出库数量 × 单件成本 and of
+// 合计 − 出库数量 × 单件成本, costed through costTable (rows of unitCosts()).
+SqlCondition personTotals(const Request &request, const QString &costTable);
+// The master rows over totalsTable, a table of those sums per person with the
+// columns 人 (COLLATE NOCASE), 数量, 金额, 成本, 利润.
+SqlCondition master(const Request &request, const QString &totalsTable);
+
 // Statements over costTable, a table holding the rows of unitCosts().
-SqlCondition master(const Request &request, const QString &costTable);
 // The sales of every master row (prints).
 SqlCondition detail(const Request &request, const QString &costTable);
 // The sales of one master row, whose link value is person (compared as the

@@ -2,9 +2,12 @@
 #include "PersonProfitQuery.h"
 
 // One run of a profit page: the unit costs of the request worked out once
-// into a temporary table of the connection, which the run's master, detail
-// and print statements join. The table lives as long as the run: release the
-// grids that read through it before the run goes.
+// into a temporary table of the connection, which the detail and print
+// statements join; the sums per person added up in one pass over the sales
+// (each costed through a hash of that table, in SQLite's arithmetic and the
+// exact amount_sum addition) into a second temporary table, which the master
+// statement reads. The tables live as long as the run: release the grids that
+// read through them before the run goes.
 class PersonProfitRun
 {
 public:
@@ -22,6 +25,10 @@ public:
     SqlCondition detailOf(const QVariant &person) const;
 
 private:
+    void fillTotals();
+    void dropTables();
+
     PersonProfitQuery::Request m_request;
     QString m_table;
+    QString m_totals;
 };

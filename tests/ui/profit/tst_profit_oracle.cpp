@@ -211,6 +211,11 @@ void fillShop(QRandomGenerator &random)
                   {p.cls, p.name, p.spec, p.code, q, q == 0 ? 0.0 : total / q, total, paid, total - paid,
                    days[pick(days.size())], customers[pick(customers.size())], sellers[pick(sellers.size())]});
     }
+    // Now and then a sale whose quantity is text, as an import may leave it:
+    // SQLite's text-to-number rules then decide its figures.
+    if (pick(4) == 0)
+        Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额,"
+                  " 出库日期, 客户, 出库人, 备注) VALUES('饮料', 'COLA', '', 'C1', '', 0, '', 0, 0, '2026-08-01', 'ann', 'wang', '')");
     Sql::exec("INSERT INTO KhGHS(Peocode, Peotype, PeoTel) VALUES('张', '1', '555-1')");
     Sql::exec("INSERT INTO userinfo(userId, userPass, userName) VALUES('小王', '', '王小二')");
 }

@@ -2,6 +2,7 @@
 
 #include "Grid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -125,8 +126,16 @@ int GridRowDetail::baseRowHeight() const
 
 int GridRowDetail::panelHeight() const
 {
+    // As tall as the detail's rows need, up to three fifths of the view.
     const int room = m_view->viewport()->height() - baseRowHeight();
-    return qMax(120, qMin(room, qMax(room * 3 / 5, 200)));
+    const int most = qMax(120, qMin(room, qMax(room * 3 / 5, 200)));
+    if (!m_detail)
+        return most;
+    const QTableView *view = m_detail->view();
+    const int chrome = view->horizontalHeader()->sizeHint().height() + view->horizontalScrollBar()->sizeHint().height()
+        + 2 * view->frameWidth() + 2 * baseRowHeight(); // and the footer row
+    const int rows = qMin(m_detail->rowCount(), 1000);
+    return qBound(qMin(120, most), chrome + rows * view->verticalHeader()->defaultSectionSize(), most);
 }
 
 void GridRowDetail::expand(int row)
@@ -139,7 +148,9 @@ void GridRowDetail::expand(int row)
     m_row = row;
     if (m_master.currentRow() != row)
         m_master.setCurrentRow(row);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_load(row);
+    QApplication::restoreOverrideCursor();
     m_view->setRowHeight(row, baseRowHeight() + panelHeight());
     m_moving = false;
     m_view->scrollTo(m_view->model()->index(row, 0));

@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "GridSqlite.h"
+#include "NumberText.h"
 #include "Sql.h"
 
 #include <QHash>
@@ -130,6 +131,21 @@ struct PersonTotals
     AmountSum profit;
 };
 
+void insertTotals(const QString &table, const std::vector<std::unique_ptr<PersonTotals>> &totals)
+{
+    QSqlQuery q(Sql::connection());
+    if (!q.prepare(QStringLiteral("INSERT INTO %1(人, 数量, 金额, 成本, 利润) VALUES(?, ?, ?, ?, ?)").arg(table)))
+        throw Sql::Error(q.lastError().text(), q.lastQuery());
+    for (const auto &t : totals) {
+        const QVariantList values{t->person, result(t->quantity), result(t->amount), result(t->cost),
+                                  result(t->profit)};
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            throw Sql::Error(q.lastError().text(), q.lastQuery());
+    }
+}
+
 // The per-person sums of the request's sales in one pass over the rows, each
 // costed through a hash of the cost table, in SQLite's arithmetic and the
 // amount_sum addition: what personTotals() gives, without a join per row.
@@ -187,6 +203,202 @@ std::vector<std::unique_ptr<PersonTotals>> addUp(const PersonProfitQuery::Reques
     return totals;
 }
 
+
+// ---- the whole run in one pass over each table, for runs without product
+// boxes (the shortcuts among them): the unit cost of every product sold as
+// UnitCostQuery's chain gives it at the profit pages' rounding, then the sums
+// per person over the stored sales.
+
+Number sumValue(const AmountSum &sum)
+{
+    return sum.isEmpty() ? Number{} : Number{SQLITE_FLOAT, 0, sum.total().toDouble()};
+}
+
+bool isZero(const Number &n)
+{
+    return !n.isNull() && n.toReal() == 0;
+}
+
+// "a < b", true only when both are numbers.
+bool less(const Number &a, const Number &b)
+{
+    return !a.isNull() && !b.isNull() && a.toReal() < b.toReal();
+}
+
+Number divide(const Number &a, const Number &b)
+{
+    if (a.isNull() || b.isNull() || b.toReal() == 0)
+        return {};
+    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+        return {SQLITE_INTEGER, a.integer / b.integer, 0};
+    return realNumber(a.toReal() / b.toReal());
+}
+
+struct ProductSums
+{
+    QString keys[4]; // as first read: the join compares without regard to case
+    AmountSum allQuantity, allAmount;       // every purchase
+    AmountSum periodQuantity, periodAmount; // purchases in the period
+    AmountSum endQuantity, endAmount;       // purchases up to the period's end
+    AmountSum positiveQuantity, positiveAmount; // purchase rows with a quantity above 0
+    AmountSum soldQuantity, soldAmount;     // the run's sales
+    bool sold = false;
+    Number unitCost;
+
+    void computeUnitCost()
+    {
+        const Number q1 = sumValue(periodQuantity), t1 = sumValue(periodAmount);
+        const Number q2 = sumValue(endQuantity), t2 = sumValue(endAmount);
+        const Number q3 = sumValue(positiveQuantity), t3 = sumValue(positiveAmount);
+        const Number s1 = sumValue(soldQuantity);
+        Number all = sumValue(allQuantity);
+        if (!all.isNull())
+            all = realNumber(NumberText::roundHalfEven(all.real, 4));
+        if (!(q1.isNull() || isZero(q1) || less(q1, s1)))
+            unitCost = divide(t1, q1);
+        else if (!(q2.isNull() || isZero(q2) || less(q2, s1)))
+            unitCost = divide(t2, q2);
+        else if (!(all.isNull() || isZero(all)))
+            unitCost = divide(sumValue(allAmount), all);
+        else if (!(q3.isNull() || isZero(q3)))
+            unitCost = divide(t3, q3);
+        else
+            unitCost = Number{SQLITE_INTEGER, 0, 0};
+    }
+};
+
+struct Sale
+{
+    int person;
+    int product; // -1: no product row to cost it
+    Number quantity;
+    Number amount;
+};
+
+bool hasProductBoxes(const PersonProfitQuery::Request &r)
+{
+    return !(r.productClass.trimmed().isEmpty() && r.productName.trimmed().isEmpty()
+             && r.productSpec.trimmed().isEmpty() && r.productCode.trimmed().isEmpty());
+}
+
+// "(1=1 and ...)": a period condition as a value of the row.
+SqlCondition asValue(const SqlCondition &condition)
+{
+    return SqlCondition{QStringLiteral("(1=1"), {}} + condition + SqlCondition{QStringLiteral(")"), {}};
+}
+
+}
+
+void PersonProfitRun::computeInOnePass()
+{
+    const QSqlDatabase db = Sql::connection();
+    std::vector<std::unique_ptr<ProductSums>> products;
+    QHash<QByteArray, int> productIndex;
+    QByteArray key;
+    auto productOf = [&](const GridSqliteStatement &s, int first) -> int {
+        if (!productKey(key, s, first))
+            throw NotPlain{};
+        auto found = productIndex.constFind(key);
+        if (found != productIndex.constEnd())
+            return *found;
+        auto p = std::make_unique<ProductSums>();
+        for (int c = 0; c < 4; ++c)
+            p->keys[c] = QString::fromUtf8(s.utf8(first + c));
+        products.push_back(std::move(p));
+        productIndex.insert(key, int(products.size()) - 1);
+        return int(products.size()) - 1;
+    };
+
+    {
+        SqlCondition purchases{QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, "), {}};
+        purchases += asValue(PeriodCondition(m_request.period, QStringLiteral("入库日期")));
+        purchases += QStringLiteral(", ");
+        purchases += asValue(PeriodEndCondition(m_request.period, QStringLiteral("入库日期")));
+        purchases += QStringLiteral(" from yprk");
+        GridSqliteStatement s(db, purchases.sql, purchases.binds);
+        while (s.next()) {
+            ProductSums &p = *products[size_t(productOf(s, 0))];
+            const Number q = numberAt(s, 4);
+            const Number t = numberAt(s, 5);
+            add(p.allQuantity, q);
+            add(p.allAmount, t);
+            if (s.integer(6) != 0) {
+                add(p.periodQuantity, q);
+                add(p.periodAmount, t);
+            }
+            if (s.integer(7) != 0) {
+                add(p.endQuantity, q);
+                add(p.endAmount, t);
+            }
+            if (!q.isNull() && q.toReal() > 0) {
+                add(p.positiveQuantity, q);
+                add(p.positiveAmount, t);
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<PersonTotals>> totals;
+    QHash<QByteArray, int> people;
+    int nullPerson = -1;
+    QByteArray personKey;
+    std::vector<Sale> sales;
+    {
+        const SqlCondition rows = PersonProfitQuery::salesRows(m_request);
+        GridSqliteStatement s(db, rows.sql, rows.binds);
+        while (s.next()) {
+            int person = -1;
+            personKey.resize(0);
+            if (appendFolded(personKey, s, 0)) {
+                auto found = people.constFind(personKey);
+                if (found == people.constEnd()) {
+                    totals.push_back(std::make_unique<PersonTotals>());
+                    totals.back()->person = QString::fromUtf8(s.utf8(0));
+                    found = people.insert(personKey, int(totals.size()) - 1);
+                }
+                person = *found;
+            } else {
+                if (nullPerson < 0) {
+                    totals.push_back(std::make_unique<PersonTotals>());
+                    nullPerson = int(totals.size()) - 1;
+                }
+                person = nullPerson;
+            }
+            const int product = productOf(s, 1);
+            const Sale sale{person, product, numberAt(s, 5), numberAt(s, 6)};
+            ProductSums &p = *products[size_t(product)];
+            p.sold = true;
+            add(p.soldQuantity, sale.quantity);
+            add(p.soldAmount, sale.amount);
+            sales.push_back(sale);
+        }
+    }
+
+    Sql::Transaction transaction;
+    QSqlQuery insertCost(db);
+    if (!insertCost.prepare(QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(m_table)))
+        throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
+    for (const auto &p : products) {
+        if (!p->sold)
+            continue; // no sale of the run joins it
+        p->computeUnitCost();
+        for (int c = 0; c < 4; ++c)
+            insertCost.bindValue(c, p->keys[c]);
+        const Number &u = p->unitCost;
+        insertCost.bindValue(4, u.type == SQLITE_INTEGER ? QVariant(qlonglong(u.integer))
+                                    : u.type == SQLITE_FLOAT ? QVariant(u.real) : QVariant());
+        if (!insertCost.exec())
+            throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
+    }
+    for (const Sale &sale : sales) {
+        PersonTotals &t = *totals[size_t(sale.person)];
+        const Number cost = multiply(sale.quantity, products[size_t(sale.product)]->unitCost);
+        add(t.quantity, sale.quantity);
+        add(t.amount, sale.amount);
+        add(t.cost, cost);
+        add(t.profit, subtract(sale.amount, cost));
+    }
+    insertTotals(m_totals, totals);
+    transaction.commit();
 }
 
 PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
@@ -201,12 +413,25 @@ PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
         Sql::exec(QStringLiteral("CREATE TEMP TABLE %1(商品大类 COLLATE NOCASE, 商品名称 COLLATE NOCASE,"
                                  " 商品规格 COLLATE NOCASE, 商品编码 COLLATE NOCASE, 单件成本)")
                       .arg(m_table));
-        const SqlCondition costs = PersonProfitQuery::unitCosts(request);
-        Sql::exec(QStringLiteral("INSERT INTO %1 ").arg(m_table) + costs.sql, costs.binds);
+        Sql::exec(QStringLiteral("CREATE TEMP TABLE %1(人 COLLATE NOCASE, 数量, 金额, 成本, 利润)").arg(m_totals));
+        bool done = false;
+        if (!hasProductBoxes(request)) {
+            try {
+                computeInOnePass();
+                done = true;
+            } catch (const NotPlain &) {
+                Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_table));
+                Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_totals));
+            }
+        }
+        if (!done) {
+            const SqlCondition costs = PersonProfitQuery::unitCosts(request);
+            Sql::exec(QStringLiteral("INSERT INTO %1 ").arg(m_table) + costs.sql, costs.binds);
+        }
         Sql::exec(QStringLiteral("CREATE INDEX %1_keys ON %2(商品大类, 商品名称, 商品规格, 商品编码)")
                       .arg(m_table, m_table.mid(5)));
-        Sql::exec(QStringLiteral("CREATE TEMP TABLE %1(人 COLLATE NOCASE, 数量, 金额, 成本, 利润)").arg(m_totals));
-        fillTotals();
+        if (!done)
+            fillTotals();
     } catch (...) {
         dropTables();
         throw;
@@ -231,27 +456,16 @@ void PersonProfitRun::dropTables()
 
 void PersonProfitRun::fillTotals()
 {
-    const QString insert = QStringLiteral("INSERT INTO %1(人, 数量, 金额, 成本, 利润) ").arg(m_totals);
     std::vector<std::unique_ptr<PersonTotals>> totals;
     try {
         totals = addUp(m_request, m_table);
     } catch (const NotPlain &) {
         const SqlCondition grouped = PersonProfitQuery::personTotals(m_request, m_table);
-        Sql::exec(insert + grouped.sql, grouped.binds);
+        Sql::exec(QStringLiteral("INSERT INTO %1(人, 数量, 金额, 成本, 利润) ").arg(m_totals) + grouped.sql, grouped.binds);
         return;
     }
     Sql::Transaction transaction;
-    QSqlQuery q(Sql::connection());
-    if (!q.prepare(insert + QStringLiteral("VALUES(?, ?, ?, ?, ?)")))
-        throw Sql::Error(q.lastError().text(), q.lastQuery());
-    for (const auto &t : totals) {
-        const QVariantList values{t->person, result(t->quantity), result(t->amount), result(t->cost),
-                                  result(t->profit)};
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        if (!q.exec())
-            throw Sql::Error(q.lastError().text(), q.lastQuery());
-    }
+    insertTotals(m_totals, totals);
     transaction.commit();
 }
 

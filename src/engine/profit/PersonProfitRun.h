@@ -25,6 +25,10 @@ public:
     SqlCondition detailOf(const QVariant &person) const;
 
 private:
+    // Without product boxes: the unit costs and the sums per person worked
+    // out in C++ over one pass of each table.
+    void computeInOnePass();
+    // Otherwise: the unit costs by UnitCostQuery's statement, then the sums.
     void fillTotals();
     void dropTables();
 

@@ -186,7 +186,7 @@ void fillShop(QRandomGenerator &random)
                                 {"零食", "薯片", "小", "S2"}, {"日用", "纸巾", "", "Z1"}};
     const QStringList customers = {"张", "张三", "Ann", "ann", "ANN", "李"};
     const QStringList sellers = {"小王", "Wang", "wang", "超级用户"};
-    const double quantities[] = {1, 2, 3.5, 10, 0, -1, -2.5};
+    const double quantities[] = {1, 2, 3.5, 10, 0, -1, -2.5, 0.12345};
     auto pick = [&random](int n) { return int(random.bounded(n)); };
     auto price = [&random] { return double(random.bounded(1, 20000)) / 100.0; };
     auto product = [&](int i) { return products[i]; };
@@ -194,7 +194,7 @@ void fillShop(QRandomGenerator &random)
     const int purchases = 4 + pick(12);
     for (int i = 0; i < purchases; ++i) {
         const Product p = product(pick(4)); // 纸巾 is never bought
-        const double q = quantities[pick(7)];
+        const double q = quantities[pick(8)];
         const double total = q * price();
         Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额,"
                   " 入库日期, 供货商, 入库人) VALUES(?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '供', '超级用户')",
@@ -203,7 +203,7 @@ void fillShop(QRandomGenerator &random)
     const int sales = 6 + pick(20);
     for (int i = 0; i < sales; ++i) {
         const Product p = product(pick(5));
-        const double q = quantities[pick(7)];
+        const double q = quantities[pick(8)];
         const double total = q * price();
         const double paid = pick(3) == 0 ? total / 2 : total;
         Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额,"

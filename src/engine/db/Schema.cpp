@@ -94,6 +94,8 @@ const QStringList kIndexes = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_product_sums ON ypck(商品大类, 商品名称, 商品规格, 商品编码, "
                    "出库日期, 出库数量, 合计)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_partner ON ypck(客户)"),
+    // An employee's sales on the employee profit page, newest first.
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_operator ON ypck(出库人, 出库日期)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_date ON ypck(出库日期)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS khghs_code ON KhGHS(Peotype, Peocode)"),
     // The owed rows only (few beside all movements), with every column the

@@ -241,7 +241,7 @@ struct ProductSums
     AmountSum periodQuantity, periodAmount; // purchases in the period
     AmountSum endQuantity, endAmount;       // purchases up to the period's end
     AmountSum positiveQuantity, positiveAmount; // purchase rows with a quantity above 0
-    AmountSum soldQuantity, soldAmount;     // the run's sales
+    AmountSum soldQuantity;                 // the run's sales (the chain reads no sales amount)
     bool sold = false;
     Number unitCost;
 
@@ -368,7 +368,6 @@ void PersonProfitRun::computeInOnePass()
             ProductSums &p = *products[size_t(product)];
             p.sold = true;
             add(p.soldQuantity, sale.quantity);
-            add(p.soldAmount, sale.amount);
             sales.push_back(sale);
         }
     }

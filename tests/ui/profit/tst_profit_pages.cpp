@@ -168,6 +168,12 @@ void TestProfitPages::detailFollowsMasterRow()
     QVERIFY(detail->isHidden());
     QTest::keyClick(master->view(), Qt::Key_Plus);
     QCOMPARE(page->rowDetail()->expandedRow(), 1);
+    // A sort moves the rows: the panel closes rather than sit under another.
+    master->titleClick(master->columnOf("客户"));
+    QCOMPARE(page->rowDetail()->expandedRow(), -1);
+    QVERIFY(detail->isHidden());
+    QCOMPARE(master->view()->rowHeight(1), page->rowDetail()->baseRowHeight());
+    page->rowDetail()->expand(1);
     page->allClick();
     QCOMPARE(page->rowDetail()->expandedRow(), -1);
     QCOMPARE(detail->rowCount(), 0);

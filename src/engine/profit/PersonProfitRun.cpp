@@ -247,23 +247,27 @@ struct ProductSums
 
     void computeUnitCost()
     {
-        const Number q1 = sumValue(periodQuantity), t1 = sumValue(periodAmount);
-        const Number q2 = sumValue(endQuantity), t2 = sumValue(endAmount);
-        const Number q3 = sumValue(positiveQuantity), t3 = sumValue(positiveAmount);
+        // Each sum is worked out only when the chain reaches it.
         const Number s1 = sumValue(soldQuantity);
+        const Number q1 = sumValue(periodQuantity);
+        if (!(q1.isNull() || isZero(q1) || less(q1, s1))) {
+            unitCost = divide(sumValue(periodAmount), q1);
+            return;
+        }
+        const Number q2 = sumValue(endQuantity);
+        if (!(q2.isNull() || isZero(q2) || less(q2, s1))) {
+            unitCost = divide(sumValue(endAmount), q2);
+            return;
+        }
         Number all = sumValue(allQuantity);
         if (!all.isNull())
             all = realNumber(NumberText::roundHalfEven(all.real, 4));
-        if (!(q1.isNull() || isZero(q1) || less(q1, s1)))
-            unitCost = divide(t1, q1);
-        else if (!(q2.isNull() || isZero(q2) || less(q2, s1)))
-            unitCost = divide(t2, q2);
-        else if (!(all.isNull() || isZero(all)))
+        if (!(all.isNull() || isZero(all))) {
             unitCost = divide(sumValue(allAmount), all);
-        else if (!(q3.isNull() || isZero(q3)))
-            unitCost = divide(t3, q3);
-        else
-            unitCost = Number{SQLITE_INTEGER, 0, 0};
+            return;
+        }
+        const Number q3 = sumValue(positiveQuantity);
+        unitCost = q3.isNull() || isZero(q3) ? Number{SQLITE_INTEGER, 0, 0} : divide(sumValue(positiveAmount), q3);
     }
 };
 

@@ -29,8 +29,10 @@ MovementWords words(Mode mode)
 // indexes on the owed rows (Schema), which hold every column the partner sums
 // read; the money-precision test then runs on those rows only and keeps the
 // float residue an older program may have stored (1e-12 where the debt was
-// paid) out of the lists, as before.
-const QString kOwed = QStringLiteral(" WHERE 欠款金额 <> 0 AND round(欠款金额, 4) <> 0");
+// paid) out of the lists, as before. An amount of at least 0.0001 never
+// rounds to 0, so round() runs only on the few amounts below that.
+const QString kOwed
+    = QStringLiteral(" WHERE 欠款金额 <> 0 AND (abs(欠款金额) >= 0.0001 OR round(欠款金额, 4) <> 0)");
 
 // The rows of the period (and partner) that carry a debt.
 SqlCondition debtRows(Mode mode, const PeriodValues &period, const QString &partnerText)

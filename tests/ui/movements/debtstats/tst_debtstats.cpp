@@ -292,7 +292,7 @@ private slots:
     {
         const QStringList partners = {"张三", "Ann", "ann", "李四"};
         const QStringList dates = {"2024-01-31", "2024-02-01", "2024-02-29 23:00", "2024-03-01", "2023-12-31"};
-        const double owed[] = {0, 0, 10, -10, 5.5, 1e-12, -1e-12, 0.00004, 0.0001, 33.3333, 0.1, 0.2, -0.3};
+        const double owed[] = {0, 0, 10, -10, 5.5, 1e-12, -1e-12, 0.00004, 0.0001, 33.3333, 0.1, 0.00005, -0.00006};
         for (quint32 seed = 1; seed <= 20; ++seed) {
             m_db.reset();
             m_db.reset(new TestDatabase);

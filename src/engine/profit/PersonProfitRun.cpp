@@ -4,11 +4,11 @@
 #include "GridSqlite.h"
 #include "NumberText.h"
 #include "Sql.h"
+#include "SqliteNumber.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
@@ -18,53 +18,7 @@ namespace {
 
 int g_runs = 0;
 
-// A number as SQLite holds it: INTEGER, FLOAT or NULL.
-struct Number
-{
-    int type = SQLITE_NULL;
-    qint64 integer = 0;
-    double real = 0;
-
-    bool isNull() const { return type == SQLITE_NULL; }
-    double toReal() const { return type == SQLITE_INTEGER ? double(integer) : real; }
-};
-
-Number realNumber(double value)
-{
-    // SQLite turns a NaN result into NULL.
-    return std::isnan(value) ? Number{} : Number{SQLITE_FLOAT, 0, value};
-}
-
-// SQLite's own arithmetic: integers stay integers unless they overflow.
-Number multiply(const Number &a, const Number &b)
-{
-    if (a.isNull() || b.isNull())
-        return {};
-    qint64 product = 0;
-    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER && !__builtin_mul_overflow(a.integer, b.integer, &product))
-        return {SQLITE_INTEGER, product, 0};
-    return realNumber(a.toReal() * b.toReal());
-}
-
-Number subtract(const Number &a, const Number &b)
-{
-    if (a.isNull() || b.isNull())
-        return {};
-    qint64 difference = 0;
-    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER
-        && !__builtin_sub_overflow(a.integer, b.integer, &difference))
-        return {SQLITE_INTEGER, difference, 0};
-    return realNumber(a.toReal() - b.toReal());
-}
-
-// As amount_sum steps: nulls passed over.
-void add(AmountSum &sum, const Number &n)
-{
-    if (n.type == SQLITE_INTEGER)
-        sum.add(n.integer);
-    else if (n.type == SQLITE_FLOAT)
-        sum.add(n.real);
-}
+using Number = SqliteNumber;
 
 QVariant result(const AmountSum &sum)
 {
@@ -82,9 +36,9 @@ Number numberAt(const GridSqliteStatement &s, int column)
 {
     switch (s.type(column)) {
     case SQLITE_INTEGER:
-        return {SQLITE_INTEGER, s.integer(column), 0};
+        return Number::ofInteger(s.integer(column));
     case SQLITE_FLOAT:
-        return realNumber(s.number(column));
+        return Number::ofReal(s.number(column));
     case SQLITE_NULL:
         return {};
     default:
@@ -194,11 +148,11 @@ std::vector<std::unique_ptr<PersonTotals>> addUp(const PersonProfitQuery::Reques
         Number unitCost;
         if (productKey(key, s, 1))
             unitCost = costs.value(key);
-        const Number cost = multiply(quantity, unitCost);
-        add(t->quantity, quantity);
-        add(t->amount, amount);
-        add(t->cost, cost);
-        add(t->profit, subtract(amount, cost));
+        const Number cost = quantity.times(unitCost);
+        quantity.addTo(t->quantity);
+        amount.addTo(t->amount);
+        cost.addTo(t->cost);
+        amount.minus(cost).addTo(t->profit);
     }
     return totals;
 }
@@ -211,27 +165,7 @@ std::vector<std::unique_ptr<PersonTotals>> addUp(const PersonProfitQuery::Reques
 
 Number sumValue(const AmountSum &sum)
 {
-    return sum.isEmpty() ? Number{} : Number{SQLITE_FLOAT, 0, sum.total().toDouble()};
-}
-
-bool isZero(const Number &n)
-{
-    return !n.isNull() && n.toReal() == 0;
-}
-
-// "a < b", true only when both are numbers.
-bool less(const Number &a, const Number &b)
-{
-    return !a.isNull() && !b.isNull() && a.toReal() < b.toReal();
-}
-
-Number divide(const Number &a, const Number &b)
-{
-    if (a.isNull() || b.isNull() || b.toReal() == 0)
-        return {};
-    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
-        return {SQLITE_INTEGER, a.integer / b.integer, 0};
-    return realNumber(a.toReal() / b.toReal());
+    return sum.isEmpty() ? Number{} : Number::ofReal(sum.total().toDouble());
 }
 
 struct ProductSums
@@ -250,24 +184,24 @@ struct ProductSums
         // Each sum is worked out only when the chain reaches it.
         const Number s1 = sumValue(soldQuantity);
         const Number q1 = sumValue(periodQuantity);
-        if (!(q1.isNull() || isZero(q1) || less(q1, s1))) {
-            unitCost = divide(sumValue(periodAmount), q1);
+        if (!(q1.isNull() || q1.isZero() || q1.lessThan(s1))) {
+            unitCost = sumValue(periodAmount).dividedBy(q1);
             return;
         }
         const Number q2 = sumValue(endQuantity);
-        if (!(q2.isNull() || isZero(q2) || less(q2, s1))) {
-            unitCost = divide(sumValue(endAmount), q2);
+        if (!(q2.isNull() || q2.isZero() || q2.lessThan(s1))) {
+            unitCost = sumValue(endAmount).dividedBy(q2);
             return;
         }
         Number all = sumValue(allQuantity);
         if (!all.isNull())
-            all = realNumber(NumberText::roundHalfEven(all.real, 4));
-        if (!(all.isNull() || isZero(all))) {
-            unitCost = divide(sumValue(allAmount), all);
+            all = Number::ofReal(NumberText::roundHalfEven(all.real, 4));
+        if (!(all.isNull() || all.isZero())) {
+            unitCost = sumValue(allAmount).dividedBy(all);
             return;
         }
         const Number q3 = sumValue(positiveQuantity);
-        unitCost = q3.isNull() || isZero(q3) ? Number{SQLITE_INTEGER, 0, 0} : divide(sumValue(positiveAmount), q3);
+        unitCost = q3.isNull() || q3.isZero() ? Number::ofInteger(0) : sumValue(positiveAmount).dividedBy(q3);
     }
 };
 
@@ -324,19 +258,19 @@ void PersonProfitRun::computeInOnePass()
             ProductSums &p = *products[size_t(productOf(s, 0))];
             const Number q = numberAt(s, 4);
             const Number t = numberAt(s, 5);
-            add(p.allQuantity, q);
-            add(p.allAmount, t);
+            q.addTo(p.allQuantity);
+            t.addTo(p.allAmount);
             if (s.integer(6) != 0) {
-                add(p.periodQuantity, q);
-                add(p.periodAmount, t);
+                q.addTo(p.periodQuantity);
+                t.addTo(p.periodAmount);
             }
             if (s.integer(7) != 0) {
-                add(p.endQuantity, q);
-                add(p.endAmount, t);
+                q.addTo(p.endQuantity);
+                t.addTo(p.endAmount);
             }
             if (!q.isNull() && q.toReal() > 0) {
-                add(p.positiveQuantity, q);
-                add(p.positiveAmount, t);
+                q.addTo(p.positiveQuantity);
+                t.addTo(p.positiveAmount);
             }
         }
     }
@@ -371,7 +305,7 @@ void PersonProfitRun::computeInOnePass()
             const Sale sale{person, product, numberAt(s, 5), numberAt(s, 6)};
             ProductSums &p = *products[size_t(product)];
             p.sold = true;
-            add(p.soldQuantity, sale.quantity);
+            sale.quantity.addTo(p.soldQuantity);
             sales.push_back(sale);
         }
     }
@@ -387,18 +321,18 @@ void PersonProfitRun::computeInOnePass()
         for (int c = 0; c < 4; ++c)
             insertCost.bindValue(c, p->keys[c]);
         const Number &u = p->unitCost;
-        insertCost.bindValue(4, u.type == SQLITE_INTEGER ? QVariant(qlonglong(u.integer))
-                                    : u.type == SQLITE_FLOAT ? QVariant(u.real) : QVariant());
+        insertCost.bindValue(4, u.type == Number::Integer ? QVariant(qlonglong(u.integer))
+                                    : u.type == Number::Real ? QVariant(u.real) : QVariant());
         if (!insertCost.exec())
             throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
     }
     for (const Sale &sale : sales) {
         PersonTotals &t = *totals[size_t(sale.person)];
-        const Number cost = multiply(sale.quantity, products[size_t(sale.product)]->unitCost);
-        add(t.quantity, sale.quantity);
-        add(t.amount, sale.amount);
-        add(t.cost, cost);
-        add(t.profit, subtract(sale.amount, cost));
+        const Number cost = sale.quantity.times(products[size_t(sale.product)]->unitCost);
+        sale.quantity.addTo(t.quantity);
+        sale.amount.addTo(t.amount);
+        cost.addTo(t.cost);
+        sale.amount.minus(cost).addTo(t.profit);
     }
     insertTotals(m_totals, totals);
     transaction.commit();

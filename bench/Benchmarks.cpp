@@ -3,6 +3,7 @@
 #include "FloorBenchmark.h"
 #include "MovementBenchmarks.h"
 #include "PageBenchmarks.h"
+#include "ProfitBenchmarks.h"
 #include "ReportBenchmarks.h"
 #include "StockBenchmarks.h"
 
@@ -156,6 +157,7 @@ QList<Benchmark> all()
     list += reportBenchmarks();
     list += pageBenchmarks();
     list += floorBenchmark();
+    list += profitBenchmarks();
     return list;
 }
 

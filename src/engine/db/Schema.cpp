@@ -104,6 +104,12 @@ const QStringList kIndexes = {
     // Year lists walk the dates in order (YearChoices); repayments filter on them.
     QStringLiteral("CREATE INDEX IF NOT EXISTS hkjl_date ON hkjl(HKRQ)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS khghs_code ON KhGHS(Peotype, Peocode)"),
+    // The owed rows only (few beside all movements), with every column the
+    // debt window's partner sums read: its lists run on these alone.
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ypck_owed ON ypck(客户, 出库日期, 合计, 已付金额, 欠款金额) "
+                   "WHERE 欠款金额 <> 0"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_owed ON yprk(供货商, 入库日期, 合计, 已付金额, 欠款金额) "
+                   "WHERE 欠款金额 <> 0"),
 };
 
 const QList<QPair<QString, QString>> kItemSeeds = {

@@ -24,16 +24,43 @@ MovementWords words(Side side)
     return {QStringLiteral("入库数量"), QStringLiteral("入库单价"), QStringLiteral("入库人"), QStringLiteral("进货")};
 }
 
+// The rows that carry a debt. "欠款金额 <> 0" is the test of the partial
+// indexes on the owed rows (Schema), which hold every column the partner sums
+// read; the money-precision test then runs on those rows only and keeps the
+// float residue an older program may have stored (1e-12 where the debt was
+// paid) out of the lists, as before. An amount of at least 0.0001 never
+// rounds to 0, so round() runs only on the few amounts below that.
+const QString kOwed
+    = QStringLiteral(" WHERE 欠款金额 <> 0 AND (abs(欠款金额) >= 0.0001 OR round(欠款金额, 4) <> 0)");
+
 // The rows of the period (and partner) that carry a debt.
 SqlCondition debtRows(Side side, const PeriodValues &period, const QString &partnerText)
 {
     const Repayment::SideInfo m = Repayment::info(side);
-    SqlCondition c{QStringLiteral(" WHERE round(欠款金额, 4) <> 0"), {}};
+    SqlCondition c{kOwed, {}};
     c += PeriodCondition(period, m.dateColumn);
     const QString partner = partnerText.trimmed();
     if (!partner.isEmpty())
         c += SqlCondition{QStringLiteral(" AND ") + m.partnerColumn + kLike, {Sql::containsPattern(partner)}};
     return c;
+}
+
+// The movement rows with a debt, newest first: the detail columns, then
+// extraColumns; narrowed by the extra test.
+SqlCondition detailRows(Side side, const PeriodValues &period, const QString &partnerText,
+                        const QString &extraColumns, const SqlCondition &extra)
+{
+    const Repayment::SideInfo m = Repayment::info(side);
+    const MovementWords w = words(side);
+    SqlCondition s{QStringLiteral("SELECT %1, %2 AS %3日期, 商品大类, 商品名称, 商品规格, 商品编码, %4 AS %3数量, "
+                                  "%5 AS %3单价, 合计, 已付金额, 欠款金额, %6 AS %3人, 备注%7 FROM %8")
+                       .arg(m.partnerColumn, m.dateColumn, w.prefix, w.quantity, w.price, w.person, extraColumns,
+                            m.table),
+                   {}};
+    s += debtRows(side, period, partnerText);
+    s += extra;
+    s += QStringLiteral(" ORDER BY ID DESC");
+    return s;
 }
 
 }
@@ -58,22 +85,21 @@ SqlCondition debtMaster(Side side, const PeriodValues &period, const QString &pa
 
 SqlCondition debtDetail(Side side, const PeriodValues &period, const QString &partnerText)
 {
+    return detailRows(side, period, partnerText, QString(), {});
+}
+
+SqlCondition debtDetailOf(Side side, const PeriodValues &period, const QString &partnerText, const QVariant &partner)
+{
     const Repayment::SideInfo m = Repayment::info(side);
-    const MovementWords w = words(side);
-    SqlCondition s{QStringLiteral("SELECT %1, %2 AS %3日期, 商品大类, 商品名称, 商品规格, 商品编码, %4 AS %3数量, "
-                                  "%5 AS %3单价, 合计, 已付金额, 欠款金额, %6 AS %3人, 备注 FROM %7")
-                       .arg(m.partnerColumn, m.dateColumn, w.prefix, w.quantity, w.price, w.person, m.table),
-                   {}};
-    s += debtRows(side, period, partnerText);
-    s += QStringLiteral(" ORDER BY ID DESC");
-    return s;
+    return detailRows(side, period, partnerText, QStringLiteral(", ID AS id"),
+                      {QStringLiteral(" AND %1 IS ?").arg(m.partnerColumn), {partner}});
 }
 
 QStringList debtPartners(Side side)
 {
     const Repayment::SideInfo m = Repayment::info(side);
-    return Sql::firstColumn(QStringLiteral("SELECT %1 FROM %2 WHERE round(欠款金额, 4) <> 0 GROUP BY %1 "
-                                           "HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY %1")
+    return Sql::firstColumn((QStringLiteral("SELECT %1 FROM %2") + kOwed
+                             + QStringLiteral(" GROUP BY %1 HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY %1"))
                                 .arg(m.partnerColumn, m.table),
                             {});
 }

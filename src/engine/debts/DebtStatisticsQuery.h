@@ -6,15 +6,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 
 // The statements of the debt and repayment statistics windows. The sales side
 // reads the sales rows (ypck) and the "客户还款" records of hkjl, the
 // purchases side the purchase rows (yprk) and the "还供货商款" records.
 //
-// Owed amounts are compared at money precision (round(x, 4) <> 0), so a debt
-// and its full return leave no float residue that lists the partner. Typed
-// texts are bound "LIKE ? ESCAPE '\'" substring tests.
+// A row carries a debt when 欠款金额 <> 0 (served by the partial indexes on
+// the owed rows) and also at money precision (round(x, 4) <> 0), so a debt and
+// its full return leave no float residue that lists the partner. Typed texts
+// are bound "LIKE ? ESCAPE '\'" substring tests.
 namespace DebtStatistics {
 
 // Column names of the lists that depend on the side.
@@ -31,6 +33,9 @@ Columns columns(Side side);
 SqlCondition debtMaster(Side side, const PeriodValues &period, const QString &partnerText);
 // The movement rows of the period that carry a debt, newest first.
 SqlCondition debtDetail(Side side, const PeriodValues &period, const QString &partnerText);
+// The rows of debtDetail whose partner is partner (compared as the column
+// compares, without regard to case), with the row's ID last as "id".
+SqlCondition debtDetailOf(Side side, const PeriodValues &period, const QString &partnerText, const QVariant &partner);
 // Partners with a debt, for the debt filter's list; in name order.
 QStringList debtPartners(Side side);
 

@@ -1,5 +1,7 @@
 #include "GridMemorySource.h"
 
+#include "MemoryTable.h"
+
 #include "Amount.h"
 #include "GridFormat.h"
 
@@ -122,4 +124,10 @@ qint64 GridMemorySource::rowId(int row) const
 int GridMemorySource::rowOfId(qint64 id) const
 {
     return int(m_order.indexOf(int(id)));
+}
+
+std::unique_ptr<GridMemorySource> GridMemorySource::read(const SqlCondition &statement)
+{
+    MemoryTable table = MemoryTable::read(statement);
+    return std::make_unique<GridMemorySource>(table.fields, table.rows);
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include "GridDataSource.h"
+#include "SqlCondition.h"
+
+#include <memory>
 
 // Rows held in memory: the memory tables of the profit pages and any list a
 // page builds itself.
@@ -7,6 +10,9 @@ class GridMemorySource : public GridDataSource
 {
 public:
     GridMemorySource(const QStringList &fields, const QList<QVariantList> &rows);
+    // Every row of a SELECT, read at once (for small results, such as one row
+    // per partner). Throws Sql::Error.
+    static std::unique_ptr<GridMemorySource> read(const SqlCondition &statement);
 
     QStringList fields() const override { return m_fields; }
     int rowCount() const override { return int(m_order.size()); }

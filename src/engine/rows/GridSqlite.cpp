@@ -124,6 +124,17 @@ double GridSqliteStatement::number(int column) const
     return sqlite3_column_double(m_statement, column);
 }
 
+int GridSqliteStatement::type(int column) const
+{
+    return sqlite3_column_type(m_statement, column);
+}
+
+QByteArrayView GridSqliteStatement::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+}
+
 QVariant GridSqliteStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,10 @@ public:
     qint64 integer(int column) const;
     double number(int column) const; // SQLite's own conversion for text
     QVariant value(int column) const;
+    // The column's storage class in this row (SQLITE_INTEGER ... SQLITE_NULL)
+    // and its text as UTF-8, valid until the next step.
+    int type(int column) const;
+    QByteArrayView utf8(int column) const;
 
 private:
     [[noreturn]] void fail() const;

@@ -4,6 +4,8 @@
 #include "Grid.h"
 #include "GridExport.h"
 #include "GridFit.h"
+#include "GridMemorySource.h"
+#include "GridRowDetail.h"
 #include "KeyDispatcher.h"
 #include "DeleteFlow.h"
 #include "Messages.h"
@@ -116,7 +118,8 @@ void DebtStatisticsWindow::buildControls()
     m_debtRowsGrid = new DataGrid(debts);
     m_debtRowsGrid->setObjectName(QStringLiteral("debtRowsGrid"));
     debtLayout->addWidget(m_debtorsGrid, 1);
-    m_debtorsGrid->setDetailGrid(m_debtRowsGrid, partnerWord);
+    // A partner's owed rows, under its "+", read when it opens.
+    m_rowDetail = new GridRowDetail(*m_debtorsGrid, *m_debtRowsGrid, [this](int row) { loadDebtRows(row); });
     debtLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), debts));
     pgqkhk->addTab(debts, QStringLiteral("欠款统计"));
 
@@ -227,11 +230,8 @@ bool DebtStatisticsWindow::loadDebts(const PeriodValues &period, const QString &
 {
     const DebtStatistics::Columns c = DebtStatistics::columns(m_side);
     const SqlCondition master = DebtStatistics::debtMaster(m_side, period, partner);
-    const SqlCondition detail = DebtStatistics::debtDetail(m_side, period, partner);
     try {
-        // The detail first: the master's current row filters it.
-        m_debtRowsGrid->setQuery(detail.sql, detail.binds, QString());
-        m_debtorsGrid->setQuery(master.sql, master.binds, QString());
+        m_debtorsGrid->setSource(GridMemorySource::read(master));
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
         return false;
@@ -243,18 +243,32 @@ bool DebtStatisticsWindow::loadDebts(const PeriodValues &period, const QString &
         for (const QString &field : {kTotal, QStringLiteral("已付金额"), QStringLiteral("欠款金额")})
             m_debtorsGrid->setFooterSum(m_debtorsGrid->columnOf(field));
         m_debtorsGrid->setSortMarker(m_debtorsGrid->columnOf(kTotal), GridSortMarker::Descending);
+        m_debtorsGrid->setCurrentRow(0);
     }
+    fitColumnsToTexts(*m_debtorsGrid);
+    return true;
+}
+
+void DebtStatisticsWindow::loadDebtRows(int row)
+{
+    const DebtStatistics::Columns c = DebtStatistics::columns(m_side);
+    const SqlCondition detail
+        = DebtStatistics::debtDetailOf(m_side, m_debtPeriod, m_debtPartner, m_debtorsGrid->value(row, c.partner));
+    try {
+        m_debtRowsGrid->setQuery(detail.sql, detail.binds, QStringLiteral("id"));
+    } catch (const Sql::Error &e) {
+        m_debtRowsGrid->setRows({}, {});
+        Messages::hint(e.message());
+        return;
+    }
+    m_debtRowsGrid->hideColumns({QStringLiteral("id")});
     if (m_debtRowsGrid->rowCount() > 0) {
         m_debtRowsGrid->setFooterText(m_debtRowsGrid->columnOf(c.partner), kTotal);
         for (const QString &field : {c.quantity, kTotal, QStringLiteral("已付金额"), QStringLiteral("欠款金额")})
             m_debtRowsGrid->setFooterSum(m_debtRowsGrid->columnOf(field));
         m_debtRowsGrid->setSortMarker(m_debtRowsGrid->columnOf(c.date), GridSortMarker::Descending);
     }
-    if (m_debtorsGrid->rowCount() > 0)
-        m_debtorsGrid->setCurrentRow(0);
-    fitColumnsToTexts(*m_debtorsGrid);
     fitColumnsToTexts(*m_debtRowsGrid);
-    return true;
 }
 
 bool DebtStatisticsWindow::showAllDebts()

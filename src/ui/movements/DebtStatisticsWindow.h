@@ -6,6 +6,7 @@
 
 class DataGrid;
 class FunctionKeyDispatcher;
+class GridRowDetail;
 class PeriodSelector;
 class QComboBox;
 class QLabel;
@@ -18,7 +19,7 @@ class QWidget;
 // object name customerDebtsWindow) or suppliers ("供货商欠款还款统计", supplierDebtsWindow).
 //
 // Tab "欠款统计": one row per partner with debt (m_debtorsGrid), its movement
-// rows with debt below it (m_debtRowsGrid, following the current partner row);
+// rows with debt under its "+" (m_debtRowsGrid, read when the row opens);
 // filter panel plqkcx by partner and period. Tab "还款统计": the repayment
 // records (m_repaymentsGrid); filter panel plhkjl by period, partner, document number
 // and memo; "删除历史还款记录" deletes records (never the movement rows'
@@ -43,6 +44,7 @@ public:
     // Controls, by the names the window's commands use.
     QTabWidget *pgqkhk;
     DataGrid *m_debtorsGrid, *m_debtRowsGrid, *m_repaymentsGrid;
+    GridRowDetail *m_rowDetail;
     QPushButton *m_allDebtsButton, *m_openDebtSearchButton, *m_exportDebtsButton, *m_printDebtsButton, *m_closeDebtsButton;
     QWidget *plqkcx;
     QLabel *labqkdx;
@@ -83,6 +85,7 @@ private:
     void buildControls();
     void bindKeys();
     bool loadDebts(const PeriodValues &period, const QString &partner);
+    void loadDebtRows(int row);
     bool loadRepayments(const DebtStatistics::RepaymentFilter &filter);
     QString reportTitle() const;
 

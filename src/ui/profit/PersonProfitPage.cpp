@@ -6,12 +6,15 @@
 #include "Grid.h"
 #include "GridExport.h"
 #include "GridFit.h"
+#include "GridMemorySource.h"
+#include "GridRowDetail.h"
 #include "KeyDispatcher.h"
 #include "MemoryTable.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "PersonProfitColumns.h"
 #include "PersonProfitPanel.h"
+#include "PersonProfitRun.h"
 #include "PrintCommands.h"
 #include "ReportNames.h"
 #include "SqlError.h"
@@ -21,11 +24,7 @@
 #include <QAction>
 #include <QTableView>
 
-namespace {
-
 using PersonProfitQuery::Grouping;
-
-}
 
 PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidget *parent)
     : QWidget(parent)
@@ -39,8 +38,8 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
     ui->setupUi(this);
     ui->panelHost->addWidget(m_panel);
     m_panel->hide();
-    // The sales of the current master row, under the master rows.
-    ui->masterGrid->setDetailGrid(ui->detailGrid, PersonProfitQuery::linkField(grouping));
+    // The sales of a master row, under its "+", read when it opens.
+    m_rowDetail = new GridRowDetail(*ui->masterGrid, *ui->detailGrid, [this](int row) { loadDetail(row); });
     nameControls();
 
     ShellActions &shell = m_window;
@@ -64,6 +63,7 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
 
 PersonProfitPage::~PersonProfitPage()
 {
+    releaseRun();
     delete ui;
 }
 
@@ -182,8 +182,6 @@ void PersonProfitPage::everyoneRun(PeriodKind kind)
 
 void PersonProfitPage::allClick()
 {
-    // The run over all time takes a while: the notice says so meanwhile.
-    WaitNotice notice(this);
     everyoneRun(PeriodKind::All);
 }
 
@@ -192,37 +190,37 @@ void PersonProfitPage::monthClick()
     everyoneRun(PeriodKind::Month);
 }
 
+void PersonProfitPage::releaseRun()
+{
+    // The grids read through the run's cost table: let them go first.
+    m_rowDetail->collapse();
+    ui->detailGrid->setRows({}, {});
+    ui->masterGrid->setRows({}, {});
+    m_run.reset();
+}
+
 void PersonProfitPage::runClick()
 {
     PeriodSelector *period = m_panel->period();
     if (!period->check())
         return;
     const PersonProfitQuery::Request request = m_panel->request(m_everyoneFlag == 1);
-    MemoryTable master;
-    MemoryTable detail;
+    // A run over many sales takes a moment: the notice says so meanwhile.
+    WaitNotice notice(this);
+    releaseRun();
     try {
-        master = MemoryTable::read(PersonProfitQuery::master(request));
-        detail = MemoryTable::read(PersonProfitQuery::detail(request));
+        m_run = std::make_unique<PersonProfitRun>(request);
+        ui->masterGrid->setSource(GridMemorySource::read(m_run->master()));
     } catch (const Sql::Error &e) {
+        releaseRun();
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return;
     }
-    m_shownRequest = request;
-    // The detail first, its footers decided on all its rows (loading it
-    // filters it to the old master row); loading the master then filters it
-    // to the new first row.
-    ui->detailGrid->setRows(detail.fields, detail.rows);
-    ui->detailGrid->clearFilter();
-    PersonProfitColumns::applyDetail(*ui->detailGrid);
-    fitColumnsToTexts(*ui->detailGrid);
-    ui->masterGrid->setRows(master.fields, master.rows);
     const QString periodCaption = period->caption();
     PersonProfitColumns::applyMaster(*ui->masterGrid, m_grouping, periodCaption);
     fitColumnsToTexts(*ui->masterGrid);
     if (ui->masterGrid->rowCount() > 0)
         ui->masterGrid->setCurrentRow(0);
-    else
-        ui->detailGrid->setFilter(PersonProfitQuery::linkField(m_grouping), QVariant());
 
     // The shortcuts ignore the boxes, so their texts do not name the result.
     const bool everyone = request.everyone;
@@ -233,13 +231,41 @@ void PersonProfitPage::runClick()
     ui->masterGrid->view()->setFocus();
 }
 
+void PersonProfitPage::loadDetail(int row)
+{
+    if (!m_run)
+        return;
+    const SqlCondition statement
+        = m_run->detailOf(ui->masterGrid->value(row, PersonProfitQuery::linkField(m_grouping)));
+    try {
+        ui->detailGrid->setQuery(statement.sql, statement.binds, QStringLiteral("id"));
+    } catch (const Sql::Error &e) {
+        ui->detailGrid->setRows({}, {});
+        Messages::get().box(e.message(), QStringLiteral("提示"));
+        return;
+    }
+    ui->detailGrid->hideColumns({QStringLiteral("id")});
+    PersonProfitColumns::applyDetail(*ui->detailGrid);
+    fitColumnsToTexts(*ui->detailGrid);
+}
+
 void PersonProfitPage::printReport()
 {
-    const PersonProfitQuery::Request request = m_shownRequest ? *m_shownRequest : m_panel->request(true);
     const bool customers = m_grouping == Grouping::Customer;
-    PrintCommands::printMasterDetail(customers ? ReportNames::customerProfit() : ReportNames::employeeProfit(),
-                                     caption(), PersonProfitQuery::master(request),
-                                     PersonProfitQuery::detail(request), m_window.currentUserName());
+    const QString templateFile = customers ? ReportNames::customerProfit() : ReportNames::employeeProfit();
+    if (m_run) {
+        PrintCommands::printMasterDetail(templateFile, caption(), m_run->master(), m_run->detail(),
+                                         m_window.currentUserName());
+        return;
+    }
+    // Nothing run yet: the boxes' conditions, costed for this print only.
+    try {
+        const PersonProfitRun run(m_panel->request(true));
+        PrintCommands::printMasterDetail(templateFile, caption(), run.master(), run.detail(),
+                                         m_window.currentUserName());
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message(), QStringLiteral("提示"));
+    }
 }
 
 void installPersonProfitPages(MainWindow &w)

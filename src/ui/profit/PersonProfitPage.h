@@ -2,21 +2,23 @@
 #include "PersonProfitQuery.h"
 
 #include <QWidget>
-#include <optional>
+#include <memory>
 
 namespace Ui {
 class PersonProfitPage;
 }
 class DataGrid;
 class FunctionKeyDispatcher;
+class GridRowDetail;
+class PersonProfitRun;
 class PersonProfitPanel;
 class MainWindow;
 
 // The customer profit page ("客户利润") or the employee sales-performance page
 // ("员工销售业绩"): one master row per customer or employee (PersonProfitQuery)
-// and, under the master grid, the sales of the current master row. Both
-// tables are read once per run into memory, so sorting and the detail filter
-// need no further queries.
+// and, under the "+" of a master row, that row's sales. A run works the unit
+// costs out once (PersonProfitRun) and reads the master rows into memory; the
+// sales of a row are read when its "+" opens, as the grid shows them.
 //
 // Launchers on the page: 商品利润 (F2, menu productProfitAction), 客户利润 (F3, customerProfitAction),
 // 员工利润 (F4, employeeProfitAction), 员工提成 (F10, commissionAction). "打印(F9)" prints the
@@ -32,6 +34,7 @@ public:
     PersonProfitPanel *panel() const { return m_panel; }
     DataGrid *masterGrid() const;
     DataGrid *detailGrid() const;
+    GridRowDetail *rowDetail() const { return m_rowDetail; }
     PersonProfitQuery::Grouping grouping() const { return m_grouping; }
     // 1 only while a shortcut runs: the customer and seller boxes are ignored.
     int everyoneFlag() const { return m_everyoneFlag; }
@@ -52,6 +55,9 @@ private:
     void nameControls();
     void bindKeys();
     void everyoneRun(PeriodKind kind);
+    void loadDetail(int row);
+    // Closes the grids and drops the last run's cost table.
+    void releaseRun();
 
     Ui::PersonProfitPage *ui;
     MainWindow &m_window;
@@ -60,7 +66,8 @@ private:
     FunctionKeyDispatcher *m_keys;
     FunctionKeyDispatcher *m_findKeys;
     int m_everyoneFlag = 0;
-    std::optional<PersonProfitQuery::Request> m_shownRequest; // of the rows shown
+    GridRowDetail *m_rowDetail;
+    std::unique_ptr<PersonProfitRun> m_run; // of the rows shown
 };
 
 // Puts both pages into the main window and wires customerProfitAction, employeeProfitAction and the

@@ -39,6 +39,11 @@ void GridTableView::updateGeometries()
         setViewportMargins(margins);
         const QRect vg = viewport()->geometry();
         m_footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), m_footer->rowHeight());
+        // The row header (the "+" of master rows) ends where the rows end.
+        if (!verticalHeader()->isHidden()) {
+            const QRect vh = verticalHeader()->geometry();
+            verticalHeader()->setGeometry(vh.left(), vg.top(), vh.width(), vg.height());
+        }
     }
     m_placing = false;
 }

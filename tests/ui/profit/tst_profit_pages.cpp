@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "CommissionLauncher.h"
 #include "Grid.h"
+#include "GridRowDetail.h"
 #include "PeriodSelector.h"
 #include "PersonProfitPage.h"
 #include "PersonProfitPanel.h"
@@ -135,9 +136,21 @@ void TestProfitPages::detailFollowsMasterRow()
     DataGrid *master = page->masterGrid();
     DataGrid *detail = page->detailGrid();
     QCOMPARE(master->currentRow(), 0);
+    // Every master row starts with a "+"; nothing is read before one opens.
+    QHeaderView *plus = master->view()->verticalHeader();
+    QVERIFY(plus->isVisibleTo(page));
+    QVERIFY(detail->isHidden());
+    QCOMPARE(detail->rowCount(), 0);
+    QTest::mouseClick(plus->viewport(), Qt::LeftButton, {}, QPoint(plus->width() / 2, plus->sectionViewportPosition(0) + 4));
+    QCOMPARE(page->rowDetail()->expandedRow(), 0);
+    QVERIFY(detail->isVisibleTo(page));
     QCOMPARE(column(detail, "客户"), QStringList{"李"});
+    // The panel lies under the opened row, inside the master grid.
+    QCOMPARE(detail->parentWidget(), master->view()->viewport());
+    QCOMPARE(detail->geometry().top(), master->view()->rowViewportPosition(0) + page->rowDetail()->baseRowHeight());
+    QCOMPARE(detail->geometry().bottom(), master->view()->rowViewportPosition(1) - 1);
 
-    master->setCurrentRow(2); // 张三: the sale and its return
+    master->setCurrentRow(2); // 张三: the sale and its return; the open panel follows
     QCOMPARE(column(detail, "客户"), (QStringList{"张三", "张三"}));
     QCOMPARE(column(detail, "出货日期"), (QStringList{"2026-08-06", "2026-08-05"}));
     QCOMPARE(detail->footerText(0), QString("合计"));
@@ -148,6 +161,24 @@ void TestProfitPages::detailFollowsMasterRow()
     master->setCurrentRow(1);
     QCOMPARE(column(detail, "客户"), QStringList{"张"});
     QCOMPARE(column(detail, "出货人"), QStringList{"小王"});
+
+    // The - key closes it; + opens the current row's; a new run closes it.
+    QTest::keyClick(master->view(), Qt::Key_Minus);
+    QCOMPARE(page->rowDetail()->expandedRow(), -1);
+    QVERIFY(detail->isHidden());
+    QTest::keyClick(master->view(), Qt::Key_Plus);
+    QCOMPARE(page->rowDetail()->expandedRow(), 1);
+    // A sort moves the rows: the panel closes rather than sit under another.
+    master->titleClick(master->columnOf("客户"));
+    QCOMPARE(page->rowDetail()->expandedRow(), -1);
+    QVERIFY(detail->isHidden());
+    QCOMPARE(master->view()->rowHeight(1), page->rowDetail()->baseRowHeight());
+    page->rowDetail()->expand(1);
+    page->allClick();
+    QCOMPARE(page->rowDetail()->expandedRow(), -1);
+    QCOMPARE(detail->rowCount(), 0);
+    // The run's cost table is the only one left.
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM temp.sqlite_master WHERE type = 'table' AND name LIKE 'profit_unit_cost%'").toInt(), 1);
 }
 
 void TestProfitPages::employeePageTitles()
@@ -162,7 +193,7 @@ void TestProfitPages::employeePageTitles()
     QCOMPARE(column(g, "员工名"), (QStringList{"", "王小二"}));
     QCOMPARE(title(g, "员工利润"), QString("8月员工业绩(利润)"));
 
-    g->setCurrentRow(1);
+    page->rowDetail()->expand(1);
     DataGrid *detail = page->detailGrid();
     QCOMPARE(column(detail, "员工"), (QStringList{"小王", "小王"}));
     QCOMPARE(column(detail, "客户"), (QStringList{"李", "张"}));

@@ -3,6 +3,7 @@
 #include "CommissionQuery.h"
 #include "NumberText.h"
 #include "PersonProfitQuery.h"
+#include "PersonProfitRun.h"
 #include "ProfitFixture.h"
 #include "RecordingMessages.h"
 #include "Sql.h"
@@ -160,14 +161,15 @@ void TestProfitQueries::customerMaster()
 {
     QFETCH(PersonProfitQuery::Request, request);
     QFETCH(QStringList, expected);
-    QCOMPARE(masterSummary(rowsOf(PersonProfitQuery::master(request)), "客户", "客户利润"), expected);
+    QCOMPARE(masterSummary(rowsOf(PersonProfitRun(request).master()), "客户", "客户利润"), expected);
 }
 
 void TestProfitQueries::customerPartnerColumns()
 {
     PersonProfitQuery::Request r;
     r.period = august();
-    const SqlCondition master = PersonProfitQuery::master(r);
+    const PersonProfitRun run(r);
+    const SqlCondition master = run.master();
     QCOMPARE(fieldsOf(master), (QStringList{"客户", "销售数量合计", "销售金额合计", "销售成本", "客户利润", "联系电话",
                                             "手机", "公司名", "地址"}));
     const QList<QVariantMap> rows = rowsOf(master);
@@ -188,7 +190,8 @@ void TestProfitQueries::employeeMaster()
     PersonProfitQuery::Request r;
     r.grouping = Grouping::Employee;
     r.period = august();
-    const SqlCondition master = PersonProfitQuery::master(r);
+    const PersonProfitRun run(r);
+    const SqlCondition master = run.master();
     QCOMPARE(fieldsOf(master),
              (QStringList{"员工", "销售数量合计", "销售金额合计", "销售成本", "员工利润", "员工名"}));
     const QList<QVariantMap> rows = rowsOf(master);
@@ -202,7 +205,7 @@ void TestProfitQueries::detailRows()
 {
     PersonProfitQuery::Request r;
     r.period = august();
-    QList<QVariantMap> rows = rowsOf(PersonProfitQuery::detail(r));
+    QList<QVariantMap> rows = rowsOf(PersonProfitRun(r).detail());
     QStringList summary;
     for (const QVariantMap &row : rows)
         summary << QString("%1 %2 %3 %4/%5 %6").arg(row.value("客户").toString(), row.value("出货日期").toString(),
@@ -212,7 +215,8 @@ void TestProfitQueries::detailRows()
                                    "张三 2026-08-05 3 15/21 超级用户", "张 2026-08-03 4 20/20 小王"}));
 
     r.grouping = Grouping::Employee;
-    const SqlCondition employees = PersonProfitQuery::detail(r);
+    const PersonProfitRun employeeRun(r);
+    const SqlCondition employees = employeeRun.detail();
     const QStringList fields = fieldsOf(employees);
     QCOMPARE(fields.first(), QString("员工"));
     QVERIFY(fields.contains("客户"));
@@ -314,7 +318,7 @@ void TestProfitQueries::commissionOperatorsWithoutRegardToCase()
     r.grouping = Grouping::Employee;
     r.period = august();
     int matches = 0;
-    for (const QVariantMap &row : rowsOf(PersonProfitQuery::master(r)))
+    for (const QVariantMap &row : rowsOf(PersonProfitRun(r).master()))
         if (row.value("员工").toString().compare("wang", Qt::CaseInsensitive) == 0) {
             ++matches;
             QCOMPARE(money(row.value("销售金额合计")), QString("50"));

@@ -4,9 +4,12 @@
 #include "RecordingMessages.h"
 #include "Sql.h"
 #include "DebtStatisticsWindow.h"
+#include "GridRowDetail.h"
 #include "TestDatabase.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QRandomGenerator>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,7 +257,16 @@ private slots:
                  QStringLiteral("合计"));
         QCOMPARE(window.m_debtorsGrid->sortMarker(window.m_debtorsGrid->columnOf(QStringLiteral("合计"))),
                  GridSortMarker::Descending);
-        window.m_debtorsGrid->setCurrentRow(1);
+        // Nothing is read before a "+" opens.
+        QVERIFY(window.m_debtRowsGrid->isHidden());
+        QCOMPARE(window.m_debtRowsGrid->rowCount(), 0);
+        QTableView *view = window.m_debtorsGrid->view();
+        QHeaderView *plus = view->verticalHeader();
+        QVERIFY(plus->isVisibleTo(&window));
+        QTest::mouseClick(plus->viewport(), Qt::LeftButton, {}, QPoint(plus->width() / 2, plus->sectionViewportPosition(1) + 4));
+        QCOMPARE(window.m_rowDetail->expandedRow(), 1);
+        QCOMPARE(window.m_debtorsGrid->currentRow(), 1);
+        QVERIFY(window.m_debtRowsGrid->isVisibleTo(&window));
         QCOMPARE(window.m_debtRowsGrid->rowCount(), 1);
         QCOMPARE(window.m_debtRowsGrid->value(0, QStringLiteral("客户")).toString(), QStringLiteral("王五"));
         // The detail footer sums the current partner's rows only.
@@ -262,6 +274,97 @@ private slots:
                  QStringLiteral("30"));
         QCOMPARE(window.m_debtorsGrid->footerText(window.m_debtorsGrid->columnOf(QStringLiteral("欠款金额"))),
                  QStringLiteral("90"));
+        // The open panel follows the current row; the "−" closes it.
+        window.m_debtorsGrid->setCurrentRow(0);
+        QCOMPARE(window.m_rowDetail->expandedRow(), 0);
+        QCOMPARE(window.m_debtRowsGrid->value(0, QStringLiteral("客户")).toString(), QStringLiteral("张三"));
+        QTest::mouseClick(plus->viewport(), Qt::LeftButton, {}, QPoint(plus->width() / 2, plus->sectionViewportPosition(0) + 4));
+        QCOMPARE(window.m_rowDetail->expandedRow(), -1);
+        QVERIFY(window.m_debtRowsGrid->isHidden());
+    }
+
+    // The lists against the former statements, which tested every row at
+    // money precision: on random owed amounts (float residue, debts under the
+    // fourth decimal, returns, partners differing only in case, month edges)
+    // the partner rows and each partner's rows are the same.
+    void sameListsAsBefore()
+    {
+        const QStringList partners = {"张三", "Ann", "ann", "李四"};
+        const QStringList dates = {"2024-01-31", "2024-02-01", "2024-02-29 23:00", "2024-03-01", "2023-12-31"};
+        const double owed[] = {0, 0, 10, -10, 5.5, 1e-12, -1e-12, 0.00004, 0.0001, 33.3333, 0.1, 0.00005, -0.00006};
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            m_db.reset();
+            m_db.reset(new TestDatabase);
+            QRandomGenerator random(seed);
+            for (int i = 0; i < 40; ++i) {
+                const double o = owed[random.bounded(13)];
+                const double total = 100.0 + random.bounded(100);
+                const QString partner = partners[random.bounded(4)];
+                const QString date = dates[random.bounded(5)];
+                if (random.bounded(2) == 0)
+                    addSale(partner, date, total, total - o, o);
+                else
+                    addPurchase(partner, date, total, total - o, o);
+            }
+            PeriodValues all;
+            PeriodValues feb = month(2, 2024);
+            for (Side side : {Side::Sales, Side::Purchases})
+                for (const auto &[period, text] : {std::pair{all, QString()}, std::pair{feb, QString()},
+                                                   std::pair{all, QStringLiteral("an")}}) {
+                    const QString where = QString("seed %1 side %2 %3: ").arg(seed).arg(int(side)).arg(text);
+                    const QString table = side == Side::Sales ? "ypck" : "yprk";
+                    const QString partner = side == Side::Sales ? "客户" : "供货商";
+                    const QString date = side == Side::Sales ? "出库日期" : "入库日期";
+                    SqlCondition c{" WHERE round(欠款金额, 4) <> 0", {}};
+                    c += PeriodCondition(period, date);
+                    if (!text.isEmpty())
+                        c += SqlCondition{" AND " + partner + " LIKE ? ESCAPE '\\'", {"%" + text + "%"}};
+                    SqlCondition former{QString("SELECT %1, round(amount_sum(合计), 4) AS 合计, round(amount_sum(已付金额), 4) "
+                                                "AS 已付金额, round(amount_sum(欠款金额), 4) AS 欠款金额 FROM %2")
+                                            .arg(partner, table),
+                                        {}};
+                    former += c;
+                    former += QString(" GROUP BY %1 HAVING round(amount_sum(欠款金额), 4) <> 0 ORDER BY 合计 DESC, %1")
+                                  .arg(partner);
+                    const QStringList masters = rows(DebtStatistics::debtMaster(side, period, text), 4);
+                    // Which spelling names a group of partners is the database's choice.
+                    QVERIFY2(masters.join(" ").toLower() == rows(former, 4).join(" ").toLower(),
+                             qPrintable(where + masters.join(" ")));
+                    SqlCondition formerDetail{QString("SELECT * FROM %1").arg(table), {}};
+                    formerDetail += c;
+                    formerDetail += " ORDER BY ID DESC";
+                    QSqlQuery q = Sql::run(DebtStatistics::debtMaster(side, period, text).sql,
+                                           DebtStatistics::debtMaster(side, period, text).binds);
+                    while (q.next()) {
+                        const QString name = q.value(0).toString();
+                        QStringList expected;
+                        QSqlQuery f = Sql::run(formerDetail.sql, formerDetail.binds);
+                        while (f.next())
+                            if (f.value(partner).toString().compare(name, Qt::CaseInsensitive) == 0)
+                                expected << f.value("ID").toString() + ":" + NumberText::general(f.value("欠款金额").toDouble());
+                        QStringList actual;
+                        const SqlCondition d = DebtStatistics::debtDetailOf(side, period, text, name);
+                        QSqlQuery a = Sql::run(d.sql, d.binds);
+                        while (a.next())
+                            actual << a.value("id").toString() + ":" + NumberText::general(a.value("欠款金额").toDouble());
+                        QVERIFY2(actual == expected, qPrintable(where + name + " " + actual.join(" ") + " / " + expected.join(" ")));
+                    }
+                }
+        }
+    }
+
+    // The partner sums read the partial index of the owed rows alone.
+    void debtListsUseTheOwedIndex()
+    {
+        for (Side side : {Side::Sales, Side::Purchases}) {
+            const SqlCondition s = DebtStatistics::debtMaster(side, PeriodValues{}, QString());
+            QSqlQuery q = Sql::run("EXPLAIN QUERY PLAN " + s.sql, s.binds);
+            QStringList plan;
+            while (q.next())
+                plan << q.value(3).toString();
+            const QString index = side == Side::Sales ? "ypck_owed" : "yprk_owed";
+            QVERIFY2(plan.join(" ").contains("COVERING INDEX " + index), qPrintable(plan.join(" | ")));
+        }
     }
 
     void windowDeleteRules()

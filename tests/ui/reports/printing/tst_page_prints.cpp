@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "Grid.h"
+#include "GridRowDetail.h"
 #include "MovementPrinting.h"
 #include "PeriodSelector.h"
 #include "PersonProfitPage.h"
@@ -301,7 +302,9 @@ void TestPagePrints::profitReportsHoldEveryonesSales()
     for (PersonProfitPage *page : w.findChildren<PersonProfitPage *>())
         (page->grouping() == PersonProfitQuery::Grouping::Customer ? customers : employees) = page;
     QCOMPARE(customers->masterGrid()->rowCount(), 2);
-    // The grid under the master rows shows one customer's sales only.
+    // The grid under a master row's "+" shows one customer's sales only.
+    customers->rowDetail()->expand(0);
+    QVERIFY(customers->detailGrid()->rowCount() > 0);
     QVERIFY(customers->detailGrid()->rowCount() < 5);
 
     QTest::keyClick(customers->masterGrid()->view(), Qt::Key_F9);
@@ -319,6 +322,7 @@ void TestPagePrints::profitReportsHoldEveryonesSales()
     QVERIFY(p.report && !p.report->pages.isEmpty());
 
     f.employeeProfitAction->trigger();
+    employees->rowDetail()->expand(0);
     QTest::keyClick(employees->detailGrid()->view(), Qt::Key_F9);
     QCOMPARE(m_recorder->prints.last().templateFile, QStringLiteral("YGLR.chm"));
     QCOMPARE(m_recorder->prints.last().details->rowCount(), 5);

@@ -182,4 +182,4 @@ void TestProfitOracle::sameFiguresAsBefore()
 }
 
 QTEST_MAIN(TestProfitOracle)
-#include "tst_profit_oracle.moc"
+#include "tst_final_profit_oracle.moc"

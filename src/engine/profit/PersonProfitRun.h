@@ -1,0 +1,38 @@
+#pragma once
+#include "PersonProfitQuery.h"
+
+// One run of a profit page: the unit costs of the request worked out once
+// into a temporary table of the connection, which the detail and print
+// statements join; the sums per person added up in one pass over the sales
+// (each costed through a hash of that table, in SQLite's arithmetic and the
+// exact amount_sum addition) into a second temporary table, which the master
+// statement reads. The tables live as long as the run: release the grids that
+// read through them before the run goes.
+class PersonProfitRun
+{
+public:
+    // Throws Sql::Error (nothing left behind).
+    explicit PersonProfitRun(const PersonProfitQuery::Request &request);
+    ~PersonProfitRun();
+    PersonProfitRun(const PersonProfitRun &) = delete;
+    PersonProfitRun &operator=(const PersonProfitRun &) = delete;
+
+    const PersonProfitQuery::Request &request() const { return m_request; }
+    QString costTable() const { return m_table; }
+
+    SqlCondition master() const;
+    SqlCondition detail() const;
+    SqlCondition detailOf(const QVariant &person) const;
+
+private:
+    // Without product boxes: the unit costs and the sums per person worked
+    // out in C++ over one pass of each table.
+    void computeInOnePass();
+    // Otherwise: the unit costs by UnitCostQuery's statement, then the sums.
+    void fillTotals();
+    void dropTables();
+
+    PersonProfitQuery::Request m_request;
+    QString m_table;
+    QString m_totals;
+};

@@ -1,4 +1,5 @@
 #include "ReportFormat.h"
+#include "FixedDigits.h"
 
 #include <QStringList>
 
@@ -91,25 +92,9 @@ QString applyPattern(const Amount &magnitude, const NumberPattern &p)
 {
     if (!p.hasDigits)
         return p.prefix + p.suffix;
-    QString fixed = magnitude.toFixed(p.maxDecimals);
-    QString integer = fixed, decimals;
-    if (const int point = fixed.indexOf(QLatin1Char('.')); point >= 0) {
-        integer = fixed.left(point);
-        decimals = fixed.mid(point + 1);
-    }
-    while (decimals.size() > p.minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    if (integer == QLatin1String("0") && p.minInteger == 0)
-        integer.clear();
-    while (integer.size() < p.minInteger)
-        integer.prepend(QLatin1Char('0'));
-    if (p.grouping)
-        for (int i = int(integer.size()) - 3; i > 0; i -= 3)
-            integer.insert(i, QLatin1Char(','));
-    QString out = integer;
-    if (!decimals.isEmpty())
-        out += QLatin1Char('.') + decimals;
-    return p.prefix + out + p.suffix;
+    const QString digits = shapeFixedDigits(magnitude.toFixed(p.maxDecimals), p.minInteger, p.minDecimals,
+                                                  p.grouping);
+    return p.prefix + digits + p.suffix;
 }
 
 }

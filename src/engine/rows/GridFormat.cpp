@@ -1,5 +1,6 @@
 #include "GridFormat.h"
 #include "Amount.h"
+#include "FixedDigits.h"
 #include "NumberText.h"
 
 #include <QRegularExpression>
@@ -60,33 +61,11 @@ Pattern parse(const QString &format)
     return p;
 }
 
-QString groupThousands(const QString &digits)
-{
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += digits.at(i);
-    }
-    return out;
-}
-
 // The digits of |value| with exactly p.maxDecimals decimals, shaped by the
 // pattern.
 QString shape(const Pattern &p, const QString &fixed, bool negativeValue)
 {
-    QString integer = fixed.section(QLatin1Char('.'), 0, 0);
-    QString decimals = fixed.section(QLatin1Char('.'), 1);
-    while (decimals.size() > p.minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    if (integer == QLatin1String("0") && p.minInteger == 0)
-        integer.clear();
-    while (integer.size() < p.minInteger)
-        integer.prepend(QLatin1Char('0'));
-    if (p.thousands)
-        integer = groupThousands(integer);
-    QString digits = decimals.isEmpty() ? integer : integer + QLatin1Char('.') + decimals;
+    QString digits = shapeFixedDigits(fixed, p.minInteger, p.minDecimals, p.thousands);
     if (digits.isEmpty())
         digits = QStringLiteral("0");
     static const QRegularExpression nonZero(QStringLiteral("[1-9]"));

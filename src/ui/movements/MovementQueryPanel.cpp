@@ -12,18 +12,9 @@
 #include "StockPanelLists.h"
 
 #include <QDateEdit>
-#include <QSignalBlocker>
 
 
 namespace {
-
-void clearBox(QComboBox *box, bool items)
-{
-    const QSignalBlocker block(box);
-    if (items)
-        box->clear();
-    box->setEditText(QString());
-}
 
 const QString kPurchaseHint = QStringLiteral(
     "温馨提示：查询某供货商的进货记录，先按时间查询选择“所有时间”，再从“供货商”下拉框中选择要查的供货商，按“查询”按钮即可，"
@@ -163,9 +154,9 @@ void MovementQueryPanel::setReturnMode(bool returnMode)
 void MovementQueryPanel::clearProductTexts(bool withClass)
 {
     if (withClass)
-        clearBox(ui->productClass, false);
-    clearBox(ui->productName, false);
-    clearBox(ui->productSpec, false);
+        clearBoxQuietly(ui->productClass, false);
+    clearBoxQuietly(ui->productName, false);
+    clearBoxQuietly(ui->productSpec, false);
 }
 
 MovementListQuery::Search MovementQueryPanel::search() const

@@ -17,6 +17,15 @@ inline void setItemsKeepingText(QComboBox *box, const QStringList &items)
         box->setCurrentIndex(box->findText(text));
 }
 
+// Empties the box's text, and its list when items is set, with no change event.
+inline void clearBoxQuietly(QComboBox *box, bool items)
+{
+    const QSignalBlocker blocker(box);
+    if (items)
+        box->clear();
+    box->setEditText(QString());
+}
+
 // Shows the text in a box whose text can only be picked from its list: a name
 // the list does not hold (a renamed or deleted user, an imported name) is
 // added to the list, so the box never shows blank for a stored value and a

@@ -8,17 +8,6 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-namespace {
-// Empties the box's text, and its list when items is set, with no change event.
-void clearBox(QComboBox *box, bool items)
-{
-    const QSignalBlocker block(box);
-    if (items)
-        box->clear();
-    box->setEditText(QString());
-}
-}
-
 ProductCascade::ProductCascade(const Boxes &boxes, const Options &options, Guard guard, QObject *parent)
     : QObject(parent)
     , m_boxes(boxes)
@@ -36,20 +25,20 @@ ProductCascade::ProductCascade(const Boxes &boxes, const Options &options, Guard
 void ProductCascade::classClicked()
 {
     for (QComboBox *box : {m_boxes.name, m_boxes.spec, m_boxes.code})
-        clearBox(box, true);
+        clearBoxQuietly(box, true);
     setItemsKeepingText(m_boxes.name, ProductLists::names(m_boxes.productClass->currentText()));
 }
 
 void ProductCascade::nameClicked()
 {
-    clearBox(m_boxes.spec, true);
-    clearBox(m_boxes.code, m_options.nameEmptiesCodeList);
+    clearBoxQuietly(m_boxes.spec, true);
+    clearBoxQuietly(m_boxes.code, m_options.nameEmptiesCodeList);
     const QStringList specs = ProductLists::specs(m_boxes.productClass->currentText(), m_boxes.name->currentText());
     setItemsKeepingText(m_boxes.spec, specs);
     // A product without specs: its codes at once, but no code chosen yet.
     if (specs.size() == 1 && specs.first().isEmpty()) {
         specClicked();
-        clearBox(m_boxes.code, false);
+        clearBoxQuietly(m_boxes.code, false);
     }
 }
 

@@ -4,5 +4,5 @@
 
 int ExportHeaderBlock::lineCount() const
 {
-    return int(std::max({LeftText.size(), CenterText.size(), RightText.size()}));
+    return int(std::max({leftLines.size(), centerLines.size(), rightLines.size()}));
 }

@@ -1,14 +1,12 @@
 #pragma once
-#include <QFont>
 #include <QStringList>
 
 // The header or footer block of an export: lines down columns A, C and E.
 struct ExportHeaderBlock
 {
-    QStringList LeftText;
-    QStringList CenterText;
-    QStringList RightText;
-    QFont Font;
+    QStringList leftLines;
+    QStringList centerLines;
+    QStringList rightLines;
 
     int lineCount() const;
 };

@@ -7,6 +7,6 @@ void exportGridToWorkbook(const DataGrid &grid, const QStringList &title)
     WorkbookExport excel;
     excel.connectExcel();
     excel.setVisible(true);
-    excel.Title = title;
+    excel.titleLines = title;
     excel.exportGrid(grid);
 }

@@ -116,7 +116,7 @@ void WorkbookExport::writeValue(int row, int column, const QVariant &value, bool
 
 int WorkbookExport::writeTitleRows(int row)
 {
-    for (const QString &line : Title)
+    for (const QString &line : titleLines)
         writeText(row++, 2, line);
     return row;
 }
@@ -124,7 +124,7 @@ int WorkbookExport::writeTitleRows(int row)
 int WorkbookExport::writeBlock(int row, const ExportHeaderBlock &block)
 {
     const QList<std::pair<const QStringList *, int>> columns = {
-        {&block.LeftText, 1}, {&block.CenterText, 3}, {&block.RightText, 5}};
+        {&block.leftLines, 1}, {&block.centerLines, 3}, {&block.rightLines, 5}};
     for (const auto &[lines, column] : columns)
         for (int i = 0; i < lines->size(); ++i)
             writeText(row + i, column, lines->at(i));
@@ -150,7 +150,7 @@ void WorkbookExport::exportDataSet(const GridDataSource &rows)
 {
     if (!m_workbook)
         return;
-    int row = writeBlock(writeTitleRows(1), PageHeader);
+    int row = writeBlock(writeTitleRows(1), pageHeader);
     const QStringList fields = rows.fields();
     QList<int> exported;
     for (int f = 0; f < fields.size(); ++f)
@@ -179,7 +179,7 @@ void WorkbookExport::exportDataSet(const GridDataSource &rows)
                 writeValue(row, c + 1, value, false);
         }
     }
-    writeBlock(row, PageFooter);
+    writeBlock(row, pageFooter);
     finish();
 }
 
@@ -187,7 +187,7 @@ void WorkbookExport::exportGrid(const DataGrid &grid)
 {
     if (!m_workbook || !grid.source())
         return;
-    int row = writeBlock(writeTitleRows(1), PageHeader);
+    int row = writeBlock(writeTitleRows(1), pageHeader);
     QList<int> shown;
     for (int c = 0; c < grid.columnCount(); ++c)
         if (grid.columns().at(c).visible)
@@ -233,6 +233,6 @@ void WorkbookExport::exportGrid(const DataGrid &grid)
     for (int i = 0; i < shown.size(); ++i)
         if (dateWidths.at(i))
             worksheet_set_column(m_sheet, lxw_col_t(i), lxw_col_t(i), dateWidths.at(i), nullptr);
-    writeBlock(row, PageFooter);
+    writeBlock(row, pageFooter);
     finish();
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "ExportHeaderBlock.h"
 
-#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -19,7 +18,7 @@ struct lxw_worksheet;
 //   WorkbookExport excel;
 //   excel.connectExcel();
 //   excel.setVisible(true);
-//   excel.Title = {QStringLiteral("商品利润")};
+//   excel.titleLines = {QStringLiteral("商品利润")};
 //   excel.exportGrid(*grid);
 //
 // connectExcel starts the workbook; when that fails every export does nothing
@@ -35,12 +34,9 @@ public:
     WorkbookExport(const WorkbookExport &) = delete;
     WorkbookExport &operator=(const WorkbookExport &) = delete;
 
-    QStringList Title;
-    ExportHeaderBlock PageHeader;
-    ExportHeaderBlock PageFooter;
-    QFont TitleFont;
-    QFont CellFont;
-    bool IgnoreFont = true;
+    QStringList titleLines;
+    ExportHeaderBlock pageHeader;
+    ExportHeaderBlock pageFooter;
 
     void connectExcel();
     bool connected() const { return m_workbook != nullptr; }

@@ -38,10 +38,10 @@ void TestExcel::dataSetLayout()
     excel.connectExcel();
     QVERIFY(excel.connected());
     excel.setVisible(true);
-    excel.Title = {"商品清单", "2026年3月"};
-    excel.PageHeader.LeftText = {"左"};
-    excel.PageHeader.RightText = {"右1", "右2", "右3"};
-    excel.PageFooter.CenterText = {"合计"};
+    excel.titleLines = {"商品清单", "2026年3月"};
+    excel.pageHeader.leftLines = {"左"};
+    excel.pageHeader.rightLines = {"右1", "右2", "右3"};
+    excel.pageFooter.centerLines = {"合计"};
     excel.exportDataSet(sample());
     QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
 
@@ -72,7 +72,7 @@ void TestExcel::emptyDataSet()
     RecordingDesktop desktop;
     WorkbookExport excel;
     excel.connectExcel();
-    excel.Title = {"空"};
+    excel.titleLines = {"空"};
     excel.exportDataSet(GridMemorySource({"ID", "名称"}, {}));
     // Not visible: written, not opened.
     QVERIFY(desktop.requests.isEmpty());
@@ -95,7 +95,7 @@ void TestExcel::gridExportsVisibleColumns()
     grid.setColumnTitle(3, "本期|备注");
     WorkbookExport excel;
     excel.connectExcel();
-    excel.Title = {"标题"};
+    excel.titleLines = {"标题"};
     excel.exportGrid(grid);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
     QVERIFY(book);
@@ -124,7 +124,7 @@ void TestExcel::gridExportIsTyped()
                   {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"}});
     WorkbookExport excel;
     excel.connectExcel();
-    excel.Title = {"标题"};
+    excel.titleLines = {"标题"};
     excel.exportGrid(grid);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
     QVERIFY(book);
@@ -168,7 +168,7 @@ void TestExcel::noSpreadsheetProgramNamesTheFile()
     WorkbookExport excel;
     excel.connectExcel();
     excel.setVisible(true);
-    excel.Title = {"商品清单"};
+    excel.titleLines = {"商品清单"};
     excel.exportDataSet(sample());
     QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
     QVERIFY(QFile::exists(excel.filePath()));

@@ -87,7 +87,7 @@ void ExcelImportWindow::openSampleWorkbook()
     WorkbookExport excel;
     excel.connectExcel();
     excel.setVisible(true);
-    excel.Title = {m_template.importTitle};
+    excel.titleLines = {m_template.importTitle};
     excel.exportDataSet(GridMemorySource(sample.fields, sample.rows));
 }
 

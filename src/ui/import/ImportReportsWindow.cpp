@@ -54,18 +54,18 @@ void ImportReportsWindow::reload()
 void ImportReportsWindow::reportsGridRowClicked(int row)
 {
     const qint64 id = row >= 0 ? ui->reportsGrid->value(row, QStringLiteral("ID")).toLongLong() : 0;
-    SelectedReportId.clear();
+    m_selectedReportId.clear();
     ui->reportText->clear();
     for (const ImportReports::Report &r : m_reports)
         if (r.id == id) {
-            SelectedReportId = QString::number(id);
+            m_selectedReportId = QString::number(id);
             ui->reportText->setPlainText(ImportReports::detailsText(r));
         }
 }
 
 void ImportReportsWindow::deleteRecords()
 {
-    if (SelectedReportId.isEmpty()) {
+    if (m_selectedReportId.isEmpty()) {
         Messages::get().box(QStringLiteral("当前表记录为空。"));
         return;
     }
@@ -73,7 +73,7 @@ void ImportReportsWindow::deleteRecords()
     QList<qint64> selected;
     for (const QVariant &id : ui->reportsGrid->selectedValues(QStringLiteral("ID")))
         selected << id.toLongLong();
-    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SelectedElseClicked, selected, SelectedReportId.toLongLong(), {},
+    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SelectedElseClicked, selected, m_selectedReportId.toLongLong(), {},
                                 ImportReports::remove)
             .confirmed())
         reload();
@@ -83,7 +83,7 @@ void ImportReportsWindow::printList()
 {
     const ImportReports::Report *shown = nullptr;
     for (const ImportReports::Report &r : m_reports)
-        if (QString::number(r.id) == SelectedReportId)
+        if (QString::number(r.id) == m_selectedReportId)
             shown = &r;
     if (!shown)
         return;

@@ -24,7 +24,7 @@ public:
     void reload();
 
     // The report last picked; empty when the list is empty.
-    const QString &selectedReportId() const { return SelectedReportId; }
+    const QString &selectedReportId() const { return m_selectedReportId; }
 
     void reportsGridRowClicked(int row);
     void deleteRecords();
@@ -38,5 +38,5 @@ protected:
 private:
     std::unique_ptr<Ui::ImportReportsWindow> ui;
     QList<ImportReports::Report> m_reports;
-    QString SelectedReportId;
+    QString m_selectedReportId;
 };

@@ -113,7 +113,7 @@ void FinalProfitPanel::exportFinalProfit()
     WorkbookExport excel;
     excel.connectExcel();
     excel.setVisible(true);
-    excel.Title = {QStringLiteral("最终收益")};
+    excel.titleLines = {QStringLiteral("最终收益")};
     excel.exportDataSet(*m_grid->source());
 }
 

@@ -40,7 +40,7 @@ void IncomeItemDialog::showEvent(QShowEvent *event)
 
 void IncomeItemDialog::prepareOnShow()
 {
-    ShownName = ui->itemNameEdit->text().trimmed();
+    shownName = ui->itemNameEdit->text().trimmed();
 }
 
 void IncomeItemDialog::browse()
@@ -61,13 +61,13 @@ void IncomeItemDialog::saveEntry()
     try {
         // Every save looks for another item of the same name and type, so
         // changing only the type cannot make a duplicate either.
-        if (ActivityItems::exists(name, type, EditMode == 1 ? EditedId : -1)) {
+        if (ActivityItems::exists(name, type, editMode == 1 ? editedId : -1)) {
             Messages::hint(QStringLiteral("该活动名称已存在！"));
             ui->itemNameEdit->clear();
             return;
         }
-        if (EditMode == 1) {
-            stored = ActivityItems::update(EditedId, item);
+        if (editMode == 1) {
+            stored = ActivityItems::update(editedId, item);
         } else {
             ActivityItems::add(item);
             stored = true;
@@ -76,7 +76,7 @@ void IncomeItemDialog::saveEntry()
         stored = false;
     }
     if (stored)
-        Messages::hint(EditMode == 1 ? QStringLiteral("活动修改成功！") : QStringLiteral("活动登记成功！"));
+        Messages::hint(editMode == 1 ? QStringLiteral("活动修改成功！") : QStringLiteral("活动登记成功！"));
     else
         Messages::hint(QStringLiteral("数据处理失败！"));
     done(stored ? QDialog::Accepted : QDialog::Rejected);

@@ -15,11 +15,11 @@ public:
     explicit IncomeItemDialog(QWidget *parent = nullptr);
     ~IncomeItemDialog() override;
 
-    // 0: the save adds an item; 1: it rewrites the item of EditedId.
-    int EditMode = 0;
-    qint64 EditedId = -1;
+    // 0: the save adds an item; 1: it rewrites the item of editedId.
+    int editMode = 0;
+    qint64 editedId = -1;
     // The trimmed name when the dialog was shown.
-    QString ShownName;
+    QString shownName;
 
     Ui::IncomeItemDialog &form() { return *ui; }
 

@@ -50,8 +50,8 @@ void IncomeItemsWindow::showEvent(QShowEvent *event)
 
 void IncomeItemsWindow::prepareOnShow()
 {
-    PickedName.clear();
-    PickedType.clear();
+    pickedName.clear();
+    pickedType.clear();
 }
 
 void IncomeItemsWindow::load(const ActivityItems::Statement &statement)
@@ -66,7 +66,7 @@ void IncomeItemsWindow::load(const ActivityItems::Statement &statement)
     m_shown = statement;
     grid->hideColumns({QStringLiteral("id")});
     ColumnLayout::setDefaultWidths(*grid, {160, 100, 200});
-    SelectedItemId.clear();
+    selectedItemId.clear();
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
 }
@@ -92,8 +92,8 @@ void IncomeItemsWindow::itemsGridRowClicked(int row)
     DataGrid *grid = ui->itemsGrid;
     if (row < 0 || row >= grid->rowCount())
         return;
-    SelectedItemId = grid->value(row, QStringLiteral("id")).toString();
-    if (SelectedItemId.isEmpty())
+    selectedItemId = grid->value(row, QStringLiteral("id")).toString();
+    if (selectedItemId.isEmpty())
         return;
     ui->editButton->setEnabled(true);
     ui->deleteButton->setEnabled(true);
@@ -108,19 +108,19 @@ void IncomeItemsWindow::itemsGridRowClicked(int row)
 bool IncomeItemsWindow::pick(int row)
 {
     DataGrid *grid = ui->itemsGrid;
-    if (SelectedItemId.isEmpty() || row < 0) {
+    if (selectedItemId.isEmpty() || row < 0) {
         Messages::hint(QStringLiteral("你尚未在下表中选择某一活动。"));
         return false;
     }
-    PickedName = grid->value(row, QStringLiteral("活动名称")).toString();
-    PickedType = grid->value(row, QStringLiteral("活动类型")).toString();
+    pickedName = grid->value(row, QStringLiteral("活动名称")).toString();
+    pickedType = grid->value(row, QStringLiteral("活动类型")).toString();
     return true;
 }
 
 void IncomeItemsWindow::itemsGridRowDoubleClicked(int row)
 {
     DataGrid *grid = ui->itemsGrid;
-    SelectedItemId = row >= 0 && row < grid->rowCount() ? grid->value(row, QStringLiteral("id")).toString() : QString();
+    selectedItemId = row >= 0 && row < grid->rowCount() ? grid->value(row, QStringLiteral("id")).toString() : QString();
     if (pick(row))
         accept();
 }
@@ -130,8 +130,8 @@ void IncomeItemsWindow::pickRow()
     // The row chosen is the one last clicked, wherever the cursor went since.
     int row = -1;
     DataGrid *grid = ui->itemsGrid;
-    for (int r = 0; r < grid->rowCount() && !SelectedItemId.isEmpty(); ++r)
-        if (grid->value(r, QStringLiteral("id")).toString() == SelectedItemId)
+    for (int r = 0; r < grid->rowCount() && !selectedItemId.isEmpty(); ++r)
+        if (grid->value(r, QStringLiteral("id")).toString() == selectedItemId)
             row = r;
     pick(row);
     accept();
@@ -148,8 +148,8 @@ void IncomeItemsWindow::addRecord()
     ui->typeTree->setFocus();
     Ui::IncomeItemDialog &d = m_dialog.form();
     d.typeTree->hide();
-    m_dialog.EditMode = 0;
-    m_dialog.EditedId = -1;
+    m_dialog.editMode = 0;
+    m_dialog.editedId = -1;
     const QString type = treeType();
     if (!type.isEmpty())
         d.itemTypeEdit->setText(type);
@@ -161,14 +161,14 @@ void IncomeItemsWindow::addRecord()
 
 void IncomeItemsWindow::editRecord()
 {
-    if (SelectedItemId.isEmpty()) {
+    if (selectedItemId.isEmpty()) {
         Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     Ui::IncomeItemDialog &d = m_dialog.form();
     d.typeTree->hide();
-    m_dialog.EditMode = 1;
-    m_dialog.EditedId = SelectedItemId.toLongLong();
+    m_dialog.editMode = 1;
+    m_dialog.editedId = selectedItemId.toLongLong();
     const QString type = treeType();
     if (!type.isEmpty())
         d.itemTypeEdit->setText(type);
@@ -180,14 +180,14 @@ void IncomeItemsWindow::editRecord()
 
 void IncomeItemsWindow::deleteRecords()
 {
-    if (SelectedItemId.isEmpty()) {
+    if (selectedItemId.isEmpty()) {
         Messages::hint(QStringLiteral("当前表记录为空。"));
         return;
     }
     QList<qint64> selected;
     for (const QVariant &id : ui->itemsGrid->selectedValues(QStringLiteral("id")))
         selected << id.toLongLong();
-    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selected, SelectedItemId.toLongLong(), {},
+    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selected, selectedItemId.toLongLong(), {},
                                 ActivityItems::remove)
             .confirmed())
         load(m_shown);

@@ -13,10 +13,10 @@ class IncomeItemDialog;
 // "全部类别") or by a name search, added, edited and deleted through the item
 // dialog, and one of them chosen for the income page.
 //
-// The list's row last clicked is SelectedItemId; every list load clears it
+// The list's row last clicked is selectedItemId; every list load clears it
 // (and disables edit and delete), so edit and delete always act on a row the
 // user picked in the list as it stands. After a choice (double-click or
-// "选中") PickedName and PickedType hold the item; they are empty at every
+// "选中") pickedName and pickedType hold the item; they are empty at every
 // opening until then.
 class IncomeItemsWindow : public QDialog
 {
@@ -26,10 +26,10 @@ public:
     explicit IncomeItemsWindow(IncomeItemDialog &dialog, QWidget *parent = nullptr);
     ~IncomeItemsWindow() override;
 
-    bool PickMode = false;
-    QString PickedName;
-    QString PickedType;
-    QString SelectedItemId;
+    bool pickMode = false;
+    QString pickedName;
+    QString pickedType;
+    QString selectedItemId;
 
     Ui::IncomeItemsWindow &form() { return *ui; }
     IncomeItemDialog &itemDialog() { return m_dialog; }

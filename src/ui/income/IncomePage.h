@@ -21,7 +21,7 @@ class TypedSearch;
 // date and remark. Expenses are stored negative. A hidden query panel filters
 // the list or totals it per activity.
 //
-// Edit and delete act on SelectedRecordId of the main window (delete on the
+// Edit and delete act on the main window's selectedRecordId() (delete on the
 // selected rows when several are selected); every list load clears it.
 // Keys: F2 add, F3 delete, F4 edit, F5 all, F6 query panel, F7 (no export),
 // F8 print; in the panel F5 all, F6 search, Esc close.

@@ -143,11 +143,11 @@ void IncomePage::addItem()
         m_itemDialog = new IncomeItemDialog(this);
         m_itemWindow = new IncomeItemsWindow(*m_itemDialog, this);
     }
-    m_itemWindow->PickMode = true;
+    m_itemWindow->pickMode = true;
     m_itemWindow->prepareOnShow();
     runItemWindow(*m_itemWindow);
-    if (!m_itemWindow->PickedName.isEmpty())
-        ui->itemBox->setEditText(ActivityItems::entryText(m_itemWindow->PickedName, m_itemWindow->PickedType));
+    if (!m_itemWindow->pickedName.isEmpty())
+        ui->itemBox->setEditText(ActivityItems::entryText(m_itemWindow->pickedName, m_itemWindow->pickedType));
     try {
         fillActivityLists();
         if (ui->searchItemBox->count() > 0)

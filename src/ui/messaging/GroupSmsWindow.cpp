@@ -64,14 +64,14 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
     ui->Edt_Sms_Phone->setContextMenuPolicy(Qt::NoContextMenu);
     holdToLength(ui->Edt_Sms_Cont, GroupSmsPlan::MaxContentLength);
     ui->Edqm->setMaxLength(Schema::maxLength(QStringLiteral("dxzc"), QStringLiteral("签名")));
-    ui->DBKH->setMultiSelect(false);
+    ui->partnersGrid->setMultiSelect(false);
 
-    connect(ui->RBGLHYCustomers, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Customer); });
-    connect(ui->RBGLHYSuppliers, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Supplier); });
-    connect(ui->RBGLHYOthers, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Other); });
+    connect(ui->customersOption, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Customer); });
+    connect(ui->suppliersOption, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Supplier); });
+    connect(ui->othersOption, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Other); });
     connect(ui->payAllButton, &QPushButton::clicked, this, &GroupSmsWindow::toggleAllPartners);
-    connect(ui->RGIFgsfsNow, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Immediate); });
-    connect(ui->RGIFgsfsScheduled, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Scheduled); });
+    connect(ui->sendNowOption, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Immediate); });
+    connect(ui->sendLaterOption, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Scheduled); });
     connect(ui->editButton, &QPushButton::clicked, this, &GroupSmsWindow::pickPhrase);
     connect(ui->addButton, &QPushButton::clicked, this, &GroupSmsWindow::addContentAsPhrase);
     connect(ui->Btn_Send_Sms, &QPushButton::clicked, this, &GroupSmsWindow::sendMessages);
@@ -79,7 +79,7 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
 
     // A tick box toggled by the user (mouse or space) updates the lists at
     // once; the click that toggled it must not toggle the row a second time.
-    DataGrid *grid = ui->DBKH;
+    DataGrid *grid = ui->partnersGrid;
     connect(grid, &DataGrid::checkToggled, this, [this](int row, const QString &, bool checked) {
         if (m_settingTicks)
             return;
@@ -156,15 +156,15 @@ void GroupSmsWindow::prepareShow()
     m_shared.clear();
     const QDateTime now = Clock::get().now();
     ui->TDate->setDate(now.date());
-    ui->TTIME->setTime(toTheSecond(now.time()));
-    ui->RBGLHYCustomers->setChecked(true);
+    ui->sendTimeEdit->setTime(toTheSecond(now.time()));
+    ui->customersOption->setChecked(true);
     chooseKind(PartnerNames::Kind::Customer);
-    ui->RGIFgsfsNow->setChecked(true);
+    ui->sendNowOption->setChecked(true);
     chooseMode(GroupSmsPlan::Mode::Immediate);
     ui->PgBOTTOM->setCurrentIndex(0);
     account().prepareOnShow();
-    if (!account().ShownSignature.isEmpty())
-        ui->Edqm->setText(account().ShownSignature);
+    if (!account().shownSignature.isEmpty())
+        ui->Edqm->setText(account().shownSignature);
 }
 
 // ---- partners and the phone list
@@ -187,7 +187,7 @@ void GroupSmsWindow::showPartners(const QList<GroupSmsRecords::Partner> &partner
     QList<QVariantList> rows;
     for (const GroupSmsRecords::Partner &p : partners)
         rows << QVariantList{p.id, 0, p.shortName, p.contact, p.phone, p.mobile, p.company};
-    DataGrid *grid = ui->DBKH;
+    DataGrid *grid = ui->partnersGrid;
     // The short-name column has the supplier's title for every kind.
     grid->setRows({QStringLiteral("PeoId"), TickField, QStringLiteral("供货商简称"), QStringLiteral("主联系人"),
                    QStringLiteral("联系电话"), MobileField, QStringLiteral("公司名")},
@@ -201,7 +201,7 @@ void GroupSmsWindow::showPartners(const QList<GroupSmsRecords::Partner> &partner
 
 void GroupSmsWindow::clearTicks()
 {
-    DataGrid *grid = ui->DBKH;
+    DataGrid *grid = ui->partnersGrid;
     for (int row = 0; row < grid->rowCount(); ++row)
         setTicked(row, false);
     ui->payAllButton->setText(TickAll);
@@ -210,12 +210,12 @@ void GroupSmsWindow::clearTicks()
 
 bool GroupSmsWindow::isTicked(int row) const
 {
-    return gridIsTicked(ui->DBKH->value(row, TickField));
+    return gridIsTicked(ui->partnersGrid->value(row, TickField));
 }
 
 void GroupSmsWindow::setTicked(int row, bool ticked)
 {
-    DataGrid *grid = ui->DBKH;
+    DataGrid *grid = ui->partnersGrid;
     const QModelIndex index = grid->model()->index(row, grid->columnOf(TickField));
     m_settingTicks = true;
     grid->model()->setData(index, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
@@ -237,11 +237,11 @@ void GroupSmsWindow::setPhoneLists(const GroupSmsPlan::PhoneLists &lists)
 
 void GroupSmsWindow::applyTick(int row, bool ticked)
 {
-    if (row < 0 || row >= ui->DBKH->rowCount())
+    if (row < 0 || row >= ui->partnersGrid->rowCount())
         return;
     ui->payAllButton->setText(UntickAll);
     GroupSmsPlan::PhoneLists lists = phoneLists();
-    const QString mobile = ui->DBKH->value(row, MobileField).toString();
+    const QString mobile = ui->partnersGrid->value(row, MobileField).toString();
     if (ticked)
         GroupSmsPlan::tick(lists, mobile);
     else
@@ -251,7 +251,7 @@ void GroupSmsWindow::applyTick(int row, bool ticked)
 
 void GroupSmsWindow::togglePartner(int row)
 {
-    if (row < 0 || row >= ui->DBKH->rowCount())
+    if (row < 0 || row >= ui->partnersGrid->rowCount())
         return;
     const bool ticked = !isTicked(row);
     setTicked(row, ticked);
@@ -260,7 +260,7 @@ void GroupSmsWindow::togglePartner(int row)
 
 void GroupSmsWindow::toggleAllPartners()
 {
-    DataGrid *grid = ui->DBKH;
+    DataGrid *grid = ui->partnersGrid;
     const bool tickAll = ui->payAllButton->text() == TickAll;
     QStringList mobiles;
     for (int row = 0; row < grid->rowCount(); ++row) {
@@ -281,17 +281,17 @@ void GroupSmsWindow::chooseMode(GroupSmsPlan::Mode mode)
     if (scheduled) {
         const QDateTime now = Clock::get().now();
         ui->TDate->setDate(now.date());
-        ui->TTIME->setTime(toTheSecond(now.time()));
+        ui->sendTimeEdit->setTime(toTheSecond(now.time()));
     }
-    ui->PLDSFSDX->setVisible(scheduled);
+    ui->schedulePanel->setVisible(scheduled);
 }
 
 void GroupSmsWindow::pickPhrase()
 {
     PhrasesDialog &phrases = phrasesDialog();
     phrases.exec();
-    if (!phrases.ChosenText.isEmpty())
-        ui->Edt_Sms_Cont->setPlainText(phrases.ChosenText);
+    if (!phrases.chosenText.isEmpty())
+        ui->Edt_Sms_Cont->setPlainText(phrases.chosenText);
 }
 
 void GroupSmsWindow::addContentAsPhrase()
@@ -326,9 +326,9 @@ void GroupSmsWindow::sendMessages()
     request.content = ui->Edt_Sms_Cont->toPlainText();
     request.signature = ui->Edqm->text();
     request.phoneList = ui->Edt_Sms_Phone->toPlainText();
-    request.mode = ui->RGIFgsfsScheduled->isChecked() ? GroupSmsPlan::Mode::Scheduled : GroupSmsPlan::Mode::Immediate;
+    request.mode = ui->sendLaterOption->isChecked() ? GroupSmsPlan::Mode::Scheduled : GroupSmsPlan::Mode::Immediate;
     request.date = ui->TDate->date();
-    request.time = toTheSecond(ui->TTIME->time());
+    request.time = toTheSecond(ui->sendTimeEdit->time());
     request.now = Clock::get().now();
     const GroupSmsPlan::Plan plan = GroupSmsPlan::prepare(request);
     if (!plan.refusal.isEmpty()) {

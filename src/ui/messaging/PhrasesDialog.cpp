@@ -51,7 +51,7 @@ void PhrasesDialog::showEvent(QShowEvent *event)
 
 void PhrasesDialog::prepareOnShow()
 {
-    ChosenText.clear();
+    chosenText.clear();
     load();
 }
 
@@ -65,7 +65,7 @@ void PhrasesDialog::load()
     }
     grid->hideColumns({QStringLiteral("id")});
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    SelectedPhraseId.clear();
+    selectedPhraseId.clear();
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
 }
@@ -73,8 +73,8 @@ void PhrasesDialog::load()
 int PhrasesDialog::selectedRow() const
 {
     const DataGrid *grid = ui->phrasesGrid;
-    for (int r = 0; r < grid->rowCount() && !SelectedPhraseId.isEmpty(); ++r)
-        if (grid->value(r, QStringLiteral("id")).toString() == SelectedPhraseId)
+    for (int r = 0; r < grid->rowCount() && !selectedPhraseId.isEmpty(); ++r)
+        if (grid->value(r, QStringLiteral("id")).toString() == selectedPhraseId)
             return r;
     return -1;
 }
@@ -84,7 +84,7 @@ void PhrasesDialog::phrasesGridRowClicked(int row)
     DataGrid *grid = ui->phrasesGrid;
     if (row < 0 || row >= grid->rowCount())
         return;
-    SelectedPhraseId = grid->value(row, QStringLiteral("id")).toString();
+    selectedPhraseId = grid->value(row, QStringLiteral("id")).toString();
     ui->phraseText->setPlainText(grid->value(row, TextField).toString());
     ui->editButton->setEnabled(true);
     ui->deleteButton->setEnabled(true);
@@ -115,7 +115,7 @@ void PhrasesDialog::addRecord()
 
 void PhrasesDialog::editRecord()
 {
-    if (SelectedPhraseId.isEmpty()) {
+    if (selectedPhraseId.isEmpty()) {
         Messages::hint(QStringLiteral("您尚未选中记录。"));
         return;
     }
@@ -124,7 +124,7 @@ void PhrasesDialog::editRecord()
         Messages::hint(QStringLiteral("短信内容不能为空！"));
         return;
     }
-    const QString id = SelectedPhraseId;
+    const QString id = selectedPhraseId;
     int changed = 0;
     try {
         changed = PhraseRecords::update(id.toLongLong(), text);
@@ -144,14 +144,14 @@ void PhrasesDialog::editRecord()
 
 void PhrasesDialog::deleteRecords()
 {
-    if (SelectedPhraseId.isEmpty()) {
+    if (selectedPhraseId.isEmpty()) {
         Messages::hint(QStringLiteral("您尚未选中记录。"));
         return;
     }
     QList<qint64> selected;
     for (const QVariant &id : ui->phrasesGrid->selectedValues(QStringLiteral("id")))
         selected << id.toLongLong();
-    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selected, SelectedPhraseId.toLongLong(), {},
+    if (DeleteFlow::run<qint64>(DeleteChoice::Rule::SeveralElseClicked, selected, selectedPhraseId.toLongLong(), {},
                                 PhraseRecords::remove)
             .confirmed())
         load();
@@ -164,6 +164,6 @@ void PhrasesDialog::pickRow()
         Messages::hint(QStringLiteral("您尚未选中记录。"));
         return;
     }
-    ChosenText = ui->phrasesGrid->value(row, TextField).toString();
+    chosenText = ui->phrasesGrid->value(row, TextField).toString();
     accept();
 }

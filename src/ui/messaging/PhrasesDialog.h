@@ -6,9 +6,9 @@ class PhrasesDialog;
 }
 
 // The common message texts: listed, added, changed, deleted and one picked for
-// the group SMS window, which reads ChosenText after the dialog returns.
+// the group SMS window, which reads chosenText after the dialog returns.
 //
-// SelectedPhraseId is the row last clicked in the list as it stands; every load
+// selectedPhraseId is the row last clicked in the list as it stands; every load
 // of the list clears it (and disables 修改 and 删除), so change and delete act
 // only on a row the user picked, never on a row from an earlier opening.
 class PhrasesDialog : public QDialog
@@ -18,8 +18,8 @@ public:
     explicit PhrasesDialog(QWidget *parent = nullptr);
     ~PhrasesDialog() override;
 
-    QString ChosenText;
-    QString SelectedPhraseId;
+    QString chosenText;
+    QString selectedPhraseId;
 
     Ui::PhrasesDialog &form() { return *ui; }
 
@@ -36,7 +36,7 @@ protected:
 
 private:
     void load();
-    int selectedRow() const; // the row of SelectedPhraseId, -1 when gone
+    int selectedRow() const; // the row of selectedPhraseId, -1 when gone
 
     Ui::PhrasesDialog *ui;
 };

@@ -52,7 +52,7 @@ void SmsAccountPanel::prepareOnShow()
     }
     ui->serialEdit->setText(row.serial);
     ui->passwordEdit->setText(row.password);
-    ShownSignature = row.signature;
+    shownSignature = row.signature;
 
     const SettingsFile settings;
     const QList<QLineEdit *> edits = holderEdits();

@@ -11,7 +11,7 @@ class SmsClient;
 // The SMS account part of the group SMS window (tab "卡号注册" and "查询余额"):
 // the account's serial number and password, the holder's registration with the
 // gateway, its cancellation and the balance query. The window calls prepareOnShow
-// at every showing and reads ShownSignature for its signature edit.
+// at every showing and reads shownSignature for its signature edit.
 class SmsAccountPanel : public QWidget
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     SmsClient &client() { return *m_client; }
 
     // The stored signature, empty when there is none.
-    QString ShownSignature;
+    QString shownSignature;
 
     // Fills the edits from the account row and the "dx" keys; hides the
     // registration panel.

@@ -76,12 +76,12 @@ void DebtStatisticsWindow::buildControls()
 {
     const QString partnerWord = DebtStatistics::columns(m_side).partner;
     auto *windowLayout = new QVBoxLayout(this);
-    pgqkhk = new QTabWidget(this);
-    pgqkhk->setObjectName(QStringLiteral("pgqkhk"));
-    windowLayout->addWidget(pgqkhk);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pgqkhk"));
+    windowLayout->addWidget(m_tabs);
 
     // ---- debts
-    auto *debts = new QWidget(pgqkhk);
+    auto *debts = new QWidget(m_tabs);
     auto *debtLayout = new QVBoxLayout(debts);
     auto *debtButtons = new QHBoxLayout;
     m_allDebtsButton = button(QStringLiteral("allDebtsButton"), QStringLiteral("全部欠款记录"), debts);
@@ -94,23 +94,23 @@ void DebtStatisticsWindow::buildControls()
     debtButtons->addStretch();
     debtLayout->addLayout(debtButtons);
 
-    plqkcx = new QWidget(debts);
-    plqkcx->setObjectName(QStringLiteral("plqkcx"));
-    auto *debtPanel = new QHBoxLayout(plqkcx);
-    labqkdx = new QLabel(partnerWord, plqkcx);
-    Com_Kh1 = partnerBox(QStringLiteral("Com_Kh1"), plqkcx);
-    RB_SeltimeType1 = new PeriodSelector(PeriodSite::DebtMovements, plqkcx);
-    RB_SeltimeType1->setObjectName(QStringLiteral("RB_SeltimeType1"));
-    m_debtSearchButton = button(QStringLiteral("debtSearchButton"), QStringLiteral("查询"), plqkcx);
-    m_debtSearchAllButton = button(QStringLiteral("debtSearchAllButton"), QStringLiteral("全部欠款记录"), plqkcx);
-    m_debtSearchCancelButton = button(QStringLiteral("debtSearchCancelButton"), QStringLiteral("取消"), plqkcx);
-    debtPanel->addWidget(labqkdx);
-    debtPanel->addWidget(Com_Kh1);
-    debtPanel->addWidget(RB_SeltimeType1, 1);
+    m_debtFilterPanel = new QWidget(debts);
+    m_debtFilterPanel->setObjectName(QStringLiteral("plqkcx"));
+    auto *debtPanel = new QHBoxLayout(m_debtFilterPanel);
+    m_debtPartnerLabel = new QLabel(partnerWord, m_debtFilterPanel);
+    m_debtPartnerBox = partnerBox(QStringLiteral("Com_Kh1"), m_debtFilterPanel);
+    m_debtPeriodSelector = new PeriodSelector(PeriodSite::DebtMovements, m_debtFilterPanel);
+    m_debtPeriodSelector->setObjectName(QStringLiteral("RB_SeltimeType1"));
+    m_debtSearchButton = button(QStringLiteral("debtSearchButton"), QStringLiteral("查询"), m_debtFilterPanel);
+    m_debtSearchAllButton = button(QStringLiteral("debtSearchAllButton"), QStringLiteral("全部欠款记录"), m_debtFilterPanel);
+    m_debtSearchCancelButton = button(QStringLiteral("debtSearchCancelButton"), QStringLiteral("取消"), m_debtFilterPanel);
+    debtPanel->addWidget(m_debtPartnerLabel);
+    debtPanel->addWidget(m_debtPartnerBox);
+    debtPanel->addWidget(m_debtPeriodSelector, 1);
     for (QPushButton *b : {m_debtSearchButton, m_debtSearchAllButton, m_debtSearchCancelButton})
         debtPanel->addWidget(b);
-    plqkcx->hide();
-    debtLayout->addWidget(plqkcx);
+    m_debtFilterPanel->hide();
+    debtLayout->addWidget(m_debtFilterPanel);
 
     debtLayout->addWidget(new QLabel(QStringLiteral("操作提示：点以下行开头的加号“+”可看到欠款明细记录"), debts));
     m_debtorsGrid = new DataGrid(debts);
@@ -121,10 +121,10 @@ void DebtStatisticsWindow::buildControls()
     // A partner's owed rows, under its "+", read when it opens.
     m_rowDetail = new GridRowDetail(*m_debtorsGrid, *m_debtRowsGrid, [this](int row) { loadDebtRows(row); });
     debtLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), debts));
-    pgqkhk->addTab(debts, QStringLiteral("欠款统计"));
+    m_tabs->addTab(debts, QStringLiteral("欠款统计"));
 
     // ---- repayments
-    auto *repay = new QWidget(pgqkhk);
+    auto *repay = new QWidget(m_tabs);
     auto *repayLayout = new QVBoxLayout(repay);
     auto *repayButtons = new QHBoxLayout;
     m_allRepaymentsButton = button(QStringLiteral("allRepaymentsButton"), QStringLiteral("全部还款记录"), repay);
@@ -138,62 +138,62 @@ void DebtStatisticsWindow::buildControls()
     repayButtons->addStretch();
     repayLayout->addLayout(repayButtons);
 
-    plhkjl = new QWidget(repay);
-    plhkjl->setObjectName(QStringLiteral("plhkjl"));
-    auto *repayPanel = new QVBoxLayout(plhkjl);
+    m_repaymentFilterPanel = new QWidget(repay);
+    m_repaymentFilterPanel->setObjectName(QStringLiteral("plhkjl"));
+    auto *repayPanel = new QVBoxLayout(m_repaymentFilterPanel);
     auto *repayTexts = new QHBoxLayout;
-    lhkdx = new QLabel(QStringLiteral("    ") + partnerWord, plhkjl);
-    customerBox = partnerBox(QStringLiteral("Com_Kh"), plhkjl);
-    EDDJH = new QLineEdit(plhkjl);
-    EDDJH->setObjectName(QStringLiteral("EDDJH"));
-    EDDJH->setMaxLength(10);
-    edbz = new QLineEdit(plhkjl);
-    edbz->setObjectName(QStringLiteral("edbz"));
-    repayTexts->addWidget(lhkdx);
-    repayTexts->addWidget(customerBox);
-    repayTexts->addWidget(new QLabel(QStringLiteral("单据号"), plhkjl));
-    repayTexts->addWidget(EDDJH);
-    repayTexts->addWidget(new QLabel(QStringLiteral("备注"), plhkjl));
-    repayTexts->addWidget(edbz, 1);
+    m_repaymentPartnerLabel = new QLabel(QStringLiteral("    ") + partnerWord, m_repaymentFilterPanel);
+    m_repaymentPartnerBox = partnerBox(QStringLiteral("Com_Kh"), m_repaymentFilterPanel);
+    m_documentNumberEdit = new QLineEdit(m_repaymentFilterPanel);
+    m_documentNumberEdit->setObjectName(QStringLiteral("EDDJH"));
+    m_documentNumberEdit->setMaxLength(10);
+    m_noteEdit = new QLineEdit(m_repaymentFilterPanel);
+    m_noteEdit->setObjectName(QStringLiteral("edbz"));
+    repayTexts->addWidget(m_repaymentPartnerLabel);
+    repayTexts->addWidget(m_repaymentPartnerBox);
+    repayTexts->addWidget(new QLabel(QStringLiteral("单据号"), m_repaymentFilterPanel));
+    repayTexts->addWidget(m_documentNumberEdit);
+    repayTexts->addWidget(new QLabel(QStringLiteral("备注"), m_repaymentFilterPanel));
+    repayTexts->addWidget(m_noteEdit, 1);
     repayPanel->addLayout(repayTexts);
     auto *repayPeriod = new QHBoxLayout;
-    RB_SeltimeType = new PeriodSelector(PeriodSite::DebtRepayments, plhkjl);
-    RB_SeltimeType->setObjectName(QStringLiteral("RB_SeltimeType"));
-    btnczcx = button(QStringLiteral("btnczcx"), QStringLiteral("查询"), plhkjl);
-    BtnCZALLCX = button(QStringLiteral("BtnCZALLCX"), QStringLiteral("全部还款记录"), plhkjl);
-    blhkcxqx = button(QStringLiteral("blhkcxqx"), QStringLiteral("取消"), plhkjl);
-    repayPeriod->addWidget(RB_SeltimeType, 1);
-    for (QPushButton *b : {btnczcx, BtnCZALLCX, blhkcxqx})
+    m_repaymentPeriodSelector = new PeriodSelector(PeriodSite::DebtRepayments, m_repaymentFilterPanel);
+    m_repaymentPeriodSelector->setObjectName(QStringLiteral("RB_SeltimeType"));
+    m_repaymentSearchButton = button(QStringLiteral("btnczcx"), QStringLiteral("查询"), m_repaymentFilterPanel);
+    m_repaymentSearchAllButton = button(QStringLiteral("BtnCZALLCX"), QStringLiteral("全部还款记录"), m_repaymentFilterPanel);
+    m_repaymentSearchCancelButton = button(QStringLiteral("blhkcxqx"), QStringLiteral("取消"), m_repaymentFilterPanel);
+    repayPeriod->addWidget(m_repaymentPeriodSelector, 1);
+    for (QPushButton *b : {m_repaymentSearchButton, m_repaymentSearchAllButton, m_repaymentSearchCancelButton})
         repayPeriod->addWidget(b);
     repayPanel->addLayout(repayPeriod);
-    plhkjl->hide();
-    repayLayout->addWidget(plhkjl);
+    m_repaymentFilterPanel->hide();
+    repayLayout->addWidget(m_repaymentFilterPanel);
 
     m_repaymentsGrid = new DataGrid(repay);
     m_repaymentsGrid->setObjectName(QStringLiteral("repaymentsGrid"));
     repayLayout->addWidget(m_repaymentsGrid, 1);
     repayLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), repay));
-    pgqkhk->addTab(repay, QStringLiteral("还款统计"));
+    m_tabs->addTab(repay, QStringLiteral("还款统计"));
 
     connect(m_allDebtsButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
     connect(m_debtSearchAllButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
-    connect(m_openDebtSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::runDebtSearch);
-    connect(m_debtSearchButton, &QPushButton::clicked, this, [this] { runPanelSearch(); });
-    connect(m_debtSearchCancelButton, &QPushButton::clicked, plqkcx, &QWidget::hide);
-    connect(m_exportDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportRepayments);
+    connect(m_openDebtSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openDebtSearch);
+    connect(m_debtSearchButton, &QPushButton::clicked, this, [this] { runDebtSearch(); });
+    connect(m_debtSearchCancelButton, &QPushButton::clicked, m_debtFilterPanel, &QWidget::hide);
+    connect(m_exportDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportDebts);
     connect(m_printDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::printDebts);
     connect(m_closeDebtsButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_allRepaymentsButton, &QPushButton::clicked, this, [this] { showAllRepayments(); });
-    connect(BtnCZALLCX, &QPushButton::clicked, this, [this] { showAllRepayments(); });
+    connect(m_repaymentSearchAllButton, &QPushButton::clicked, this, [this] { showAllRepayments(); });
     connect(m_openRepaymentSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openRepaymentSearch);
-    connect(btnczcx, &QPushButton::clicked, this, [this] { runRepaymentSearch(); });
-    connect(blhkcxqx, &QPushButton::clicked, plhkjl, &QWidget::hide);
-    connect(m_exportRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportReports);
-    connect(m_printRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openM_printRepayments);
+    connect(m_repaymentSearchButton, &QPushButton::clicked, this, [this] { runRepaymentSearch(); });
+    connect(m_repaymentSearchCancelButton, &QPushButton::clicked, m_repaymentFilterPanel, &QWidget::hide);
+    connect(m_exportRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportRepayments);
+    connect(m_printRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::printRepayments);
     connect(m_deleteRepaymentsButton, &QPushButton::clicked, this, [this] { deleteRepaymentRecords(); });
     connect(m_closeRepaymentsButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_repaymentsGrid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { repaymentsGridRowClicked(row); });
-    connect(pgqkhk, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
             showAllRepayments();
     });
@@ -202,10 +202,10 @@ void DebtStatisticsWindow::buildControls()
 void DebtStatisticsWindow::bindKeys()
 {
     m_keys->bind(Qt::Key_Escape, [this] { reject(); });
-    m_keys->attach({m_debtorsGrid->view(), m_debtRowsGrid->view(), m_repaymentsGrid->view(), Com_Kh1, customerBox, EDDJH, edbz});
+    m_keys->attach({m_debtorsGrid->view(), m_debtRowsGrid->view(), m_repaymentsGrid->view(), m_debtPartnerBox, m_repaymentPartnerBox, m_documentNumberEdit, m_noteEdit});
     for (QPushButton *b : findChildren<QPushButton *>())
         m_keys->attach(b);
-    for (PeriodSelector *period : {RB_SeltimeType1, RB_SeltimeType})
+    for (PeriodSelector *period : {m_debtPeriodSelector, m_repaymentPeriodSelector})
         for (QWidget *control : period->inputControls())
             m_keys->attach(control);
 }
@@ -215,8 +215,8 @@ void DebtStatisticsWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (pgqkhk->currentIndex() != 0)
-        pgqkhk->setCurrentIndex(0);
+    if (m_tabs->currentIndex() != 0)
+        m_tabs->setCurrentIndex(0);
     showAllDebts();
     m_debtorsGrid->view()->setFocus();
 }
@@ -273,28 +273,28 @@ void DebtStatisticsWindow::loadDebtRows(int row)
 
 bool DebtStatisticsWindow::showAllDebts()
 {
-    plqkcx->hide();
+    m_debtFilterPanel->hide();
     return loadDebts(PeriodValues{}, QString());
 }
 
-void DebtStatisticsWindow::runDebtSearch()
+void DebtStatisticsWindow::openDebtSearch()
 {
-    plqkcx->show();
-    labqkdx->setText(DebtStatistics::columns(m_side).partner);
+    m_debtFilterPanel->show();
+    m_debtPartnerLabel->setText(DebtStatistics::columns(m_side).partner);
     try {
-        refill(Com_Kh1, DebtStatistics::debtPartners(m_side));
+        refill(m_debtPartnerBox, DebtStatistics::debtPartners(m_side));
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
     }
 }
 
-bool DebtStatisticsWindow::runPanelSearch()
+bool DebtStatisticsWindow::runDebtSearch()
 {
-    if (!RB_SeltimeType1->check())
+    if (!m_debtPeriodSelector->check())
         return false;
-    if (!loadDebts(RB_SeltimeType1->values(), Com_Kh1->currentText()))
+    if (!loadDebts(m_debtPeriodSelector->values(), m_debtPartnerBox->currentText()))
         return false;
-    plqkcx->hide();
+    m_debtFilterPanel->hide();
     return true;
 }
 
@@ -318,7 +318,7 @@ bool DebtStatisticsWindow::loadRepayments(const DebtStatistics::RepaymentFilter 
         m_repaymentsGrid->setSortMarker(m_repaymentsGrid->columnOf(QStringLiteral("还款日期")), GridSortMarker::Descending);
     }
     fitColumnsToTexts(*m_repaymentsGrid);
-    plhkjl->hide();
+    m_repaymentFilterPanel->hide();
     return true;
 }
 
@@ -329,10 +329,10 @@ bool DebtStatisticsWindow::showAllRepayments()
 
 void DebtStatisticsWindow::openRepaymentSearch()
 {
-    plhkjl->show();
-    lhkdx->setText(QStringLiteral("    ") + DebtStatistics::columns(m_side).partner);
+    m_repaymentFilterPanel->show();
+    m_repaymentPartnerLabel->setText(QStringLiteral("    ") + DebtStatistics::columns(m_side).partner);
     try {
-        refill(customerBox, DebtStatistics::repaymentPartners(m_side));
+        refill(m_repaymentPartnerBox, DebtStatistics::repaymentPartners(m_side));
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
     }
@@ -340,17 +340,17 @@ void DebtStatisticsWindow::openRepaymentSearch()
 
 bool DebtStatisticsWindow::runRepaymentSearch()
 {
-    if (!RB_SeltimeType->check())
+    if (!m_repaymentPeriodSelector->check())
         return false;
-    return loadRepayments({RB_SeltimeType->values(), customerBox->currentText(), EDDJH->text(), edbz->text()});
+    return loadRepayments({m_repaymentPeriodSelector->values(), m_repaymentPartnerBox->currentText(), m_documentNumberEdit->text(), m_noteEdit->text()});
 }
 
-void DebtStatisticsWindow::exportRepayments()
+void DebtStatisticsWindow::exportDebts()
 {
     exportGridToWorkbook(*m_debtorsGrid, {reportTitle()});
 }
 
-void DebtStatisticsWindow::exportReports()
+void DebtStatisticsWindow::exportRepayments()
 {
     exportGridToWorkbook(*m_repaymentsGrid, {QStringLiteral("还款记录")});
 }
@@ -369,10 +369,10 @@ void DebtStatisticsWindow::printDebts()
     const bool customers = m_side == Side::Sales;
     PrintCommands::printMasterDetail(customers ? ReportNames::customerDebts() : ReportNames::supplierDebts(),
                                      reportTitle(), DebtStatistics::debtMaster(m_side, m_debtPeriod, m_debtPartner),
-                                     DebtStatistics::debtDetail(m_side, m_debtPeriod, m_debtPartner), CurrentUserName);
+                                     DebtStatistics::debtDetail(m_side, m_debtPeriod, m_debtPartner), currentUserName);
 }
 
-void DebtStatisticsWindow::openM_printRepayments()
+void DebtStatisticsWindow::printRepayments()
 {
     m_repaymentsGrid->printPreview(repaymentPrintOptions());
 }
@@ -387,7 +387,7 @@ int DebtStatisticsWindow::deleteRepaymentRecords()
     QList<qint64> selected;
     for (int row : m_repaymentsGrid->selectedRows())
         selected << m_repaymentsGrid->value(row, QStringLiteral("id")).toLongLong();
-    const DebtStatistics::DeleteDecision d = DebtStatistics::decideDelete(NoEdit, m_clickedId, selected);
+    const DebtStatistics::DeleteDecision d = DebtStatistics::decideDelete(noEdit, m_clickedId, selected);
     if (!d.refusal.isEmpty()) {
         if (d.disableButton)
             m_deleteRepaymentsButton->setEnabled(false);
@@ -419,15 +419,15 @@ void showDebtStatistics(QWidget *parent, Side side, const QString &currentUserNa
                         bool noEdit, bool deleteShown)
 {
     DebtStatisticsWindow *window = debtStatisticsWindow(parent, side);
-    window->NoEdit = noEdit;
-    window->LockOperator = lockOperator;
-    window->CurrentUserName = currentUserName;
+    window->noEdit = noEdit;
+    window->lockOperator = lockOperator;
+    window->currentUserName = currentUserName;
     window->m_deleteRepaymentsButton->setVisible(deleteShown);
     // Modal for the whole program without a nested event loop: the opener
     // needs no result, and a command run from a key or a page button stays short.
     window->setWindowModality(Qt::ApplicationModal);
     if (window->isVisible()) {
-        window->pgqkhk->setCurrentIndex(0);
+        window->m_tabs->setCurrentIndex(0);
         window->showAllDebts();
     }
     window->show();

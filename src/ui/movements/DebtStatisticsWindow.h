@@ -20,12 +20,12 @@ class QWidget;
 //
 // Tab "欠款统计": one row per partner with debt (m_debtorsGrid), its movement
 // rows with debt under its "+" (m_debtRowsGrid, read when the row opens);
-// filter panel plqkcx by partner and period. Tab "还款统计": the repayment
-// records (m_repaymentsGrid); filter panel plhkjl by period, partner, document number
-// and memo; "删除历史还款记录" deletes records (never the movement rows'
+// filter panel m_debtFilterPanel by partner and period. Tab "还款统计": the
+// repayment records (m_repaymentsGrid); filter panel m_repaymentFilterPanel by
+// period, partner, document number and memo; "删除历史还款记录" deletes records (never the movement rows'
 // amounts). Esc closes from every control.
 //
-// The opener sets NoEdit, LockOperator and CurrentUserName before showing it;
+// The opener sets noEdit, lockOperator and currentUserName before showing it;
 // each showing opens the debts tab and loads all debts.
 class DebtStatisticsWindow : public QDialog
 {
@@ -37,39 +37,40 @@ public:
     Side side() const { return m_side; }
 
     // Fields set by the opener.
-    bool NoEdit = false;
-    bool LockOperator = false; // kept for the opener's sake; nothing here changes the operator
-    QString CurrentUserName;
+    bool noEdit = false;
+    bool lockOperator = false; // kept for the opener's sake; nothing here changes the operator
+    QString currentUserName;
 
-    // Controls, by the names the window's commands use.
-    QTabWidget *pgqkhk;
+    // Controls, built in code; the tests and the commands reach them here. Their
+    // object names are the old program's (pgqkhk, plqkcx, Com_Kh1, EDDJH, ...).
+    QTabWidget *m_tabs;
     DataGrid *m_debtorsGrid, *m_debtRowsGrid, *m_repaymentsGrid;
     GridRowDetail *m_rowDetail;
     QPushButton *m_allDebtsButton, *m_openDebtSearchButton, *m_exportDebtsButton, *m_printDebtsButton, *m_closeDebtsButton;
-    QWidget *plqkcx;
-    QLabel *labqkdx;
-    QComboBox *Com_Kh1;
-    PeriodSelector *RB_SeltimeType1;
+    QWidget *m_debtFilterPanel;
+    QLabel *m_debtPartnerLabel;
+    QComboBox *m_debtPartnerBox;
+    PeriodSelector *m_debtPeriodSelector;
     QPushButton *m_debtSearchButton, *m_debtSearchAllButton, *m_debtSearchCancelButton;
     QPushButton *m_allRepaymentsButton, *m_openRepaymentSearchButton, *m_exportRepaymentsButton, *m_printRepaymentsButton, *m_deleteRepaymentsButton, *m_closeRepaymentsButton;
-    QWidget *plhkjl;
-    QLabel *lhkdx;
-    QComboBox *customerBox;
-    PeriodSelector *RB_SeltimeType;
-    QLineEdit *EDDJH, *edbz;
-    QPushButton *btnczcx, *BtnCZALLCX, *blhkcxqx;
+    QWidget *m_repaymentFilterPanel;
+    QLabel *m_repaymentPartnerLabel;
+    QComboBox *m_repaymentPartnerBox;
+    PeriodSelector *m_repaymentPeriodSelector;
+    QLineEdit *m_documentNumberEdit, *m_noteEdit;
+    QPushButton *m_repaymentSearchButton, *m_repaymentSearchAllButton, *m_repaymentSearchCancelButton;
 
     // Commands.
     bool showAllDebts();    // all debts
-    void runDebtSearch();     // debt filter panel
-    bool runPanelSearch();   // filtered debts; false when refused or failed
+    void openDebtSearch();     // shows the debt filter panel
+    bool runDebtSearch();   // filtered debts; false when refused or failed
     bool showAllRepayments();    // all repayments
-    void openRepaymentSearch(); // repayment filter panel
+    void openRepaymentSearch(); // shows the repayment filter panel
     bool runRepaymentSearch();     // filtered repayments; false when refused or failed
-    void exportRepayments();   // export the partner rows
-    void exportReports();   // export the repayment records
+    void exportDebts();   // export the partner rows
+    void exportRepayments();   // export the repayment records
     void printDebts();   // debt report: the partner rows, each with its owed rows
-    void openM_printRepayments();   // print the repayment records
+    void printRepayments();   // print the repayment records
     // Deletes history records; the number deleted.
     int deleteRepaymentRecords();
 

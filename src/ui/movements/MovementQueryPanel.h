@@ -9,7 +9,7 @@ class MovementQueryPanel;
 class FunctionKeyDispatcher;
 class PeriodSelector;
 
-// The query panel of the purchase or the sales page (Panel_find1 / Panel_find):
+// The query panel of the purchase or the sales page (m_queryPanel of each):
 // product boxes with their cascading lists, partner, operator, memo, the
 // owed-only box, the kind of rows and the period. It builds the search; the
 // page loads its list with it. Its controls carry the page's own names.

@@ -64,13 +64,13 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &PurchasePage::showRange);
     ui->allRecordsButton->setMenu(m_rangeMenu);
 
-    Panel_find1 = new MovementQueryPanel(Side::Purchases, this);
-    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), Panel_find1);
+    m_queryPanel = new MovementQueryPanel(Side::Purchases, this);
+    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), m_queryPanel);
     connect(ui->searchButton, &QPushButton::clicked, this, &PurchasePage::runSearch);
-    connect(Panel_find1, &MovementQueryPanel::searchRequested, this, &PurchasePage::runPanelSearch);
-    connect(Panel_find1, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
-    connect(Panel_find1, &MovementQueryPanel::cancelled, this, [this] { ui->purchaseGrid->setFocus(); });
-    connect(Panel_find1, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
+    connect(m_queryPanel, &MovementQueryPanel::searchRequested, this, &PurchasePage::runPanelSearch);
+    connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(m_queryPanel, &MovementQueryPanel::cancelled, this, [this] { ui->purchaseGrid->setFocus(); });
+    connect(m_queryPanel, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
 
     connect(ui->allRecordsButton, &QToolButton::clicked, this, [this] { showRange(0); });
     connect(ui->addButton, &QPushButton::clicked, this, &PurchasePage::addRecord);
@@ -162,19 +162,19 @@ PurchasePage::~PurchasePage()
 
 void PurchasePage::setupKeys()
 {
-    cgkeys = new FunctionKeyDispatcher(this);
-    cgkeys->bind(Qt::Key_F2, ui->addButton);
-    cgkeys->bind(Qt::Key_F3, ui->deleteButton);
-    cgkeys->bind(Qt::Key_F4, ui->editButton);
-    cgkeys->bind(Qt::Key_F5, ui->searchButton);
-    cgkeys->bind(Qt::Key_F6, [this] { showRange(0); });
-    cgkeys->bind(Qt::Key_F7, ui->repaymentButton);
-    cgkeys->bind(Qt::Key_F8, ui->workbookButton);
-    cgkeys->bind(Qt::Key_F9, ui->printButton);
-    cgkeys->bind(Qt::Key_F10, ui->designReportButton);
-    cgkeys->bind(Qt::Key_F11, ui->findProductButton);
-    cgkeys->bind(Qt::Key_F12, ui->addSupplierButton);
-    cgkeys->attach({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->quantityEdit,
+    m_keys = new FunctionKeyDispatcher(this);
+    m_keys->bind(Qt::Key_F2, ui->addButton);
+    m_keys->bind(Qt::Key_F3, ui->deleteButton);
+    m_keys->bind(Qt::Key_F4, ui->editButton);
+    m_keys->bind(Qt::Key_F5, ui->searchButton);
+    m_keys->bind(Qt::Key_F6, [this] { showRange(0); });
+    m_keys->bind(Qt::Key_F7, ui->repaymentButton);
+    m_keys->bind(Qt::Key_F8, ui->workbookButton);
+    m_keys->bind(Qt::Key_F9, ui->printButton);
+    m_keys->bind(Qt::Key_F10, ui->designReportButton);
+    m_keys->bind(Qt::Key_F11, ui->findProductButton);
+    m_keys->bind(Qt::Key_F12, ui->addSupplierButton);
+    m_keys->attach({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->quantityEdit,
                     ui->priceEdit, ui->totalEdit, ui->paidEdit, ui->dateDateEdit, ui->supplierBox, ui->operatorBox,
                     ui->memoEdit, ui->purchaseGrid, ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton,
                     ui->workbookButton, ui->addSupplierButton, ui->manageSuppliersButton, ui->printButton, ui->designReportButton});
@@ -230,7 +230,7 @@ void PurchasePage::showPurchaseMode()
         preparePurchasePage();
     ui->purchasesGroup->setTitle(kPurchaseCaption);
     setReturnCaptions(false);
-    Panel_find1->setReturnMode(false);
+    m_queryPanel->setReturnMode(false);
     if (!permitCommand(m_main.userRights().rkright))
         return;
     if (m_main.activePage() != shell.page(ShellPage::Purchase))
@@ -256,7 +256,7 @@ void PurchasePage::showPurchaseReturn()
     preparePurchasePage();
     ui->purchasesGroup->setTitle(kReturnCaption);
     setReturnCaptions(true);
-    Panel_find1->setReturnMode(true);
+    m_queryPanel->setReturnMode(true);
 }
 
 void PurchasePage::purchaseTabShown()
@@ -266,14 +266,14 @@ void PurchasePage::purchaseTabShown()
     ui->totalPanel->show();
     ui->purchasesGroup->setTitle(kPurchaseCaption);
     setReturnCaptions(false);
-    Panel_find1->setReturnMode(false);
+    m_queryPanel->setReturnMode(false);
     preparePurchasePage();
 }
 
 void PurchasePage::preparePurchasePage()
 {
     try {
-        NoNegativeStock = UserRecords::noNegativeStock();
+        m_noNegativeStock = UserRecords::noNegativeStock();
         if (ui->productCode->findText(kCodeHint) < 0)
             ui->productCode->addItem(kCodeHint);
         setItemsKeepingText(ui->supplierBox, PartnerNames::all(PartnerNames::Kind::Supplier));
@@ -288,7 +288,7 @@ void PurchasePage::preparePurchasePage()
     ui->dateDateEdit->setDate(Clock::get().today());
     for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
         box->setEditText(QString());
-    Panel_find1->clearProductTexts(true);
+    m_queryPanel->clearProductTexts(true);
     ui->priceEdit->clear();
     ui->totalEdit->clear();
     ui->paidEdit->clear();
@@ -336,7 +336,7 @@ void PurchasePage::showList(MovementListQuery::Request request)
     const QString caption = MovementListLoader::load(*ui->purchaseGrid, request, &m_shown);
     ui->listGroup->setTitle(caption);
     if (m_shown.valid)
-        Panel_find1->hide();
+        m_queryPanel->hide();
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
     if (isEnabled() && isVisible())
@@ -345,16 +345,16 @@ void PurchasePage::showList(MovementListQuery::Request request)
 
 void PurchasePage::runSearch()
 {
-    Panel_find1->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
 }
 
 void PurchasePage::runPanelSearch()
 {
     // A month or year that is not a number is reported; the panel stays open.
-    if (!Panel_find1->period()->check())
+    if (!m_queryPanel->period()->check())
         return;
     MovementListQuery::Request request;
-    request.search = Panel_find1->search();
+    request.search = m_queryPanel->search();
     showList(request);
 }
 

@@ -17,7 +17,7 @@ class MovementPrinting;
 class RecordRangeMenu;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
-// PurchaseMode 1 records purchases, 2 purchase returns (rows of yprk with a
+// The main window's purchaseMode() 1 records purchases, 2 purchase returns (rows of yprk with a
 // negative quantity and total).
 class PurchasePage : public QWidget
 {
@@ -27,14 +27,14 @@ public:
     ~PurchasePage() override;
 
     Ui::PurchasePage &form() { return *ui; }
-    const QString &purchaseStockText() const { return PurchaseStockText; }
-    bool noNegativeStock() const { return NoNegativeStock; }
+    const QString &purchaseStockText() const { return m_purchaseStockText; }
+    bool noNegativeStock() const { return m_noNegativeStock; }
     const MovementListLoader::Shown &shownList() const { return m_shown; }
     QMenu *rangeMenu() const;
-    FunctionKeyDispatcher *keys() const { return cgkeys; }
+    FunctionKeyDispatcher *keys() const { return m_keys; }
     TypedSearch *classSearch() const { return m_classSearch; }
     TypedSearch *supplierSearch() const { return m_supplierSearch; }
-    MovementQueryPanel *findPanel() const { return Panel_find1; }
+    MovementQueryPanel *findPanel() const { return m_queryPanel; }
     MovementPrinting *printing() const { return m_printing; }
 
 public slots:
@@ -99,12 +99,12 @@ private:
     TypedSearch *m_nameSearch = nullptr;
     TypedSearch *m_specSearch = nullptr;
     TypedSearch *m_supplierSearch = nullptr;
-    FunctionKeyDispatcher *cgkeys = nullptr;
-    MovementQueryPanel *Panel_find1 = nullptr;
+    FunctionKeyDispatcher *m_keys = nullptr;
+    MovementQueryPanel *m_queryPanel = nullptr;
     MovementPrinting *m_printing = nullptr;
     RecordRangeMenu *m_rangeMenu = nullptr;
-    QString PurchaseStockText;
-    bool NoNegativeStock = false;
+    QString m_purchaseStockText;
+    bool m_noNegativeStock = false;
     MovementListLoader::Shown m_shown;
     bool m_withReturns = false; // the query panel's "purchases and returns together"
 };

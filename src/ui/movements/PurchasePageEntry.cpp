@@ -56,7 +56,7 @@ void PurchasePage::addRecord()
             ui->dateDateEdit->setDate(Clock::get().today());
             for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
                 box->setEditText(QString());
-            Panel_find1->clearProductTexts(true);
+            m_queryPanel->clearProductTexts(true);
             ui->priceEdit->clear();
             ui->totalEdit->clear();
             ui->owedLabel->clear();
@@ -73,8 +73,8 @@ void PurchasePage::addRecord()
     const MovementEntryRules::Entry entry = entryOf(*ui);
     MovementEntryRules::Context context;
     context.returnMode = returnMode();
-    context.noNegativeStock = NoNegativeStock;
-    context.stockText = PurchaseStockText;
+    context.noNegativeStock = m_noNegativeStock;
+    context.stockText = m_purchaseStockText;
     context.lockOperator = m_main.userRights().ggyhright;
     context.currentUserName = m_main.currentUserName();
     MovementEntryRules::Verdict v;
@@ -128,8 +128,8 @@ void PurchasePage::editRecord()
     const MovementEntryRules::Entry entry = entryOf(*ui);
     MovementEntryRules::Context context;
     context.returnMode = returnMode();
-    context.noNegativeStock = NoNegativeStock;
-    context.stockText = PurchaseStockText;
+    context.noNegativeStock = m_noNegativeStock;
+    context.stockText = m_purchaseStockText;
     context.editedId = id;
     MovementEntryRules::Verdict v;
     try {
@@ -194,7 +194,7 @@ void PurchasePage::clearPurchaseEntry()
     resetAfterSave(false);
     ui->deleteButton->setEnabled(false);
     ui->editButton->setEnabled(false);
-    Panel_find1->hide();
+    m_queryPanel->hide();
 }
 
 void PurchasePage::resetAfterSave(bool afterEdit)
@@ -205,7 +205,7 @@ void PurchasePage::resetAfterSave(bool afterEdit)
     for (QComboBox *box : {ui->productName, ui->productSpec, ui->productCode})
         box->setEditText(QString());
     // After an add the query panel keeps its class; after an edit it starts over.
-    Panel_find1->clearProductTexts(afterEdit);
+    m_queryPanel->clearProductTexts(afterEdit);
     m_classSearch->setTyping(true);
     m_supplierSearch->setTyping(true);
     // With the markers set, emptying the boxes refills their lists with everything.

@@ -145,7 +145,7 @@ void PurchasePage::showStock(bool roundedPurchases)
     const StockQuery::Result stock = StockQuery::run(
         ui->productCode->currentText(), ui->productSpec->currentText(),
         roundedPurchases ? StockQuery::PurchaseSum::Rounded4 : StockQuery::PurchaseSum::Plain);
-    PurchaseStockText = stock.text.trimmed();
+    m_purchaseStockText = stock.text.trimmed();
     ui->stockLabel->setText(StockQuery::labelText(stock));
     ui->stockLabel->setStyleSheet(stock.found && stock.stock > 0 ? QStringLiteral("color: black;")
                                                               : QStringLiteral("color: red;"));
@@ -173,7 +173,7 @@ void PurchasePage::productSpecChanged()
         return;
     try {
         showStock(false);
-        if (PurchaseStockText.isEmpty())
+        if (m_purchaseStockText.isEmpty())
             return;
         writeLastPrice(false);
         if (m_specSearch->run() == TypedSearch::Outcome::ExactMatch)

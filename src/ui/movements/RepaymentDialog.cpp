@@ -86,7 +86,7 @@ void RepaymentDialog::showEvent(QShowEvent *event)
 bool RepaymentDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->amountEdit && event->type() == QEvent::KeyPress)
-        AmountBoxWasEmpty = ui->amountEdit->text().isEmpty();
+        m_amountBoxWasEmpty = ui->amountEdit->text().isEmpty();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -98,7 +98,7 @@ QString RepaymentDialog::partnerText() const
 void RepaymentDialog::resetAmount()
 {
     ui->amountEdit->clear();
-    AmountBoxWasEmpty = true;
+    m_amountBoxWasEmpty = true;
 }
 
 void RepaymentDialog::prepareOnShow()
@@ -115,8 +115,8 @@ void RepaymentDialog::prepareOnShow()
     try {
         ui->handlerBox->clear();
         ui->handlerBox->addItems(UserNames::withSuperUser());
-        ui->handlerBox->setEditText(CurrentUserName);
-        ui->handlerBox->setEnabled(!LockOperator);
+        ui->handlerBox->setEditText(currentUserName);
+        ui->handlerBox->setEnabled(!lockOperator);
 
         {
             const QSignalBlocker block(ui->debtorBox);
@@ -125,7 +125,7 @@ void RepaymentDialog::prepareOnShow()
             ui->debtorBox->setCurrentIndex(-1);
             ui->debtorBox->setEditText(QString());
         }
-        FuzzyMode = false;
+        m_fuzzyMode = false;
         showNegativeDebts(QString());
         loadOpenRows(QString(), false);
     } catch (const Sql::Error &e) {
@@ -135,7 +135,7 @@ void RepaymentDialog::prepareOnShow()
 
 void RepaymentDialog::showNegativeDebts(const QString &partner)
 {
-    ui->returnsDebtLabel->setText(Repayment::hasNegativeRows(side, partner, FuzzyMode)
+    ui->returnsDebtLabel->setText(Repayment::hasNegativeRows(side, partner, m_fuzzyMode)
                                ? QStringLiteral("提示：下表中的负数代表退货抵消欠款")
                                : QString());
 }
@@ -211,7 +211,7 @@ QList<Repayment::GridRow> RepaymentDialog::gridRows() const
 
 void RepaymentDialog::debtorBoxChanged()
 {
-    FuzzyMode = false;
+    m_fuzzyMode = false;
     resetAmount();
     const QString partner = partnerText();
     try {
@@ -233,7 +233,7 @@ void RepaymentDialog::debtorBoxChanged()
 
 void RepaymentDialog::runSearch()
 {
-    FuzzyMode = true;
+    m_fuzzyMode = true;
     resetAmount();
     const QString partner = partnerText();
     if (partner.isEmpty())
@@ -253,7 +253,7 @@ void RepaymentDialog::runSearch()
 
 void RepaymentDialog::payAll()
 {
-    AmountBoxWasEmpty = true;
+    m_amountBoxWasEmpty = true;
     const QString word = Repayment::info(side).partnerWord;
     try {
         if (Repayment::partnersWithDebt(side).isEmpty()) {
@@ -280,7 +280,7 @@ void RepaymentDialog::payAll()
 void RepaymentDialog::debtsGridRowClicked(int row, int column, bool tickToggled)
 {
     DataGrid *grid = ui->debtsGrid;
-    if (grid->rowCount() == 0 || row < 0 || row >= grid->rowCount() || !AmountBoxWasEmpty)
+    if (grid->rowCount() == 0 || row < 0 || row >= grid->rowCount() || !m_amountBoxWasEmpty)
         return;
     const QString typed = ui->amountEdit->text().trimmed();
     const std::optional<Amount> amount = typed.isEmpty() ? Amount() : Amount::parse(typed);
@@ -333,7 +333,7 @@ bool runRepaymentDialog(QWidget *parent, Side side, const QString &currentUserNa
     }
     RepaymentDialog dialog(parent);
     dialog.side = side;
-    dialog.CurrentUserName = currentUserName;
-    dialog.LockOperator = lockOperator;
+    dialog.currentUserName = currentUserName;
+    dialog.lockOperator = lockOperator;
     return dialog.exec() == QDialog::Accepted;
 }

@@ -24,8 +24,8 @@ public:
 
     // Set by the caller before showing.
     Side side = Side::Sales;
-    QString CurrentUserName;
-    bool LockOperator = false; // the handler box cannot be changed
+    QString currentUserName;
+    bool lockOperator = false; // the handler box cannot be changed
 
     Ui::RepaymentDialog &form() { return *ui; }
 
@@ -44,8 +44,8 @@ public:
     void repay();
 
     // Whether the next row click may tick the row and add its owed amount.
-    bool amountBoxWasEmpty() const { return AmountBoxWasEmpty; }
-    bool fuzzyMode() const { return FuzzyMode; }
+    bool amountBoxWasEmpty() const { return m_amountBoxWasEmpty; }
+    bool fuzzyMode() const { return m_fuzzyMode; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,8 +64,8 @@ private:
 
     Ui::RepaymentDialog *ui;
     QList<Repayment::OpenRow> m_rows; // by id through the grid's "id" column
-    bool FuzzyMode = false;
-    bool AmountBoxWasEmpty = true;
+    bool m_fuzzyMode = false;
+    bool m_amountBoxWasEmpty = true;
     bool m_settingTicks = false;
     int m_toggledRow = -1; // the row the grid toggled in the click being handled
 };

@@ -66,13 +66,13 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &SalesPage::showRange);
     ui->allRecordsButton->setMenu(m_rangeMenu);
 
-    Panel_find = new MovementQueryPanel(Side::Sales, this);
-    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), Panel_find);
+    m_queryPanel = new MovementQueryPanel(Side::Sales, this);
+    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), m_queryPanel);
     connect(ui->searchButton, &QPushButton::clicked, this, &SalesPage::runSearch);
-    connect(Panel_find, &MovementQueryPanel::searchRequested, this, &SalesPage::runPanelSearch);
-    connect(Panel_find, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
-    connect(Panel_find, &MovementQueryPanel::cancelled, this, [this] { ui->salesGrid->setFocus(); });
-    connect(Panel_find, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
+    connect(m_queryPanel, &MovementQueryPanel::searchRequested, this, &SalesPage::runPanelSearch);
+    connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(m_queryPanel, &MovementQueryPanel::cancelled, this, [this] { ui->salesGrid->setFocus(); });
+    connect(m_queryPanel, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
     auto *columnsMenu = new QMenu(this);
     QAction *save = columnsMenu->addAction(QStringLiteral("保存列宽"));
     save->setObjectName(QStringLiteral("MenuItem26"));
@@ -162,19 +162,19 @@ SalesPage::~SalesPage()
 
 void SalesPage::setupKeys()
 {
-    xskeys = new FunctionKeyDispatcher(this);
-    xskeys->bind(Qt::Key_F2, ui->addButton);
-    xskeys->bind(Qt::Key_F3, ui->deleteButton);
-    xskeys->bind(Qt::Key_F4, ui->editButton);
-    xskeys->bind(Qt::Key_F5, ui->searchButton);
-    xskeys->bind(Qt::Key_F6, [this] { showRange(0); });
-    xskeys->bind(Qt::Key_F7, ui->repaymentButton);
-    xskeys->bind(Qt::Key_F8, ui->workbookButton);
-    xskeys->bind(Qt::Key_F9, ui->printButton);
-    xskeys->bind(Qt::Key_F10, ui->designReportButton);
-    xskeys->bind(Qt::Key_F11, ui->findProductButton);
-    xskeys->bind(Qt::Key_F12, ui->addCustomerButton);
-    xskeys->attach({ui->productCode, ui->productSpec, ui->quantityEdit, ui->priceEdit,
+    m_keys = new FunctionKeyDispatcher(this);
+    m_keys->bind(Qt::Key_F2, ui->addButton);
+    m_keys->bind(Qt::Key_F3, ui->deleteButton);
+    m_keys->bind(Qt::Key_F4, ui->editButton);
+    m_keys->bind(Qt::Key_F5, ui->searchButton);
+    m_keys->bind(Qt::Key_F6, [this] { showRange(0); });
+    m_keys->bind(Qt::Key_F7, ui->repaymentButton);
+    m_keys->bind(Qt::Key_F8, ui->workbookButton);
+    m_keys->bind(Qt::Key_F9, ui->printButton);
+    m_keys->bind(Qt::Key_F10, ui->designReportButton);
+    m_keys->bind(Qt::Key_F11, ui->findProductButton);
+    m_keys->bind(Qt::Key_F12, ui->addCustomerButton);
+    m_keys->attach({ui->productCode, ui->productSpec, ui->quantityEdit, ui->priceEdit,
                     ui->totalEdit, ui->paidEdit, ui->dateDateEdit, ui->customerBox, ui->sellerBox, ui->memoEdit,
                     ui->salesGrid, ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton, ui->partnersButton,
                     ui->workbookButton, ui->addCustomerButton, ui->printButton, ui->designReportButton});
@@ -235,7 +235,7 @@ void SalesPage::showSalesMode()
         xssheetinit();
     ui->salesGroup->setTitle(kSaleCaption);
     setReturnCaptions(false);
-    Panel_find->setReturnMode(false);
+    m_queryPanel->setReturnMode(false);
     if (!permitCommand(m_main.userRights().ckright))
         return;
     if (m_main.activePage() != shell.page(ShellPage::Sales))
@@ -255,7 +255,7 @@ void SalesPage::showCustomerReturn()
     xssheetinit();
     ui->salesGroup->setTitle(kReturnCaption);
     setReturnCaptions(true);
-    Panel_find->setReturnMode(true);
+    m_queryPanel->setReturnMode(true);
 }
 
 void SalesPage::salesTabShown()
@@ -265,14 +265,14 @@ void SalesPage::salesTabShown()
     ui->totalPanel->show();
     ui->salesGroup->setTitle(kSaleCaption);
     setReturnCaptions(false);
-    Panel_find->setReturnMode(false);
+    m_queryPanel->setReturnMode(false);
     xssheetinit();
 }
 
 void SalesPage::xssheetinit()
 {
     try {
-        NoNegativeStock = UserRecords::noNegativeStock();
+        m_noNegativeStock = UserRecords::noNegativeStock();
         ui->customerDebtLabel->clear();
         ui->customerBox->lineEdit()->setStyleSheet(QStringLiteral("color: black;"));
         QStringList customers = PartnerNames::all(PartnerNames::Kind::Customer);
@@ -328,7 +328,7 @@ void SalesPage::showList(MovementListQuery::Request request)
         request.ownRowsOf = m_main.currentUserName();
     ui->listGroup->setTitle(MovementListLoader::load(*ui->salesGrid, request, &m_shown));
     if (m_shown.valid)
-        Panel_find->hide();
+        m_queryPanel->hide();
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
     if (isVisible() && ui->entryPanel->isEnabled())
@@ -337,16 +337,16 @@ void SalesPage::showList(MovementListQuery::Request request)
 
 void SalesPage::runSearch()
 {
-    Panel_find->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
 }
 
 void SalesPage::runPanelSearch()
 {
     // A month or year that is not a number is reported; the panel stays open.
-    if (!Panel_find->period()->check())
+    if (!m_queryPanel->period()->check())
         return;
     MovementListQuery::Request request;
-    request.search = Panel_find->search();
+    request.search = m_queryPanel->search();
     showList(request);
 }
 
@@ -466,7 +466,7 @@ void SalesPage::clearSalesEntry()
     clearEntry(false);
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
-    Panel_find->hide();
+    m_queryPanel->hide();
     if (isVisible() && ui->entryPanel->isEnabled())
         ui->productCode->setFocus();
 }

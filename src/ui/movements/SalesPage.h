@@ -17,7 +17,7 @@ class RecordRangeMenu;
 
 // The sales page (销售出货 / 客户退货), driven by the product code: the code
 // brings class, name, specs, the last selling price and the stock; the customer
-// brings the debt. SalesMode 1 records sales, 2 returns (rows of ypck with a
+// brings the debt. The main window's salesMode() 1 records sales, 2 returns (rows of ypck with a
 // negative quantity and total).
 class SalesPage : public QWidget
 {
@@ -27,12 +27,12 @@ public:
     ~SalesPage() override;
 
     Ui::SalesPage &form() { return *ui; }
-    const QString &salesStockText() const { return SalesStockText; }
-    bool noNegativeStock() const { return NoNegativeStock; }
+    const QString &salesStockText() const { return m_salesStockText; }
+    bool noNegativeStock() const { return m_noNegativeStock; }
     const MovementListLoader::Shown &shownList() const { return m_shown; }
     TypedSearch *customerSearch() const { return m_customerSearch; }
-    FunctionKeyDispatcher *keys() const { return xskeys; }
-    MovementQueryPanel *findPanel() const { return Panel_find; }
+    FunctionKeyDispatcher *keys() const { return m_keys; }
+    MovementQueryPanel *findPanel() const { return m_queryPanel; }
     MovementPrinting *printing() const { return m_printing; }
 
 public slots:
@@ -83,12 +83,12 @@ private:
     MainWindow &m_main;
     Ui::SalesPage *ui;
     TypedSearch *m_customerSearch = nullptr;
-    FunctionKeyDispatcher *xskeys = nullptr;
-    MovementQueryPanel *Panel_find = nullptr;
+    FunctionKeyDispatcher *m_keys = nullptr;
+    MovementQueryPanel *m_queryPanel = nullptr;
     MovementPrinting *m_printing = nullptr;
     RecordRangeMenu *m_rangeMenu = nullptr;
-    QString SalesStockText;
-    bool NoNegativeStock = false;
+    QString m_salesStockText;
+    bool m_noNegativeStock = false;
     MovementListLoader::Shown m_shown;
     bool m_withReturns = false; // the query panel's "sales and returns together"
 };

@@ -64,8 +64,8 @@ void SalesPage::addRecord()
     MovementEntryRules::Context context;
     context.side = Side::Sales;
     context.returnMode = returnMode();
-    context.noNegativeStock = NoNegativeStock;
-    context.stockText = SalesStockText;
+    context.noNegativeStock = m_noNegativeStock;
+    context.stockText = m_salesStockText;
     context.lockOperator = m_main.userRights().ggyhright;
     context.currentUserName = m_main.currentUserName();
     const MovementEntryRules::Verdict v = MovementEntryRules::checkAdd(entry, context);
@@ -114,10 +114,10 @@ void SalesPage::editRecord()
     MovementEntryRules::Context context;
     context.side = Side::Sales;
     context.returnMode = returnMode();
-    context.noNegativeStock = NoNegativeStock;
-    if (NoNegativeStock && !returnMode() && SalesStockText.isEmpty())
-        SalesStockText = QStringLiteral("0");
-    context.stockText = SalesStockText;
+    context.noNegativeStock = m_noNegativeStock;
+    if (m_noNegativeStock && !returnMode() && m_salesStockText.isEmpty())
+        m_salesStockText = QStringLiteral("0");
+    context.stockText = m_salesStockText;
     context.editedId = id;
     MovementEntryRules::Verdict v;
     try {

@@ -86,8 +86,8 @@ void SalesPage::showSalesStock()
 {
     const StockQuery::Result stock = StockQuery::run(ui->productCode->text(), ui->productSpec->currentText(),
                                                      StockQuery::PurchaseSum::Rounded4);
-    SalesStockText = stock.text.trimmed();
-    if (SalesStockText.isEmpty()) {
+    m_salesStockText = stock.text.trimmed();
+    if (m_salesStockText.isEmpty()) {
         ui->stockLabel->setText(QStringLiteral("输入商品编码自动显示库存数"));
         ui->stockLabel->setStyleSheet(QString());
         return;

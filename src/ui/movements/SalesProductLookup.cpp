@@ -85,7 +85,7 @@ void SalesProductLookup::prepareOnShow()
     loadGrid(ProductLookup::allProducts());
     refill(ui->productClass, guarded([] { return ProductLists::classes(); }));
     clearBoxes();
-    ProductChosen = false;
+    productChosen = false;
     ui->searchEdit->setFocus();
 }
 
@@ -116,12 +116,12 @@ void SalesProductLookup::productSpecClicked()
     const Product p = boxes();
     refill(ui->productCode, guarded([&] { return ProductLists::codes(p.productClass, p.name, p.spec); }));
     selectComboIndex(ui->productCode, 0);
-    ProductChosen = true;
+    productChosen = true;
 }
 
 void SalesProductLookup::productCodeChanged()
 {
-    ProductChosen = false;
+    productChosen = false;
     const QString code = ui->productCode->currentText();
     // A spec already in its box means the code came with a chosen product (or
     // is being typed on after one); only a code typed on its own is looked up.
@@ -136,7 +136,7 @@ void SalesProductLookup::productCodeChanged()
         return;
     ui->productClass->setEditText(first.productClass);
     ui->productName->setEditText(first.name);
-    ProductChosen = !first.productClass.isEmpty();
+    productChosen = !first.productClass.isEmpty();
     const int spec = ui->productSpec->findText(first.spec);
     if (spec >= 0) {
         // The cascade from the 规格 on: codes of the product, the first taken.
@@ -157,7 +157,7 @@ void SalesProductLookup::takeRow(int row)
     ui->productName->setEditText(p.name);
     ui->productSpec->setEditText(p.spec);
     ui->productCode->setEditText(p.code);
-    ProductChosen = true;
+    productChosen = true;
 }
 
 void SalesProductLookup::searchFoundNothing()
@@ -167,7 +167,7 @@ void SalesProductLookup::searchFoundNothing()
 
 void SalesProductLookup::confirm()
 {
-    if (ProductChosen) {
+    if (productChosen) {
         const Product chosen = boxes();
         if (m_target) {
             m_target->setProductCode(chosen.code);
@@ -185,7 +185,7 @@ void SalesProductLookup::confirm()
     if (!loadGrid(ProductLookup::combinedSearch(boxes())))
         return;
     clearBoxes();
-    ProductChosen = false;
+    productChosen = false;
     if (ui->searchGrid->rowCount() > 0)
         Messages::hint(QStringLiteral("请从下表中双击选中要销售的商品！"));
     else

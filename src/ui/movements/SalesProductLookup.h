@@ -29,7 +29,7 @@ public:
 
     // The four boxes hold a product taken from the lists or the grid; cleared
     // whenever the code text changes.
-    bool ProductChosen = false;
+    bool productChosen = false;
     ProductLookup::Product boxes() const;
 
     // Every opening: nothing chosen, the whole product list, empty boxes and

@@ -99,9 +99,9 @@ void PartnerEntryDialog::prepareOnShow()
         Messages::get().box(e.message(), QStringLiteral("提示"));
     }
     ui->salespersonBox->setCurrentIndex(-1);
-    ui->salespersonBox->setEditText(CurrentUserName);
+    ui->salespersonBox->setEditText(currentUserName);
     // Only the super user may file a partner under someone else.
-    ui->salespersonBox->setEnabled(CurrentUserName == QStringLiteral("超级用户"));
+    ui->salespersonBox->setEnabled(currentUserName == QStringLiteral("超级用户"));
 
     const QString kind = PartnerKindName();
     ui->shortNameLabel->setText(kind + QStringLiteral("简称（必填）"));
@@ -125,12 +125,12 @@ void PartnerEntryDialog::saveEntry()
         return;
     }
     try {
-        if (PartnerRecords::nameTaken(PartnerType, name)) {
+        if (PartnerRecords::nameTaken(partnerKind, name)) {
             Messages::get().dialog(QStringLiteral("该") + kind + QStringLiteral("简称已被使用,请重新输入另外一个") + kind
                                    + QStringLiteral("简称"));
             return;
         }
-        PartnerRecords::add(PartnerType, partner());
+        PartnerRecords::add(partnerKind, partner());
     } catch (const Sql::Error &) {
         Messages::get().box(QStringLiteral("数据处理失败！"), QStringLiteral("提示"));
         return;

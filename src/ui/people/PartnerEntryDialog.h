@@ -23,10 +23,10 @@ public:
     ~PartnerEntryDialog() override;
 
     // Set by the caller before showing, with the window caption.
-    PartnerNames::Kind PartnerType = PartnerNames::Kind::Customer;
-    QString CurrentUserName; // the default salesperson
+    PartnerNames::Kind partnerKind = PartnerNames::Kind::Customer;
+    QString currentUserName; // the default salesperson
 
-    QString PartnerKindName() const { return PartnerNames::kindWord(PartnerType); }
+    QString PartnerKindName() const { return PartnerNames::kindWord(partnerKind); }
     // The trimmed short name typed (what the caller takes after Accepted).
     QString shortName() const;
 

@@ -11,8 +11,8 @@ QString quickAddPartner(QWidget *parent, PartnerNames::Kind kind, const QString 
 {
     PartnerEntryDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("新添") + PartnerNames::kindWord(kind));
-    dialog.PartnerType = kind;
-    dialog.CurrentUserName = currentUserName;
+    dialog.partnerKind = kind;
+    dialog.currentUserName = currentUserName;
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.shortName();

@@ -13,7 +13,7 @@ class MainWindow;
 // command that opens it picks the kind), listed newest first, found by a
 // text in any of their fifteen columns, added, edited, deleted and printed.
 //
-// Edit and delete act on the row last clicked (SelectedRecordId of the main
+// Edit and delete act on the row last clicked (selectedRecordId() of the main
 // window, or the selected rows); every list and find load clears it.
 // Keys: F2 add, F3 delete, F4 edit, F5 all, F6 find panel, F8 print; in the
 // find field F5, F6 and Esc. Enter walks the entry fields.

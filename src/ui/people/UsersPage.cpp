@@ -155,12 +155,12 @@ UserRecords::User UsersPage::panelUser() const
 
 void UsersPage::usersGridRowClicked(int row)
 {
-    SelectedUserId = ui->usersGrid->value(row, QStringLiteral("userId")).toString();
+    m_selectedUserId = ui->usersGrid->value(row, QStringLiteral("userId")).toString();
     if (!panelShown() || addMode())
         return;
     UserRecords::User user;
     try {
-        if (UserRecords::read(SelectedUserId, &user))
+        if (UserRecords::read(m_selectedUserId, &user))
             fillPanel(user);
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
@@ -180,13 +180,13 @@ void UsersPage::addRecord()
 
 void UsersPage::editRecord()
 {
-    if (SelectedUserId.isEmpty()) {
+    if (m_selectedUserId.isEmpty()) {
         Messages::hint(QStringLiteral("请指定您要修改的记录！"));
         return;
     }
     UserRecords::User user;
     try {
-        if (!UserRecords::read(SelectedUserId, &user)) {
+        if (!UserRecords::read(m_selectedUserId, &user)) {
             Messages::hint(QStringLiteral("请指定您要修改的记录！"));
             return;
         }
@@ -196,7 +196,7 @@ void UsersPage::editRecord()
     }
     ui->saveButton->setText(QStringLiteral("修改(F6)"));
     fillPanel(user);
-    SelectedUserId = user.id;
+    m_selectedUserId = user.id;
     ui->userFieldsGroup->show();
     ui->userIdEdit->setFocus();
 }
@@ -208,7 +208,7 @@ void UsersPage::deleteRecords()
         Messages::hint(QStringLiteral("当前用户表中记录为空"));
         return;
     }
-    if (SelectedUserId.isEmpty()) {
+    if (m_selectedUserId.isEmpty()) {
         Messages::hint(QStringLiteral("请指定您要删除的记录！"));
         return;
     }
@@ -216,14 +216,14 @@ void UsersPage::deleteRecords()
     QStringList selected;
     for (int row : grid->selectedRows())
         selected << grid->value(row, QStringLiteral("userId")).toString();
-    QString clicked = SelectedUserId;
+    QString clicked = m_selectedUserId;
     DeleteFlow::Options options;
     options.success.clear(); // said after the list is loaded again
     if (DeleteChoice::targets(rule, selected, clicked).size() == 1) {
         // The row last clicked, which the question names.
         UserRecords::User user;
         try {
-            if (!UserRecords::read(SelectedUserId, &user)) {
+            if (!UserRecords::read(m_selectedUserId, &user)) {
                 Messages::hint(QStringLiteral("请指定您要删除的记录！"));
                 return;
             }
@@ -238,7 +238,7 @@ void UsersPage::deleteRecords()
     if (DeleteFlow::run<QString>(rule, selected, clicked, options, UserRecords::remove).outcome
         != DeleteFlow::Outcome::Deleted)
         return;
-    SelectedUserId.clear();
+    m_selectedUserId.clear();
     loadList();
     Messages::hint(QStringLiteral("删除成功！"));
 }
@@ -277,7 +277,7 @@ void UsersPage::saveUser()
                 saved = false;
             }
         } else {
-            if (user.id != SelectedUserId) {
+            if (user.id != m_selectedUserId) {
                 if (user.id.isEmpty()) {
                     Messages::hint(QStringLiteral("用户名不能为空！"));
                     ui->userIdEdit->setFocus();
@@ -291,12 +291,12 @@ void UsersPage::saveUser()
             }
             bool changed = false;
             try {
-                changed = UserRecords::change(SelectedUserId, user);
+                changed = UserRecords::change(m_selectedUserId, user);
             } catch (const Sql::Error &) {
                 changed = false;
             }
             if (changed) {
-                SelectedUserId = user.id;
+                m_selectedUserId = user.id;
                 Messages::hint(QStringLiteral("修改成功"));
             } else {
                 Messages::hint(QStringLiteral("数据处理失败！"));

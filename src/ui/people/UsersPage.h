@@ -23,7 +23,7 @@ public:
     ~UsersPage() override;
 
     Ui::UsersPage &form() { return *ui; }
-    const QString &selectedUserId() const { return SelectedUserId; }
+    const QString &selectedUserId() const { return m_selectedUserId; }
     bool panelShown() const;
     bool addMode() const;
 
@@ -46,5 +46,5 @@ private:
 
     MainWindow &m_window;
     Ui::UsersPage *ui;
-    QString SelectedUserId;
+    QString m_selectedUserId;
 };

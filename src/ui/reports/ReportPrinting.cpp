@@ -88,7 +88,7 @@ QString exportToWorkbook(const PreparedReport &report)
     if (!workbook.connected())
         return {};
     workbook.setVisible(true);
-    workbook.Title = table.titleLines;
+    workbook.titleLines = table.titleLines;
     const QString path = workbook.filePath();
     workbook.exportDataSet(source);
     return path;

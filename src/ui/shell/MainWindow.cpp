@@ -29,21 +29,21 @@ MainWindow::MainWindow(const QString &signInUserText, QWidget *parent)
 
     try {
         const SignedInUser user = loadSignedInUser(signInUserText);
-        CurrentUserId = user.id;
-        CurrentUserName = user.name;
-        UserRights = user.rights;
+        m_currentUserId = user.id;
+        m_currentUserName = user.name;
+        m_userRights = user.rights;
     } catch (const Sql::Error &e) {
         // Rights unknown: the user gets none rather than a guess.
-        CurrentUserId = signInUserText.trimmed();
+        m_currentUserId = signInUserText.trimmed();
         Messages::get().box(QStringLiteral("读取用户信息失败：") + e.message(), QStringLiteral("提示"));
     }
 
     installPages(*this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::tick);
-    Timer1->start();
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setInterval(1000);
+    connect(m_tickTimer, &QTimer::timeout, this, &MainWindow::tick);
+    m_tickTimer->start();
 }
 
 MainWindow::~MainWindow()
@@ -85,9 +85,9 @@ void MainWindow::currentPageChanged(int)
 {
     QWidget *page = activePage();
     if (page != ui->purchaseTab)
-        PurchaseMode = 0;
+        m_purchaseMode = 0;
     if (page != ui->salesTab)
-        SalesMode = 0;
+        m_salesMode = 0;
     if (page)
         emit pageActivated(page);
 }

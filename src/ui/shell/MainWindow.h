@@ -35,21 +35,21 @@ public:
     ~MainWindow() override;
 
     // The signed-in user, fixed for the run.
-    const QString &currentUserId() const { return CurrentUserId; }
-    const QString &currentUserName() const override { return CurrentUserName; }
-    const UserRightFlags &userRights() const override { return UserRights; }
-    ::SettingsFile &settingsFile() { return SettingsFile; }
+    const QString &currentUserId() const { return m_currentUserId; }
+    const QString &currentUserName() const override { return m_currentUserName; }
+    const UserRightFlags &userRights() const override { return m_userRights; }
+    ::SettingsFile &settingsFile() { return m_settingsFile; }
 
     // 0 page not active, 1 normal, 2 return. Only the active page's mode counts:
     // activating any other page sets the mode to 0.
-    int purchaseMode() const { return PurchaseMode; }
-    int salesMode() const { return SalesMode; }
-    void setPurchaseMode(int mode) { PurchaseMode = mode; }
-    void setSalesMode(int mode) { SalesMode = mode; }
+    int purchaseMode() const { return m_purchaseMode; }
+    int salesMode() const { return m_salesMode; }
+    void setPurchaseMode(int mode) { m_purchaseMode = mode; }
+    void setSalesMode(int mode) { m_salesMode = mode; }
 
     // Id of the list row last clicked on the active page; empty: none.
-    const QString &selectedRecordId() const { return SelectedRecordId; }
-    void setSelectedRecordId(const QString &id) { SelectedRecordId = id; }
+    const QString &selectedRecordId() const { return m_selectedRecordId; }
+    void setSelectedRecordId(const QString &id) { m_selectedRecordId = id; }
 
     // Status bar.
     const QString &newsText() const { return m_ticker.newsText(); }
@@ -57,9 +57,9 @@ public:
     int newsIndex() const { return m_ticker.newsIndex(); }
     int tickCount() const { return m_ticker.tickCount(); }
     const QString &newsLine() const { return m_ticker.newsLine(); }
-    const QString &clockText() const { return ClockText; }
+    const QString &clockText() const { return m_clockText; }
     QString statusText() const;
-    QTimer *timer() const { return Timer1; }
+    QTimer *timer() const { return m_tickTimer; }
 
     // Pages. activePage() is nullptr until a command opens a page.
     QWidget *activePage() const;
@@ -115,18 +115,18 @@ private:
     QString statusUserId() const;
 
     Ui::MainWindow *ui;
-    QString CurrentUserId;
-    QString CurrentUserName;
-    UserRightFlags UserRights;
-    ::SettingsFile SettingsFile;
-    int PurchaseMode = 0;
-    int SalesMode = 0;
-    QString SelectedRecordId;
+    QString m_currentUserId;
+    QString m_currentUserName;
+    UserRightFlags m_userRights;
+    ::SettingsFile m_settingsFile;
+    int m_purchaseMode = 0;
+    int m_salesMode = 0;
+    QString m_selectedRecordId;
 
-    QTimer *Timer1 = nullptr;
+    QTimer *m_tickTimer = nullptr;
     QLabel *m_statusLabel = nullptr;
     NewsTicker m_ticker;
-    QString ClockText;
+    QString m_clockText;
     NewsFetcher *m_newsFetcher = nullptr;
     bool m_shownOnce = false;
 };

@@ -52,25 +52,25 @@ void MainWindow::wireCommands()
 
 void MainWindow::showIncomePage()
 {
-    if (permitCommand(UserRights.SZright))
+    if (permitCommand(m_userRights.SZright))
         activatePage(ui->incomeTab);
 }
 
 void MainWindow::showMonthSales()
 {
-    if (permitCommand(UserRights.statright))
+    if (permitCommand(m_userRights.statright))
         activatePage(ui->monthSalesTab);
 }
 
 void MainWindow::showEmployeeSales()
 {
-    if (permitCommand(UserRights.statright))
+    if (permitCommand(m_userRights.statright))
         activatePage(ui->employeeSalesTab);
 }
 
 void MainWindow::showUsersPage()
 {
-    if (permitCommand(UserRights.yhright))
+    if (permitCommand(m_userRights.yhright))
         activatePage(ui->usersTab);
 }
 
@@ -94,7 +94,7 @@ void MainWindow::showCalendar()
 
 void MainWindow::showUpgrade()
 {
-    if (permitCommand(UserRights.Zxsjright))
+    if (permitCommand(m_userRights.Zxsjright))
         launchFromProgramFolder(QStringLiteral("QuorvaneUpdate.exe"), false);
 }
 
@@ -105,7 +105,7 @@ void MainWindow::showManual()
 
 void MainWindow::showCompanySite()
 {
-    const QString address = SettingsFile.readString(QStringLiteral("Sys"), QStringLiteral("CompanyUrl")).trimmed();
+    const QString address = m_settingsFile.readString(QStringLiteral("Sys"), QStringLiteral("CompanyUrl")).trimmed();
     if (address.isEmpty()) {
         Messages::hint(QStringLiteral("尚未设置公司网站地址（filename.ini 中 [Sys] 节的 CompanyUrl 项）。"));
         return;

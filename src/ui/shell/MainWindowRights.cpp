@@ -4,7 +4,7 @@
 
 void MainWindow::showFirstPage()
 {
-    const UserRightFlags &r = UserRights;
+    const UserRightFlags &r = m_userRights;
     if (r.rkright) {
         activatePage(ui->purchaseTab);
     } else if (r.ckright) {

@@ -24,7 +24,7 @@ QString MainWindow::statusText() const
 
 void MainWindow::startNewsFetch()
 {
-    const QString address = SettingsFile.readString(QStringLiteral("Sys"), QStringLiteral("NewsUrl")).trimmed();
+    const QString address = m_settingsFile.readString(QStringLiteral("Sys"), QStringLiteral("NewsUrl")).trimmed();
     if (address.isEmpty())
         return;
     m_newsFetcher = new NewsFetcher(this);
@@ -42,7 +42,7 @@ void MainWindow::setNewsText(const QString &text)
 QString MainWindow::statusUserId() const
 {
     try {
-        return UserRecords::storedId(CurrentUserId);
+        return UserRecords::storedId(m_currentUserId);
     } catch (const Sql::Error &) {
     }
     return {};
@@ -51,10 +51,10 @@ QString MainWindow::statusUserId() const
 void MainWindow::tick()
 {
     const QString userId = statusUserId();
-    ClockText = Clock::get().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_clockText = Clock::get().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     m_ticker.tick();
-    QString text = QStringLiteral("用户:  ") + userId + QStringLiteral("  姓名:  ") + CurrentUserName
-        + QStringLiteral("  时间:  ") + ClockText + QLatin1Char(' ');
+    QString text = QStringLiteral("用户:  ") + userId + QStringLiteral("  姓名:  ") + m_currentUserName
+        + QStringLiteral("  时间:  ") + m_clockText + QLatin1Char(' ');
     if (!m_ticker.newsLine().isEmpty())
         text += QStringLiteral("  新闻中心: ") + m_ticker.newsLine();
     m_statusLabel->setText(text);

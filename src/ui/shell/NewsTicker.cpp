@@ -28,21 +28,21 @@ QString textBetween(const QString &text, const QString &startMarker, const QStri
 
 void NewsTicker::setNews(const QString &text)
 {
-    NewsText = text;
+    m_newsText = text;
     bool ok = false;
     const int count = textBetween(text, QStringLiteral("TOPCNT"), QStringLiteral("ENDCNT")).toInt(&ok);
     if (ok)
-        NewsCount = count;
+        m_newsCount = count;
 }
 
 void NewsTicker::tick()
 {
-    if (++TickCount > 100)
-        TickCount = 1;
-    if (TickCount % 5 != 0 || NewsText.isEmpty())
+    if (++m_tickCount > 100)
+        m_tickCount = 1;
+    if (m_tickCount % 5 != 0 || m_newsText.isEmpty())
         return;
-    if (++NewsIndex > NewsCount)
-        NewsIndex = 1;
-    NewsLine = textBetween(NewsText, QString::number(NewsIndex) + QLatin1Char('.'),
-                              QString::number(NewsIndex + 1) + QLatin1Char('.'));
+    if (++m_newsIndex > m_newsCount)
+        m_newsIndex = 1;
+    m_newsLine = textBetween(m_newsText, QString::number(m_newsIndex) + QLatin1Char('.'),
+                              QString::number(m_newsIndex + 1) + QLatin1Char('.'));
 }

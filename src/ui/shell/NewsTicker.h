@@ -16,19 +16,19 @@ class NewsTicker
 public:
     // A fetched page. The count stays 0 when it does not convert.
     void setNews(const QString &text);
-    // One second passed: TickCount runs 1..100 and starts again at 1.
+    // One second passed: m_tickCount runs 1..100 and starts again at 1.
     void tick();
 
-    const QString &newsText() const { return NewsText; }
-    int newsCount() const { return NewsCount; }
-    int newsIndex() const { return NewsIndex; }
-    int tickCount() const { return TickCount; }
-    const QString &newsLine() const { return NewsLine; }
+    const QString &newsText() const { return m_newsText; }
+    int newsCount() const { return m_newsCount; }
+    int newsIndex() const { return m_newsIndex; }
+    int tickCount() const { return m_tickCount; }
+    const QString &newsLine() const { return m_newsLine; }
 
 private:
-    QString NewsText;
-    int NewsCount = 0;
-    int NewsIndex = 0;
-    int TickCount = 0;
-    QString NewsLine;
+    QString m_newsText;
+    int m_newsCount = 0;
+    int m_newsIndex = 0;
+    int m_tickCount = 0;
+    QString m_newsLine;
 };

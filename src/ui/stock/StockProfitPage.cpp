@@ -85,15 +85,15 @@ void StockProfitPage::bindKeys()
     ShellActions &shell = m_window;
     // F2 to F4 lead to the other profit pages, from the profit view only.
     m_keys->bind(Qt::Key_F2, [this] {
-        if (!StockView)
+        if (!m_stockView)
             showProductProfit();
     });
     m_keys->bind(Qt::Key_F3, [this, &shell] {
-        if (!StockView)
+        if (!m_stockView)
             shell.runCommand(ShellCommand::CustomerProfit);
     });
     m_keys->bind(Qt::Key_F4, [this, &shell] {
-        if (!StockView)
+        if (!m_stockView)
             shell.runCommand(ShellCommand::EmployeeProfit);
     });
     m_keys->bind(Qt::Key_F5, ui->searchButton);
@@ -130,7 +130,7 @@ void StockProfitPage::showProductProfit()
 
 void StockProfitPage::openView(bool stock)
 {
-    StockView = stock;
+    m_stockView = stock;
     for (QWidget *launcher : {ui->customerProfitButton, ui->productProfitButton, ui->employeeProfitButton, ui->commissionButton})
         launcher->setVisible(!stock);
     m_window.setPurchaseMode(0);
@@ -157,10 +157,10 @@ void StockProfitPage::runSearch()
 
 void StockProfitPage::allProductsRun(int kind)
 {
-    AllProductsFlag = 1;
+    m_allProductsRun = true;
     m_panel->period()->setKind(PeriodKind(kind));
     butxstjfindClicked();
-    AllProductsFlag = 0;
+    m_allProductsRun = false;
 }
 
 void StockProfitPage::openYearTotals()
@@ -178,7 +178,7 @@ void StockProfitPage::butxstjfindClicked()
     PeriodSelector *period = m_panel->period();
     if (!period->check())
         return;
-    const bool all = AllProductsFlag == 1;
+    const bool all = m_allProductsRun;
     const SqlCondition statement = StockValuationQuery::build(m_panel->request(all));
     DataGrid *g = ui->stockGrid;
     try {
@@ -190,15 +190,15 @@ void StockProfitPage::butxstjfindClicked()
         return;
     }
     m_shownStatement = statement;
-    kindCaptionOf = period->kindCaption();
-    PersonCaption = all ? QString() : m_panel->personCaption();
-    captionOfPeriod = period->caption();
+    m_periodKindCaption = period->kindCaption();
+    m_personCaption = all ? QString() : m_panel->personCaption();
+    m_periodCaption = period->caption();
     m_alarmQuantity = StockAlarm::quantity(m_window.settingsFile());
 
-    StockProfitColumns::apply(*g, captionOfPeriod, PersonCaption);
+    StockProfitColumns::apply(*g, m_periodCaption, m_personCaption);
     if (g->rowCount() > 0)
         StockProfitColumns::applyFooters(*g);
-    StockProfitColumns::applyView(*g, StockView, ui->salesCostCheck->isChecked());
+    StockProfitColumns::applyView(*g, m_stockView, ui->salesCostCheck->isChecked());
 
     m_panel->hide();
     ui->searchButton->setFocus();
@@ -250,7 +250,7 @@ void StockProfitPage::alarmBeforeEditLeft()
 void StockProfitPage::salesCostCheckClicked()
 {
     StockAlarm::storeSalesCostShown(m_window.settingsFile(), ui->salesCostCheck->isChecked());
-    if (!StockView)
+    if (!m_stockView)
         StockProfitColumns::applyView(*ui->stockGrid, false, ui->salesCostCheck->isChecked());
 }
 
@@ -268,10 +268,10 @@ void StockProfitPage::printListReport()
     for (int row : std::as_const(printed))
         rows.products.append({g.value(row, QStringLiteral("商品编码")).toString(),
                               g.value(row, QStringLiteral("商品规格")).toString()});
-    rows.stockView = StockView;
+    rows.stockView = m_stockView;
     rows.withSalesCost = ui->salesCostCheck->isChecked();
-    rows.periodCaption = captionOfPeriod;
-    rows.personCaption = PersonCaption;
+    rows.periodCaption = m_periodCaption;
+    rows.personCaption = m_personCaption;
     PrintCommands::printStockReport(rows, m_window.currentUserName());
 }
 

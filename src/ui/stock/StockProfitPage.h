@@ -33,11 +33,11 @@ public:
     StockQueryPanel *panel() const { return m_panel; }
     DataGrid *grid() const;
 
-    bool stockView() const { return StockView; }
-    int allProductsFlag() const { return AllProductsFlag; }
-    const QString &periodKindCaption() const { return kindCaptionOf; }
-    const QString &periodCaption() const { return captionOfPeriod; }
-    const QString &personCaption() const { return PersonCaption; }
+    bool stockView() const { return m_stockView; }
+    bool allProductsRun() const { return m_allProductsRun; }
+    const QString &periodKindCaption() const { return m_periodKindCaption; }
+    const QString &periodCaption() const { return m_periodCaption; }
+    const QString &personCaption() const { return m_personCaption; }
     // The alarm quantity in force: read from the settings at each run of the
     // list and after each stored change of the box.
     double alarmQuantity() const { return m_alarmQuantity; }
@@ -69,11 +69,11 @@ private:
     FunctionKeyDispatcher *m_keys;
     FunctionKeyDispatcher *m_findKeys;
 
-    bool StockView = true;
-    int AllProductsFlag = 0;
-    QString kindCaptionOf;
-    QString captionOfPeriod;
-    QString PersonCaption;
+    bool m_stockView = true;
+    bool m_allProductsRun = false; // a year or month run over all products is on
+    QString m_periodKindCaption;
+    QString m_periodCaption;
+    QString m_personCaption;
     SqlCondition m_shownStatement; // of the list shown, read again by the print
     double m_alarmQuantity = 1;
 };

@@ -160,7 +160,7 @@ void AccountTest::showingFillsTheEditsFromTheStore()
         panel.prepareOnShow();
         QVERIFY(panel.form().serialEdit->text().isEmpty());
         QVERIFY(panel.form().passwordEdit->text().isEmpty());
-        QVERIFY(panel.ShownSignature.isEmpty());
+        QVERIFY(panel.shownSignature.isEmpty());
         // Without a stored key the edit keeps its text.
         QCOMPARE(panel.form().companyEdit->text(), QStringLiteral("已输入"));
     }
@@ -173,7 +173,7 @@ void AccountTest::showingFillsTheEditsFromTheStore()
     panel.prepareOnShow();
     QCOMPARE(panel.form().serialEdit->text(), QStringLiteral("SN-9"));
     QCOMPARE(panel.form().passwordEdit->text(), QStringLiteral("9pw"));
-    QCOMPARE(panel.ShownSignature, QStringLiteral("【星辰】"));
+    QCOMPARE(panel.shownSignature, QStringLiteral("【星辰】"));
     QCOMPARE(panel.form().companyEdit->text(), QStringLiteral("星辰商店"));
     QCOMPARE(panel.form().postcodeEdit->text(), QStringLiteral("200000"));
     QVERIFY(panel.form().detailsGroup->isHidden());

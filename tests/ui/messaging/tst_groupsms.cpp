@@ -55,7 +55,7 @@ QStringList logLines(GroupSmsWindow &w)
 
 int rowOf(GroupSmsWindow &w, const QString &shortName)
 {
-    DataGrid *grid = w.form().DBKH;
+    DataGrid *grid = w.form().partnersGrid;
     for (int row = 0; row < grid->rowCount(); ++row)
         if (grid->value(row, QStringLiteral("供货商简称")).toString() == shortName)
             return row;
@@ -186,9 +186,9 @@ void GroupSmsWindowTest::refusedSendCallsNothing()
     f.window->show();
     f.fill(phones);
     if (scheduled) {
-        f.window->form().RGIFgsfsScheduled->click();
+        f.window->form().sendLaterOption->click();
         QCOMPARE(f.window->form().TDate->date(), Now.date());
-        QCOMPARE(f.window->form().TTIME->time(), Now.time());
+        QCOMPARE(f.window->form().sendTimeEdit->time(), Now.time());
     }
     f.window->sendMessages();
     QCOMPARE(f.messages.texts(), QStringList{message});
@@ -203,11 +203,11 @@ void GroupSmsWindowTest::scheduledSendPassesTheTime()
     Fixture f;
     f.window->show();
     Ui::GroupSmsWindow &form = f.window->form();
-    QVERIFY(form.PLDSFSDX->isHidden());
-    form.RGIFgsfsScheduled->click();
-    QVERIFY(!form.PLDSFSDX->isHidden());
+    QVERIFY(form.schedulePanel->isHidden());
+    form.sendLaterOption->click();
+    QVERIFY(!form.schedulePanel->isHidden());
     form.TDate->setDate(Now.date().addDays(1));
-    form.TTIME->setTime(QTime(8, 5, 0));
+    form.sendTimeEdit->setTime(QTime(8, 5, 0));
     f.fill(M1 + "," + M2);
     f.send();
     QCOMPARE(f.fake.calls(), (QList<QStringList>{{QStringLiteral("SendScheSMS"), QStringLiteral("6SDK-1"), M1 + "," + M2,
@@ -216,8 +216,8 @@ void GroupSmsWindowTest::scheduledSendPassesTheTime()
                                               + QStringLiteral(" :定时发送时间2024-03-06 08:05:00")});
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("成功!")});
 
-    form.RGIFgsfsNow->click();
-    QVERIFY(form.PLDSFSDX->isHidden());
+    form.sendNowOption->click();
+    QVERIFY(form.schedulePanel->isHidden());
 }
 
 void GroupSmsWindowTest::everyFailedBatchIsReported()
@@ -312,8 +312,8 @@ void GroupSmsWindowTest::ticksShareNumbers()
     GroupSmsWindow &w = *f.window;
     w.show();
     Ui::GroupSmsWindow &form = w.form();
-    QCOMPARE(form.DBKH->rowCount(), 4);
-    QCOMPARE(form.DBKH->value(0, QStringLiteral("供货商简称")).toString(), QStringLiteral("丁")); // newest first
+    QCOMPARE(form.partnersGrid->rowCount(), 4);
+    QCOMPARE(form.partnersGrid->value(0, QStringLiteral("供货商简称")).toString(), QStringLiteral("丁")); // newest first
     auto phones = [&form] { return form.Edt_Sms_Phone->toPlainText(); };
 
     w.togglePartner(rowOf(w, QStringLiteral("甲")));
@@ -339,7 +339,7 @@ void GroupSmsWindowTest::ticksShareNumbers()
     QCOMPARE(form.payAllButton->text(), QStringLiteral("取消全部"));
     QCOMPARE(phones(), M2 + "," + M1);
     QCOMPARE(w.sharedNumbers(), M1);
-    for (int row = 0; row < form.DBKH->rowCount(); ++row)
+    for (int row = 0; row < form.partnersGrid->rowCount(); ++row)
         QVERIFY(w.isTicked(row));
     // Unticking one sharer keeps the number; the other removes it.
     w.togglePartner(rowOf(w, QStringLiteral("乙")));
@@ -350,22 +350,22 @@ void GroupSmsWindowTest::ticksShareNumbers()
     QCOMPARE(form.payAllButton->text(), QStringLiteral("全部选中"));
     QCOMPARE(phones(), QString());
     QCOMPARE(w.sharedNumbers(), QString());
-    for (int row = 0; row < form.DBKH->rowCount(); ++row)
+    for (int row = 0; row < form.partnersGrid->rowCount(); ++row)
         QVERIFY(!w.isTicked(row));
 
     // A kind change unticks everything and empties the list, typed numbers too.
     w.togglePartner(rowOf(w, QStringLiteral("甲")));
     w.togglePartner(rowOf(w, QStringLiteral("乙")));
     form.Edt_Sms_Phone->setPlainText(phones() + QStringLiteral(",13700000000"));
-    form.RBGLHYSuppliers->click();
+    form.suppliersOption->click();
     QCOMPARE(w.kind(), Kind::Supplier);
     QCOMPARE(phones(), QString());
     QCOMPARE(w.sharedNumbers(), QString());
     QCOMPARE(form.payAllButton->text(), QStringLiteral("全部选中"));
-    QCOMPARE(form.DBKH->rowCount(), 1);
+    QCOMPARE(form.partnersGrid->rowCount(), 1);
     QVERIFY(!w.isTicked(0));
-    form.RBGLHYCustomers->click();
-    for (int row = 0; row < form.DBKH->rowCount(); ++row)
+    form.customersOption->click();
+    for (int row = 0; row < form.partnersGrid->rowCount(); ++row)
         QVERIFY(!w.isTicked(row));
 }
 
@@ -377,7 +377,7 @@ void GroupSmsWindowTest::clicksOnTheGridToggleOnce()
     w.resize(1000, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    DataGrid *grid = w.form().DBKH;
+    DataGrid *grid = w.form().partnersGrid;
     // On the short name: ticks.
     clickCell(grid, 0, grid->columnOf(QStringLiteral("供货商简称")));
     QVERIFY(w.isTicked(0));
@@ -511,9 +511,9 @@ void GroupSmsWindowTest::showingStartsAfreshButKeepsTheMessage()
     GroupSmsWindow &w = *f.window;
     Ui::GroupSmsWindow &form = w.form();
     w.show();
-    form.RBGLHYSuppliers->click();
+    form.suppliersOption->click();
     w.togglePartner(0);
-    form.RGIFgsfsScheduled->click();
+    form.sendLaterOption->click();
     form.PgBOTTOM->setCurrentIndex(1);
     form.Edt_Sms_Cont->setPlainText(QStringLiteral("内容"));
     form.Edqm->setText(QStringLiteral("店"));
@@ -523,13 +523,13 @@ void GroupSmsWindowTest::showingStartsAfreshButKeepsTheMessage()
     f.clock.set(Now.addSecs(3600));
     w.show();
     QCOMPARE(w.kind(), Kind::Customer);
-    QVERIFY(form.RBGLHYCustomers->isChecked());
-    QCOMPARE(form.DBKH->rowCount(), 1);
+    QVERIFY(form.customersOption->isChecked());
+    QCOMPARE(form.partnersGrid->rowCount(), 1);
     QVERIFY(!w.isTicked(0));
     QCOMPARE(form.Edt_Sms_Phone->toPlainText(), QString());
-    QVERIFY(form.RGIFgsfsNow->isChecked());
-    QVERIFY(form.PLDSFSDX->isHidden());
-    QCOMPARE(form.TTIME->time(), QTime(11, 20, 30));
+    QVERIFY(form.sendNowOption->isChecked());
+    QVERIFY(form.schedulePanel->isHidden());
+    QCOMPARE(form.sendTimeEdit->time(), QTime(11, 20, 30));
     QCOMPARE(form.PgBOTTOM->currentIndex(), 0);
     QCOMPARE(form.PgBOTTOM->tabText(0), QStringLiteral("发送的短信记录 "));
     QCOMPARE(form.PgBOTTOM->tabText(1), QStringLiteral("卡号注册"));

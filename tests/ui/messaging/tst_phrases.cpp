@@ -108,7 +108,7 @@ void PhrasesTest::withoutAPickedRowNothingActs()
         dialog.pickRow();
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("您尚未选中记录。")});
     QCOMPARE(storedTexts(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
-    QVERIFY(dialog.ChosenText.isEmpty());
+    QVERIFY(dialog.chosenText.isEmpty());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
@@ -191,13 +191,13 @@ void PhrasesTest::pickAndDoubleClickChooseAndClose()
     dialog.phrasesGridRowClicked(1);
     dialog.form().phrasesGrid->setCurrentRow(0);
     dialog.pickRow();
-    QCOMPARE(dialog.ChosenText, QStringLiteral("乙"));
+    QCOMPARE(dialog.chosenText, QStringLiteral("乙"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     dialog.setResult(QDialog::Rejected);
     dialog.prepareOnShow();
     dialog.phrasesGridRowDoubleClicked(0);
-    QCOMPARE(dialog.ChosenText, QStringLiteral("甲"));
+    QCOMPARE(dialog.chosenText, QStringLiteral("甲"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(messages.texts().isEmpty());
 }
@@ -211,15 +211,15 @@ void PhrasesTest::everyOpeningStartsWithoutChoiceOrPick()
     dialog.prepareOnShow();
     dialog.phrasesGridRowClicked(0);
     dialog.pickRow();
-    QCOMPARE(dialog.ChosenText, QStringLiteral("甲"));
+    QCOMPARE(dialog.chosenText, QStringLiteral("甲"));
 
     // The next opening closed with 关闭 hands back nothing.
     dialog.prepareOnShow();
-    QVERIFY(dialog.ChosenText.isEmpty());
-    QVERIFY(dialog.SelectedPhraseId.isEmpty());
+    QVERIFY(dialog.chosenText.isEmpty());
+    QVERIFY(dialog.selectedPhraseId.isEmpty());
     QVERIFY(!dialog.form().deleteButton->isEnabled());
     dialog.form().closeButton->click();
-    QVERIFY(dialog.ChosenText.isEmpty());
+    QVERIFY(dialog.chosenText.isEmpty());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
     // A delete in an opening without a click deletes nothing and says so.

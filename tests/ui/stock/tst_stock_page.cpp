@@ -114,7 +114,7 @@ void TestStockPage::newDatabaseListsNothing()
     QCOMPARE(page->grid()->rowCount(), 0);
     QCOMPARE(page->grid()->footerText(0), QString());
     QCOMPARE(int(page->panel()->period()->kind()), int(PeriodKind::Month));
-    QCOMPARE(page->allProductsFlag(), 0);
+    QVERIFY(!page->allProductsRun());
     QVERIFY(m_messages->entries().isEmpty());
 }
 

@@ -481,7 +481,7 @@ void IncomePageTest::itemPickerFillsTheActivity()
     bool pickMode = true;
     page.runItemWindow = [&](IncomeItemsWindow &w) -> int {
         ++openings;
-        pickMode = pickMode && w.PickMode;
+        pickMode = pickMode && w.pickMode;
         if (choose) {
             DataGrid *items = w.form().itemsGrid;
             w.itemsGridRowDoubleClicked(rowOf(items, QStringLiteral("活动名称"), QStringLiteral("房租")));

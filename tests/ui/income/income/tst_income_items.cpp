@@ -91,8 +91,8 @@ void ItemsTest::dialogSave()
                   {before.section(QLatin1Char('/'), 0, 0), before.section(QLatin1Char('/'), 1)});
     IncomeItemDialog dialog;
     if (!edited.isEmpty()) {
-        dialog.EditMode = 1;
-        dialog.EditedId = itemId(edited.section(QLatin1Char('/'), 0, 0), edited.section(QLatin1Char('/'), 1));
+        dialog.editMode = 1;
+        dialog.editedId = itemId(edited.section(QLatin1Char('/'), 0, 0), edited.section(QLatin1Char('/'), 1));
     }
     dialog.form().itemTypeEdit->setText(type);
     dialog.form().itemNameEdit->setText(name);
@@ -129,7 +129,7 @@ void ItemsTest::listByTypeAndName()
     window.form().searchEdit->setText(QStringLiteral("费"));
     QCOMPARE(listed(grid, QStringLiteral("活动名称")),
              (QStringList{QStringLiteral("水电费"), QStringLiteral("税费"), QStringLiteral("杂费")}));
-    QVERIFY(window.SelectedItemId.isEmpty());
+    QVERIFY(window.selectedItemId.isEmpty());
     QVERIFY(!window.form().editButton->isEnabled());
     QVERIFY(!window.form().deleteButton->isEnabled());
 
@@ -225,12 +225,12 @@ void ItemsTest::deleteItems()
              (QStringList{QStringLiteral("您确定要删除选中的这3条记录吗？！"), QStringLiteral("删除记录成功！")}));
     QCOMPARE(grid->rowCount(), 10);
     QVERIFY(items(gone).isEmpty());
-    QVERIFY(window.SelectedItemId.isEmpty());
+    QVERIFY(window.selectedItemId.isEmpty());
 
     // A row that is gone already is not reported as deleted.
     base.messages.clear();
     window.itemsGridRowClicked(0);
-    Sql::exec(QStringLiteral("DELETE FROM hdmc WHERE id = ?"), {window.SelectedItemId});
+    Sql::exec(QStringLiteral("DELETE FROM hdmc WHERE id = ?"), {window.selectedItemId});
     base.messages.answer(true);
     window.deleteRecords();
     QCOMPARE(base.messages.last(), QStringLiteral("数据处理失败！"));
@@ -269,16 +269,16 @@ void ItemsTest::choosing()
     window.pickRow();
     QCOMPARE(base.messages.texts(), QStringList{QStringLiteral("你尚未在下表中选择某一活动。")});
     QCOMPARE(window.result(), int(QDialog::Accepted));
-    QVERIFY(window.PickedName.isEmpty());
+    QVERIFY(window.pickedName.isEmpty());
 
     // "选中" takes the clicked row, not the cursor's.
     window.itemsGridRowClicked(rowOf(grid, QStringLiteral("活动名称"), QStringLiteral("银行存款")));
     grid->setCurrentRow(0);
     window.pickRow();
-    QCOMPARE(window.PickedName + window.PickedType, QStringLiteral("银行存款银行存入"));
+    QCOMPARE(window.pickedName + window.pickedType, QStringLiteral("银行存款银行存入"));
 
     // A double-click chooses its own row.
     window.prepareOnShow();
     window.itemsGridRowDoubleClicked(rowOf(grid, QStringLiteral("活动名称"), QStringLiteral("房租")));
-    QCOMPARE(ActivityItems::entryText(window.PickedName, window.PickedType), QStringLiteral("房租(经营支出)"));
+    QCOMPARE(ActivityItems::entryText(window.pickedName, window.pickedType), QStringLiteral("房租(经营支出)"));
 }

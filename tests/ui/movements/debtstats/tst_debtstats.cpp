@@ -399,7 +399,7 @@ private slots:
     {
         RecordingMessages messages;
         DebtStatisticsWindow window(Side::Purchases);
-        window.NoEdit = true;
+        window.noEdit = true;
         QVERIFY(window.showAllRepayments());
         window.repaymentsGridRowClicked(0);
         QCOMPARE(window.deleteRepaymentRecords(), 0);
@@ -415,16 +415,16 @@ private slots:
         DebtStatisticsWindow *suppliers = debtStatisticsWindow(&parent, Side::Purchases);
         QVERIFY(suppliers->isVisible());
         QCOMPARE(suppliers->windowTitle(), QStringLiteral("供货商欠款还款统计"));
-        QVERIFY(suppliers->NoEdit);
-        QVERIFY(suppliers->LockOperator);
-        QCOMPARE(suppliers->CurrentUserName, QStringLiteral("小王"));
+        QVERIFY(suppliers->noEdit);
+        QVERIFY(suppliers->lockOperator);
+        QCOMPARE(suppliers->currentUserName, QStringLiteral("小王"));
         QCOMPARE(suppliers->m_debtorsGrid->rowCount(), 1);
 
         // A second opening reuses the window and loads the debts again.
         addPurchase(QStringLiteral("乙厂"), QStringLiteral("2024-03-02"), 10, 0, 10);
         showDebtStatistics(&parent, Side::Purchases, QStringLiteral("小李"), false, false, true);
         QCOMPARE(debtStatisticsWindow(&parent, Side::Purchases), suppliers);
-        QVERIFY(!suppliers->NoEdit);
+        QVERIFY(!suppliers->noEdit);
         QCOMPARE(suppliers->m_debtorsGrid->rowCount(), 2);
         QCOMPARE(parent.findChildren<DebtStatisticsWindow *>().size(), 1);
 
@@ -436,8 +436,8 @@ private slots:
     void escapeClosesFromGridsAndFilters()
     {
         DebtStatisticsWindow window(Side::Sales);
-        const QList<QWidget *> controls = {window.m_debtorsGrid->view(), window.m_repaymentsGrid->view(), window.Com_Kh1,
-                                           window.EDDJH, window.edbz, window.m_deleteRepaymentsButton};
+        const QList<QWidget *> controls = {window.m_debtorsGrid->view(), window.m_repaymentsGrid->view(), window.m_debtPartnerBox,
+                                           window.m_documentNumberEdit, window.m_noteEdit, window.m_deleteRepaymentsButton};
         for (QWidget *control : controls) {
             window.show();
             QVERIFY(window.isVisible());

@@ -58,7 +58,7 @@ void PartnerDialogTest::duplicateTestIsPerKindWithoutCase()
     addPartner(Kind(storedKind), stored);
 
     PartnerEntryDialog dialog;
-    dialog.PartnerType = Kind(newKind);
+    dialog.partnerKind = Kind(newKind);
     dialog.prepareOnShow();
     dialog.form().shortNameEdit->setText(typed);
     dialog.saveEntry();
@@ -84,8 +84,8 @@ void PartnerDialogTest::savesAllFieldsTrimmed()
     TestDatabase db;
     RecordingMessages messages;
     PartnerEntryDialog dialog;
-    dialog.PartnerType = Kind::Supplier;
-    dialog.CurrentUserName = QStringLiteral("超级用户");
+    dialog.partnerKind = Kind::Supplier;
+    dialog.currentUserName = QStringLiteral("超级用户");
     dialog.prepareOnShow();
     Ui::PartnerEntryDialog &f = dialog.form();
     f.shortNameEdit->setText(QStringLiteral(" 华丰 "));
@@ -123,7 +123,7 @@ void PartnerDialogTest::emptyShortNameIsRefused()
     TestDatabase db;
     RecordingMessages messages;
     PartnerEntryDialog dialog;
-    dialog.PartnerType = Kind::Other;
+    dialog.partnerKind = Kind::Other;
     dialog.prepareOnShow();
     dialog.form().shortNameEdit->setText(QStringLiteral("   "));
     dialog.saveEntry();
@@ -142,7 +142,7 @@ void PartnerDialogTest::everyOpeningStartsEmpty()
     TestDatabase db;
     RecordingMessages messages;
     PartnerEntryDialog dialog;
-    dialog.PartnerType = Kind::Customer;
+    dialog.partnerKind = Kind::Customer;
     dialog.prepareOnShow();
     QCOMPARE(dialog.form().shortNameLabel->text(), QStringLiteral("客户简称（必填）"));
     dialog.form().shortNameEdit->setText(QStringLiteral("张三"));
@@ -150,7 +150,7 @@ void PartnerDialogTest::everyOpeningStartsEmpty()
     dialog.form().sexBox->setCurrentIndex(0);
     dialog.form().jobBox->setCurrentIndex(2);
 
-    dialog.PartnerType = Kind::Supplier;
+    dialog.partnerKind = Kind::Supplier;
     dialog.prepareOnShow();
     QVERIFY(dialog.form().shortNameEdit->text().isEmpty());
     QVERIFY(dialog.form().emailEdit->text().isEmpty());
@@ -165,7 +165,7 @@ void PartnerDialogTest::salespersonFollowsTheUser()
     RecordingMessages messages;
     Sql::exec(QStringLiteral("INSERT INTO userinfo(userId, userName) VALUES('u1', '小李'), ('u2', '小王')"));
     PartnerEntryDialog dialog;
-    dialog.CurrentUserName = QStringLiteral("小王");
+    dialog.currentUserName = QStringLiteral("小王");
     dialog.prepareOnShow();
     QCOMPARE(dialog.form().salespersonBox->count(), 3);
     QCOMPARE(dialog.form().salespersonBox->itemText(0), QStringLiteral("超级用户"));
@@ -175,7 +175,7 @@ void PartnerDialogTest::salespersonFollowsTheUser()
     dialog.saveEntry();
     QCOMPARE(Sql::scalar(QStringLiteral("SELECT Peoywy FROM KhGHS")).toString(), QStringLiteral("小王"));
 
-    dialog.CurrentUserName = QStringLiteral("超级用户");
+    dialog.currentUserName = QStringLiteral("超级用户");
     dialog.prepareOnShow();
     QVERIFY(dialog.form().salespersonBox->isEnabled());
 }

@@ -186,7 +186,7 @@ void RepaymentTest::payWritesRowsAndReceipts()
     const qint64 other = addSale(QStringLiteral("李四"), QStringLiteral("A0"), 70, 0);
 
     RepaymentDialog dialog;
-    dialog.CurrentUserName = QStringLiteral("王五");
+    dialog.currentUserName = QStringLiteral("王五");
     dialog.prepareOnShow();
     QCOMPARE(dialog.form().debtorBox->count(), 2);
     QCOMPARE(dialog.form().handlerBox->currentText(), QStringLiteral("王五"));
@@ -308,7 +308,7 @@ void RepaymentTest::supplierModeWorksOnPurchases()
 
     RepaymentDialog dialog;
     dialog.side = Side::Purchases;
-    dialog.LockOperator = true;
+    dialog.lockOperator = true;
     dialog.prepareOnShow();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("还供货商款"));
     QVERIFY(!dialog.form().handlerBox->isEnabled());

@@ -332,7 +332,7 @@ void TestPagePrints::profitReportsHoldEveryonesSales()
 void TestPagePrints::debtReportHoldsEveryPartnersRows()
 {
     DebtStatisticsWindow window(Side::Sales);
-    window.CurrentUserName = QStringLiteral("王小二");
+    window.currentUserName = QStringLiteral("王小二");
     window.showAllDebts();
     QCOMPARE(window.m_debtorsGrid->rowCount(), 2);
     window.m_printDebtsButton->click();
@@ -350,8 +350,8 @@ void TestPagePrints::debtReportHoldsEveryPartnersRows()
     QCOMPARE(p.objects.value("mkdr"), QStringLiteral("开单人：王小二"));
 
     // Filtered to one customer, the report follows the filter.
-    window.Com_Kh1->setEditText(QStringLiteral("李"));
-    QVERIFY(window.runPanelSearch());
+    window.m_debtPartnerBox->setEditText(QStringLiteral("李"));
+    QVERIFY(window.runDebtSearch());
     window.printDebts();
     QCOMPARE(column(m_recorder->prints.last().rows, "客户"), QStringList{"李四"});
     QCOMPARE(m_recorder->prints.last().details->rowCount(), 2);

@@ -379,18 +379,18 @@ void ProductLookupTest::salesClassChoiceRunsCascadeAndEnterWrites()
 
     QCOMPARE(lookup.windowTitle(), QStringLiteral("商品编码查询"));
     QCOMPARE(items(f.productClass), (QStringList{"服装", "食品", "文具"})); // pinyin order
-    QVERIFY(!lookup.ProductChosen);
+    QVERIFY(!lookup.productChosen);
 
     selectComboIndex(f.productClass, 0);
     QCOMPARE(text(lookup.boxes()), QStringLiteral("服装/100%纯棉T恤/XL/T%1"));
-    QVERIFY(lookup.ProductChosen);
+    QVERIFY(lookup.productChosen);
 
     selectComboIndex(f.productName, items(f.productName).indexOf(QStringLiteral("衬衫")));
     QCOMPARE(items(f.productSpec), (QStringList{"L", "M"}));
     QCOMPARE(text(lookup.boxes()), QStringLiteral("服装/衬衫/L/C1"));
     selectComboIndex(f.productSpec, 1);
     QCOMPARE(text(lookup.boxes()), QStringLiteral("服装/衬衫/M/C1"));
-    QVERIFY(lookup.ProductChosen);
+    QVERIFY(lookup.productChosen);
 
     QTest::keyClick(f.productSpec, Qt::Key_Return);
     QCOMPARE(page.code, QStringLiteral("C1"));
@@ -413,7 +413,7 @@ void ProductLookupTest::salesTypedCodeFillsClassAndName()
     // A spec not in the (empty) spec list is shown as text; the lists follow.
     f.productCode->setEditText(QStringLiteral("P_1"));
     QCOMPARE(text(lookup.boxes()), QStringLiteral("文具/铅笔/HB/P_1"));
-    QVERIFY(lookup.ProductChosen);
+    QVERIFY(lookup.productChosen);
     QCOMPARE(items(f.productName), (QStringList{"铅笔", "O'Neil笔"})); // pinyin order, Latin after
     QCOMPARE(items(f.productSpec), (QStringList{"2B", "HB"}));
 
@@ -422,7 +422,7 @@ void ProductLookupTest::salesTypedCodeFillsClassAndName()
     f.productCode->setEditText(QStringLiteral("PX1"));
     QCOMPARE(text(lookup.boxes()), QStringLiteral("文具/铅笔/2B/PX1"));
     QCOMPARE(items(f.productCode), QStringList{"PX1"});
-    QVERIFY(lookup.ProductChosen);
+    QVERIFY(lookup.productChosen);
 
     lookup.confirm();
     QCOMPARE(page.code, QStringLiteral("PX1"));
@@ -442,9 +442,9 @@ void ProductLookupTest::salesTypingOnAfterCodeRunsCombinedSearch()
     lookup.show();
 
     f.productCode->setEditText(QStringLiteral("P_1"));
-    QVERIFY(lookup.ProductChosen);
+    QVERIFY(lookup.productChosen);
     f.productCode->setEditText(QStringLiteral("P_1x"));
-    QVERIFY(!lookup.ProductChosen);
+    QVERIFY(!lookup.productChosen);
     QCOMPARE(text(lookup.boxes()), QStringLiteral("文具/铅笔/HB/P_1x"));
 
     QTest::keyClick(f.productCode, Qt::Key_Return);
@@ -489,12 +489,12 @@ void ProductLookupTest::salesConfirmWithoutChoiceSearches()
 
     f.productClass->setEditText(productClass);
     f.productName->setEditText(name);
-    QVERIFY(!lookup.ProductChosen);
+    QVERIFY(!lookup.productChosen);
     lookup.confirm();
 
     QCOMPARE(f.searchGrid->rowCount(), rows);
     QCOMPARE(text(lookup.boxes()), QStringLiteral("///"));
-    QVERIFY(!lookup.ProductChosen);
+    QVERIFY(!lookup.productChosen);
     QVERIFY(lookup.isVisible());
     QVERIFY(page.code.isEmpty());
     QCOMPARE(messages.texts(), QStringList{message});
@@ -511,14 +511,14 @@ void ProductLookupTest::salesOpeningClearsLeftOverSearch()
     f.searchEdit->setText(QStringLiteral("铅笔"));
     QCOMPARE(f.searchGrid->rowCount(), 2);
     QCOMPARE(text(lookup.boxes()), QStringLiteral("文具/铅笔/2B/PX1"));
-    QVERIFY(lookup.ProductChosen);
+    QVERIFY(lookup.productChosen);
     lookup.hide();
 
     lookup.show();
     QVERIFY(f.searchEdit->text().isEmpty());
     QCOMPARE(f.searchGrid->rowCount(), kDistinct);
     QCOMPARE(text(lookup.boxes()), QStringLiteral("///"));
-    QVERIFY(!lookup.ProductChosen);
+    QVERIFY(!lookup.productChosen);
 }
 
 void ProductLookupTest::salesSpecOnlySelectedWhenPageShowsSameProduct()
@@ -533,7 +533,7 @@ void ProductLookupTest::salesSpecOnlySelectedWhenPageShowsSameProduct()
     lookup.show();
 
     lookup.takeRow(gridRows(f.searchGrid).indexOf(QStringLiteral("服装/衬衫/M/C1")));
-    QVERIFY(lookup.ProductChosen);
+    QVERIFY(lookup.productChosen);
     lookup.confirm();
     QCOMPARE(page.code, QStringLiteral("C1"));
     QVERIFY(page.selectedSpecs.isEmpty());

@@ -23,7 +23,7 @@ struct Context {
     bool returnMode = false;
     bool noNegativeStock = false;
     QString stockText;            // the stock shown for the product; empty: none shown
-    bool lockOperator = false;    // ggyhright
+    bool lockOperator = false;    // operatorFixed
     QString currentUserName;
     qint64 editedId = 0;          // edit: the row being changed
     double editedOldQuantity = 0; // edit: its stored quantity (absolute)

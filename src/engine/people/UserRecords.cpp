@@ -10,23 +10,23 @@ namespace UserRecords {
 const QList<RightColumn> &rightColumns()
 {
     static const QList<RightColumn> list = {
-        {&UserRightFlags::rkright, "rkright", "员工享有权限|采购进货/退货"},
-        {&UserRightFlags::ckright, "ckright", "员工享有权限|销售出货/退货"},
-        {&UserRightFlags::kcright, "kcright", "员工享有权限|库存查看"},
-        {&UserRightFlags::splrright, "splrright", "员工享有权限|商品利润"},
-        {&UserRightFlags::SZright, "SZright", "员工享有权限|其他收支"},
-        {&UserRightFlags::yhright, "yhright", "员工享有权限|员工管理"},
-        {&UserRightFlags::khglright, "khglright", "员工享有权限|客户/供货商/往来单位管理"},
-        {&UserRightFlags::statright, "statright", "员工享有权限|销售统计"},
-        {&UserRightFlags::Sjbfright, "Sjbfright", "员工享有权限|数据备份"},
-        {&UserRightFlags::Sjhyright, "SjhyRight", "员工享有权限|数据还原"},
-        {&UserRightFlags::Zxsjright, "ZxsjRight", "员工享有权限|在线升级"},
-        {&UserRightFlags::Noeditright, "noeditright",
+        {&UserRightFlags::purchasesRight, "rkright", "员工享有权限|采购进货/退货"},
+        {&UserRightFlags::salesRight, "ckright", "员工享有权限|销售出货/退货"},
+        {&UserRightFlags::stockRight, "kcright", "员工享有权限|库存查看"},
+        {&UserRightFlags::profitRight, "splrright", "员工享有权限|商品利润"},
+        {&UserRightFlags::incomeRight, "SZright", "员工享有权限|其他收支"},
+        {&UserRightFlags::usersRight, "yhright", "员工享有权限|员工管理"},
+        {&UserRightFlags::partnersRight, "khglright", "员工享有权限|客户/供货商/往来单位管理"},
+        {&UserRightFlags::statisticsRight, "statright", "员工享有权限|销售统计"},
+        {&UserRightFlags::backupRight, "Sjbfright", "员工享有权限|数据备份"},
+        {&UserRightFlags::restoreRight, "SjhyRight", "员工享有权限|数据还原"},
+        {&UserRightFlags::upgradeRight, "ZxsjRight", "员工享有权限|在线升级"},
+        {&UserRightFlags::noEdit, "noeditright",
          "不允许删除修改已录入的采购记录和销售记录（只允许增加记录）"},
-        {&UserRightFlags::NoHKright, "NoHKright", "不允许执行“还供货商款”和“客户还款”操作"},
-        {&UserRightFlags::Nockqtyhright, "Nockqtyhright",
+        {&UserRightFlags::noRepayment, "NoHKright", "不允许执行“还供货商款”和“客户还款”操作"},
+        {&UserRightFlags::ownRecordsOnly, "Nockqtyhright",
          "不允许看到其他用户录入的记录（仅可以查看并操作自己录入的记录）"},
-        {&UserRightFlags::ggyhright, "ggyhright", "不允许更改进货和出货人"},
+        {&UserRightFlags::operatorFixed, "ggyhright", "不允许更改进货和出货人"},
     };
     return list;
 }

@@ -7,29 +7,29 @@
 UserRightFlags UserRightFlags::superUser()
 {
     UserRightFlags r;
-    r.rkright = r.ckright = r.kcright = r.splrright = r.SZright = r.yhright = r.khglright = r.statright
-        = r.Sjbfright = r.Sjhyright = r.Zxsjright = true;
+    r.purchasesRight = r.salesRight = r.stockRight = r.profitRight = r.incomeRight = r.usersRight = r.partnersRight = r.statisticsRight
+        = r.backupRight = r.restoreRight = r.upgradeRight = true;
     return r;
 }
 
 UserRightFlags UserRightFlags::fromRow(const QSqlQuery &row)
 {
     UserRightFlags r;
-    r.rkright = Fields::boolean(row, QStringLiteral("rkright"));
-    r.ckright = Fields::boolean(row, QStringLiteral("ckright"));
-    r.kcright = Fields::boolean(row, QStringLiteral("kcright"));
-    r.splrright = Fields::boolean(row, QStringLiteral("splrright"));
-    r.SZright = Fields::boolean(row, QStringLiteral("SZright"));
-    r.yhright = Fields::boolean(row, QStringLiteral("yhright"));
-    r.khglright = Fields::boolean(row, QStringLiteral("khglright"));
-    r.statright = Fields::boolean(row, QStringLiteral("statright"));
-    r.Sjbfright = Fields::boolean(row, QStringLiteral("Sjbfright"));
-    r.Sjhyright = Fields::boolean(row, QStringLiteral("Sjhyright"));
-    r.Zxsjright = Fields::boolean(row, QStringLiteral("Zxsjright"));
-    r.Noeditright = Fields::boolean(row, QStringLiteral("Noeditright"));
-    r.Nockqtyhright = Fields::boolean(row, QStringLiteral("Nockqtyhright"));
-    r.NoHKright = Fields::boolean(row, QStringLiteral("NoHKright"));
-    r.ggyhright = Fields::boolean(row, QStringLiteral("ggyhright"));
+    r.purchasesRight = Fields::boolean(row, QStringLiteral("rkright"));
+    r.salesRight = Fields::boolean(row, QStringLiteral("ckright"));
+    r.stockRight = Fields::boolean(row, QStringLiteral("kcright"));
+    r.profitRight = Fields::boolean(row, QStringLiteral("splrright"));
+    r.incomeRight = Fields::boolean(row, QStringLiteral("SZright"));
+    r.usersRight = Fields::boolean(row, QStringLiteral("yhright"));
+    r.partnersRight = Fields::boolean(row, QStringLiteral("khglright"));
+    r.statisticsRight = Fields::boolean(row, QStringLiteral("statright"));
+    r.backupRight = Fields::boolean(row, QStringLiteral("Sjbfright"));
+    r.restoreRight = Fields::boolean(row, QStringLiteral("Sjhyright"));
+    r.upgradeRight = Fields::boolean(row, QStringLiteral("Zxsjright"));
+    r.noEdit = Fields::boolean(row, QStringLiteral("Noeditright"));
+    r.ownRecordsOnly = Fields::boolean(row, QStringLiteral("Nockqtyhright"));
+    r.noRepayment = Fields::boolean(row, QStringLiteral("NoHKright"));
+    r.operatorFixed = Fields::boolean(row, QStringLiteral("ggyhright"));
     return r;
 }
 

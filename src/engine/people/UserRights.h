@@ -4,25 +4,25 @@
 class QSqlQuery;
 
 // What the signed-in user may do: the eleven function rights and the four
-// restrictions, one flag per right column of userinfo, named after it.
+// restrictions, one flag per right column of userinfo (named in its comment).
 struct UserRightFlags {
-    // Function rights.
-    bool rkright = false;    // purchases and purchase returns
-    bool ckright = false;    // sales and sales returns
-    bool kcright = false;    // stock view
-    bool splrright = false;  // product, customer and employee profit, commission
-    bool SZright = false;    // other income and expenses
-    bool yhright = false;    // users page
-    bool khglright = false;  // customers, suppliers and other partners
-    bool statright = false;  // sales statistics and debt statistics
-    bool Sjbfright = false;  // data backup (stored only)
-    bool Sjhyright = false;  // data restore (stored only)
-    bool Zxsjright = false;  // online upgrade
+    // Function rights (column in userinfo).
+    bool purchasesRight = false;  // rkright: purchases and purchase returns
+    bool salesRight = false;      // ckright: sales and sales returns
+    bool stockRight = false;      // kcright: stock view
+    bool profitRight = false;     // splrright: product, customer and employee profit, commission
+    bool incomeRight = false;     // SZright: other income and expenses
+    bool usersRight = false;      // yhright: users page
+    bool partnersRight = false;   // khglright: customers, suppliers and other partners
+    bool statisticsRight = false; // statright: sales statistics and debt statistics
+    bool backupRight = false;     // Sjbfright: data backup (stored only)
+    bool restoreRight = false;    // Sjhyright: data restore (stored only)
+    bool upgradeRight = false;    // Zxsjright: online upgrade
     // Restrictions.
-    bool Noeditright = false;   // may not edit or delete entered records
-    bool Nockqtyhright = false; // sees only the records entered under the own name
-    bool NoHKright = false;     // may not run the repayment commands
-    bool ggyhright = false;     // may not change the operator name
+    bool noEdit = false;          // Noeditright: may not edit or delete entered records
+    bool ownRecordsOnly = false;  // Nockqtyhright: sees only the records entered under the own name
+    bool noRepayment = false;     // NoHKright: may not run the repayment commands
+    bool operatorFixed = false;   // ggyhright: may not change the operator name
 
     // The built-in super user: every function right, no restriction.
     static UserRightFlags superUser();

@@ -170,7 +170,7 @@ void IncomePage::incomeTabShown()
     }
     ui->handlerBox->setCurrentIndex(-1);
     ui->handlerBox->setEditText(m_window.currentUserName());
-    ui->handlerBox->setEnabled(!m_window.userRights().ggyhright);
+    ui->handlerBox->setEnabled(!m_window.userRights().operatorFixed);
     ui->amountEdit->setText(QStringLiteral("0"));
     ui->dateDateEdit->setDate(Clock::get().today());
     ui->memoEdit->clear();
@@ -229,7 +229,7 @@ void IncomePage::focusActivity()
 void IncomePage::showAllRecords()
 {
     const UserRightFlags &rights = m_window.userRights();
-    if (!loadEntries(IncomeRecords::allEntries(rights.Nockqtyhright, m_window.currentUserName())))
+    if (!loadEntries(IncomeRecords::allEntries(rights.ownRecordsOnly, m_window.currentUserName())))
         return;
     m_showsTotals = false;
     ui->detailsOption->setChecked(true);
@@ -246,13 +246,13 @@ void IncomePage::openSearch()
         ui->searchHandlerBox->clear();
         ui->searchHandlerBox->addItems(UserNames::withSuperUser());
         ui->searchHandlerBox->setCurrentIndex(-1);
-        if (rights.Nockqtyhright)
+        if (rights.ownRecordsOnly)
             ui->searchHandlerBox->setEditText(m_window.currentUserName());
         setItemsKeepingText(ui->searchPartnerBox, IncomeRecords::partnerChoices());
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message(), QStringLiteral("提示"));
     }
-    ui->searchHandlerBox->setEnabled(!rights.Nockqtyhright);
+    ui->searchHandlerBox->setEnabled(!rights.ownRecordsOnly);
     kindOptionClicked();
     ui->searchPanel->show();
     ui->searchButton->setFocus();
@@ -289,7 +289,7 @@ void IncomePage::runSearch()
     search.activity = ui->searchItemBox->currentText();
     search.activityType = ui->itemKindBox->currentText();
     search.totals = m_detail->checkedId() == 1;
-    search.ownOnly = rights.Nockqtyhright;
+    search.ownOnly = rights.ownRecordsOnly;
     search.currentUser = m_window.currentUserName();
     if (!loadEntries(IncomeRecords::searchStatement(search)))
         return;

@@ -51,7 +51,7 @@ void IncomePage::addRecord()
 
 void IncomePage::editRecord()
 {
-    if (m_window.userRights().Noeditright) {
+    if (m_window.userRights().noEdit) {
         ui->editButton->setEnabled(false);
         Messages::hint(QStringLiteral("您无此权限。"));
         return;
@@ -99,7 +99,7 @@ void IncomePage::editRecord()
 
 void IncomePage::deleteRecords()
 {
-    if (m_window.userRights().Noeditright) {
+    if (m_window.userRights().noEdit) {
         ui->deleteButton->setEnabled(false);
         Messages::hint(QStringLiteral("您无此权限。"));
         return;

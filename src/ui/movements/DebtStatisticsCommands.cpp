@@ -8,11 +8,11 @@ namespace {
 void openDebtStatistics(MainWindow &w, Side side)
 {
     const UserRightFlags &rights = w.userRights();
-    if (!permitCommand(rights.statright))
+    if (!permitCommand(rights.statisticsRight))
         return;
     // From the statistics menu the history of customer repayments can be
     // looked at but not deleted; the supplier window offers the delete.
-    showDebtStatistics(&w, side, w.currentUserName(), rights.ggyhright, rights.Noeditright,
+    showDebtStatistics(&w, side, w.currentUserName(), rights.operatorFixed, rights.noEdit,
                        side == Side::Purchases);
 }
 

@@ -101,7 +101,7 @@ private:
 
 // Opens the window of the side, application-modal (shown without waiting);
 // it is created on the parent at first use and kept, and every opening loads
-// all debts again. NoHKright or statright are the caller's tests; the caller
+// all debts again. noRepayment or statisticsRight are the caller's tests; the caller
 // also says whether "删除历史还款记录" is offered this time.
 void showDebtStatistics(QWidget *parent, Side side, const QString &currentUserName, bool lockOperator,
                         bool noEdit, bool deleteShown);

@@ -231,7 +231,7 @@ void PurchasePage::showPurchaseMode()
     ui->purchasesGroup->setTitle(kPurchaseCaption);
     setReturnCaptions(false);
     m_queryPanel->setReturnMode(false);
-    if (!permitCommand(m_main.userRights().rkright))
+    if (!permitCommand(m_main.userRights().purchasesRight))
         return;
     if (m_main.activePage() != shell.page(ShellPage::Purchase))
         m_main.activatePage(shell.page(ShellPage::Purchase));
@@ -246,7 +246,7 @@ void PurchasePage::showPurchaseMode()
 void PurchasePage::showPurchaseReturn()
 {
     ui->totalPanel->hide();
-    if (!permitCommand(m_main.userRights().rkright))
+    if (!permitCommand(m_main.userRights().purchasesRight))
         return;
     ShellActions &shell = m_main;
     if (m_main.activePage() != shell.page(ShellPage::Purchase))
@@ -280,7 +280,7 @@ void PurchasePage::preparePurchasePage()
         ui->operatorBox->clear();
         ui->operatorBox->addItems(UserNames::withSuperUser());
         showInList(ui->operatorBox, m_main.currentUserName());
-        ui->operatorBox->setEnabled(!m_main.userRights().ggyhright);
+        ui->operatorBox->setEnabled(!m_main.userRights().operatorFixed);
         setItemsKeepingText(ui->productClass, ProductLists::classes());
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message());
@@ -331,7 +331,7 @@ void PurchasePage::showList(MovementListQuery::Request request)
     request.side = Side::Purchases;
     request.returnMode = returnMode();
     request.withReturns = m_withReturns;
-    if (m_main.userRights().Nockqtyhright)
+    if (m_main.userRights().ownRecordsOnly)
         request.ownRowsOf = m_main.currentUserName();
     const QString caption = MovementListLoader::load(*ui->purchaseGrid, request, &m_shown);
     ui->listGroup->setTitle(caption);
@@ -345,7 +345,7 @@ void PurchasePage::showList(MovementListQuery::Request request)
 
 void PurchasePage::runSearch()
 {
-    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().ownRecordsOnly);
 }
 
 void PurchasePage::runPanelSearch()
@@ -365,18 +365,18 @@ void PurchasePage::chooseDefaultRange()
 
 void PurchasePage::openRepayment()
 {
-    if (!permitChange(!m_main.userRights().NoHKright))
+    if (!permitChange(!m_main.userRights().noRepayment))
         return;
-    if (runRepaymentDialog(this, Side::Purchases, m_main.currentUserName(), m_main.userRights().ggyhright))
+    if (runRepaymentDialog(this, Side::Purchases, m_main.currentUserName(), m_main.userRights().operatorFixed))
         preparePurchasePage();
 }
 
 void PurchasePage::openSupplierDebts()
 {
-    if (!permitChange(!m_main.userRights().NoHKright))
+    if (!permitChange(!m_main.userRights().noRepayment))
         return;
-    showDebtStatistics(&m_main, Side::Purchases, m_main.currentUserName(), m_main.userRights().ggyhright,
-                       m_main.userRights().Noeditright, true);
+    showDebtStatistics(&m_main, Side::Purchases, m_main.currentUserName(), m_main.userRights().operatorFixed,
+                       m_main.userRights().noEdit, true);
 }
 
 void PurchasePage::addSupplier()

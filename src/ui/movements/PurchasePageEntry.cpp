@@ -75,7 +75,7 @@ void PurchasePage::addRecord()
     context.returnMode = returnMode();
     context.noNegativeStock = m_noNegativeStock;
     context.stockText = m_purchaseStockText;
-    context.lockOperator = m_main.userRights().ggyhright;
+    context.lockOperator = m_main.userRights().operatorFixed;
     context.currentUserName = m_main.currentUserName();
     MovementEntryRules::Verdict v;
     try {
@@ -114,7 +114,7 @@ void PurchasePage::editRecord()
         Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
         return;
     }
-    if (m_main.userRights().Noeditright) {
+    if (m_main.userRights().noEdit) {
         ui->editButton->setEnabled(false);
         permitChange(false);
         return;
@@ -171,7 +171,7 @@ void PurchasePage::editRecord()
 
 void PurchasePage::deleteRecords()
 {
-    if (m_main.userRights().Noeditright) {
+    if (m_main.userRights().noEdit) {
         ui->deleteButton->setEnabled(false);
         permitChange(false);
         return;

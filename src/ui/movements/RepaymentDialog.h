@@ -71,7 +71,7 @@ private:
 };
 
 // Opens the repayment dialog for the purchase page (Supplier) or the sales page
-// (Customer). The caller has already refused a user with the NoHKright
+// (Customer). The caller has already refused a user with the noRepayment
 // restriction (permitChange). Shows "没有需要还款的客户" / "没有需要还款的供货商"
 // and returns false when nobody owes anything; otherwise shows the dialog
 // modally and returns true when it closed after a pay (the caller then

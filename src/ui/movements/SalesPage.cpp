@@ -236,7 +236,7 @@ void SalesPage::showSalesMode()
     ui->salesGroup->setTitle(kSaleCaption);
     setReturnCaptions(false);
     m_queryPanel->setReturnMode(false);
-    if (!permitCommand(m_main.userRights().ckright))
+    if (!permitCommand(m_main.userRights().salesRight))
         return;
     if (m_main.activePage() != shell.page(ShellPage::Sales))
         m_main.activatePage(shell.page(ShellPage::Sales));
@@ -244,7 +244,7 @@ void SalesPage::showSalesMode()
 
 void SalesPage::showCustomerReturn()
 {
-    if (!permitCommand(m_main.userRights().ckright))
+    if (!permitCommand(m_main.userRights().salesRight))
         return;
     ui->totalPanel->hide();
     ShellActions &shell = m_main;
@@ -290,7 +290,7 @@ void SalesPage::xssheetinit()
             ui->sellerBox->addItems(sortedOperatorNames());
         }
         ui->sellerBox->setEditText(m_main.currentUserName());
-        ui->sellerBox->setEnabled(!m_main.userRights().ggyhright);
+        ui->sellerBox->setEnabled(!m_main.userRights().operatorFixed);
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message());
     }
@@ -324,7 +324,7 @@ void SalesPage::showList(MovementListQuery::Request request)
     request.side = Side::Sales;
     request.returnMode = returnMode();
     request.withReturns = m_withReturns;
-    if (m_main.userRights().Nockqtyhright)
+    if (m_main.userRights().ownRecordsOnly)
         request.ownRowsOf = m_main.currentUserName();
     ui->listGroup->setTitle(MovementListLoader::load(*ui->salesGrid, request, &m_shown));
     if (m_shown.valid)
@@ -337,7 +337,7 @@ void SalesPage::showList(MovementListQuery::Request request)
 
 void SalesPage::runSearch()
 {
-    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().Nockqtyhright);
+    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().ownRecordsOnly);
 }
 
 void SalesPage::runPanelSearch()
@@ -365,18 +365,18 @@ void SalesPage::findProduct()
 
 void SalesPage::openRepayment()
 {
-    if (!permitChange(!m_main.userRights().NoHKright))
+    if (!permitChange(!m_main.userRights().noRepayment))
         return;
-    if (runRepaymentDialog(this, Side::Sales, m_main.currentUserName(), m_main.userRights().ggyhright))
+    if (runRepaymentDialog(this, Side::Sales, m_main.currentUserName(), m_main.userRights().operatorFixed))
         xssheetinit();
 }
 
 void SalesPage::openCustomerDebts()
 {
-    if (!permitChange(!m_main.userRights().NoHKright))
+    if (!permitChange(!m_main.userRights().noRepayment))
         return;
-    showDebtStatistics(&m_main, Side::Sales, m_main.currentUserName(), m_main.userRights().ggyhright,
-                       m_main.userRights().Noeditright, true);
+    showDebtStatistics(&m_main, Side::Sales, m_main.currentUserName(), m_main.userRights().operatorFixed,
+                       m_main.userRights().noEdit, true);
 }
 
 void SalesPage::addCustomer()

@@ -66,7 +66,7 @@ void SalesPage::addRecord()
     context.returnMode = returnMode();
     context.noNegativeStock = m_noNegativeStock;
     context.stockText = m_salesStockText;
-    context.lockOperator = m_main.userRights().ggyhright;
+    context.lockOperator = m_main.userRights().operatorFixed;
     context.currentUserName = m_main.currentUserName();
     const MovementEntryRules::Verdict v = MovementEntryRules::checkAdd(entry, context);
     if (!v.ok) {
@@ -99,7 +99,7 @@ void SalesPage::editRecord()
         Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
         return;
     }
-    if (m_main.userRights().Noeditright) {
+    if (m_main.userRights().noEdit) {
         ui->editButton->setEnabled(false);
         permitChange(false);
         return;
@@ -158,7 +158,7 @@ void SalesPage::editRecord()
 
 void SalesPage::deleteRecords()
 {
-    if (m_main.userRights().Noeditright) {
+    if (m_main.userRights().noEdit) {
         ui->deleteButton->setEnabled(false);
         permitChange(false);
         return;

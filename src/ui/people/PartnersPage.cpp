@@ -134,7 +134,7 @@ QString PartnersPage::layoutFile(PartnerNames::Kind kind)
 
 void PartnersPage::openKind(PartnerNames::Kind kind)
 {
-    if (!permitCommand(m_window.userRights().khglright))
+    if (!permitCommand(m_window.userRights().partnersRight))
         return;
     m_kind = kind;
     m_window.activatePage(m_window.page(ShellPage::Partners));
@@ -153,7 +153,7 @@ void PartnersPage::partnersTabShown()
     }
     ui->salespersonBox->setCurrentIndex(-1);
     ui->salespersonBox->setEditText(m_window.currentUserName());
-    ui->salespersonBox->setEnabled(!m_window.userRights().ggyhright);
+    ui->salespersonBox->setEnabled(!m_window.userRights().operatorFixed);
     ui->deleteButton->setEnabled(false);
     ui->editButton->setEnabled(false);
 
@@ -169,7 +169,7 @@ bool PartnersPage::showRows(const QString &findText)
 {
     const UserRightFlags &rights = m_window.userRights();
     const PartnerRecords::Statement s =
-        PartnerRecords::list(m_kind, findText, rights.Nockqtyhright, m_window.currentUserName());
+        PartnerRecords::list(m_kind, findText, rights.ownRecordsOnly, m_window.currentUserName());
     DataGrid *grid = ui->partnersGrid;
     try {
         grid->setQuery(s.sql, s.binds, QStringLiteral("peoid"));
@@ -278,7 +278,7 @@ void PartnersPage::addRecord()
     }
     PartnerRecords::Partner p = entry();
     // A user who may not change the operator files partners under the own name.
-    if (m_window.userRights().ggyhright)
+    if (m_window.userRights().operatorFixed)
         p.salesperson = m_window.currentUserName();
     try {
         if (PartnerRecords::nameTaken(m_kind, name)) {
@@ -297,7 +297,7 @@ void PartnersPage::addRecord()
 void PartnersPage::editRecord()
 {
     const QString kind = PartnerKindName();
-    if (m_window.userRights().Noeditright) {
+    if (m_window.userRights().noEdit) {
         ui->editButton->setEnabled(false);
         permitChange(false);
         return;
@@ -314,7 +314,7 @@ void PartnersPage::editRecord()
     }
     const qint64 id = selected.toLongLong();
     PartnerRecords::Partner p = entry();
-    if (m_window.userRights().ggyhright)
+    if (m_window.userRights().operatorFixed)
         p.salesperson = m_window.currentUserName();
     bool changed = false;
     try {
@@ -346,7 +346,7 @@ void PartnersPage::editRecord()
 
 void PartnersPage::deleteRecords()
 {
-    if (m_window.userRights().Noeditright) {
+    if (m_window.userRights().noEdit) {
         ui->deleteButton->setEnabled(false);
         permitChange(false);
         return;

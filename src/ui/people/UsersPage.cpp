@@ -130,10 +130,10 @@ void UsersPage::fillPanel(const UserRecords::User &user)
     const QList<UserRecords::RightColumn> &columns = UserRecords::rightColumns();
     for (int i = 0; i < boxes.size(); ++i)
         boxes.at(i)->setChecked(user.rights.*(columns.at(i).flag));
-    ui->checteditCheck->setChecked(user.rights.Noeditright);
-    ui->checkckqtyhCheck->setChecked(user.rights.Nockqtyhright);
-    ui->noRepaymentCheck->setChecked(user.rights.NoHKright);
-    ui->checkggyhCheck->setChecked(user.rights.ggyhright);
+    ui->checteditCheck->setChecked(user.rights.noEdit);
+    ui->checkckqtyhCheck->setChecked(user.rights.ownRecordsOnly);
+    ui->noRepaymentCheck->setChecked(user.rights.noRepayment);
+    ui->checkggyhCheck->setChecked(user.rights.operatorFixed);
 }
 
 UserRecords::User UsersPage::panelUser() const
@@ -146,10 +146,10 @@ UserRecords::User UsersPage::panelUser() const
     const QList<UserRecords::RightColumn> &columns = UserRecords::rightColumns();
     for (int i = 0; i < boxes.size(); ++i)
         user.rights.*(columns.at(i).flag) = boxes.at(i)->isChecked();
-    user.rights.Noeditright = ui->checteditCheck->isChecked();
-    user.rights.Nockqtyhright = ui->checkckqtyhCheck->isChecked();
-    user.rights.NoHKright = ui->noRepaymentCheck->isChecked();
-    user.rights.ggyhright = ui->checkggyhCheck->isChecked();
+    user.rights.noEdit = ui->checteditCheck->isChecked();
+    user.rights.ownRecordsOnly = ui->checkckqtyhCheck->isChecked();
+    user.rights.noRepayment = ui->noRepaymentCheck->isChecked();
+    user.rights.operatorFixed = ui->checkggyhCheck->isChecked();
     return user;
 }
 

@@ -15,7 +15,7 @@ void openCommissionWindow(MainWindow &window)
 {
     window.setPurchaseMode(0);
     window.setSalesMode(0);
-    if (!permitCommand(window.userRights().splrright))
+    if (!permitCommand(window.userRights().profitRight))
         return;
     // Modal for the whole program, without a nested event loop: the caller
     // needs no result, and a command run from a key stays short.

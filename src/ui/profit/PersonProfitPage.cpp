@@ -145,7 +145,7 @@ void PersonProfitPage::open()
 {
     m_window.setPurchaseMode(0);
     m_window.setSalesMode(0);
-    if (!permitCommand(m_window.userRights().splrright))
+    if (!permitCommand(m_window.userRights().profitRight))
         return;
     ShellActions &shell = m_window;
     m_window.activatePage(m_grouping == Grouping::Customer ? shell.page(ShellPage::CustomerProfit) : shell.page(ShellPage::EmployeeProfit));

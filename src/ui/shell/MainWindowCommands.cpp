@@ -52,25 +52,25 @@ void MainWindow::wireCommands()
 
 void MainWindow::showIncomePage()
 {
-    if (permitCommand(m_userRights.SZright))
+    if (permitCommand(m_userRights.incomeRight))
         activatePage(ui->incomeTab);
 }
 
 void MainWindow::showMonthSales()
 {
-    if (permitCommand(m_userRights.statright))
+    if (permitCommand(m_userRights.statisticsRight))
         activatePage(ui->monthSalesTab);
 }
 
 void MainWindow::showEmployeeSales()
 {
-    if (permitCommand(m_userRights.statright))
+    if (permitCommand(m_userRights.statisticsRight))
         activatePage(ui->employeeSalesTab);
 }
 
 void MainWindow::showUsersPage()
 {
-    if (permitCommand(m_userRights.yhright))
+    if (permitCommand(m_userRights.usersRight))
         activatePage(ui->usersTab);
 }
 
@@ -94,7 +94,7 @@ void MainWindow::showCalendar()
 
 void MainWindow::showUpgrade()
 {
-    if (permitCommand(m_userRights.Zxsjright))
+    if (permitCommand(m_userRights.upgradeRight))
         launchFromProgramFolder(QStringLiteral("QuorvaneUpdate.exe"), false);
 }
 

@@ -5,23 +5,23 @@
 void MainWindow::showFirstPage()
 {
     const UserRightFlags &r = m_userRights;
-    if (r.rkright) {
+    if (r.purchasesRight) {
         activatePage(ui->purchaseTab);
-    } else if (r.ckright) {
+    } else if (r.salesRight) {
         activatePage(ui->salesTab);
-    } else if (r.kcright) {
+    } else if (r.stockRight) {
         activatePage(ui->stockTab);
         ui->stockAction->trigger(); // stock view
-    } else if (r.splrright) {
+    } else if (r.profitRight) {
         activatePage(ui->stockTab);
         ui->productProfitAction->trigger(); // product profit
-    } else if (r.SZright) {
+    } else if (r.incomeRight) {
         activatePage(ui->incomeTab);
-    } else if (r.statright) {
+    } else if (r.statisticsRight) {
         activatePage(ui->monthSalesTab);
-    } else if (r.yhright) {
+    } else if (r.usersRight) {
         activatePage(ui->usersTab);
-    } else if (r.khglright) {
+    } else if (r.partnersRight) {
         ui->customersAction->trigger(); // customers
     }
 }

@@ -20,12 +20,12 @@ void installSalesStatsPages(MainWindow &w)
 
 void showDaySales(MainWindow &w)
 {
-    if (permitCommand(w.userRights().statright))
+    if (permitCommand(w.userRights().statisticsRight))
         w.activatePage(w.page(ShellPage::DaySales));
 }
 
 void showCustomerSales(MainWindow &w)
 {
-    if (permitCommand(w.userRights().statright))
+    if (permitCommand(w.userRights().statisticsRight))
         w.activatePage(w.page(ShellPage::CustomerSales));
 }

@@ -118,13 +118,13 @@ void StockProfitPage::bindKeys()
 
 void StockProfitPage::showStockPage()
 {
-    if (permitCommand(m_window.userRights().kcright))
+    if (permitCommand(m_window.userRights().stockRight))
         openView(true);
 }
 
 void StockProfitPage::showProductProfit()
 {
-    if (permitCommand(m_window.userRights().splrright))
+    if (permitCommand(m_window.userRights().profitRight))
         openView(false);
 }
 

@@ -539,7 +539,7 @@ void PeopleTest::partnerAddCarriesTheUserUnderOperatorLock()
     QCOMPARE(Sql::scalar(QStringLiteral("SELECT Peoywy || '|' || Peotype FROM KhGHS")).toString(), QStringLiteral("u1名|2"));
     QCOMPARE(page->form().partnersGrid->rowCount(), 1);
 
-    // Noeditright: edit and delete refuse and grey their buttons.
+    // noEdit: edit and delete refuse and grey their buttons.
     page->partnersGridRowClicked(0);
     page->editRecord();
     QCOMPARE(m_messages->last(), QStringLiteral("您无此权限。"));

@@ -24,7 +24,7 @@ void addUser(const QString &id, const QString &name, bool UserRightFlags::*restr
     UserRecords::User u;
     u.id = id;
     u.name = name;
-    u.rights.SZright = true;
+    u.rights.incomeRight = true;
     if (restriction)
         u.rights.*restriction = true;
     UserRecords::add(u);
@@ -301,7 +301,7 @@ void IncomePageTest::deleteActsOnPickedOrSelectedRows()
 
 void IncomePageTest::changesRefusedUnderNoeditright()
 {
-    Page p(QStringLiteral("u1"), &UserRightFlags::Noeditright);
+    Page p(QStringLiteral("u1"), &UserRightFlags::noEdit);
     p.m_user = QStringLiteral("u1");
     book(QStringLiteral("2024-05-03"), QStringLiteral("房租(经营支出)"), -500, QStringLiteral("u1名"));
     IncomePage &page = p.open();
@@ -316,7 +316,7 @@ void IncomePageTest::changesRefusedUnderNoeditright()
 
 void IncomePageTest::ownEntriesOnly()
 {
-    Page p(QStringLiteral("u1"), &UserRightFlags::Nockqtyhright);
+    Page p(QStringLiteral("u1"), &UserRightFlags::ownRecordsOnly);
     p.m_user = QStringLiteral("u1");
     book(QStringLiteral("2024-05-03"), QStringLiteral("房租(经营支出)"), -500, QStringLiteral("u1名"));
     book(QStringLiteral("2024-05-03"), QStringLiteral("杂费(经营支出)"), -7, QStringLiteral("u1名其他"));

@@ -174,11 +174,11 @@ private slots:
         MainWindow w(signIn);
         QTEST(w.currentUserId(), "id");
         QTEST(w.currentUserName(), "name");
-        QTEST(w.userRights().rkright, "rkright");
-        QTEST(w.userRights().Noeditright, "Noeditright");
-        QCOMPARE(w.userRights().ckright, signIn == "超级用户");
-        QCOMPARE(w.userRights().ggyhright, false);
-        QCOMPARE(w.userRights().Zxsjright, signIn == "超级用户");
+        QTEST(w.userRights().purchasesRight, "rkright");
+        QTEST(w.userRights().noEdit, "Noeditright");
+        QCOMPARE(w.userRights().salesRight, signIn == "超级用户");
+        QCOMPARE(w.userRights().operatorFixed, false);
+        QCOMPARE(w.userRights().upgradeRight, signIn == "超级用户");
     }
 
     void nullBitsAreNotHeld()
@@ -190,9 +190,9 @@ private slots:
                   "rkright INTEGER, statright INTEGER)");
         Sql::exec("insert into userinfo (userId, userName, rkright, statright) values ('n', 'N', null, 1)");
         MainWindow w("n");
-        QCOMPARE(w.userRights().rkright, false);
-        QCOMPARE(w.userRights().statright, true);
-        QCOMPARE(w.userRights().yhright, false);
+        QCOMPARE(w.userRights().purchasesRight, false);
+        QCOMPARE(w.userRights().statisticsRight, true);
+        QCOMPARE(w.userRights().usersRight, false);
     }
 
     // Buttons of a page that run a main-window command reach it through

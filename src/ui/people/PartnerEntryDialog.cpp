@@ -103,7 +103,7 @@ void PartnerEntryDialog::prepareOnShow()
     // Only the super user may file a partner under someone else.
     ui->salespersonBox->setEnabled(currentUserName == QStringLiteral("超级用户"));
 
-    const QString kind = PartnerKindName();
+    const QString kind = partnerKindName();
     ui->shortNameLabel->setText(kind + QStringLiteral("简称（必填）"));
     ui->contactLabel->setText(kind + QStringLiteral("姓名"));
     ui->companyLabel->setText(kind + QStringLiteral("公司名"));
@@ -117,7 +117,7 @@ PartnerRecords::Partner PartnerEntryDialog::partner() const
 
 void PartnerEntryDialog::saveEntry()
 {
-    const QString kind = PartnerKindName();
+    const QString kind = partnerKindName();
     const QString name = shortName();
     if (name.isEmpty()) {
         Messages::get().box(kind + QStringLiteral("名称不能为空！"), QStringLiteral("提示"));

@@ -26,7 +26,7 @@ public:
     PartnerNames::Kind partnerKind = PartnerNames::Kind::Customer;
     QString currentUserName; // the default salesperson
 
-    QString PartnerKindName() const { return PartnerNames::kindWord(partnerKind); }
+    QString partnerKindName() const { return PartnerNames::kindWord(partnerKind); }
     // The trimmed short name typed (what the caller takes after Accepted).
     QString shortName() const;
 

@@ -83,7 +83,7 @@ PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
     QAction *import = popExcel->addAction(QStringLiteral("导入EXCEL"));
     import->setObjectName(QStringLiteral("MenuDREXECEL"));
     connect(import, &QAction::triggered, this, [this] {
-        if (openWorkbookImport(m_window, importKindOf(m_kind), false, PartnerKindName() + QStringLiteral("管理")))
+        if (openWorkbookImport(m_window, importKindOf(m_kind), false, partnerKindName() + QStringLiteral("管理")))
             showAllRecords();
     });
     ui->workbookButton->setMenu(popExcel);
@@ -144,7 +144,7 @@ void PartnersPage::openKind(PartnerNames::Kind kind)
 
 void PartnersPage::partnersTabShown()
 {
-    const QString kind = PartnerKindName();
+    const QString kind = partnerKindName();
     ui->salespersonBox->clear();
     try {
         ui->salespersonBox->addItems(UserNames::withSuperUser());
@@ -206,7 +206,7 @@ void PartnersPage::openSearch()
 {
     if (!ui->searchPanel->isHidden())
         return;
-    const QString kind = PartnerKindName();
+    const QString kind = partnerKindName();
     ui->searchGroup->setTitle(kind + QStringLiteral("查询"));
     ui->searchHintText->setPlainText(QStringLiteral("您可以输入") + kind + QStringLiteral("名称，电话，电子邮件，QQ/MSN，") + kind
                                  + QStringLiteral("姓名，") + kind + QStringLiteral("公司名，地址，备注等内容进行查询"));
@@ -270,7 +270,7 @@ QString duplicateText(const QString &kind)
 
 void PartnersPage::addRecord()
 {
-    const QString kind = PartnerKindName();
+    const QString kind = partnerKindName();
     const QString name = ui->shortNameEdit->text().trimmed();
     if (name.isEmpty()) {
         Messages::hint(kind + QStringLiteral("名称不能为空！"));
@@ -296,7 +296,7 @@ void PartnersPage::addRecord()
 
 void PartnersPage::editRecord()
 {
-    const QString kind = PartnerKindName();
+    const QString kind = partnerKindName();
     if (m_window.userRights().noEdit) {
         ui->editButton->setEnabled(false);
         permitChange(false);
@@ -370,7 +370,7 @@ void PartnersPage::deleteRecords()
 void PartnersPage::printList()
 {
     GridPrintOptions options;
-    options.title = PartnerKindName() + QStringLiteral("清单");
+    options.title = partnerKindName() + QStringLiteral("清单");
     options.date = Clock::get().today();
     ui->partnersGrid->printPreview(options);
 }

@@ -25,8 +25,8 @@ public:
     ~PartnersPage() override;
 
     Ui::PartnersPage &form() { return *ui; }
-    PartnerNames::Kind PartnerType() const { return m_kind; }
-    QString PartnerKindName() const { return PartnerNames::kindWord(m_kind); }
+    PartnerNames::Kind partnerKind() const { return m_kind; }
+    QString partnerKindName() const { return PartnerNames::kindWord(m_kind); }
     // The layout file of the kind in smnewcolumn/.
     static QString layoutFile(PartnerNames::Kind kind);
 

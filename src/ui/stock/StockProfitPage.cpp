@@ -55,7 +55,7 @@ StockProfitPage::StockProfitPage(MainWindow &window, QWidget *parent)
     connect(ui->salesCostCheck, &QCheckBox::clicked, this, &StockProfitPage::salesCostCheckClicked);
     connect(ui->alarmBeforeEdit, &QLineEdit::textChanged, this, &StockProfitPage::alarmBeforeEditChanged);
     connect(FieldExitWatcher::of(ui->alarmBeforeEdit), &FieldExitWatcher::exited, this, &StockProfitPage::alarmBeforeEditLeft);
-    connect(p.searchButton, &QPushButton::clicked, this, &StockProfitPage::butxstjfindClicked);
+    connect(p.searchButton, &QPushButton::clicked, this, &StockProfitPage::runPanelSearch);
     connect(p.yearTotalsButton, &QPushButton::clicked, this, &StockProfitPage::openYearTotals);
     connect(p.monthTotalsButton, &QPushButton::clicked, this, &StockProfitPage::openMonthTotals);
     connect(p.cancelButton, &QPushButton::clicked, this, &StockProfitPage::cancelSearch);
@@ -159,7 +159,7 @@ void StockProfitPage::allProductsRun(int kind)
 {
     m_allProductsRun = true;
     m_panel->period()->setKind(PeriodKind(kind));
-    butxstjfindClicked();
+    runPanelSearch();
     m_allProductsRun = false;
 }
 
@@ -173,7 +173,7 @@ void StockProfitPage::openMonthTotals()
     allProductsRun(int(PeriodKind::Month));
 }
 
-void StockProfitPage::butxstjfindClicked()
+void StockProfitPage::runPanelSearch()
 {
     PeriodSelector *period = m_panel->period();
     if (!period->check())

@@ -47,7 +47,7 @@ public:
     void runSearch();  // open the query panel
     void openYearTotals();      // all products, this year
     void openMonthTotals();   // all products, this month
-    void butxstjfindClicked();  // run the query
+    void runPanelSearch();  // run the query
     void cancelSearch(); // close the query panel
     void alarmCheckClicked();       // alarm on or off
     void alarmBeforeEditChanged();      // alarm quantity typed

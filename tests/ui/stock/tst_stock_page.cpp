@@ -279,7 +279,7 @@ void TestStockPage::titlesCarryPersonAndPeriod()
     QCOMPARE(p.customerBox->count(), 1); // the one customer who bought
     p.customerBox->setEditText(" 张三 ");
     page->panel()->period()->monthOrYearCombo()->setEditText("8");
-    page->butxstjfindClicked();
+    page->runPanelSearch();
     QVERIFY(!page->panel()->isVisibleTo(page));
     DataGrid *g = page->grid();
     QCOMPARE(g->rowCount(), 1);
@@ -293,7 +293,7 @@ void TestStockPage::titlesCarryPersonAndPeriod()
     page->runSearch();
     page->panel()->period()->setKind(PeriodKind::Day);
     page->panel()->period()->dayEdit()->setDate(QDate(2026, 8, 2));
-    page->butxstjfindClicked();
+    page->runPanelSearch();
     QCOMPARE(page->periodCaption(), QString("8月2日"));
     QCOMPARE(g->columns().at(g->columnOf("进货数量")).title, QString("进货统计|8月2日进货数"));
     // The shortcuts drop the person from the titles.
@@ -312,7 +312,7 @@ void TestStockPage::badMonthRunsNothing()
     page->runSearch();
     page->panel()->period()->monthOrYearCombo()->setEditText("八月");
     buy("B", 1, 1, "2026-08-01");
-    page->butxstjfindClicked();
+    page->runPanelSearch();
     QCOMPARE(m_messages->last(), QString("月份输入有误,应为1到12的数字！"));
     QCOMPARE(page->grid()->rowCount(), 1);
     QVERIFY(page->panel()->isVisibleTo(page));

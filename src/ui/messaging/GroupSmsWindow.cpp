@@ -59,11 +59,11 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
     });
 
     // The phone list is not to be copied out: no copy key, no context menu.
-    ui->Edt_Sms_Phone->installEventFilter(this);
-    ui->Edt_Sms_Phone->viewport()->installEventFilter(this);
-    ui->Edt_Sms_Phone->setContextMenuPolicy(Qt::NoContextMenu);
-    holdToLength(ui->Edt_Sms_Cont, GroupSmsPlan::MaxContentLength);
-    ui->Edqm->setMaxLength(Schema::maxLength(QStringLiteral("dxzc"), QStringLiteral("签名")));
+    ui->phoneNumbersEdit->installEventFilter(this);
+    ui->phoneNumbersEdit->viewport()->installEventFilter(this);
+    ui->phoneNumbersEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    holdToLength(ui->messageEdit, GroupSmsPlan::MaxContentLength);
+    ui->signatureEdit->setMaxLength(Schema::maxLength(QStringLiteral("dxzc"), QStringLiteral("签名")));
     ui->partnersGrid->setMultiSelect(false);
 
     connect(ui->customersOption, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Customer); });
@@ -74,7 +74,7 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
     connect(ui->sendLaterOption, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Scheduled); });
     connect(ui->editButton, &QPushButton::clicked, this, &GroupSmsWindow::pickPhrase);
     connect(ui->addButton, &QPushButton::clicked, this, &GroupSmsWindow::addContentAsPhrase);
-    connect(ui->Btn_Send_Sms, &QPushButton::clicked, this, &GroupSmsWindow::sendMessages);
+    connect(ui->sendButton, &QPushButton::clicked, this, &GroupSmsWindow::sendMessages);
     connect(ui->closeButton, &QPushButton::clicked, this, &GroupSmsWindow::reject);
 
     // A tick box toggled by the user (mouse or space) updates the lists at
@@ -95,8 +95,8 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
     });
 
     connect(m_sending, &GroupSmsSending::batchDone, this, [this](const QString &line) {
-        ui->ListBox_SendSms_Msg->addItem(line);
-        ui->ListBox_SendSms_Msg->scrollToBottom();
+        ui->sendLog->addItem(line);
+        ui->sendLog->scrollToBottom();
     });
     connect(m_sending, &GroupSmsSending::finished, this, &GroupSmsWindow::sendFinished);
 }
@@ -139,7 +139,7 @@ void GroupSmsWindow::showEvent(QShowEvent *event)
 
 bool GroupSmsWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->Edt_Sms_Phone || watched == ui->Edt_Sms_Phone->viewport()) {
+    if (watched == ui->phoneNumbersEdit || watched == ui->phoneNumbersEdit->viewport()) {
         if (event->type() == QEvent::ContextMenu)
             return true;
         if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
@@ -155,16 +155,16 @@ void GroupSmsWindow::prepareShow()
 {
     m_shared.clear();
     const QDateTime now = Clock::get().now();
-    ui->TDate->setDate(now.date());
+    ui->sendDateEdit->setDate(now.date());
     ui->sendTimeEdit->setTime(toTheSecond(now.time()));
     ui->customersOption->setChecked(true);
     chooseKind(PartnerNames::Kind::Customer);
     ui->sendNowOption->setChecked(true);
     chooseMode(GroupSmsPlan::Mode::Immediate);
-    ui->PgBOTTOM->setCurrentIndex(0);
+    ui->bottomTabs->setCurrentIndex(0);
     account().prepareOnShow();
     if (!account().shownSignature.isEmpty())
-        ui->Edqm->setText(account().shownSignature);
+        ui->signatureEdit->setText(account().shownSignature);
 }
 
 // ---- partners and the phone list
@@ -224,15 +224,15 @@ void GroupSmsWindow::setTicked(int row, bool ticked)
 
 GroupSmsPlan::PhoneLists GroupSmsWindow::phoneLists() const
 {
-    return {ui->Edt_Sms_Phone->toPlainText(), m_shared};
+    return {ui->phoneNumbersEdit->toPlainText(), m_shared};
 }
 
 void GroupSmsWindow::setPhoneLists(const GroupSmsPlan::PhoneLists &lists)
 {
     m_shared = lists.shared;
     // Setting the same text again would move the user's cursor for nothing.
-    if (ui->Edt_Sms_Phone->toPlainText() != lists.phones)
-        ui->Edt_Sms_Phone->setPlainText(lists.phones);
+    if (ui->phoneNumbersEdit->toPlainText() != lists.phones)
+        ui->phoneNumbersEdit->setPlainText(lists.phones);
 }
 
 void GroupSmsWindow::applyTick(int row, bool ticked)
@@ -280,7 +280,7 @@ void GroupSmsWindow::chooseMode(GroupSmsPlan::Mode mode)
     const bool scheduled = mode == GroupSmsPlan::Mode::Scheduled;
     if (scheduled) {
         const QDateTime now = Clock::get().now();
-        ui->TDate->setDate(now.date());
+        ui->sendDateEdit->setDate(now.date());
         ui->sendTimeEdit->setTime(toTheSecond(now.time()));
     }
     ui->schedulePanel->setVisible(scheduled);
@@ -291,12 +291,12 @@ void GroupSmsWindow::pickPhrase()
     PhrasesDialog &phrases = phrasesDialog();
     phrases.exec();
     if (!phrases.chosenText.isEmpty())
-        ui->Edt_Sms_Cont->setPlainText(phrases.chosenText);
+        ui->messageEdit->setPlainText(phrases.chosenText);
 }
 
 void GroupSmsWindow::addContentAsPhrase()
 {
-    const QString text = ui->Edt_Sms_Cont->toPlainText().trimmed();
+    const QString text = ui->messageEdit->toPlainText().trimmed();
     if (text.isEmpty()) {
         Messages::hint(QStringLiteral("短信内容不能为空！"));
         return;
@@ -323,11 +323,11 @@ void GroupSmsWindow::sendMessages()
     if (m_sending->isRunning())
         return;
     GroupSmsPlan::Request request;
-    request.content = ui->Edt_Sms_Cont->toPlainText();
-    request.signature = ui->Edqm->text();
-    request.phoneList = ui->Edt_Sms_Phone->toPlainText();
+    request.content = ui->messageEdit->toPlainText();
+    request.signature = ui->signatureEdit->text();
+    request.phoneList = ui->phoneNumbersEdit->toPlainText();
     request.mode = ui->sendLaterOption->isChecked() ? GroupSmsPlan::Mode::Scheduled : GroupSmsPlan::Mode::Immediate;
-    request.date = ui->TDate->date();
+    request.date = ui->sendDateEdit->date();
     request.time = toTheSecond(ui->sendTimeEdit->time());
     request.now = Clock::get().now();
     const GroupSmsPlan::Plan plan = GroupSmsPlan::prepare(request);
@@ -335,18 +335,18 @@ void GroupSmsWindow::sendMessages()
         Messages::get().dialog(plan.refusal);
         return;
     }
-    ui->Lzt->setText(GroupSmsPlan::statusWhileSending());
+    ui->statusLabel->setText(GroupSmsPlan::statusWhileSending());
     // The first batch goes out before the handler returns: paint the notice first.
-    ui->Lzt->repaint();
+    ui->statusLabel->repaint();
     m_sending->start(account().form().serialEdit->text().trimmed(), plan);
 }
 
 void GroupSmsWindow::sendFinished(const QString &message)
 {
-    ui->Lzt->setText(GroupSmsPlan::statusIdle());
+    ui->statusLabel->setText(GroupSmsPlan::statusIdle());
     Messages::get().dialog(message);
     try {
-        GroupSmsRecords::storeSignature(ui->Edqm->text().trimmed());
+        GroupSmsRecords::storeSignature(ui->signatureEdit->text().trimmed());
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
     }

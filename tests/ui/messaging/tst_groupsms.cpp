@@ -48,8 +48,8 @@ QStringList numbers(int count)
 QStringList logLines(GroupSmsWindow &w)
 {
     QStringList lines;
-    for (int i = 0; i < w.form().ListBox_SendSms_Msg->count(); ++i)
-        lines << w.form().ListBox_SendSms_Msg->item(i)->text();
+    for (int i = 0; i < w.form().sendLog->count(); ++i)
+        lines << w.form().sendLog->item(i)->text();
     return lines;
 }
 
@@ -107,9 +107,9 @@ struct Fixture {
     }
     void fill(const QString &phones)
     {
-        window->form().Edt_Sms_Cont->setPlainText(QStringLiteral("新品到货"));
-        window->form().Edqm->setText(QStringLiteral(" 星辰 "));
-        window->form().Edt_Sms_Phone->setPlainText(phones);
+        window->form().messageEdit->setPlainText(QStringLiteral("新品到货"));
+        window->form().signatureEdit->setText(QStringLiteral(" 星辰 "));
+        window->form().phoneNumbersEdit->setPlainText(phones);
     }
     void send()
     {
@@ -164,7 +164,7 @@ void GroupSmsWindowTest::sendsInBatches()
     QCOMPARE(logLines(*f.window), expectedLog);
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("成功!")});
     QCOMPARE(f.messages.entries().first().kind, QStringLiteral("dialog"));
-    QCOMPARE(f.window->form().Lzt->text(), QStringLiteral("    "));
+    QCOMPARE(f.window->form().statusLabel->text(), QStringLiteral("    "));
     QCOMPARE(signatures(), QStringList{QStringLiteral("6SDK-1|星辰")});
 }
 
@@ -187,7 +187,7 @@ void GroupSmsWindowTest::refusedSendCallsNothing()
     f.fill(phones);
     if (scheduled) {
         f.window->form().sendLaterOption->click();
-        QCOMPARE(f.window->form().TDate->date(), Now.date());
+        QCOMPARE(f.window->form().sendDateEdit->date(), Now.date());
         QCOMPARE(f.window->form().sendTimeEdit->time(), Now.time());
     }
     f.window->sendMessages();
@@ -206,7 +206,7 @@ void GroupSmsWindowTest::scheduledSendPassesTheTime()
     QVERIFY(form.schedulePanel->isHidden());
     form.sendLaterOption->click();
     QVERIFY(!form.schedulePanel->isHidden());
-    form.TDate->setDate(Now.date().addDays(1));
+    form.sendDateEdit->setDate(Now.date().addDays(1));
     form.sendTimeEdit->setTime(QTime(8, 5, 0));
     f.fill(M1 + "," + M2);
     f.send();
@@ -248,10 +248,10 @@ void GroupSmsWindowTest::missingLibraryIsReportedAsSuch()
     GroupSmsWindow window;
     window.sending().setPause(5);
     window.show();
-    window.form().Edt_Sms_Cont->setPlainText(QStringLiteral("内容"));
-    window.form().Edqm->setText(QStringLiteral("店"));
+    window.form().messageEdit->setPlainText(QStringLiteral("内容"));
+    window.form().signatureEdit->setText(QStringLiteral("店"));
     const QStringList all = numbers(250);
-    window.form().Edt_Sms_Phone->setPlainText(all.join(QLatin1Char(',')));
+    window.form().phoneNumbersEdit->setPlainText(all.join(QLatin1Char(',')));
     window.sendMessages();
     QTRY_VERIFY(!window.sending().isRunning());
     // One try: a library that does not load stops the send.
@@ -287,10 +287,10 @@ void GroupSmsWindowTest::signatureIsStored()
         Sql::exec(QStringLiteral("INSERT INTO dxzc (序列号, 密码, 签名) VALUES ('SN', '9p', '旧签名')"));
     GroupSmsWindow window;
     window.show();
-    QCOMPARE(window.form().Edqm->text(), accountRow ? QStringLiteral("旧签名") : QString());
-    window.form().Edt_Sms_Cont->setPlainText(QStringLiteral("内容"));
-    window.form().Edqm->setText(QStringLiteral("  新签名 "));
-    window.form().Edt_Sms_Phone->setPlainText(M1);
+    QCOMPARE(window.form().signatureEdit->text(), accountRow ? QStringLiteral("旧签名") : QString());
+    window.form().messageEdit->setPlainText(QStringLiteral("内容"));
+    window.form().signatureEdit->setText(QStringLiteral("  新签名 "));
+    window.form().phoneNumbersEdit->setPlainText(M1);
     window.sendMessages();
     QTRY_VERIFY(!window.sending().isRunning());
     QCOMPARE(signatures(), after);
@@ -314,7 +314,7 @@ void GroupSmsWindowTest::ticksShareNumbers()
     Ui::GroupSmsWindow &form = w.form();
     QCOMPARE(form.partnersGrid->rowCount(), 4);
     QCOMPARE(form.partnersGrid->value(0, QStringLiteral("供货商简称")).toString(), QStringLiteral("丁")); // newest first
-    auto phones = [&form] { return form.Edt_Sms_Phone->toPlainText(); };
+    auto phones = [&form] { return form.phoneNumbersEdit->toPlainText(); };
 
     w.togglePartner(rowOf(w, QStringLiteral("甲")));
     QCOMPARE(form.payAllButton->text(), QStringLiteral("取消全部"));
@@ -356,7 +356,7 @@ void GroupSmsWindowTest::ticksShareNumbers()
     // A kind change unticks everything and empties the list, typed numbers too.
     w.togglePartner(rowOf(w, QStringLiteral("甲")));
     w.togglePartner(rowOf(w, QStringLiteral("乙")));
-    form.Edt_Sms_Phone->setPlainText(phones() + QStringLiteral(",13700000000"));
+    form.phoneNumbersEdit->setPlainText(phones() + QStringLiteral(",13700000000"));
     form.suppliersOption->click();
     QCOMPARE(w.kind(), Kind::Supplier);
     QCOMPARE(phones(), QString());
@@ -381,7 +381,7 @@ void GroupSmsWindowTest::clicksOnTheGridToggleOnce()
     // On the short name: ticks.
     clickCell(grid, 0, grid->columnOf(QStringLiteral("供货商简称")));
     QVERIFY(w.isTicked(0));
-    QCOMPARE(w.form().Edt_Sms_Phone->toPlainText(), M1);
+    QCOMPARE(w.form().phoneNumbersEdit->toPlainText(), M1);
     // On the tick box itself: one toggle, not two.
     QTableView *view = static_cast<QTableView *>(grid->view());
     const QModelIndex tick = grid->model()->index(0, grid->columnOf(QStringLiteral("选中")));
@@ -392,11 +392,11 @@ void GroupSmsWindowTest::clicksOnTheGridToggleOnce()
     const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
     QVERIFY(!w.isTicked(0));
-    QCOMPARE(w.form().Edt_Sms_Phone->toPlainText(), QString());
+    QCOMPARE(w.form().phoneNumbersEdit->toPlainText(), QString());
     QTest::qWait(10);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
     QVERIFY(w.isTicked(0));
-    QCOMPARE(w.form().Edt_Sms_Phone->toPlainText(), M1);
+    QCOMPARE(w.form().phoneNumbersEdit->toPlainText(), M1);
 }
 
 void GroupSmsWindowTest::staysResponsiveWhileSending()
@@ -409,9 +409,9 @@ void GroupSmsWindowTest::staysResponsiveWhileSending()
     // The click returned after the first batch; the others follow the timer.
     QCOMPARE(f.fake.calls().size(), 1);
     QVERIFY(f.window->sending().isRunning());
-    QCOMPARE(f.window->form().Lzt->text(), QStringLiteral("    正在发送中，请耐心等待结果,无需重新点击\"发送短信\"按钮"));
+    QCOMPARE(f.window->form().statusLabel->text(), QStringLiteral("    正在发送中，请耐心等待结果,无需重新点击\"发送短信\"按钮"));
     // A second click while sending does nothing.
-    f.window->form().Btn_Send_Sms->click();
+    f.window->form().sendButton->click();
     QCOMPARE(f.fake.calls().size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!f.window->sending().isRunning(), 10000);
     QCOMPARE(f.fake.calls().size(), 3);
@@ -477,7 +477,7 @@ void GroupSmsWindowTest::phoneListCannotBeCopied()
     Fixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    QPlainTextEdit *phones = f.window->form().Edt_Sms_Phone;
+    QPlainTextEdit *phones = f.window->form().phoneNumbersEdit;
     QApplication::clipboard()->setText(QStringLiteral("before"));
     phones->setPlainText(M1);
     phones->setFocus();
@@ -514,10 +514,10 @@ void GroupSmsWindowTest::showingStartsAfreshButKeepsTheMessage()
     form.suppliersOption->click();
     w.togglePartner(0);
     form.sendLaterOption->click();
-    form.PgBOTTOM->setCurrentIndex(1);
-    form.Edt_Sms_Cont->setPlainText(QStringLiteral("内容"));
-    form.Edqm->setText(QStringLiteral("店"));
-    form.ListBox_SendSms_Msg->addItem(QStringLiteral("旧记录"));
+    form.bottomTabs->setCurrentIndex(1);
+    form.messageEdit->setPlainText(QStringLiteral("内容"));
+    form.signatureEdit->setText(QStringLiteral("店"));
+    form.sendLog->addItem(QStringLiteral("旧记录"));
     w.reject();
 
     f.clock.set(Now.addSecs(3600));
@@ -526,15 +526,15 @@ void GroupSmsWindowTest::showingStartsAfreshButKeepsTheMessage()
     QVERIFY(form.customersOption->isChecked());
     QCOMPARE(form.partnersGrid->rowCount(), 1);
     QVERIFY(!w.isTicked(0));
-    QCOMPARE(form.Edt_Sms_Phone->toPlainText(), QString());
+    QCOMPARE(form.phoneNumbersEdit->toPlainText(), QString());
     QVERIFY(form.sendNowOption->isChecked());
     QVERIFY(form.schedulePanel->isHidden());
     QCOMPARE(form.sendTimeEdit->time(), QTime(11, 20, 30));
-    QCOMPARE(form.PgBOTTOM->currentIndex(), 0);
-    QCOMPARE(form.PgBOTTOM->tabText(0), QStringLiteral("发送的短信记录 "));
-    QCOMPARE(form.PgBOTTOM->tabText(1), QStringLiteral("卡号注册"));
-    QCOMPARE(form.Edt_Sms_Cont->toPlainText(), QStringLiteral("内容"));
-    QCOMPARE(form.Edqm->text(), QStringLiteral("店")); // no stored signature to replace it
+    QCOMPARE(form.bottomTabs->currentIndex(), 0);
+    QCOMPARE(form.bottomTabs->tabText(0), QStringLiteral("发送的短信记录 "));
+    QCOMPARE(form.bottomTabs->tabText(1), QStringLiteral("卡号注册"));
+    QCOMPARE(form.messageEdit->toPlainText(), QStringLiteral("内容"));
+    QCOMPARE(form.signatureEdit->text(), QStringLiteral("店")); // no stored signature to replace it
     QCOMPARE(logLines(w), QStringList{QStringLiteral("旧记录")});
     QCOMPARE(w.account().form().serialEdit->text(), QStringLiteral("6SDK-1"));
     QVERIFY(w.account().form().detailsGroup->isHidden());
@@ -550,32 +550,32 @@ void GroupSmsWindowTest::phrases()
     Ui::GroupSmsWindow &form = w.form();
     w.show();
 
-    form.Edt_Sms_Cont->setPlainText(QStringLiteral("   "));
+    form.messageEdit->setPlainText(QStringLiteral("   "));
     w.addContentAsPhrase();
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("短信内容不能为空！")});
-    form.Edt_Sms_Cont->setPlainText(QString(256, QChar(0x4E2D)));
+    form.messageEdit->setPlainText(QString(256, QChar(0x4E2D)));
     w.addContentAsPhrase();
     QCOMPARE(f.messages.last(), QStringLiteral("常用短信不能超过255个字！"));
-    form.Edt_Sms_Cont->setPlainText(QStringLiteral("  周末特价  "));
+    form.messageEdit->setPlainText(QStringLiteral("  周末特价  "));
     w.addContentAsPhrase();
     QCOMPARE(f.messages.last(), QStringLiteral("增加成功！"));
     QCOMPARE(Sql::scalar(QStringLiteral("SELECT 短信内容 FROM cydx ORDER BY ID DESC LIMIT 1")).toString(),
              QStringLiteral("周末特价"));
 
     // The content memo takes at most 500 characters.
-    form.Edt_Sms_Cont->setPlainText(QString(501, QLatin1Char('a')));
-    QCOMPARE(form.Edt_Sms_Cont->toPlainText().size(), 500);
+    form.messageEdit->setPlainText(QString(501, QLatin1Char('a')));
+    QCOMPARE(form.messageEdit->toPlainText().size(), 500);
 
     // 常用短信: a picked phrase becomes the content; closing without one keeps it.
-    form.Edt_Sms_Cont->setPlainText(QStringLiteral("原内容"));
+    form.messageEdit->setPlainText(QStringLiteral("原内容"));
     QTimer::singleShot(0, &w, [&w] { w.phrasesDialog().reject(); });
     w.pickPhrase();
-    QCOMPARE(form.Edt_Sms_Cont->toPlainText(), QStringLiteral("原内容"));
+    QCOMPARE(form.messageEdit->toPlainText(), QStringLiteral("原内容"));
     QTimer::singleShot(0, &w, [&w] {
         PhrasesDialog &dialog = w.phrasesDialog();
         const int last = dialog.form().phrasesGrid->rowCount() - 1;
         dialog.phrasesGridRowDoubleClicked(last);
     });
     w.pickPhrase();
-    QCOMPARE(form.Edt_Sms_Cont->toPlainText(), QStringLiteral("周末特价"));
+    QCOMPARE(form.messageEdit->toPlainText(), QStringLiteral("周末特价"));
 }

@@ -9,6 +9,7 @@
 #include "Grid.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
+#include "MovementPageKeys.h"
 #include "MovementPrinting.h"
 #include "MovementQueryPanel.h"
 #include "NumberText.h"
@@ -163,17 +164,11 @@ SalesPage::~SalesPage()
 void SalesPage::setupKeys()
 {
     m_keys = new FunctionKeyDispatcher(this);
-    m_keys->bind(Qt::Key_F2, ui->addButton);
-    m_keys->bind(Qt::Key_F3, ui->deleteButton);
-    m_keys->bind(Qt::Key_F4, ui->editButton);
-    m_keys->bind(Qt::Key_F5, ui->searchButton);
-    m_keys->bind(Qt::Key_F6, [this] { showRange(0); });
-    m_keys->bind(Qt::Key_F7, ui->repaymentButton);
-    m_keys->bind(Qt::Key_F8, ui->workbookButton);
-    m_keys->bind(Qt::Key_F9, ui->printButton);
-    m_keys->bind(Qt::Key_F10, ui->designReportButton);
-    m_keys->bind(Qt::Key_F11, ui->findProductButton);
-    m_keys->bind(Qt::Key_F12, ui->addCustomerButton);
+    bindMovementPageKeys(*m_keys,
+                         {ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton,
+                          ui->workbookButton, ui->printButton, ui->designReportButton, ui->findProductButton,
+                          ui->addCustomerButton},
+                         [this] { showRange(0); });
     m_keys->attach({ui->productCode, ui->productSpec, ui->quantityEdit, ui->priceEdit,
                     ui->totalEdit, ui->paidEdit, ui->dateDateEdit, ui->customerBox, ui->sellerBox, ui->memoEdit,
                     ui->salesGrid, ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton, ui->partnersButton,

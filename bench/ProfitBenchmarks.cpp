@@ -68,8 +68,8 @@ Benchmark debtWindow()
                 DebtStatisticsWindow &w = **window;
                 if (!w.showAllDebts())
                     qFatal("debt-customers: the list failed");
-                w.m_rowDetail->expand(0);
-                firstScreens(*w.m_debtorsGrid, *w.m_debtRowsGrid, name);
+                w.form().rowDetail->expand(0);
+                firstScreens(*w.form().debtorsGrid, *w.form().debtRowsGrid, name);
             },
             [window] {
                 window->reset();

@@ -76,124 +76,124 @@ void DebtStatisticsWindow::buildControls()
 {
     const QString partnerWord = DebtStatistics::columns(m_side).partner;
     auto *windowLayout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("pgqkhk"));
-    windowLayout->addWidget(m_tabs);
+    m_form.tabs = new QTabWidget(this);
+    m_form.tabs->setObjectName(QStringLiteral("pgqkhk"));
+    windowLayout->addWidget(m_form.tabs);
 
     // ---- debts
-    auto *debts = new QWidget(m_tabs);
+    auto *debts = new QWidget(m_form.tabs);
     auto *debtLayout = new QVBoxLayout(debts);
     auto *debtButtons = new QHBoxLayout;
-    m_allDebtsButton = button(QStringLiteral("allDebtsButton"), QStringLiteral("全部欠款记录"), debts);
-    m_openDebtSearchButton = button(QStringLiteral("openDebtSearchButton"), QStringLiteral("查询"), debts);
-    m_exportDebtsButton = button(QStringLiteral("exportDebtsButton"), QStringLiteral("导出EXCEL"), debts);
-    m_printDebtsButton = button(QStringLiteral("printDebtsButton"), QStringLiteral("打印"), debts);
-    m_closeDebtsButton = button(QStringLiteral("closeDebtsButton"), QStringLiteral("关闭(ESC)"), debts);
-    for (QPushButton *b : {m_allDebtsButton, m_openDebtSearchButton, m_exportDebtsButton, m_printDebtsButton, m_closeDebtsButton})
+    m_form.allDebtsButton = button(QStringLiteral("allDebtsButton"), QStringLiteral("全部欠款记录"), debts);
+    m_form.openDebtSearchButton = button(QStringLiteral("openDebtSearchButton"), QStringLiteral("查询"), debts);
+    m_form.exportDebtsButton = button(QStringLiteral("exportDebtsButton"), QStringLiteral("导出EXCEL"), debts);
+    m_form.printDebtsButton = button(QStringLiteral("printDebtsButton"), QStringLiteral("打印"), debts);
+    m_form.closeDebtsButton = button(QStringLiteral("closeDebtsButton"), QStringLiteral("关闭(ESC)"), debts);
+    for (QPushButton *b : {m_form.allDebtsButton, m_form.openDebtSearchButton, m_form.exportDebtsButton, m_form.printDebtsButton, m_form.closeDebtsButton})
         debtButtons->addWidget(b);
     debtButtons->addStretch();
     debtLayout->addLayout(debtButtons);
 
-    m_debtFilterPanel = new QWidget(debts);
-    m_debtFilterPanel->setObjectName(QStringLiteral("plqkcx"));
-    auto *debtPanel = new QHBoxLayout(m_debtFilterPanel);
-    m_debtPartnerLabel = new QLabel(partnerWord, m_debtFilterPanel);
-    m_debtPartnerBox = partnerBox(QStringLiteral("Com_Kh1"), m_debtFilterPanel);
-    m_debtPeriodSelector = new PeriodSelector(PeriodSite::DebtMovements, m_debtFilterPanel);
-    m_debtPeriodSelector->setObjectName(QStringLiteral("RB_SeltimeType1"));
-    m_debtSearchButton = button(QStringLiteral("debtSearchButton"), QStringLiteral("查询"), m_debtFilterPanel);
-    m_debtSearchAllButton = button(QStringLiteral("debtSearchAllButton"), QStringLiteral("全部欠款记录"), m_debtFilterPanel);
-    m_debtSearchCancelButton = button(QStringLiteral("debtSearchCancelButton"), QStringLiteral("取消"), m_debtFilterPanel);
-    debtPanel->addWidget(m_debtPartnerLabel);
-    debtPanel->addWidget(m_debtPartnerBox);
-    debtPanel->addWidget(m_debtPeriodSelector, 1);
-    for (QPushButton *b : {m_debtSearchButton, m_debtSearchAllButton, m_debtSearchCancelButton})
+    m_form.debtFilterPanel = new QWidget(debts);
+    m_form.debtFilterPanel->setObjectName(QStringLiteral("plqkcx"));
+    auto *debtPanel = new QHBoxLayout(m_form.debtFilterPanel);
+    m_form.debtPartnerLabel = new QLabel(partnerWord, m_form.debtFilterPanel);
+    m_form.debtPartnerBox = partnerBox(QStringLiteral("Com_Kh1"), m_form.debtFilterPanel);
+    m_form.debtPeriodSelector = new PeriodSelector(PeriodSite::DebtMovements, m_form.debtFilterPanel);
+    m_form.debtPeriodSelector->setObjectName(QStringLiteral("RB_SeltimeType1"));
+    m_form.debtSearchButton = button(QStringLiteral("debtSearchButton"), QStringLiteral("查询"), m_form.debtFilterPanel);
+    m_form.debtSearchAllButton = button(QStringLiteral("debtSearchAllButton"), QStringLiteral("全部欠款记录"), m_form.debtFilterPanel);
+    m_form.debtSearchCancelButton = button(QStringLiteral("debtSearchCancelButton"), QStringLiteral("取消"), m_form.debtFilterPanel);
+    debtPanel->addWidget(m_form.debtPartnerLabel);
+    debtPanel->addWidget(m_form.debtPartnerBox);
+    debtPanel->addWidget(m_form.debtPeriodSelector, 1);
+    for (QPushButton *b : {m_form.debtSearchButton, m_form.debtSearchAllButton, m_form.debtSearchCancelButton})
         debtPanel->addWidget(b);
-    m_debtFilterPanel->hide();
-    debtLayout->addWidget(m_debtFilterPanel);
+    m_form.debtFilterPanel->hide();
+    debtLayout->addWidget(m_form.debtFilterPanel);
 
     debtLayout->addWidget(new QLabel(QStringLiteral("操作提示：点以下行开头的加号“+”可看到欠款明细记录"), debts));
-    m_debtorsGrid = new DataGrid(debts);
-    m_debtorsGrid->setObjectName(QStringLiteral("debtorsGrid"));
-    m_debtRowsGrid = new DataGrid(debts);
-    m_debtRowsGrid->setObjectName(QStringLiteral("debtRowsGrid"));
-    debtLayout->addWidget(m_debtorsGrid, 1);
+    m_form.debtorsGrid = new DataGrid(debts);
+    m_form.debtorsGrid->setObjectName(QStringLiteral("debtorsGrid"));
+    m_form.debtRowsGrid = new DataGrid(debts);
+    m_form.debtRowsGrid->setObjectName(QStringLiteral("debtRowsGrid"));
+    debtLayout->addWidget(m_form.debtorsGrid, 1);
     // A partner's owed rows, under its "+", read when it opens.
-    m_rowDetail = new GridRowDetail(*m_debtorsGrid, *m_debtRowsGrid, [this](int row) { loadDebtRows(row); });
+    m_form.rowDetail = new GridRowDetail(*m_form.debtorsGrid, *m_form.debtRowsGrid, [this](int row) { loadDebtRows(row); });
     debtLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), debts));
-    m_tabs->addTab(debts, QStringLiteral("欠款统计"));
+    m_form.tabs->addTab(debts, QStringLiteral("欠款统计"));
 
     // ---- repayments
-    auto *repay = new QWidget(m_tabs);
+    auto *repay = new QWidget(m_form.tabs);
     auto *repayLayout = new QVBoxLayout(repay);
     auto *repayButtons = new QHBoxLayout;
-    m_allRepaymentsButton = button(QStringLiteral("allRepaymentsButton"), QStringLiteral("全部还款记录"), repay);
-    m_openRepaymentSearchButton = button(QStringLiteral("openRepaymentSearchButton"), QStringLiteral("查询"), repay);
-    m_exportRepaymentsButton = button(QStringLiteral("exportRepaymentsButton"), QStringLiteral("导出EXCEL"), repay);
-    m_printRepaymentsButton = button(QStringLiteral("printRepaymentsButton"), QStringLiteral("打印"), repay);
-    m_deleteRepaymentsButton = button(QStringLiteral("deleteRepaymentsButton"), QStringLiteral("删除历史还款记录"), repay);
-    m_closeRepaymentsButton = button(QStringLiteral("closeRepaymentsButton"), QStringLiteral("关闭(ESC)"), repay);
-    for (QPushButton *b : {m_allRepaymentsButton, m_openRepaymentSearchButton, m_exportRepaymentsButton, m_printRepaymentsButton, m_deleteRepaymentsButton, m_closeRepaymentsButton})
+    m_form.allRepaymentsButton = button(QStringLiteral("allRepaymentsButton"), QStringLiteral("全部还款记录"), repay);
+    m_form.openRepaymentSearchButton = button(QStringLiteral("openRepaymentSearchButton"), QStringLiteral("查询"), repay);
+    m_form.exportRepaymentsButton = button(QStringLiteral("exportRepaymentsButton"), QStringLiteral("导出EXCEL"), repay);
+    m_form.printRepaymentsButton = button(QStringLiteral("printRepaymentsButton"), QStringLiteral("打印"), repay);
+    m_form.deleteRepaymentsButton = button(QStringLiteral("deleteRepaymentsButton"), QStringLiteral("删除历史还款记录"), repay);
+    m_form.closeRepaymentsButton = button(QStringLiteral("closeRepaymentsButton"), QStringLiteral("关闭(ESC)"), repay);
+    for (QPushButton *b : {m_form.allRepaymentsButton, m_form.openRepaymentSearchButton, m_form.exportRepaymentsButton, m_form.printRepaymentsButton, m_form.deleteRepaymentsButton, m_form.closeRepaymentsButton})
         repayButtons->addWidget(b);
     repayButtons->addStretch();
     repayLayout->addLayout(repayButtons);
 
-    m_repaymentFilterPanel = new QWidget(repay);
-    m_repaymentFilterPanel->setObjectName(QStringLiteral("plhkjl"));
-    auto *repayPanel = new QVBoxLayout(m_repaymentFilterPanel);
+    m_form.repaymentFilterPanel = new QWidget(repay);
+    m_form.repaymentFilterPanel->setObjectName(QStringLiteral("plhkjl"));
+    auto *repayPanel = new QVBoxLayout(m_form.repaymentFilterPanel);
     auto *repayTexts = new QHBoxLayout;
-    m_repaymentPartnerLabel = new QLabel(QStringLiteral("    ") + partnerWord, m_repaymentFilterPanel);
-    m_repaymentPartnerBox = partnerBox(QStringLiteral("Com_Kh"), m_repaymentFilterPanel);
-    m_documentNumberEdit = new QLineEdit(m_repaymentFilterPanel);
-    m_documentNumberEdit->setObjectName(QStringLiteral("EDDJH"));
-    m_documentNumberEdit->setMaxLength(10);
-    m_noteEdit = new QLineEdit(m_repaymentFilterPanel);
-    m_noteEdit->setObjectName(QStringLiteral("edbz"));
-    repayTexts->addWidget(m_repaymentPartnerLabel);
-    repayTexts->addWidget(m_repaymentPartnerBox);
-    repayTexts->addWidget(new QLabel(QStringLiteral("单据号"), m_repaymentFilterPanel));
-    repayTexts->addWidget(m_documentNumberEdit);
-    repayTexts->addWidget(new QLabel(QStringLiteral("备注"), m_repaymentFilterPanel));
-    repayTexts->addWidget(m_noteEdit, 1);
+    m_form.repaymentPartnerLabel = new QLabel(QStringLiteral("    ") + partnerWord, m_form.repaymentFilterPanel);
+    m_form.repaymentPartnerBox = partnerBox(QStringLiteral("Com_Kh"), m_form.repaymentFilterPanel);
+    m_form.documentNumberEdit = new QLineEdit(m_form.repaymentFilterPanel);
+    m_form.documentNumberEdit->setObjectName(QStringLiteral("EDDJH"));
+    m_form.documentNumberEdit->setMaxLength(10);
+    m_form.noteEdit = new QLineEdit(m_form.repaymentFilterPanel);
+    m_form.noteEdit->setObjectName(QStringLiteral("edbz"));
+    repayTexts->addWidget(m_form.repaymentPartnerLabel);
+    repayTexts->addWidget(m_form.repaymentPartnerBox);
+    repayTexts->addWidget(new QLabel(QStringLiteral("单据号"), m_form.repaymentFilterPanel));
+    repayTexts->addWidget(m_form.documentNumberEdit);
+    repayTexts->addWidget(new QLabel(QStringLiteral("备注"), m_form.repaymentFilterPanel));
+    repayTexts->addWidget(m_form.noteEdit, 1);
     repayPanel->addLayout(repayTexts);
     auto *repayPeriod = new QHBoxLayout;
-    m_repaymentPeriodSelector = new PeriodSelector(PeriodSite::DebtRepayments, m_repaymentFilterPanel);
-    m_repaymentPeriodSelector->setObjectName(QStringLiteral("RB_SeltimeType"));
-    m_repaymentSearchButton = button(QStringLiteral("btnczcx"), QStringLiteral("查询"), m_repaymentFilterPanel);
-    m_repaymentSearchAllButton = button(QStringLiteral("BtnCZALLCX"), QStringLiteral("全部还款记录"), m_repaymentFilterPanel);
-    m_repaymentSearchCancelButton = button(QStringLiteral("blhkcxqx"), QStringLiteral("取消"), m_repaymentFilterPanel);
-    repayPeriod->addWidget(m_repaymentPeriodSelector, 1);
-    for (QPushButton *b : {m_repaymentSearchButton, m_repaymentSearchAllButton, m_repaymentSearchCancelButton})
+    m_form.repaymentPeriodSelector = new PeriodSelector(PeriodSite::DebtRepayments, m_form.repaymentFilterPanel);
+    m_form.repaymentPeriodSelector->setObjectName(QStringLiteral("RB_SeltimeType"));
+    m_form.repaymentSearchButton = button(QStringLiteral("btnczcx"), QStringLiteral("查询"), m_form.repaymentFilterPanel);
+    m_form.repaymentSearchAllButton = button(QStringLiteral("BtnCZALLCX"), QStringLiteral("全部还款记录"), m_form.repaymentFilterPanel);
+    m_form.repaymentSearchCancelButton = button(QStringLiteral("blhkcxqx"), QStringLiteral("取消"), m_form.repaymentFilterPanel);
+    repayPeriod->addWidget(m_form.repaymentPeriodSelector, 1);
+    for (QPushButton *b : {m_form.repaymentSearchButton, m_form.repaymentSearchAllButton, m_form.repaymentSearchCancelButton})
         repayPeriod->addWidget(b);
     repayPanel->addLayout(repayPeriod);
-    m_repaymentFilterPanel->hide();
-    repayLayout->addWidget(m_repaymentFilterPanel);
+    m_form.repaymentFilterPanel->hide();
+    repayLayout->addWidget(m_form.repaymentFilterPanel);
 
-    m_repaymentsGrid = new DataGrid(repay);
-    m_repaymentsGrid->setObjectName(QStringLiteral("repaymentsGrid"));
-    repayLayout->addWidget(m_repaymentsGrid, 1);
+    m_form.repaymentsGrid = new DataGrid(repay);
+    m_form.repaymentsGrid->setObjectName(QStringLiteral("repaymentsGrid"));
+    repayLayout->addWidget(m_form.repaymentsGrid, 1);
     repayLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), repay));
-    m_tabs->addTab(repay, QStringLiteral("还款统计"));
+    m_form.tabs->addTab(repay, QStringLiteral("还款统计"));
 
-    connect(m_allDebtsButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
-    connect(m_debtSearchAllButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
-    connect(m_openDebtSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openDebtSearch);
-    connect(m_debtSearchButton, &QPushButton::clicked, this, [this] { runDebtSearch(); });
-    connect(m_debtSearchCancelButton, &QPushButton::clicked, m_debtFilterPanel, &QWidget::hide);
-    connect(m_exportDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportDebts);
-    connect(m_printDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::printDebts);
-    connect(m_closeDebtsButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_allRepaymentsButton, &QPushButton::clicked, this, [this] { showAllRepayments(); });
-    connect(m_repaymentSearchAllButton, &QPushButton::clicked, this, [this] { showAllRepayments(); });
-    connect(m_openRepaymentSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openRepaymentSearch);
-    connect(m_repaymentSearchButton, &QPushButton::clicked, this, [this] { runRepaymentSearch(); });
-    connect(m_repaymentSearchCancelButton, &QPushButton::clicked, m_repaymentFilterPanel, &QWidget::hide);
-    connect(m_exportRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportRepayments);
-    connect(m_printRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::printRepayments);
-    connect(m_deleteRepaymentsButton, &QPushButton::clicked, this, [this] { deleteRepaymentRecords(); });
-    connect(m_closeRepaymentsButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_repaymentsGrid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { repaymentsGridRowClicked(row); });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(m_form.allDebtsButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
+    connect(m_form.debtSearchAllButton, &QPushButton::clicked, this, [this] { showAllDebts(); });
+    connect(m_form.openDebtSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openDebtSearch);
+    connect(m_form.debtSearchButton, &QPushButton::clicked, this, [this] { runDebtSearch(); });
+    connect(m_form.debtSearchCancelButton, &QPushButton::clicked, m_form.debtFilterPanel, &QWidget::hide);
+    connect(m_form.exportDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportDebts);
+    connect(m_form.printDebtsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::printDebts);
+    connect(m_form.closeDebtsButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_form.allRepaymentsButton, &QPushButton::clicked, this, [this] { showAllRepayments(); });
+    connect(m_form.repaymentSearchAllButton, &QPushButton::clicked, this, [this] { showAllRepayments(); });
+    connect(m_form.openRepaymentSearchButton, &QPushButton::clicked, this, &DebtStatisticsWindow::openRepaymentSearch);
+    connect(m_form.repaymentSearchButton, &QPushButton::clicked, this, [this] { runRepaymentSearch(); });
+    connect(m_form.repaymentSearchCancelButton, &QPushButton::clicked, m_form.repaymentFilterPanel, &QWidget::hide);
+    connect(m_form.exportRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::exportRepayments);
+    connect(m_form.printRepaymentsButton, &QPushButton::clicked, this, &DebtStatisticsWindow::printRepayments);
+    connect(m_form.deleteRepaymentsButton, &QPushButton::clicked, this, [this] { deleteRepaymentRecords(); });
+    connect(m_form.closeRepaymentsButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_form.repaymentsGrid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { repaymentsGridRowClicked(row); });
+    connect(m_form.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
             showAllRepayments();
     });
@@ -202,10 +202,10 @@ void DebtStatisticsWindow::buildControls()
 void DebtStatisticsWindow::bindKeys()
 {
     m_keys->bind(Qt::Key_Escape, [this] { reject(); });
-    m_keys->attach({m_debtorsGrid->view(), m_debtRowsGrid->view(), m_repaymentsGrid->view(), m_debtPartnerBox, m_repaymentPartnerBox, m_documentNumberEdit, m_noteEdit});
+    m_keys->attach({m_form.debtorsGrid->view(), m_form.debtRowsGrid->view(), m_form.repaymentsGrid->view(), m_form.debtPartnerBox, m_form.repaymentPartnerBox, m_form.documentNumberEdit, m_form.noteEdit});
     for (QPushButton *b : findChildren<QPushButton *>())
         m_keys->attach(b);
-    for (PeriodSelector *period : {m_debtPeriodSelector, m_repaymentPeriodSelector})
+    for (PeriodSelector *period : {m_form.debtPeriodSelector, m_form.repaymentPeriodSelector})
         for (QWidget *control : period->inputControls())
             m_keys->attach(control);
 }
@@ -215,10 +215,10 @@ void DebtStatisticsWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (m_tabs->currentIndex() != 0)
-        m_tabs->setCurrentIndex(0);
+    if (m_form.tabs->currentIndex() != 0)
+        m_form.tabs->setCurrentIndex(0);
     showAllDebts();
-    m_debtorsGrid->view()->setFocus();
+    m_form.debtorsGrid->view()->setFocus();
 }
 
 QString DebtStatisticsWindow::reportTitle() const
@@ -231,21 +231,21 @@ bool DebtStatisticsWindow::loadDebts(const PeriodValues &period, const QString &
     const DebtStatistics::Columns c = DebtStatistics::columns(m_side);
     const SqlCondition master = DebtStatistics::debtMaster(m_side, period, partner);
     try {
-        m_debtorsGrid->setSource(GridMemorySource::read(master));
+        m_form.debtorsGrid->setSource(GridMemorySource::read(master));
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
         return false;
     }
     m_debtPeriod = period;
     m_debtPartner = partner;
-    if (m_debtorsGrid->rowCount() > 0) {
-        m_debtorsGrid->setFooterText(m_debtorsGrid->columnOf(c.partner), kTotal);
+    if (m_form.debtorsGrid->rowCount() > 0) {
+        m_form.debtorsGrid->setFooterText(m_form.debtorsGrid->columnOf(c.partner), kTotal);
         for (const QString &field : {kTotal, QStringLiteral("已付金额"), QStringLiteral("欠款金额")})
-            m_debtorsGrid->setFooterSum(m_debtorsGrid->columnOf(field));
-        m_debtorsGrid->setSortMarker(m_debtorsGrid->columnOf(kTotal), GridSortMarker::Descending);
-        m_debtorsGrid->setCurrentRow(0);
+            m_form.debtorsGrid->setFooterSum(m_form.debtorsGrid->columnOf(field));
+        m_form.debtorsGrid->setSortMarker(m_form.debtorsGrid->columnOf(kTotal), GridSortMarker::Descending);
+        m_form.debtorsGrid->setCurrentRow(0);
     }
-    fitColumnsToTexts(*m_debtorsGrid);
+    fitColumnsToTexts(*m_form.debtorsGrid);
     return true;
 }
 
@@ -253,36 +253,36 @@ void DebtStatisticsWindow::loadDebtRows(int row)
 {
     const DebtStatistics::Columns c = DebtStatistics::columns(m_side);
     const SqlCondition detail
-        = DebtStatistics::debtDetailOf(m_side, m_debtPeriod, m_debtPartner, m_debtorsGrid->value(row, c.partner));
+        = DebtStatistics::debtDetailOf(m_side, m_debtPeriod, m_debtPartner, m_form.debtorsGrid->value(row, c.partner));
     try {
-        m_debtRowsGrid->setQuery(detail.sql, detail.binds, QStringLiteral("id"));
+        m_form.debtRowsGrid->setQuery(detail.sql, detail.binds, QStringLiteral("id"));
     } catch (const Sql::Error &e) {
-        m_debtRowsGrid->setRows({}, {});
+        m_form.debtRowsGrid->setRows({}, {});
         Messages::hint(e.message());
         return;
     }
-    m_debtRowsGrid->hideColumns({QStringLiteral("id")});
-    if (m_debtRowsGrid->rowCount() > 0) {
-        m_debtRowsGrid->setFooterText(m_debtRowsGrid->columnOf(c.partner), kTotal);
+    m_form.debtRowsGrid->hideColumns({QStringLiteral("id")});
+    if (m_form.debtRowsGrid->rowCount() > 0) {
+        m_form.debtRowsGrid->setFooterText(m_form.debtRowsGrid->columnOf(c.partner), kTotal);
         for (const QString &field : {c.quantity, kTotal, QStringLiteral("已付金额"), QStringLiteral("欠款金额")})
-            m_debtRowsGrid->setFooterSum(m_debtRowsGrid->columnOf(field));
-        m_debtRowsGrid->setSortMarker(m_debtRowsGrid->columnOf(c.date), GridSortMarker::Descending);
+            m_form.debtRowsGrid->setFooterSum(m_form.debtRowsGrid->columnOf(field));
+        m_form.debtRowsGrid->setSortMarker(m_form.debtRowsGrid->columnOf(c.date), GridSortMarker::Descending);
     }
-    fitColumnsToTexts(*m_debtRowsGrid);
+    fitColumnsToTexts(*m_form.debtRowsGrid);
 }
 
 bool DebtStatisticsWindow::showAllDebts()
 {
-    m_debtFilterPanel->hide();
+    m_form.debtFilterPanel->hide();
     return loadDebts(PeriodValues{}, QString());
 }
 
 void DebtStatisticsWindow::openDebtSearch()
 {
-    m_debtFilterPanel->show();
-    m_debtPartnerLabel->setText(DebtStatistics::columns(m_side).partner);
+    m_form.debtFilterPanel->show();
+    m_form.debtPartnerLabel->setText(DebtStatistics::columns(m_side).partner);
     try {
-        refill(m_debtPartnerBox, DebtStatistics::debtPartners(m_side));
+        refill(m_form.debtPartnerBox, DebtStatistics::debtPartners(m_side));
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
     }
@@ -290,11 +290,11 @@ void DebtStatisticsWindow::openDebtSearch()
 
 bool DebtStatisticsWindow::runDebtSearch()
 {
-    if (!m_debtPeriodSelector->check())
+    if (!m_form.debtPeriodSelector->check())
         return false;
-    if (!loadDebts(m_debtPeriodSelector->values(), m_debtPartnerBox->currentText()))
+    if (!loadDebts(m_form.debtPeriodSelector->values(), m_form.debtPartnerBox->currentText()))
         return false;
-    m_debtFilterPanel->hide();
+    m_form.debtFilterPanel->hide();
     return true;
 }
 
@@ -302,7 +302,7 @@ bool DebtStatisticsWindow::loadRepayments(const DebtStatistics::RepaymentFilter 
 {
     const SqlCondition s = DebtStatistics::repayments(m_side, filter);
     try {
-        m_repaymentsGrid->setQuery(s.sql, s.binds);
+        m_form.repaymentsGrid->setQuery(s.sql, s.binds);
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
         return false;
@@ -311,14 +311,14 @@ bool DebtStatisticsWindow::loadRepayments(const DebtStatistics::RepaymentFilter 
     // Every load clears the clicked record, so a delete never acts on a row
     // that is no longer shown.
     m_clickedId = 0;
-    m_repaymentsGrid->setColumnVisible(m_repaymentsGrid->columnOf(QStringLiteral("id")), false);
-    if (m_repaymentsGrid->rowCount() > 0) {
-        m_repaymentsGrid->setFooterText(m_repaymentsGrid->columnOf(DebtStatistics::columns(m_side).partner), kTotal);
-        m_repaymentsGrid->setFooterSum(m_repaymentsGrid->columnOf(QStringLiteral("还款金额")));
-        m_repaymentsGrid->setSortMarker(m_repaymentsGrid->columnOf(QStringLiteral("还款日期")), GridSortMarker::Descending);
+    m_form.repaymentsGrid->setColumnVisible(m_form.repaymentsGrid->columnOf(QStringLiteral("id")), false);
+    if (m_form.repaymentsGrid->rowCount() > 0) {
+        m_form.repaymentsGrid->setFooterText(m_form.repaymentsGrid->columnOf(DebtStatistics::columns(m_side).partner), kTotal);
+        m_form.repaymentsGrid->setFooterSum(m_form.repaymentsGrid->columnOf(QStringLiteral("还款金额")));
+        m_form.repaymentsGrid->setSortMarker(m_form.repaymentsGrid->columnOf(QStringLiteral("还款日期")), GridSortMarker::Descending);
     }
-    fitColumnsToTexts(*m_repaymentsGrid);
-    m_repaymentFilterPanel->hide();
+    fitColumnsToTexts(*m_form.repaymentsGrid);
+    m_form.repaymentFilterPanel->hide();
     return true;
 }
 
@@ -329,10 +329,10 @@ bool DebtStatisticsWindow::showAllRepayments()
 
 void DebtStatisticsWindow::openRepaymentSearch()
 {
-    m_repaymentFilterPanel->show();
-    m_repaymentPartnerLabel->setText(QStringLiteral("    ") + DebtStatistics::columns(m_side).partner);
+    m_form.repaymentFilterPanel->show();
+    m_form.repaymentPartnerLabel->setText(QStringLiteral("    ") + DebtStatistics::columns(m_side).partner);
     try {
-        refill(m_repaymentPartnerBox, DebtStatistics::repaymentPartners(m_side));
+        refill(m_form.repaymentPartnerBox, DebtStatistics::repaymentPartners(m_side));
     } catch (const Sql::Error &e) {
         Messages::hint(e.message());
     }
@@ -340,19 +340,19 @@ void DebtStatisticsWindow::openRepaymentSearch()
 
 bool DebtStatisticsWindow::runRepaymentSearch()
 {
-    if (!m_repaymentPeriodSelector->check())
+    if (!m_form.repaymentPeriodSelector->check())
         return false;
-    return loadRepayments({m_repaymentPeriodSelector->values(), m_repaymentPartnerBox->currentText(), m_documentNumberEdit->text(), m_noteEdit->text()});
+    return loadRepayments({m_form.repaymentPeriodSelector->values(), m_form.repaymentPartnerBox->currentText(), m_form.documentNumberEdit->text(), m_form.noteEdit->text()});
 }
 
 void DebtStatisticsWindow::exportDebts()
 {
-    exportGridToWorkbook(*m_debtorsGrid, {reportTitle()});
+    exportGridToWorkbook(*m_form.debtorsGrid, {reportTitle()});
 }
 
 void DebtStatisticsWindow::exportRepayments()
 {
-    exportGridToWorkbook(*m_repaymentsGrid, {QStringLiteral("还款记录")});
+    exportGridToWorkbook(*m_form.repaymentsGrid, {QStringLiteral("还款记录")});
 }
 
 GridPrintOptions DebtStatisticsWindow::repaymentPrintOptions() const
@@ -374,23 +374,23 @@ void DebtStatisticsWindow::printDebts()
 
 void DebtStatisticsWindow::printRepayments()
 {
-    m_repaymentsGrid->printPreview(repaymentPrintOptions());
+    m_form.repaymentsGrid->printPreview(repaymentPrintOptions());
 }
 
 void DebtStatisticsWindow::repaymentsGridRowClicked(int row)
 {
-    m_clickedId = m_repaymentsGrid->value(row, QStringLiteral("id")).toLongLong();
+    m_clickedId = m_form.repaymentsGrid->value(row, QStringLiteral("id")).toLongLong();
 }
 
 int DebtStatisticsWindow::deleteRepaymentRecords()
 {
     QList<qint64> selected;
-    for (int row : m_repaymentsGrid->selectedRows())
-        selected << m_repaymentsGrid->value(row, QStringLiteral("id")).toLongLong();
+    for (int row : m_form.repaymentsGrid->selectedRows())
+        selected << m_form.repaymentsGrid->value(row, QStringLiteral("id")).toLongLong();
     const DebtStatistics::DeleteDecision d = DebtStatistics::decideDelete(noEdit, m_clickedId, selected);
     if (!d.refusal.isEmpty()) {
         if (d.disableButton)
-            m_deleteRepaymentsButton->setEnabled(false);
+            m_form.deleteRepaymentsButton->setEnabled(false);
         Messages::hint(d.refusal);
         return 0;
     }
@@ -422,12 +422,12 @@ void showDebtStatistics(QWidget *parent, Side side, const QString &currentUserNa
     window->noEdit = noEdit;
     window->lockOperator = lockOperator;
     window->currentUserName = currentUserName;
-    window->m_deleteRepaymentsButton->setVisible(deleteShown);
+    window->form().deleteRepaymentsButton->setVisible(deleteShown);
     // Modal for the whole program without a nested event loop: the opener
     // needs no result, and a command run from a key or a page button stays short.
     window->setWindowModality(Qt::ApplicationModal);
     if (window->isVisible()) {
-        window->m_tabs->setCurrentIndex(0);
+        window->form().tabs->setCurrentIndex(0);
         window->showAllDebts();
     }
     window->show();

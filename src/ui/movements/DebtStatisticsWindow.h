@@ -41,24 +41,29 @@ public:
     bool lockOperator = false; // kept for the opener's sake; nothing here changes the operator
     QString currentUserName;
 
-    // Controls, built in code; the tests and the commands reach them here. Their
-    // object names are the old program's (pgqkhk, plqkcx, Com_Kh1, EDDJH, ...).
-    QTabWidget *m_tabs;
-    DataGrid *m_debtorsGrid, *m_debtRowsGrid, *m_repaymentsGrid;
-    GridRowDetail *m_rowDetail;
-    QPushButton *m_allDebtsButton, *m_openDebtSearchButton, *m_exportDebtsButton, *m_printDebtsButton, *m_closeDebtsButton;
-    QWidget *m_debtFilterPanel;
-    QLabel *m_debtPartnerLabel;
-    QComboBox *m_debtPartnerBox;
-    PeriodSelector *m_debtPeriodSelector;
-    QPushButton *m_debtSearchButton, *m_debtSearchAllButton, *m_debtSearchCancelButton;
-    QPushButton *m_allRepaymentsButton, *m_openRepaymentSearchButton, *m_exportRepaymentsButton, *m_printRepaymentsButton, *m_deleteRepaymentsButton, *m_closeRepaymentsButton;
-    QWidget *m_repaymentFilterPanel;
-    QLabel *m_repaymentPartnerLabel;
-    QComboBox *m_repaymentPartnerBox;
-    PeriodSelector *m_repaymentPeriodSelector;
-    QLineEdit *m_documentNumberEdit, *m_noteEdit;
-    QPushButton *m_repaymentSearchButton, *m_repaymentSearchAllButton, *m_repaymentSearchCancelButton;
+    // Controls, built in code; the tests and the commands reach them through
+    // form(). Their object names are the old program's (pgqkhk, plqkcx, Com_Kh1,
+    // EDDJH, ...).
+    struct Form
+    {
+        QTabWidget *tabs;
+        DataGrid *debtorsGrid, *debtRowsGrid, *repaymentsGrid;
+        GridRowDetail *rowDetail;
+        QPushButton *allDebtsButton, *openDebtSearchButton, *exportDebtsButton, *printDebtsButton, *closeDebtsButton;
+        QWidget *debtFilterPanel;
+        QLabel *debtPartnerLabel;
+        QComboBox *debtPartnerBox;
+        PeriodSelector *debtPeriodSelector;
+        QPushButton *debtSearchButton, *debtSearchAllButton, *debtSearchCancelButton;
+        QPushButton *allRepaymentsButton, *openRepaymentSearchButton, *exportRepaymentsButton, *printRepaymentsButton, *deleteRepaymentsButton, *closeRepaymentsButton;
+        QWidget *repaymentFilterPanel;
+        QLabel *repaymentPartnerLabel;
+        QComboBox *repaymentPartnerBox;
+        PeriodSelector *repaymentPeriodSelector;
+        QLineEdit *documentNumberEdit, *noteEdit;
+        QPushButton *repaymentSearchButton, *repaymentSearchAllButton, *repaymentSearchCancelButton;
+    };
+    Form &form() { return m_form; }
 
     // Commands.
     bool showAllDebts();    // all debts
@@ -90,6 +95,7 @@ private:
     bool loadRepayments(const DebtStatistics::RepaymentFilter &filter);
     QString reportTitle() const;
 
+    Form m_form;
     Side m_side;
     FunctionKeyDispatcher *m_keys;
     qint64 m_clickedId = 0;

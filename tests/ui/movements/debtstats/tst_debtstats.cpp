@@ -252,35 +252,35 @@ private slots:
     {
         DebtStatisticsWindow window(Side::Sales);
         QVERIFY(window.showAllDebts());
-        QCOMPARE(window.m_debtorsGrid->rowCount(), 2);
-        QCOMPARE(window.m_debtorsGrid->footerText(window.m_debtorsGrid->columnOf(QStringLiteral("客户"))),
+        QCOMPARE(window.form().debtorsGrid->rowCount(), 2);
+        QCOMPARE(window.form().debtorsGrid->footerText(window.form().debtorsGrid->columnOf(QStringLiteral("客户"))),
                  QStringLiteral("合计"));
-        QCOMPARE(window.m_debtorsGrid->sortMarker(window.m_debtorsGrid->columnOf(QStringLiteral("合计"))),
+        QCOMPARE(window.form().debtorsGrid->sortMarker(window.form().debtorsGrid->columnOf(QStringLiteral("合计"))),
                  GridSortMarker::Descending);
         // Nothing is read before a "+" opens.
-        QVERIFY(window.m_debtRowsGrid->isHidden());
-        QCOMPARE(window.m_debtRowsGrid->rowCount(), 0);
-        QTableView *view = window.m_debtorsGrid->view();
+        QVERIFY(window.form().debtRowsGrid->isHidden());
+        QCOMPARE(window.form().debtRowsGrid->rowCount(), 0);
+        QTableView *view = window.form().debtorsGrid->view();
         QHeaderView *plus = view->verticalHeader();
         QVERIFY(plus->isVisibleTo(&window));
         QTest::mouseClick(plus->viewport(), Qt::LeftButton, {}, QPoint(plus->width() / 2, plus->sectionViewportPosition(1) + 4));
-        QCOMPARE(window.m_rowDetail->expandedRow(), 1);
-        QCOMPARE(window.m_debtorsGrid->currentRow(), 1);
-        QVERIFY(window.m_debtRowsGrid->isVisibleTo(&window));
-        QCOMPARE(window.m_debtRowsGrid->rowCount(), 1);
-        QCOMPARE(window.m_debtRowsGrid->value(0, QStringLiteral("客户")).toString(), QStringLiteral("王五"));
+        QCOMPARE(window.form().rowDetail->expandedRow(), 1);
+        QCOMPARE(window.form().debtorsGrid->currentRow(), 1);
+        QVERIFY(window.form().debtRowsGrid->isVisibleTo(&window));
+        QCOMPARE(window.form().debtRowsGrid->rowCount(), 1);
+        QCOMPARE(window.form().debtRowsGrid->value(0, QStringLiteral("客户")).toString(), QStringLiteral("王五"));
         // The detail footer sums the current partner's rows only.
-        QCOMPARE(window.m_debtRowsGrid->footerText(window.m_debtRowsGrid->columnOf(QStringLiteral("欠款金额"))),
+        QCOMPARE(window.form().debtRowsGrid->footerText(window.form().debtRowsGrid->columnOf(QStringLiteral("欠款金额"))),
                  QStringLiteral("30"));
-        QCOMPARE(window.m_debtorsGrid->footerText(window.m_debtorsGrid->columnOf(QStringLiteral("欠款金额"))),
+        QCOMPARE(window.form().debtorsGrid->footerText(window.form().debtorsGrid->columnOf(QStringLiteral("欠款金额"))),
                  QStringLiteral("90"));
         // The open panel follows the current row; the "−" closes it.
-        window.m_debtorsGrid->setCurrentRow(0);
-        QCOMPARE(window.m_rowDetail->expandedRow(), 0);
-        QCOMPARE(window.m_debtRowsGrid->value(0, QStringLiteral("客户")).toString(), QStringLiteral("张三"));
+        window.form().debtorsGrid->setCurrentRow(0);
+        QCOMPARE(window.form().rowDetail->expandedRow(), 0);
+        QCOMPARE(window.form().debtRowsGrid->value(0, QStringLiteral("客户")).toString(), QStringLiteral("张三"));
         QTest::mouseClick(plus->viewport(), Qt::LeftButton, {}, QPoint(plus->width() / 2, plus->sectionViewportPosition(0) + 4));
-        QCOMPARE(window.m_rowDetail->expandedRow(), -1);
-        QVERIFY(window.m_debtRowsGrid->isHidden());
+        QCOMPARE(window.form().rowDetail->expandedRow(), -1);
+        QVERIFY(window.form().debtRowsGrid->isHidden());
     }
 
     // The lists against the former statements, which tested every row at
@@ -372,7 +372,7 @@ private slots:
         RecordingMessages messages;
         DebtStatisticsWindow window(Side::Sales);
         QVERIFY(window.showAllRepayments());
-        DataGrid *grid = window.m_repaymentsGrid;
+        DataGrid *grid = window.form().repaymentsGrid;
         QCOMPARE(grid->rowCount(), 3);
         QVERIFY(!grid->columns().at(grid->columnOf(QStringLiteral("id"))).visible);
 
@@ -404,7 +404,7 @@ private slots:
         window.repaymentsGridRowClicked(0);
         QCOMPARE(window.deleteRepaymentRecords(), 0);
         QCOMPARE(messages.texts(), QStringList{"您无此权限。"});
-        QVERIFY(!window.m_deleteRepaymentsButton->isEnabled());
+        QVERIFY(!window.form().deleteRepaymentsButton->isEnabled());
         QCOMPARE(hkjlCount(QStringLiteral("还供货商款")), 1);
     }
 
@@ -418,14 +418,14 @@ private slots:
         QVERIFY(suppliers->noEdit);
         QVERIFY(suppliers->lockOperator);
         QCOMPARE(suppliers->currentUserName, QStringLiteral("小王"));
-        QCOMPARE(suppliers->m_debtorsGrid->rowCount(), 1);
+        QCOMPARE(suppliers->form().debtorsGrid->rowCount(), 1);
 
         // A second opening reuses the window and loads the debts again.
         addPurchase(QStringLiteral("乙厂"), QStringLiteral("2024-03-02"), 10, 0, 10);
         showDebtStatistics(&parent, Side::Purchases, QStringLiteral("小李"), false, false, true);
         QCOMPARE(debtStatisticsWindow(&parent, Side::Purchases), suppliers);
         QVERIFY(!suppliers->noEdit);
-        QCOMPARE(suppliers->m_debtorsGrid->rowCount(), 2);
+        QCOMPARE(suppliers->form().debtorsGrid->rowCount(), 2);
         QCOMPARE(parent.findChildren<DebtStatisticsWindow *>().size(), 1);
 
         showDebtStatistics(&parent, Side::Sales, QStringLiteral("小李"), false, false, true);
@@ -436,8 +436,8 @@ private slots:
     void escapeClosesFromGridsAndFilters()
     {
         DebtStatisticsWindow window(Side::Sales);
-        const QList<QWidget *> controls = {window.m_debtorsGrid->view(), window.m_repaymentsGrid->view(), window.m_debtPartnerBox,
-                                           window.m_documentNumberEdit, window.m_noteEdit, window.m_deleteRepaymentsButton};
+        const QList<QWidget *> controls = {window.form().debtorsGrid->view(), window.form().repaymentsGrid->view(), window.form().debtPartnerBox,
+                                           window.form().documentNumberEdit, window.form().noteEdit, window.form().deleteRepaymentsButton};
         for (QWidget *control : controls) {
             window.show();
             QVERIFY(window.isVisible());

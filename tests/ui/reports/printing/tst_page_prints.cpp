@@ -334,8 +334,8 @@ void TestPagePrints::debtReportHoldsEveryPartnersRows()
     DebtStatisticsWindow window(Side::Sales);
     window.currentUserName = QStringLiteral("王小二");
     window.showAllDebts();
-    QCOMPARE(window.m_debtorsGrid->rowCount(), 2);
-    window.m_printDebtsButton->click();
+    QCOMPARE(window.form().debtorsGrid->rowCount(), 2);
+    window.form().printDebtsButton->click();
     QVERIFY2(m_messages->entries().isEmpty(), qPrintable(m_messages->texts().join('\n')));
     QCOMPARE(m_recorder->prints.size(), 1);
     const PrintRecorder::Print &p = m_recorder->prints.last();
@@ -350,7 +350,7 @@ void TestPagePrints::debtReportHoldsEveryPartnersRows()
     QCOMPARE(p.objects.value("mkdr"), QStringLiteral("开单人：王小二"));
 
     // Filtered to one customer, the report follows the filter.
-    window.m_debtPartnerBox->setEditText(QStringLiteral("李"));
+    window.form().debtPartnerBox->setEditText(QStringLiteral("李"));
     QVERIFY(window.runDebtSearch());
     window.printDebts();
     QCOMPARE(column(m_recorder->prints.last().rows, "客户"), QStringList{"李四"});

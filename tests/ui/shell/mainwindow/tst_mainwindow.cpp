@@ -547,7 +547,7 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(w.findChildren<DebtStatisticsWindow *>().size(), 1);
         // The button stands on the repayments tab, which is not the one shown.
-        QCOMPARE(!window->m_deleteRepaymentsButton->isHidden(), deleteShown);
+        QCOMPARE(!window->form().deleteRepaymentsButton->isHidden(), deleteShown);
         window->close();
     }
 

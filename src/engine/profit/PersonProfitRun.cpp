@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -19,6 +20,16 @@ namespace {
 int g_runs = 0;
 
 using Number = SqliteNumber;
+
+struct KeyHash
+{
+    size_t operator()(const QByteArray &key) const { return qHash(key); }
+};
+
+// The standard map keeps each key's hash, so a probe compares the long
+// product keys only on a true match (QHash compares at every probe).
+template<typename T>
+using KeyMap = std::unordered_map<QByteArray, T, KeyHash>;
 
 QVariant result(const AmountSum &sum)
 {
@@ -231,19 +242,20 @@ void PersonProfitRun::computeInOnePass()
 {
     const QSqlDatabase db = Sql::connection();
     std::vector<std::unique_ptr<ProductSums>> products;
-    QHash<QByteArray, int> productIndex;
+    KeyMap<int> productIndex;
+    productIndex.reserve(4096);
     QByteArray key;
     auto productOf = [&](const GridSqliteStatement &s, int first) -> int {
         if (!productKey(key, s, first))
             throw NotPlain{};
-        auto found = productIndex.constFind(key);
-        if (found != productIndex.constEnd())
-            return *found;
+        auto found = productIndex.find(key);
+        if (found != productIndex.end())
+            return found->second;
         auto p = std::make_unique<ProductSums>();
         for (int c = 0; c < 4; ++c)
             p->keys[c] = QString::fromUtf8(s.utf8(first + c));
         products.push_back(std::move(p));
-        productIndex.insert(key, int(products.size()) - 1);
+        productIndex.emplace(key, int(products.size()) - 1);
         return int(products.size()) - 1;
     };
 
@@ -276,7 +288,7 @@ void PersonProfitRun::computeInOnePass()
     }
 
     std::vector<std::unique_ptr<PersonTotals>> totals;
-    QHash<QByteArray, int> people;
+    KeyMap<int> people;
     int nullPerson = -1;
     QByteArray personKey;
     std::vector<Sale> sales;
@@ -287,13 +299,13 @@ void PersonProfitRun::computeInOnePass()
             int person = -1;
             personKey.resize(0);
             if (appendFolded(personKey, s, 0)) {
-                auto found = people.constFind(personKey);
-                if (found == people.constEnd()) {
+                auto found = people.find(personKey);
+                if (found == people.end()) {
                     totals.push_back(std::make_unique<PersonTotals>());
                     totals.back()->person = QString::fromUtf8(s.utf8(0));
-                    found = people.insert(personKey, int(totals.size()) - 1);
+                    found = people.emplace(personKey, int(totals.size()) - 1).first;
                 }
-                person = *found;
+                person = found->second;
             } else {
                 if (nullPerson < 0) {
                     totals.push_back(std::make_unique<PersonTotals>());
@@ -326,9 +338,13 @@ void PersonProfitRun::computeInOnePass()
         if (!insertCost.exec())
             throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
     }
+    // The costs side by side: the loop below reads one per sale.
+    std::vector<Number> unitCosts(products.size());
+    for (size_t i = 0; i < products.size(); ++i)
+        unitCosts[i] = products[i]->unitCost;
     for (const Sale &sale : sales) {
         PersonTotals &t = *totals[size_t(sale.person)];
-        const Number cost = sale.quantity.times(products[size_t(sale.product)]->unitCost);
+        const Number cost = sale.quantity.times(unitCosts[size_t(sale.product)]);
         sale.quantity.addTo(t.quantity);
         sale.amount.addTo(t.amount);
         cost.addTo(t.cost);

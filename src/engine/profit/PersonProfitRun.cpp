@@ -1,6 +1,7 @@
 #include "PersonProfitRun.h"
 
 #include "Amount.h"
+#include "ByteKeyIndex.h"
 #include "GridSqlite.h"
 #include "NumberText.h"
 #include "Sql.h"
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -21,15 +21,6 @@ int g_runs = 0;
 
 using Number = SqliteNumber;
 
-struct KeyHash
-{
-    size_t operator()(const QByteArray &key) const { return qHash(key); }
-};
-
-// The standard map keeps each key's hash, so a probe compares the long
-// product keys only on a true match (QHash compares at every probe).
-template<typename T>
-using KeyMap = std::unordered_map<QByteArray, T, KeyHash>;
 
 QVariant result(const AmountSum &sum)
 {
@@ -242,21 +233,20 @@ void PersonProfitRun::computeInOnePass()
 {
     const QSqlDatabase db = Sql::connection();
     std::vector<std::unique_ptr<ProductSums>> products;
-    KeyMap<int> productIndex;
-    productIndex.reserve(4096);
+    ByteKeyIndex productIndex;
     QByteArray key;
     auto productOf = [&](const GridSqliteStatement &s, int first) -> int {
         if (!productKey(key, s, first))
             throw NotPlain{};
-        auto found = productIndex.find(key);
-        if (found != productIndex.end())
-            return found->second;
-        auto p = std::make_unique<ProductSums>();
-        for (int c = 0; c < 4; ++c)
-            p->keys[c] = QString::fromUtf8(s.utf8(first + c));
-        products.push_back(std::move(p));
-        productIndex.emplace(key, int(products.size()) - 1);
-        return int(products.size()) - 1;
+        bool added = false;
+        const int index = productIndex.indexOf(key, &added);
+        if (added) {
+            auto p = std::make_unique<ProductSums>();
+            for (int c = 0; c < 4; ++c)
+                p->keys[c] = QString::fromUtf8(s.utf8(first + c));
+            products.push_back(std::move(p));
+        }
+        return index;
     };
 
     {
@@ -288,30 +278,21 @@ void PersonProfitRun::computeInOnePass()
     }
 
     std::vector<std::unique_ptr<PersonTotals>> totals;
-    KeyMap<int> people;
-    int nullPerson = -1;
+    ByteKeyIndex people; // a null person is the empty key (a text's key holds its length)
     QByteArray personKey;
     std::vector<Sale> sales;
     {
         const SqlCondition rows = PersonProfitQuery::salesRows(m_request);
         GridSqliteStatement s(db, rows.sql, rows.binds);
         while (s.next()) {
-            int person = -1;
             personKey.resize(0);
-            if (appendFolded(personKey, s, 0)) {
-                auto found = people.find(personKey);
-                if (found == people.end()) {
-                    totals.push_back(std::make_unique<PersonTotals>());
+            const bool named = appendFolded(personKey, s, 0);
+            bool added = false;
+            const int person = people.indexOf(personKey, &added);
+            if (added) {
+                totals.push_back(std::make_unique<PersonTotals>());
+                if (named)
                     totals.back()->person = QString::fromUtf8(s.utf8(0));
-                    found = people.emplace(personKey, int(totals.size()) - 1).first;
-                }
-                person = found->second;
-            } else {
-                if (nullPerson < 0) {
-                    totals.push_back(std::make_unique<PersonTotals>());
-                    nullPerson = int(totals.size()) - 1;
-                }
-                person = nullPerson;
             }
             const int product = productOf(s, 1);
             const Sale sale{person, product, numberAt(s, 5), numberAt(s, 6)};

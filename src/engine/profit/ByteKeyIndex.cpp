@@ -1,0 +1,53 @@
+#include "ByteKeyIndex.h"
+
+ByteKeyIndex::ByteKeyIndex() : m_slots(1024) {}
+
+quint64 ByteKeyIndex::hashOf(const QByteArray &key)
+{
+    // FNV-1a, then mixed so that the low bits (the slot) depend on every byte.
+    quint64 h = 0xcbf29ce484222325ULL;
+    for (const char c : key)
+        h = (h ^ quint8(c)) * 0x100000001b3ULL;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+int ByteKeyIndex::indexOf(const QByteArray &key, bool *added)
+{
+    const quint64 h = hashOf(key);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = size_t(h) & mask;; at = (at + 1) & mask) {
+        Slot &slot = m_slots[at];
+        if (slot.index < 0) {
+            slot = Slot{h, int(m_keys.size())};
+            m_keys.push_back(key);
+            if (added)
+                *added = true;
+            if (m_keys.size() * 2 > m_slots.size())
+                grow();
+            return int(m_keys.size()) - 1;
+        }
+        if (slot.hash == h && m_keys[size_t(slot.index)] == key) {
+            if (added)
+                *added = false;
+            return slot.index;
+        }
+    }
+}
+
+void ByteKeyIndex::grow()
+{
+    std::vector<Slot> table(m_slots.size() * 2);
+    const size_t mask = table.size() - 1;
+    for (const Slot &s : m_slots) {
+        if (s.index < 0)
+            continue;
+        size_t at = size_t(s.hash) & mask;
+        while (table[at].index >= 0)
+            at = (at + 1) & mask;
+        table[at] = s;
+    }
+    m_slots.swap(table);
+}

@@ -1,13 +1,27 @@
 #include "ByteKeyIndex.h"
 
+#include <cstring>
+
 ByteKeyIndex::ByteKeyIndex() : m_slots(1024) {}
 
 quint64 ByteKeyIndex::hashOf(const QByteArray &key)
 {
-    // FNV-1a, then mixed so that the low bits (the slot) depend on every byte.
-    quint64 h = 0xcbf29ce484222325ULL;
-    for (const char c : key)
-        h = (h ^ quint8(c)) * 0x100000001b3ULL;
+    // Eight bytes at a time, then mixed so that the low bits (the slot)
+    // depend on every byte.
+    quint64 h = 0xcbf29ce484222325ULL ^ quint64(key.size());
+    const char *at = key.constData();
+    qsizetype left = key.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+    }
+    if (left > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, at, size_t(left));
+        h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+    }
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;

@@ -35,15 +35,18 @@ int ByteKeyIndex::indexOf(const QByteArray &key, bool *added)
     for (size_t at = size_t(h) & mask;; at = (at + 1) & mask) {
         Slot &slot = m_slots[at];
         if (slot.index < 0) {
-            slot = Slot{h, int(m_keys.size())};
-            m_keys.push_back(key);
+            slot = Slot{h, int(m_keys.size()), quint32(key.size())};
+            m_keys.push_back(m_bytes.size());
+            m_bytes.insert(m_bytes.end(), key.cbegin(), key.cend());
             if (added)
                 *added = true;
             if (m_keys.size() * 2 > m_slots.size())
                 grow();
             return int(m_keys.size()) - 1;
         }
-        if (slot.hash == h && m_keys[size_t(slot.index)] == key) {
+        if (slot.hash == h && slot.size == quint32(key.size())
+            && (key.isEmpty()
+                || std::memcmp(m_bytes.data() + m_keys[size_t(slot.index)], key.constData(), size_t(key.size())) == 0)) {
             if (added)
                 *added = false;
             return slot.index;

@@ -21,10 +21,12 @@ private:
     {
         quint64 hash = 0;
         int index = -1;
+        quint32 size = 0; // the key's length, in what would be padding
     };
     static quint64 hashOf(const QByteArray &key);
     void grow();
 
     std::vector<Slot> m_slots; // a power of two, at most half full
-    std::vector<QByteArray> m_keys;
+    std::vector<size_t> m_keys; // where each key's bytes start in m_bytes
+    std::vector<char> m_bytes;  // the keys one after another: fewer cache lines than one block each
 };

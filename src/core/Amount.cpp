@@ -341,7 +341,8 @@ void AmountSum::add(double value)
     // 2^50 the scaled product is off by less than 1/8, so rounding it finds
     // that decimal whenever there is one; and a decimal with fewer places,
     // scaled to the most places below 2^50, is found there with trailing
-    // zeros. So one test at the most places decides, and the zeros give k.
+    // zeros. So one test at the most places decides; those zeros stay in the
+    // bucket's integer, which leaves the sum as it is and saves dividing.
     static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     const double magnitude = std::fabs(value);
     int k = 6;
@@ -350,12 +351,7 @@ void AmountSum::add(double value)
     if (k >= 0) {
         const double digits = std::nearbyint(value * kPowers[k]);
         if (digits / kPowers[k] == value) {
-            auto whole = static_cast<qint64>(digits);
-            while (k > 0 && whole % 10 == 0) {
-                whole /= 10;
-                --k;
-            }
-            m_parts->add(-k, whole);
+            m_parts->add(-k, static_cast<qint64>(digits));
             return;
         }
     }

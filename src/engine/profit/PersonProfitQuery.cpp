@@ -150,7 +150,13 @@ SqlCondition detailOf(const Request &r, const QString &costTable, const QVariant
 {
     SqlCondition s{detailColumns(r.grouping) + QStringLiteral(", mx.ID as id"), {}};
     s += costedSales(r, costTable, QStringLiteral("mx"));
-    s += SqlCondition{QStringLiteral(" and mx.%1 is ?").arg(personColumn(r.grouping)), {person}};
+    // The person's rows by their ids from the person index, so the table is
+    // read in id order (one pass over its pages) rather than in date order,
+    // which seeks once per row; the order by then sorts the few columns read.
+    s += SqlCondition{QStringLiteral(" and mx.ID in (select ID from ypck where %1 is ?").arg(personColumn(r.grouping)),
+                      {person}};
+    s += salesPeriod(r, {});
+    s += QStringLiteral(")");
     s += kDetailOrder;
     return s;
 }

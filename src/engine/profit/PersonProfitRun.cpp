@@ -1,6 +1,7 @@
 #include "PersonProfitRun.h"
 
 #include "Amount.h"
+#include "ByteKeyIndex.h"
 #include "GridSqlite.h"
 #include "NumberText.h"
 #include "Sql.h"
@@ -10,8 +11,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstring>
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -19,6 +23,7 @@ namespace {
 int g_runs = 0;
 
 using Number = SqliteNumber;
+
 
 QVariant result(const AmountSum &sum)
 {
@@ -205,13 +210,120 @@ struct ProductSums
     }
 };
 
-struct Sale
+// A sale as the second half of the run needs it, in 32 bytes (a million
+// sales are held at once).
+class Sale
 {
-    int person;
-    int product; // -1: no product row to cost it
-    Number quantity;
-    Number amount;
+public:
+    Sale(int person, int product, const Number &quantity, const Number &amount)
+        : m_person(person), m_product(product), m_quantityType(quint8(quantity.type)),
+          m_amountType(quint8(amount.type)), m_quantity(payload(quantity)), m_amount(payload(amount))
+    {
+    }
+    int person() const { return m_person; }
+    int product() const { return m_product; }
+    Number quantity() const { return number(m_quantityType, m_quantity); }
+    Number amount() const { return number(m_amountType, m_amount); }
+
+private:
+    union Payload {
+        qint64 integer;
+        double real;
+    };
+    static Payload payload(const Number &n)
+    {
+        Payload p;
+        if (n.type == Number::Real)
+            p.real = n.real;
+        else
+            p.integer = n.integer;
+        return p;
+    }
+    static Number number(quint8 type, Payload p)
+    {
+        Number n;
+        n.type = Number::Type(type);
+        if (n.type == Number::Real)
+            n.real = p.real;
+        else
+            n.integer = p.integer;
+        return n;
+    }
+    int m_person;
+    int m_product;
+    quint8 m_quantityType;
+    quint8 m_amountType;
+    Payload m_quantity;
+    Payload m_amount;
 };
+// In blocks, so that a growing list is never copied whole.
+static_assert(sizeof(Sale) == 32);
+using Sales = std::deque<Sale>;
+
+struct PersonSums
+{
+    AmountSum quantity, amount, cost, profit;
+};
+
+void addUpPart(Sales::const_iterator first, Sales::const_iterator last, const std::vector<Number> &unitCosts,
+               std::vector<PersonSums> &sums)
+{
+    for (auto sale = first; sale != last; ++sale) {
+        PersonSums &t = sums[size_t(sale->person())];
+        const Number quantity = sale->quantity();
+        const Number amount = sale->amount();
+        const Number cost = quantity.times(unitCosts[size_t(sale->product())]);
+        quantity.addTo(t.quantity);
+        amount.addTo(t.amount);
+        cost.addTo(t.cost);
+        amount.minus(cost).addTo(t.profit);
+    }
+}
+
+void addPart(AmountSum &into, const AmountSum &part)
+{
+    if (!part.isEmpty())
+        into.add(part.total());
+}
+
+// Each sale's cost and profit added to its person's sums. The sums are exact,
+// so parts of the sales may be added up side by side and their totals then
+// added: the result is the same as adding one sale after another.
+void addUpSales(const Sales &sales, const std::vector<Number> &unitCosts,
+                std::vector<std::unique_ptr<PersonTotals>> &totals)
+{
+    // Split also for a few sales, so that every run goes the same way.
+    const size_t parts = std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(), sales.size()), 1, 4);
+    std::vector<std::vector<PersonSums>> sums(parts);
+    for (auto &s : sums)
+        s.resize(totals.size());
+    const size_t step = (sales.size() + parts - 1) / parts;
+    auto partRange = [&](size_t part) {
+        const size_t from = std::min(sales.size(), part * step);
+        const size_t to = std::min(sales.size(), from + step);
+        return std::pair{sales.begin() + qsizetype(from), sales.begin() + qsizetype(to)};
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part)
+        helpers.emplace_back([&, part] {
+            const auto [first, last] = partRange(part);
+            addUpPart(first, last, unitCosts, sums[part]);
+        });
+    const auto [first, last] = partRange(0);
+    addUpPart(first, last, unitCosts, sums[0]);
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (size_t person = 0; person < totals.size(); ++person) {
+        PersonTotals &t = *totals[person];
+        for (const auto &part : sums) {
+            const PersonSums &p = part[person];
+            addPart(t.quantity, p.quantity);
+            addPart(t.amount, p.amount);
+            addPart(t.cost, p.cost);
+            addPart(t.profit, p.profit);
+        }
+    }
+}
 
 bool hasProductBoxes(const PersonProfitQuery::Request &r)
 {
@@ -231,20 +343,20 @@ void PersonProfitRun::computeInOnePass()
 {
     const QSqlDatabase db = Sql::connection();
     std::vector<std::unique_ptr<ProductSums>> products;
-    QHash<QByteArray, int> productIndex;
+    ByteKeyIndex productIndex;
     QByteArray key;
     auto productOf = [&](const GridSqliteStatement &s, int first) -> int {
         if (!productKey(key, s, first))
             throw NotPlain{};
-        auto found = productIndex.constFind(key);
-        if (found != productIndex.constEnd())
-            return *found;
-        auto p = std::make_unique<ProductSums>();
-        for (int c = 0; c < 4; ++c)
-            p->keys[c] = QString::fromUtf8(s.utf8(first + c));
-        products.push_back(std::move(p));
-        productIndex.insert(key, int(products.size()) - 1);
-        return int(products.size()) - 1;
+        bool added = false;
+        const int index = productIndex.indexOf(key, &added);
+        if (added) {
+            auto p = std::make_unique<ProductSums>();
+            for (int c = 0; c < 4; ++c)
+                p->keys[c] = QString::fromUtf8(s.utf8(first + c));
+            products.push_back(std::move(p));
+        }
+        return index;
     };
 
     {
@@ -276,37 +388,28 @@ void PersonProfitRun::computeInOnePass()
     }
 
     std::vector<std::unique_ptr<PersonTotals>> totals;
-    QHash<QByteArray, int> people;
-    int nullPerson = -1;
+    ByteKeyIndex people; // a null person is the empty key (a text's key holds its length)
     QByteArray personKey;
-    std::vector<Sale> sales;
+    Sales sales;
     {
         const SqlCondition rows = PersonProfitQuery::salesRows(m_request);
         GridSqliteStatement s(db, rows.sql, rows.binds);
         while (s.next()) {
-            int person = -1;
             personKey.resize(0);
-            if (appendFolded(personKey, s, 0)) {
-                auto found = people.constFind(personKey);
-                if (found == people.constEnd()) {
-                    totals.push_back(std::make_unique<PersonTotals>());
+            const bool named = appendFolded(personKey, s, 0);
+            bool added = false;
+            const int person = people.indexOf(personKey, &added);
+            if (added) {
+                totals.push_back(std::make_unique<PersonTotals>());
+                if (named)
                     totals.back()->person = QString::fromUtf8(s.utf8(0));
-                    found = people.insert(personKey, int(totals.size()) - 1);
-                }
-                person = *found;
-            } else {
-                if (nullPerson < 0) {
-                    totals.push_back(std::make_unique<PersonTotals>());
-                    nullPerson = int(totals.size()) - 1;
-                }
-                person = nullPerson;
             }
             const int product = productOf(s, 1);
-            const Sale sale{person, product, numberAt(s, 5), numberAt(s, 6)};
+            const Number quantity = numberAt(s, 5);
             ProductSums &p = *products[size_t(product)];
             p.sold = true;
-            sale.quantity.addTo(p.soldQuantity);
-            sales.push_back(sale);
+            quantity.addTo(p.soldQuantity);
+            sales.emplace_back(person, product, quantity, numberAt(s, 6));
         }
     }
 
@@ -326,14 +429,11 @@ void PersonProfitRun::computeInOnePass()
         if (!insertCost.exec())
             throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
     }
-    for (const Sale &sale : sales) {
-        PersonTotals &t = *totals[size_t(sale.person)];
-        const Number cost = sale.quantity.times(products[size_t(sale.product)]->unitCost);
-        sale.quantity.addTo(t.quantity);
-        sale.amount.addTo(t.amount);
-        cost.addTo(t.cost);
-        sale.amount.minus(cost).addTo(t.profit);
-    }
+    // The costs side by side: the loop below reads one per sale.
+    std::vector<Number> unitCosts(products.size());
+    for (size_t i = 0; i < products.size(); ++i)
+        unitCosts[i] = products[i]->unitCost;
+    addUpSales(sales, unitCosts, totals);
     insertTotals(m_totals, totals);
     transaction.commit();
 }

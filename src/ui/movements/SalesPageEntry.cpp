@@ -6,6 +6,7 @@
 #include "EntrySave.h"
 #include "Grid.h"
 #include "Messages.h"
+#include "MovementPageCommon.h"
 #include "SqlError.h"
 #include "MainWindow.h"
 #include "UserRights.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kFailed = QStringLiteral("数据处理失败！");
 
 MovementEntryRules::Entry entryOf(Ui::SalesPage &ui)
 {
@@ -44,7 +43,7 @@ EntrySave::Targets targetsOf(Ui::SalesPage &ui)
 
 void SalesPage::addRecord()
 {
-    if (!returnMode() && showingReturnCaptions()) {
+    if (!returnMode() && m_common->showingReturnCaptions()) {
         if (Messages::get().question(QStringLiteral("增加销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！"))) {
             showCustomerReturn();
         } else {
@@ -60,36 +59,8 @@ void SalesPage::addRecord()
         }
         return;
     }
-    const MovementEntryRules::Entry entry = entryOf(*ui);
-    MovementEntryRules::Context context;
-    context.side = Side::Sales;
-    context.returnMode = returnMode();
-    context.noNegativeStock = m_noNegativeStock;
-    context.stockText = m_salesStockText;
-    context.lockOperator = m_main.userRights().operatorFixed;
-    context.currentUserName = m_main.currentUserName();
-    const MovementEntryRules::Verdict v = MovementEntryRules::checkAdd(entry, context);
-    if (!v.ok) {
-        EntrySave::showRefusal(v, targetsOf(*ui));
-        return;
-    }
-    ui->totalEdit->setText(v.totalText);
-    if (!returnMode())
-        ui->paidEdit->setText(v.paidText);
-    qint64 newId = 0;
-    try {
-        newId = MovementRecords::add(Side::Sales, EntrySave::rowToStore(entry, v, Side::Sales, returnMode(), 0));
-    } catch (const EntrySave::Refusal &refusal) {
-        Messages::get().box(refusal.message);
-        return;
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return;
-    }
-    Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : QStringLiteral("出货登记成功！"));
-    MovementListLoader::rerunAfterAdd(*ui->salesGrid, Side::Sales, returnMode(), m_shown, newId);
-    ui->listGroup->setTitle(m_shown.caption);
-    clearSalesEntry();
+    if (m_common->addEntry(entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_salesStockText), targetsOf(*ui)))
+        clearSalesEntry();
 }
 
 void SalesPage::editRecord()
@@ -104,53 +75,17 @@ void SalesPage::editRecord()
         permitChange(false);
         return;
     }
-    if (!returnMode() && showingReturnCaptions()) {
+    if (!returnMode() && m_common->showingReturnCaptions()) {
         if (Messages::get().question(QStringLiteral("修改销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！")))
             showCustomerReturn();
         return;
     }
     const qint64 id = selected.toLongLong();
-    const MovementEntryRules::Entry entry = entryOf(*ui);
-    MovementEntryRules::Context context;
-    context.side = Side::Sales;
-    context.returnMode = returnMode();
-    context.noNegativeStock = m_noNegativeStock;
     if (m_noNegativeStock && !returnMode() && m_salesStockText.isEmpty())
         m_salesStockText = QStringLiteral("0");
-    context.stockText = m_salesStockText;
-    context.editedId = id;
-    MovementEntryRules::Verdict v;
-    try {
-        MovementRecords::Row stored;
-        if (!MovementRecords::read(Side::Sales, id, &stored)) {
-            Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
-            return;
-        }
-        // The stock guard adds back what the row itself took out.
-        context.editedOldQuantity = stored.quantity;
-        v = MovementEntryRules::checkEdit(entry, context);
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message());
+    if (!m_common->editEntry(id, entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_salesStockText),
+                             targetsOf(*ui)))
         return;
-    }
-    if (!v.ok) {
-        EntrySave::showRefusal(v, targetsOf(*ui));
-        return;
-    }
-    try {
-        if (!MovementRecords::update(Side::Sales, id, EntrySave::rowToStore(entry, v, Side::Sales, returnMode(), id))) {
-            Messages::get().box(kFailed);
-            return;
-        }
-    } catch (const EntrySave::Refusal &refusal) {
-        Messages::get().box(refusal.message);
-        return;
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return;
-    }
-    Messages::get().box(QStringLiteral("修改成功！"));
-    MovementListLoader::rerun(*ui->salesGrid, Side::Sales, returnMode(), m_shown);
     clearEntry(true);
     if (isVisible() && ui->entryPanel->isEnabled())
         ui->productCode->setFocus();
@@ -158,21 +93,5 @@ void SalesPage::editRecord()
 
 void SalesPage::deleteRecords()
 {
-    if (m_main.userRights().noEdit) {
-        ui->deleteButton->setEnabled(false);
-        permitChange(false);
-        return;
-    }
-    if (m_main.selectedRecordId().isEmpty()) {
-        Messages::get().box(QStringLiteral("当前表记录为空。"));
-        return;
-    }
-    if (!EntrySave::deleteRows(Side::Sales, ui->salesGrid->selectedValues(QStringLiteral("id")),
-                               m_main.selectedRecordId(), QStringLiteral("删除出库记录成功！")))
-        return;
-    // The deleted row can no longer be edited.
-    m_main.setSelectedRecordId(QString());
-    ui->deleteButton->setEnabled(false);
-    ui->editButton->setEnabled(false);
-    MovementListLoader::rerun(*ui->salesGrid, Side::Sales, returnMode(), m_shown);
+    m_common->deleteRecords();
 }

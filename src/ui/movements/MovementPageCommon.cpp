@@ -1,0 +1,353 @@
+#include "MovementPageCommon.h"
+
+#include "Clock.h"
+#include "ColumnLayout.h"
+#include "DebtStatisticsWindow.h"
+#include "ExcelImportLauncher.h"
+#include "Grid.h"
+#include "GridExport.h"
+#include "MainWindow.h"
+#include "Messages.h"
+#include "MovementPrinting.h"
+#include "MovementQueryPanel.h"
+#include "NumberText.h"
+#include "PeriodSelector.h"
+#include "RecordRange.h"
+#include "RecordRangeMenu.h"
+#include "RepaymentDialog.h"
+#include "SqlError.h"
+#include "UserRights.h"
+
+#include <QBoxLayout>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kFailed = QStringLiteral("数据处理失败！");
+
+// The texts that differ between the two sides.
+struct SideTexts {
+    const char *pageCaption;     // the workbook import's title
+    const char *repayText;       // the repayment menu's items and their object names
+    const char *repayObject;
+    const char *debtsText;
+    const char *debtsObject;
+    const char *rowPrefix;       // 进货 / 出货: the list's price, quantity, date and operator columns
+    const char *priceCaption;
+    const char *addedText;
+    const char *deletedText;
+};
+
+const SideTexts &textsOf(Side side)
+{
+    static const SideTexts purchases{"采购进货", "还供货商款", "MenuItem10", "供货商欠款还款统计", "MGHSQK",
+                                     "进货", "进货单价", "进货登记成功！", "删除入库记录成功！"};
+    static const SideTexts sales{"销售出货", "客户还款", "MenuItem8", "客户欠款还款统计", "MKHQK",
+                                 "出货", "销售单价", "出货登记成功！", "删除出库记录成功！"};
+    return side == Side::Purchases ? purchases : sales;
+}
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+}
+
+MovementPageCommon::MovementPageCommon(Side side, MainWindow &main, const MovementPageControls &controls,
+                                       const MovementEntryBoxes &boxes, std::function<void()> refreshPage,
+                                       std::function<void()> focusEntry)
+    : QObject(controls.page)
+    , m_side(side)
+    , m_main(main)
+    , m_controls(controls)
+    , m_boxes(boxes)
+    , m_refreshPage(std::move(refreshPage))
+    , m_focusEntry(std::move(focusEntry))
+{
+    const SideTexts &texts = textsOf(side);
+    QWidget *page = controls.page;
+
+    m_rangeMenu = new RecordRangeMenu(side, page);
+    connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &MovementPageCommon::showRange);
+    controls.allRecordsButton->setMenu(m_rangeMenu);
+    connect(controls.allRecordsButton, &QToolButton::clicked, this, [this] { showRange(0); });
+
+    m_queryPanel = new MovementQueryPanel(side, page);
+    controls.pageLayout->insertWidget(controls.pageLayout->indexOf(controls.listGroup), m_queryPanel);
+    connect(controls.searchButton, &QAbstractButton::clicked, this, &MovementPageCommon::runSearch);
+    connect(m_queryPanel, &MovementQueryPanel::searchRequested, this, &MovementPageCommon::runPanelSearch);
+    connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(m_queryPanel, &MovementQueryPanel::cancelled, this, [this] { m_controls.grid->setFocus(); });
+    connect(m_queryPanel, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
+
+    // The buttons run their command; their arrows open the menus.
+    auto *repayMenu = new QMenu(page);
+    QAction *repay = repayMenu->addAction(text(texts.repayText));
+    repay->setObjectName(QString::fromLatin1(texts.repayObject));
+    connect(repay, &QAction::triggered, this, &MovementPageCommon::openRepayment);
+    QAction *debts = repayMenu->addAction(text(texts.debtsText));
+    debts->setObjectName(QString::fromLatin1(texts.debtsObject));
+    connect(debts, &QAction::triggered, this, &MovementPageCommon::openDebts);
+    controls.repaymentButton->setMenu(repayMenu);
+    connect(controls.repaymentButton, &QToolButton::clicked, this, &MovementPageCommon::openRepayment);
+
+    auto *excelMenu = new QMenu(page);
+    QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
+    import->setObjectName(QStringLiteral("MenuDREXECEL"));
+    auto importWorkbook = [this, caption = text(texts.pageCaption)] {
+        const ImportKind kind = m_side == Side::Purchases ? ImportKind::Purchases : ImportKind::Sales;
+        if (openWorkbookImport(m_main, kind, returnMode(), caption))
+            showRange(0);
+    };
+    connect(import, &QAction::triggered, this, importWorkbook);
+    connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
+            [this] { exportGridToWorkbook(*m_controls.grid, {m_shown.caption}); });
+    controls.workbookButton->setMenu(excelMenu);
+    connect(controls.workbookButton, &QToolButton::clicked, this, importWorkbook);
+
+    m_printing = new MovementPrinting(m_main, *controls.grid, m_shown, [this] { m_refreshPage(); }, page);
+    controls.printButton->setMenu(m_printing->menu());
+    connect(controls.printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
+    connect(controls.designReportButton, &QAbstractButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
+}
+
+bool MovementPageCommon::returnMode() const
+{
+    return (m_side == Side::Purchases ? m_main.purchaseMode() : m_main.salesMode()) == 2;
+}
+
+bool MovementPageCommon::showingReturnCaptions() const
+{
+    return m_boxes.quantityCaption->text() == QStringLiteral("退货数量");
+}
+
+void MovementPageCommon::setReturnCaptions(bool r)
+{
+    const QString own = text(textsOf(m_side).rowPrefix);
+    m_boxes.priceCaption->setText(r ? QStringLiteral("退货单价") : text(textsOf(m_side).priceCaption));
+    m_boxes.quantityCaption->setText(r ? QStringLiteral("退货数量") : own + QStringLiteral("数量"));
+    m_boxes.dateCaption->setText(r ? QStringLiteral("退货日期") : own + QStringLiteral("日期"));
+    m_boxes.operatorCaption->setText(r ? QStringLiteral("退货人") : own + QStringLiteral("人"));
+}
+
+// ---- list
+
+void MovementPageCommon::showRange(int range)
+{
+    const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
+    MovementListQuery::Request request;
+    request.year = a.year;
+    request.month = a.month;
+    showList(request);
+}
+
+void MovementPageCommon::showList(MovementListQuery::Request request)
+{
+    m_main.setSelectedRecordId(QString());
+    request.side = m_side;
+    request.returnMode = returnMode();
+    request.withReturns = m_withReturns;
+    if (m_main.userRights().ownRecordsOnly)
+        request.ownRowsOf = m_main.currentUserName();
+    m_controls.listGroup->setTitle(MovementListLoader::load(*m_controls.grid, request, &m_shown));
+    if (m_shown.valid)
+        m_queryPanel->hide();
+    m_controls.editButton->setEnabled(false);
+    m_controls.deleteButton->setEnabled(false);
+    m_focusEntry();
+}
+
+void MovementPageCommon::runSearch()
+{
+    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().ownRecordsOnly);
+}
+
+void MovementPageCommon::runPanelSearch()
+{
+    // A month or year that is not a number is reported; the panel stays open.
+    if (!m_queryPanel->period()->check())
+        return;
+    MovementListQuery::Request request;
+    request.search = m_queryPanel->search();
+    showList(request);
+}
+
+void MovementPageCommon::chooseDefaultRange()
+{
+    m_rangeMenu->chooseDefaultRange();
+}
+
+void MovementPageCommon::openRepayment()
+{
+    if (!permitChange(!m_main.userRights().noRepayment))
+        return;
+    if (runRepaymentDialog(m_controls.page, m_side, m_main.currentUserName(), m_main.userRights().operatorFixed))
+        m_refreshPage();
+}
+
+void MovementPageCommon::openDebts()
+{
+    if (!permitChange(!m_main.userRights().noRepayment))
+        return;
+    showDebtStatistics(&m_main, m_side, m_main.currentUserName(), m_main.userRights().operatorFixed,
+                       m_main.userRights().noEdit, true);
+}
+
+void MovementPageCommon::saveColumnWidths()
+{
+    saveColumnLayout(*m_controls.grid, MovementListLoader::layoutFile(m_side, returnMode()));
+}
+
+// ---- row click
+
+void MovementPageCommon::showRowAmounts(int row)
+{
+    const DataGrid &grid = *m_controls.grid;
+    // Fields by name without regard to case ("id" may come back as "ID").
+    auto field = [&grid, row](const QString &name) { return grid.value(row, name); };
+    auto setDate = [this](const QString &iso) {
+        const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
+        m_boxes.date->setDate(d.isValid() ? d : Clock::get().today());
+    };
+    const MovementEntryBoxes &b = m_boxes;
+    if (returnMode()) {
+        b.price->setText(NumberText::general(field(QStringLiteral("退货单价")).toDouble()));
+        b.quantity->setText(NumberText::general(field(QStringLiteral("退货数量")).toDouble()));
+        b.total->setText(NumberText::general(field(QStringLiteral("退货合计")).toDouble()));
+        b.setOperator(field(QStringLiteral("退货人")).toString());
+        setDate(field(QStringLiteral("退货日期")).toString());
+        return;
+    }
+    const QString own = text(textsOf(m_side).rowPrefix);
+    const bool isReturnRow = field(own + QStringLiteral("数量")).toDouble() < 0;
+    setReturnCaptions(isReturnRow);
+    b.paidCaption->setText(isReturnRow ? QStringLiteral("实际退还金额") : QStringLiteral("已付金额"));
+    b.owedCaption->setText(isReturnRow ? QStringLiteral("退货抵消欠款") : QStringLiteral("欠款金额"));
+    auto shown = [&field, isReturnRow](const QString &name) {
+        const double x = field(name).toDouble();
+        return NumberText::general(isReturnRow ? std::fabs(x) : x);
+    };
+    b.price->setText(shown(own + QStringLiteral("单价")));
+    b.quantity->setText(shown(own + QStringLiteral("数量")));
+    b.total->setText(shown(QStringLiteral("合计")));
+    b.paid->setText(shown(QStringLiteral("已付金额")));
+    b.owed->setText(shown(QStringLiteral("欠款金额")));
+    b.setOperator(field(own + QStringLiteral("人")).toString());
+    setDate(field(own + QStringLiteral("日期")).toString());
+}
+
+// ---- add, edit, delete
+
+MovementEntryRules::Context MovementPageCommon::entryContext(bool noNegativeStock, const QString &stockText) const
+{
+    MovementEntryRules::Context context;
+    context.side = m_side;
+    context.returnMode = returnMode();
+    context.noNegativeStock = noNegativeStock;
+    context.stockText = stockText;
+    return context;
+}
+
+bool MovementPageCommon::addEntry(const MovementEntryRules::Entry &entry, const MovementEntryRules::Context &checkContext,
+                                  const EntrySave::Targets &targets)
+{
+    MovementEntryRules::Context context = checkContext;
+    context.lockOperator = m_main.userRights().operatorFixed;
+    context.currentUserName = m_main.currentUserName();
+    MovementEntryRules::Verdict v;
+    try {
+        v = MovementEntryRules::checkAdd(entry, context);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+        return false;
+    }
+    if (!v.ok) {
+        EntrySave::showRefusal(v, targets);
+        return false;
+    }
+    m_boxes.total->setText(v.totalText);
+    if (!returnMode())
+        m_boxes.paid->setText(v.paidText);
+    qint64 newId = 0;
+    try {
+        newId = MovementRecords::add(m_side, EntrySave::rowToStore(entry, v, m_side, returnMode(), 0));
+    } catch (const EntrySave::Refusal &refusal) {
+        Messages::get().box(refusal.message);
+        return false;
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return false;
+    }
+    Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : text(textsOf(m_side).addedText));
+    MovementListLoader::rerunAfterAdd(*m_controls.grid, m_side, returnMode(), m_shown, newId);
+    m_controls.listGroup->setTitle(m_shown.caption);
+    return true;
+}
+
+bool MovementPageCommon::editEntry(qint64 id, const MovementEntryRules::Entry &entry, MovementEntryRules::Context context,
+                                   const EntrySave::Targets &targets)
+{
+    context.editedId = id;
+    MovementEntryRules::Verdict v;
+    try {
+        MovementRecords::Row stored;
+        if (!MovementRecords::read(m_side, id, &stored)) {
+            Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+            return false;
+        }
+        // The stock guard adds back what the row itself took.
+        context.editedOldQuantity = std::fabs(stored.quantity);
+        v = MovementEntryRules::checkEdit(entry, context);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+        return false;
+    }
+    if (!v.ok) {
+        EntrySave::showRefusal(v, targets);
+        return false;
+    }
+    try {
+        if (!MovementRecords::update(m_side, id, EntrySave::rowToStore(entry, v, m_side, returnMode(), id))) {
+            Messages::get().box(kFailed);
+            return false;
+        }
+    } catch (const EntrySave::Refusal &refusal) {
+        Messages::get().box(refusal.message);
+        return false;
+    } catch (const Sql::Error &) {
+        Messages::get().box(kFailed);
+        return false;
+    }
+    Messages::get().box(QStringLiteral("修改成功！"));
+    MovementListLoader::rerun(*m_controls.grid, m_side, returnMode(), m_shown);
+    return true;
+}
+
+void MovementPageCommon::deleteRecords()
+{
+    if (m_main.userRights().noEdit) {
+        m_controls.deleteButton->setEnabled(false);
+        permitChange(false);
+        return;
+    }
+    if (m_main.selectedRecordId().isEmpty()) {
+        Messages::get().box(QStringLiteral("当前表记录为空。"));
+        return;
+    }
+    if (!EntrySave::deleteRows(m_side, m_controls.grid->selectedValues(QStringLiteral("id")), m_main.selectedRecordId(),
+                               text(textsOf(m_side).deletedText)))
+        return;
+    // The deleted row can no longer be edited.
+    m_main.setSelectedRecordId(QString());
+    m_controls.deleteButton->setEnabled(false);
+    m_controls.editButton->setEnabled(false);
+    MovementListLoader::rerun(*m_controls.grid, m_side, returnMode(), m_shown);
+}

@@ -43,14 +43,20 @@ struct SideTexts {
     const char *priceCaption;
     const char *addedText;
     const char *deletedText;
+    const char *addReturnQuestion;
+    const char *editReturnQuestion;
 };
 
 const SideTexts &textsOf(Side side)
 {
     static const SideTexts purchases{"采购进货", "还供货商款", "MenuItem10", "供货商欠款还款统计", "MGHSQK",
-                                     "进货", "进货单价", "进货登记成功！", "删除入库记录成功！"};
+                                     "进货", "进货单价", "进货登记成功！", "删除入库记录成功！",
+                                     "增加采购退货记录需在\"采购退货\"界面操作,是否进入\"采购退货\"界面？！",
+                                     "修改采购退货记录需到\"采购退货\"界面操作,是否要进入采购退货界面？！"};
     static const SideTexts sales{"销售出货", "客户还款", "MenuItem8", "客户欠款还款统计", "MKHQK",
-                                 "出货", "销售单价", "出货登记成功！", "删除出库记录成功！"};
+                                 "出货", "销售单价", "出货登记成功！", "删除出库记录成功！",
+                                 "增加销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！",
+                                 "修改销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！"};
     return side == Side::Purchases ? purchases : sales;
 }
 
@@ -246,6 +252,51 @@ void MovementPageCommon::showRowAmounts(int row)
 
 // ---- add, edit, delete
 
+bool MovementPageCommon::mayAdd(const std::function<void()> &openReturnMode, const std::function<void()> &clearEntry)
+{
+    if (returnMode() || !showingReturnCaptions())
+        return true;
+    if (Messages::get().question(text(textsOf(m_side).addReturnQuestion)))
+        openReturnMode();
+    else
+        clearEntry();
+    return false;
+}
+
+std::optional<qint64> MovementPageCommon::editableRecord(const std::function<void()> &openReturnMode)
+{
+    const QString selected = m_main.selectedRecordId();
+    if (selected.isEmpty()) {
+        Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+        return std::nullopt;
+    }
+    if (m_main.userRights().noEdit) {
+        m_controls.editButton->setEnabled(false);
+        permitChange(false);
+        return std::nullopt;
+    }
+    if (!returnMode() && showingReturnCaptions()) {
+        if (Messages::get().question(text(textsOf(m_side).editReturnQuestion)))
+            openReturnMode();
+        return std::nullopt;
+    }
+    return selected.toLongLong();
+}
+
+bool MovementPageCommon::stored(const std::function<bool()> &store)
+{
+    try {
+        if (store())
+            return true;
+    } catch (const EntrySave::Refusal &refusal) {
+        Messages::get().box(refusal.message);
+        return false;
+    } catch (const Sql::Error &) {
+    }
+    Messages::get().box(kFailed);
+    return false;
+}
+
 MovementEntryRules::Context MovementPageCommon::entryContext(bool noNegativeStock, const QString &stockText) const
 {
     MovementEntryRules::Context context;
@@ -277,15 +328,11 @@ bool MovementPageCommon::addEntry(const MovementEntryRules::Entry &entry, const 
     if (!returnMode())
         m_boxes.paid->setText(v.paidText);
     qint64 newId = 0;
-    try {
-        newId = MovementRecords::add(m_side, EntrySave::rowToStore(entry, v, m_side, returnMode(), 0));
-    } catch (const EntrySave::Refusal &refusal) {
-        Messages::get().box(refusal.message);
+    if (!stored([&] {
+            newId = MovementRecords::add(m_side, EntrySave::rowToStore(entry, v, m_side, returnMode(), 0));
+            return true;
+        }))
         return false;
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return false;
-    }
     Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : text(textsOf(m_side).addedText));
     MovementListLoader::rerunAfterAdd(*m_controls.grid, m_side, returnMode(), m_shown, newId);
     m_controls.listGroup->setTitle(m_shown.caption);
@@ -314,18 +361,8 @@ bool MovementPageCommon::editEntry(qint64 id, const MovementEntryRules::Entry &e
         EntrySave::showRefusal(v, targets);
         return false;
     }
-    try {
-        if (!MovementRecords::update(m_side, id, EntrySave::rowToStore(entry, v, m_side, returnMode(), id))) {
-            Messages::get().box(kFailed);
-            return false;
-        }
-    } catch (const EntrySave::Refusal &refusal) {
-        Messages::get().box(refusal.message);
+    if (!stored([&] { return MovementRecords::update(m_side, id, EntrySave::rowToStore(entry, v, m_side, returnMode(), id)); }))
         return false;
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return false;
-    }
     Messages::get().box(QStringLiteral("修改成功！"));
     MovementListLoader::rerun(*m_controls.grid, m_side, returnMode(), m_shown);
     return true;

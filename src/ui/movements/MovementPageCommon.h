@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class MainWindow;
@@ -91,6 +92,13 @@ public:
     // Shows the clicked row's amounts, date and operator in the entry.
     void showRowAmounts(int row);
 
+    // The add command's first step: a return row clicked outside return mode
+    // asks to open return mode (openReturnMode), else the entry is emptied
+    // (clearEntry). True when the add may go on.
+    bool mayAdd(const std::function<void()> &openReturnMode, const std::function<void()> &clearEntry);
+    // The edit command's first step: a chosen row, the right to change it, and
+    // a return row only in return mode (asks to open it). The row's id, or none.
+    std::optional<qint64> editableRecord(const std::function<void()> &openReturnMode);
     // The context of a check: the mode, the stock rule and the operator.
     MovementEntryRules::Context entryContext(bool noNegativeStock, const QString &stockText) const;
     // Checks and stores a new row; the list then shows it. True when stored.
@@ -102,6 +110,9 @@ public:
     void deleteRecords();
 
 private:
+    // Runs a store step; a refusal or a failed statement is shown. True when it stored.
+    static bool stored(const std::function<bool()> &store);
+
     Side m_side;
     MainWindow &m_main;
     MovementPageControls m_controls;

@@ -243,6 +243,17 @@ void PurchasePage::preparePurchasePage()
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message());
     }
+    clearEntryFields();
+    ui->paidLabel->setText(QStringLiteral("已付金额"));
+    ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
+    m_common->rangeMenu()->markStoredRange();
+    showRange(m_common->rangeMenu()->storedRange());
+    ui->stockLabel->clear();
+}
+
+// Empties the entry: today's date, no product, supplier or amounts, quantity 1.
+void PurchasePage::clearEntryFields()
+{
     ui->dateDateEdit->setDate(Clock::get().today());
     for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
         box->setEditText(QString());
@@ -253,11 +264,6 @@ void PurchasePage::preparePurchasePage()
     ui->owedLabel->clear();
     ui->memoEdit->clear();
     ui->quantityEdit->setText(QStringLiteral("1"));
-    ui->paidLabel->setText(QStringLiteral("已付金额"));
-    ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-    m_common->rangeMenu()->markStoredRange();
-    showRange(m_common->rangeMenu()->storedRange());
-    ui->stockLabel->clear();
 }
 
 // ---- list

@@ -86,6 +86,7 @@ private:
 
     bool returnMode() const;
     void resetAfterSave(bool clearClass);
+    void clearEntryFields();
     void setupKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;
 

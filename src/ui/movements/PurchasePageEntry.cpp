@@ -48,27 +48,15 @@ EntrySave::Targets targetsOf(Ui::PurchasePage &ui)
 
 void PurchasePage::addRecord()
 {
-    if (!returnMode() && m_common->showingReturnCaptions()) {
-        if (Messages::get().question(QStringLiteral("增加采购退货记录需在\"采购退货\"界面操作,是否进入\"采购退货\"界面？！"))) {
-            showPurchaseReturn();
-        } else {
-            ui->dateDateEdit->setDate(Clock::get().today());
-            for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
-                box->setEditText(QString());
-            m_common->queryPanel()->clearProductTexts(true);
-            ui->priceEdit->clear();
-            ui->totalEdit->clear();
-            ui->owedLabel->clear();
-            ui->paidEdit->clear();
-            ui->memoEdit->clear();
-            ui->quantityEdit->setText(QStringLiteral("1"));
-            ui->stockLabel->setText(QStringLiteral("0"));
-            m_common->setReturnCaptions(false);
-            ui->paidLabel->setText(QStringLiteral("已付金额"));
-            ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-        }
+    auto clearEntry = [this] {
+        clearEntryFields();
+        ui->stockLabel->setText(QStringLiteral("0"));
+        m_common->setReturnCaptions(false);
+        ui->paidLabel->setText(QStringLiteral("已付金额"));
+        ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
+    };
+    if (!m_common->mayAdd([this] { showPurchaseReturn(); }, clearEntry))
         return;
-    }
     if (m_common->addEntry(entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
                            targetsOf(*ui)))
         clearPurchaseEntry();
@@ -76,22 +64,10 @@ void PurchasePage::addRecord()
 
 void PurchasePage::editRecord()
 {
-    const QString selected = m_main.selectedRecordId();
-    if (selected.isEmpty()) {
-        Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+    const std::optional<qint64> record = m_common->editableRecord([this] { showPurchaseReturn(); });
+    if (!record)
         return;
-    }
-    if (m_main.userRights().noEdit) {
-        ui->editButton->setEnabled(false);
-        permitChange(false);
-        return;
-    }
-    if (!returnMode() && m_common->showingReturnCaptions()) {
-        if (Messages::get().question(QStringLiteral("修改采购退货记录需到\"采购退货\"界面操作,是否要进入采购退货界面？！")))
-            showPurchaseReturn();
-        return;
-    }
-    const qint64 id = selected.toLongLong();
+    const qint64 id = *record;
     if (!m_common->editEntry(id, entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
                              targetsOf(*ui)))
         return;

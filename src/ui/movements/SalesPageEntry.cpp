@@ -43,44 +43,29 @@ EntrySave::Targets targetsOf(Ui::SalesPage &ui)
 
 void SalesPage::addRecord()
 {
-    if (!returnMode() && m_common->showingReturnCaptions()) {
-        if (Messages::get().question(QStringLiteral("增加销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！"))) {
-            showCustomerReturn();
-        } else {
-            clearEntry(true);
-            ui->stockLabel->setText(QStringLiteral("0"));
-            ui->customerDebtLabel->clear();
-            ui->priceLabel->setText(QStringLiteral("销售单价(必填)"));
-            ui->quantityLabel->setText(QStringLiteral("出货数量(必填)"));
-            ui->dateLabel->setText(QStringLiteral("出货日期"));
-            ui->sellerLabel->setText(QStringLiteral("出货人"));
-            ui->paidLabel->setText(QStringLiteral("已付金额"));
-            ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-        }
+    auto clearReturnEntry = [this] {
+        clearEntry(true);
+        ui->stockLabel->setText(QStringLiteral("0"));
+        ui->customerDebtLabel->clear();
+        ui->priceLabel->setText(QStringLiteral("销售单价(必填)"));
+        ui->quantityLabel->setText(QStringLiteral("出货数量(必填)"));
+        ui->dateLabel->setText(QStringLiteral("出货日期"));
+        ui->sellerLabel->setText(QStringLiteral("出货人"));
+        ui->paidLabel->setText(QStringLiteral("已付金额"));
+        ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
+    };
+    if (!m_common->mayAdd([this] { showCustomerReturn(); }, clearReturnEntry))
         return;
-    }
     if (m_common->addEntry(entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_salesStockText), targetsOf(*ui)))
         clearSalesEntry();
 }
 
 void SalesPage::editRecord()
 {
-    const QString selected = m_main.selectedRecordId();
-    if (selected.isEmpty()) {
-        Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+    const std::optional<qint64> record = m_common->editableRecord([this] { showCustomerReturn(); });
+    if (!record)
         return;
-    }
-    if (m_main.userRights().noEdit) {
-        ui->editButton->setEnabled(false);
-        permitChange(false);
-        return;
-    }
-    if (!returnMode() && m_common->showingReturnCaptions()) {
-        if (Messages::get().question(QStringLiteral("修改销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！")))
-            showCustomerReturn();
-        return;
-    }
-    const qint64 id = selected.toLongLong();
+    const qint64 id = *record;
     if (m_noNegativeStock && !returnMode() && m_salesStockText.isEmpty())
         m_salesStockText = QStringLiteral("0");
     if (!m_common->editEntry(id, entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_salesStockText),

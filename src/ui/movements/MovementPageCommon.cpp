@@ -19,6 +19,7 @@
 #include "UserRights.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -297,6 +298,34 @@ bool MovementPageCommon::stored(const std::function<bool()> &store)
     return false;
 }
 
+bool MovementPageCommon::passed(const std::function<MovementEntryRules::Verdict()> &check,
+                                const EntrySave::Targets &targets, MovementEntryRules::Verdict *verdict)
+{
+    try {
+        *verdict = check();
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+        return false;
+    }
+    if (!verdict->ok)
+        EntrySave::showRefusal(*verdict, targets);
+    return verdict->ok;
+}
+
+MovementEntryRules::Entry MovementPageCommon::entry(MovementEntryRules::Entry e) const
+{
+    e.price = m_boxes.price->text();
+    e.quantity = m_boxes.quantity->text();
+    e.total = m_boxes.total->text();
+    e.paid = m_boxes.paid->text();
+    e.owedLabel = m_boxes.owed->text();
+    e.date = m_boxes.date->date();
+    e.partner = m_boxes.partner->currentText();
+    e.operatorName = m_boxes.operatorBox->currentText();
+    e.memo = m_boxes.memo->text();
+    return e;
+}
+
 MovementEntryRules::Context MovementPageCommon::entryContext(bool noNegativeStock, const QString &stockText) const
 {
     MovementEntryRules::Context context;
@@ -314,16 +343,8 @@ bool MovementPageCommon::addEntry(const MovementEntryRules::Entry &entry, const 
     context.lockOperator = m_main.userRights().operatorFixed;
     context.currentUserName = m_main.currentUserName();
     MovementEntryRules::Verdict v;
-    try {
-        v = MovementEntryRules::checkAdd(entry, context);
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message());
+    if (!passed([&] { return MovementEntryRules::checkAdd(entry, context); }, targets, &v))
         return false;
-    }
-    if (!v.ok) {
-        EntrySave::showRefusal(v, targets);
-        return false;
-    }
     m_boxes.total->setText(v.totalText);
     if (!returnMode())
         m_boxes.paid->setText(v.paidText);
@@ -343,24 +364,21 @@ bool MovementPageCommon::editEntry(qint64 id, const MovementEntryRules::Entry &e
                                    const EntrySave::Targets &targets)
 {
     context.editedId = id;
-    MovementEntryRules::Verdict v;
-    try {
-        MovementRecords::Row stored;
-        if (!MovementRecords::read(m_side, id, &stored)) {
-            Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
-            return false;
+    auto check = [&] {
+        MovementRecords::Row storedRow;
+        if (!MovementRecords::read(m_side, id, &storedRow)) {
+            // A row deleted meanwhile: refused like no row chosen.
+            MovementEntryRules::Verdict gone;
+            gone.message = QStringLiteral("请选择您要修改的记录。");
+            return gone;
         }
         // The stock guard adds back what the row itself took.
-        context.editedOldQuantity = std::fabs(stored.quantity);
-        v = MovementEntryRules::checkEdit(entry, context);
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message());
+        context.editedOldQuantity = std::fabs(storedRow.quantity);
+        return MovementEntryRules::checkEdit(entry, context);
+    };
+    MovementEntryRules::Verdict v;
+    if (!passed(check, targets, &v))
         return false;
-    }
-    if (!v.ok) {
-        EntrySave::showRefusal(v, targets);
-        return false;
-    }
     if (!stored([&] { return MovementRecords::update(m_side, id, EntrySave::rowToStore(entry, v, m_side, returnMode(), id)); }))
         return false;
     Messages::get().box(QStringLiteral("修改成功！"));

@@ -13,6 +13,7 @@ class MovementPrinting;
 class MovementQueryPanel;
 class QAbstractButton;
 class QBoxLayout;
+class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -50,7 +51,10 @@ struct MovementEntryBoxes {
     QLabel *dateCaption = nullptr;
     QLabel *operatorCaption = nullptr;
     QDateEdit *date = nullptr;
-    std::function<void(const QString &)> setOperator;
+    QComboBox *partner = nullptr;
+    QComboBox *operatorBox = nullptr;
+    QLineEdit *memo = nullptr;
+    std::function<void(const QString &)> setOperator; // a row's operator into operatorBox
 };
 
 // What the purchase and the sales page share, by side: the record list with
@@ -99,6 +103,8 @@ public:
     // The edit command's first step: a chosen row, the right to change it, and
     // a return row only in return mode (asks to open it). The row's id, or none.
     std::optional<qint64> editableRecord(const std::function<void()> &openReturnMode);
+    // The entry as typed: product's class, name, spec and code with the boxes' texts.
+    MovementEntryRules::Entry entry(MovementEntryRules::Entry product) const;
     // The context of a check: the mode, the stock rule and the operator.
     MovementEntryRules::Context entryContext(bool noNegativeStock, const QString &stockText) const;
     // Checks and stores a new row; the list then shows it. True when stored.
@@ -112,6 +118,9 @@ public:
 private:
     // Runs a store step; a refusal or a failed statement is shown. True when it stored.
     static bool stored(const std::function<bool()> &store);
+    // Runs a check; a failed statement or a refusal is shown. True when *verdict is ok.
+    static bool passed(const std::function<MovementEntryRules::Verdict()> &check, const EntrySave::Targets &targets,
+                       MovementEntryRules::Verdict *verdict);
 
     Side m_side;
     MainWindow &m_main;

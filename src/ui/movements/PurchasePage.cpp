@@ -65,6 +65,7 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     MovementEntryBoxes boxes{ui->priceEdit,        ui->quantityEdit,  ui->totalEdit,    ui->paidEdit,
                              ui->owedLabel,        ui->paidLabel,     ui->owedCaptionLabel, ui->priceLabel,
                              ui->quantityLabel,    ui->dateLabel,     ui->operatorCaptionLabel, ui->dateDateEdit,
+                             ui->supplierBox,      ui->operatorBox,   ui->memoEdit,
                              [this](const QString &name) { showInList(ui->operatorBox, name); }};
     m_common = new MovementPageCommon(
         Side::Purchases, m_main,

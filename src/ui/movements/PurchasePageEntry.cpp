@@ -17,22 +17,13 @@
 
 namespace {
 
-MovementEntryRules::Entry entryOf(Ui::PurchasePage &ui)
+MovementEntryRules::Entry productOf(Ui::PurchasePage &ui)
 {
     MovementEntryRules::Entry e;
     e.productClass = ui.productClass->currentText();
     e.productName = ui.productName->currentText();
     e.productSpec = ui.productSpec->currentText();
     e.productCode = ui.productCode->currentText();
-    e.price = ui.priceEdit->text();
-    e.quantity = ui.quantityEdit->text();
-    e.total = ui.totalEdit->text();
-    e.paid = ui.paidEdit->text();
-    e.owedLabel = ui.owedLabel->text();
-    e.date = ui.dateDateEdit->date();
-    e.partner = ui.supplierBox->currentText();
-    e.operatorName = ui.operatorBox->currentText();
-    e.memo = ui.memoEdit->text();
     return e;
 }
 
@@ -57,7 +48,7 @@ void PurchasePage::addRecord()
     };
     if (!m_common->mayAdd([this] { showPurchaseReturn(); }, clearEntry))
         return;
-    if (m_common->addEntry(entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
+    if (m_common->addEntry(m_common->entry(productOf(*ui)), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
                            targetsOf(*ui)))
         clearPurchaseEntry();
 }
@@ -68,7 +59,7 @@ void PurchasePage::editRecord()
     if (!record)
         return;
     const qint64 id = *record;
-    if (!m_common->editEntry(id, entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
+    if (!m_common->editEntry(id, m_common->entry(productOf(*ui)), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
                              targetsOf(*ui)))
         return;
     // The edited row shows its new values; the selection and buttons stay.

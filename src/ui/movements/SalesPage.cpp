@@ -67,6 +67,7 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     MovementEntryBoxes boxes{ui->priceEdit,     ui->quantityEdit,  ui->totalEdit,    ui->paidEdit,
                              ui->owedLabel,     ui->paidLabel,     ui->owedCaptionLabel, ui->priceLabel,
                              ui->quantityLabel, ui->dateLabel,     ui->sellerLabel,  ui->dateDateEdit,
+                             ui->customerBox,   ui->sellerBox,     ui->memoEdit,
                              [this](const QString &name) { ui->sellerBox->setEditText(name); }};
     m_common = new MovementPageCommon(
         Side::Sales, m_main,

@@ -15,22 +15,13 @@
 
 namespace {
 
-MovementEntryRules::Entry entryOf(Ui::SalesPage &ui)
+MovementEntryRules::Entry productOf(Ui::SalesPage &ui)
 {
     MovementEntryRules::Entry e;
     e.productClass = ui.productClass->text();
     e.productName = ui.productName->text();
     e.productSpec = ui.productSpec->currentText();
     e.productCode = ui.productCode->text();
-    e.price = ui.priceEdit->text();
-    e.quantity = ui.quantityEdit->text();
-    e.total = ui.totalEdit->text();
-    e.paid = ui.paidEdit->text();
-    e.owedLabel = ui.owedLabel->text();
-    e.date = ui.dateDateEdit->date();
-    e.partner = ui.customerBox->currentText();
-    e.operatorName = ui.sellerBox->currentText();
-    e.memo = ui.memoEdit->text();
     return e;
 }
 
@@ -56,7 +47,7 @@ void SalesPage::addRecord()
     };
     if (!m_common->mayAdd([this] { showCustomerReturn(); }, clearReturnEntry))
         return;
-    if (m_common->addEntry(entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_salesStockText), targetsOf(*ui)))
+    if (m_common->addEntry(m_common->entry(productOf(*ui)), m_common->entryContext(m_noNegativeStock, m_salesStockText), targetsOf(*ui)))
         clearSalesEntry();
 }
 
@@ -68,7 +59,7 @@ void SalesPage::editRecord()
     const qint64 id = *record;
     if (m_noNegativeStock && !returnMode() && m_salesStockText.isEmpty())
         m_salesStockText = QStringLiteral("0");
-    if (!m_common->editEntry(id, entryOf(*ui), m_common->entryContext(m_noNegativeStock, m_salesStockText),
+    if (!m_common->editEntry(id, m_common->entry(productOf(*ui)), m_common->entryContext(m_noNegativeStock, m_salesStockText),
                              targetsOf(*ui)))
         return;
     clearEntry(true);

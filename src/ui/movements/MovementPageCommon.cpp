@@ -35,7 +35,8 @@ const QString kFailed = QStringLiteral("数据处理失败！");
 
 // The texts that differ between the two sides.
 struct SideTexts {
-    const char *pageCaption;     // the workbook import's title
+    const char *pageCaption;     // the mode captions and the workbook import's title
+    const char *returnCaption;
     const char *repayText;       // the repayment menu's items and their object names
     const char *repayObject;
     const char *debtsText;
@@ -50,11 +51,11 @@ struct SideTexts {
 
 const SideTexts &textsOf(Side side)
 {
-    static const SideTexts purchases{"采购进货", "还供货商款", "MenuItem10", "供货商欠款还款统计", "MGHSQK",
+    static const SideTexts purchases{"采购进货", "采购退货", "还供货商款", "MenuItem10", "供货商欠款还款统计", "MGHSQK",
                                      "进货", "进货单价", "进货登记成功！", "删除入库记录成功！",
                                      "增加采购退货记录需在\"采购退货\"界面操作,是否进入\"采购退货\"界面？！",
                                      "修改采购退货记录需到\"采购退货\"界面操作,是否要进入采购退货界面？！"};
-    static const SideTexts sales{"销售出货", "客户还款", "MenuItem8", "客户欠款还款统计", "MKHQK",
+    static const SideTexts sales{"销售出货", "客户退货", "客户还款", "MenuItem8", "客户欠款还款统计", "MKHQK",
                                  "出货", "销售单价", "出货登记成功！", "删除出库记录成功！",
                                  "增加销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！",
                                  "修改销售退货记录需在\"销售退货\"界面操作,是否进入\"销售退货\"界面？！"};
@@ -129,6 +130,72 @@ MovementPageCommon::MovementPageCommon(Side side, MainWindow &main, const Moveme
 bool MovementPageCommon::returnMode() const
 {
     return (m_side == Side::Purchases ? m_main.purchaseMode() : m_main.salesMode()) == 2;
+}
+
+// ---- modes
+
+void MovementPageCommon::setMode(int mode)
+{
+    if (m_side == Side::Purchases)
+        m_main.setPurchaseMode(mode);
+    else
+        m_main.setSalesMode(mode);
+}
+
+QWidget *MovementPageCommon::ownPage() const
+{
+    const ShellActions &shell = m_main;
+    return shell.page(m_side == Side::Purchases ? ShellPage::Purchase : ShellPage::Sales);
+}
+
+void MovementPageCommon::showModeCaptions(bool r)
+{
+    m_controls.entryGroup->setTitle(text(r ? textsOf(m_side).returnCaption : textsOf(m_side).pageCaption));
+    setReturnCaptions(r);
+    m_queryPanel->setReturnMode(r);
+}
+
+bool MovementPageCommon::showOwnMode()
+{
+    m_controls.totalPanel->show();
+    const bool wasReturn = m_main.activePage() == ownPage()
+        && m_controls.entryGroup->title() == text(textsOf(m_side).returnCaption);
+    setMode(1);
+    if (wasReturn)
+        m_refreshPage();
+    showModeCaptions(false);
+    const UserRightFlags &rights = m_main.userRights();
+    if (!permitCommand(m_side == Side::Purchases ? rights.purchasesRight : rights.salesRight))
+        return false;
+    if (m_main.activePage() != ownPage())
+        m_main.activatePage(ownPage());
+    return true;
+}
+
+void MovementPageCommon::showReturnMode()
+{
+    const UserRightFlags &rights = m_main.userRights();
+    if (!permitCommand(m_side == Side::Purchases ? rights.purchasesRight : rights.salesRight))
+        return;
+    m_controls.totalPanel->hide();
+    if (m_main.activePage() != ownPage())
+        m_main.activatePage(ownPage());
+    m_controls.totalPanel->hide();
+    setMode(2);
+    m_refreshPage();
+    showModeCaptions(true);
+}
+
+void MovementPageCommon::pageShown()
+{
+    if (m_side == Side::Purchases)
+        m_main.setSalesMode(0);
+    else
+        m_main.setPurchaseMode(0);
+    setMode(1);
+    m_controls.totalPanel->show();
+    showModeCaptions(false);
+    m_refreshPage();
 }
 
 bool MovementPageCommon::showingReturnCaptions() const

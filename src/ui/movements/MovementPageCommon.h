@@ -25,6 +25,8 @@ class RecordRangeMenu;
 struct MovementPageControls {
     QWidget *page = nullptr;
     QBoxLayout *pageLayout = nullptr; // the query panel goes in before listGroup
+    QGroupBox *entryGroup = nullptr;  // its title names the mode
+    QWidget *totalPanel = nullptr;    // paid and owed: hidden in return mode
     QGroupBox *listGroup = nullptr;
     DataGrid *grid = nullptr;
     QAbstractButton *searchButton = nullptr;
@@ -78,6 +80,13 @@ public:
     MovementQueryPanel *queryPanel() const { return m_queryPanel; }
     MovementPrinting *printing() const { return m_printing; }
 
+    // The modes: the side's own rows (1) or its returns (2). showOwnMode is
+    // false when the user has no right to the page.
+    bool showOwnMode();
+    void showReturnMode();
+    // The page became the active one: own mode, the page filled again.
+    void pageShown();
+
     // The captions of a return (退货…) or of the side's own rows.
     void setReturnCaptions(bool returnCaptions);
     bool showingReturnCaptions() const;
@@ -116,6 +125,10 @@ public:
     void deleteRecords();
 
 private:
+    void setMode(int mode);
+    QWidget *ownPage() const;
+    void showModeCaptions(bool returnMode);
+
     // Runs a store step; a refusal or a failed statement is shown. True when it stored.
     static bool stored(const std::function<bool()> &store);
     // Runs a check; a failed statement or a refusal is shown. True when *verdict is ok.

@@ -5,19 +5,13 @@
 #include "ComboItems.h"
 #include "ControlFieldExit.h"
 #include "Clock.h"
-#include "ColumnLayout.h"
 #include "EnterChain.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
-#include "NumberText.h"
 #include "NumericFilter.h"
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
-#include "ExcelImportLauncher.h"
-#include "GridExport.h"
 #include "ProductTargets.h"
-#include "RepaymentDialog.h"
-#include "DebtStatisticsWindow.h"
 #include "PurchaseProductLookup.h"
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
@@ -26,8 +20,6 @@
 #include "MovementPageCommon.h"
 #include "MovementQueryPanel.h"
 #include "MovementRecords.h"
-#include "PeriodSelector.h"
-#include "RecordRange.h"
 #include "RecordRangeMenu.h"
 #include "ReturnOffset.h"
 #include "SqlError.h"
@@ -41,8 +33,6 @@
 #include <QMouseEvent>
 
 namespace {
-const QString kReturnCaption = QStringLiteral("采购退货");
-const QString kPurchaseCaption = QStringLiteral("采购进货");
 const QString kCodeHint = QStringLiteral("直接输入已登记的商品编码");
 }
 
@@ -69,7 +59,7 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
                              [this](const QString &name) { showInList(ui->operatorBox, name); }};
     m_common = new MovementPageCommon(
         Side::Purchases, m_main,
-        {this, ui->pageLayout, ui->listGroup, ui->purchaseGrid, ui->searchButton, ui->allRecordsButton, ui->editButton,
+        {this, ui->pageLayout, ui->purchasesGroup, ui->totalPanel, ui->listGroup, ui->purchaseGrid, ui->searchButton, ui->allRecordsButton, ui->editButton,
          ui->deleteButton, ui->repaymentButton, ui->workbookButton, ui->printButton, ui->designReportButton},
         boxes, [this] { preparePurchasePage(); },
         [this] {
@@ -181,19 +171,8 @@ void PurchasePage::showPurchase()
 
 void PurchasePage::showPurchaseMode()
 {
-    ui->totalPanel->show();
-    ShellActions &shell = m_main;
-    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Purchase) && ui->purchasesGroup->title() == kReturnCaption;
-    m_main.setPurchaseMode(1);
-    if (wasReturn)
-        preparePurchasePage();
-    ui->purchasesGroup->setTitle(kPurchaseCaption);
-    m_common->setReturnCaptions(false);
-    m_common->queryPanel()->setReturnMode(false);
-    if (!permitCommand(m_main.userRights().purchasesRight))
+    if (!m_common->showOwnMode())
         return;
-    if (m_main.activePage() != shell.page(ShellPage::Purchase))
-        m_main.activatePage(shell.page(ShellPage::Purchase));
     try {
         if (!ProductLists::anyPurchase())
             Messages::get().box(QStringLiteral("操作提示:请依次录入“商品大类”，“商品名称”，“规格”，“商品编码”，“进货数量”等项目后按\"增加\"按钮来增加商品信息！"));
@@ -204,29 +183,12 @@ void PurchasePage::showPurchaseMode()
 
 void PurchasePage::showPurchaseReturn()
 {
-    ui->totalPanel->hide();
-    if (!permitCommand(m_main.userRights().purchasesRight))
-        return;
-    ShellActions &shell = m_main;
-    if (m_main.activePage() != shell.page(ShellPage::Purchase))
-        m_main.activatePage(shell.page(ShellPage::Purchase));
-    ui->totalPanel->hide();
-    m_main.setPurchaseMode(2);
-    preparePurchasePage();
-    ui->purchasesGroup->setTitle(kReturnCaption);
-    m_common->setReturnCaptions(true);
-    m_common->queryPanel()->setReturnMode(true);
+    m_common->showReturnMode();
 }
 
 void PurchasePage::purchaseTabShown()
 {
-    m_main.setSalesMode(0);
-    m_main.setPurchaseMode(1);
-    ui->totalPanel->show();
-    ui->purchasesGroup->setTitle(kPurchaseCaption);
-    m_common->setReturnCaptions(false);
-    m_common->queryPanel()->setReturnMode(false);
-    preparePurchasePage();
+    m_common->pageShown();
 }
 
 void PurchasePage::preparePurchasePage()

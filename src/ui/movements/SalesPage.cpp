@@ -13,18 +13,11 @@
 #include "MovementPrinting.h"
 #include "MovementPageCommon.h"
 #include "MovementQueryPanel.h"
-#include "NumberText.h"
 #include "NumericFilter.h"
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
-#include "PeriodSelector.h"
-#include "ExcelImportLauncher.h"
-#include "GridExport.h"
 #include "ProductTargets.h"
-#include "RepaymentDialog.h"
-#include "DebtStatisticsWindow.h"
 #include "SalesProductLookup.h"
-#include "RecordRange.h"
 #include "RecordRangeMenu.h"
 #include "SalesProduct.h"
 #include "SqlError.h"
@@ -38,8 +31,6 @@
 #include <QMouseEvent>
 
 namespace {
-const QString kReturnCaption = QStringLiteral("客户退货");
-const QString kSaleCaption = QStringLiteral("销售出货");
 const QString kStockHint = QStringLiteral("输入商品编码自动显示库存数");
 
 QStringList sortedOperatorNames()
@@ -71,7 +62,7 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
                              [this](const QString &name) { ui->sellerBox->setEditText(name); }};
     m_common = new MovementPageCommon(
         Side::Sales, m_main,
-        {this, ui->pageLayout, ui->listGroup, ui->salesGrid, ui->searchButton, ui->allRecordsButton, ui->editButton,
+        {this, ui->pageLayout, ui->salesGroup, ui->totalPanel, ui->listGroup, ui->salesGrid, ui->searchButton, ui->allRecordsButton, ui->editButton,
          ui->deleteButton, ui->repaymentButton, ui->workbookButton, ui->printButton, ui->designReportButton},
         boxes, [this] { xssheetinit(); },
         [this] {
@@ -186,46 +177,17 @@ void SalesPage::showSales()
 
 void SalesPage::showSalesMode()
 {
-    ui->totalPanel->show();
-    ShellActions &shell = m_main;
-    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Sales) && ui->salesGroup->title() == kReturnCaption;
-    m_main.setSalesMode(1);
-    if (wasReturn)
-        xssheetinit();
-    ui->salesGroup->setTitle(kSaleCaption);
-    m_common->setReturnCaptions(false);
-    m_common->queryPanel()->setReturnMode(false);
-    if (!permitCommand(m_main.userRights().salesRight))
-        return;
-    if (m_main.activePage() != shell.page(ShellPage::Sales))
-        m_main.activatePage(shell.page(ShellPage::Sales));
+    m_common->showOwnMode();
 }
 
 void SalesPage::showCustomerReturn()
 {
-    if (!permitCommand(m_main.userRights().salesRight))
-        return;
-    ui->totalPanel->hide();
-    ShellActions &shell = m_main;
-    if (m_main.activePage() != shell.page(ShellPage::Sales))
-        m_main.activatePage(shell.page(ShellPage::Sales));
-    ui->totalPanel->hide();
-    m_main.setSalesMode(2);
-    xssheetinit();
-    ui->salesGroup->setTitle(kReturnCaption);
-    m_common->setReturnCaptions(true);
-    m_common->queryPanel()->setReturnMode(true);
+    m_common->showReturnMode();
 }
 
 void SalesPage::salesTabShown()
 {
-    m_main.setPurchaseMode(0);
-    m_main.setSalesMode(1);
-    ui->totalPanel->show();
-    ui->salesGroup->setTitle(kSaleCaption);
-    m_common->setReturnCaptions(false);
-    m_common->queryPanel()->setReturnMode(false);
-    xssheetinit();
+    m_common->pageShown();
 }
 
 void SalesPage::xssheetinit()

@@ -221,6 +221,12 @@ void PurchasePage::clearEntryFields()
     for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
         box->setEditText(QString());
     m_common->queryPanel()->clearProductTexts(true);
+    clearAmounts();
+}
+
+// Empties the amounts and the memo; the quantity goes back to 1.
+void PurchasePage::clearAmounts()
+{
     ui->priceEdit->clear();
     ui->totalEdit->clear();
     ui->paidEdit->clear();

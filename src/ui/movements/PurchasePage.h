@@ -87,6 +87,7 @@ private:
     bool returnMode() const;
     void resetAfterSave(bool clearClass);
     void clearEntryFields();
+    void clearAmounts();
     void setupKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -99,12 +99,7 @@ void PurchasePage::resetAfterSave(bool afterEdit)
     // Back to what the focus says, so later text set from code searches nothing.
     m_classSearch->setTyping(ui->productClass->hasFocus());
     m_supplierSearch->setTyping(ui->supplierBox->hasFocus());
-    ui->priceEdit->clear();
-    ui->totalEdit->clear();
-    ui->paidEdit->clear();
-    ui->owedLabel->clear();
-    ui->memoEdit->clear();
-    ui->quantityEdit->setText(QStringLiteral("1"));
+    clearAmounts();
     if (isEnabled() && isVisible())
         ui->productClass->setFocus();
 }

@@ -5,28 +5,21 @@
 #include "ComboItems.h"
 #include "ControlFieldExit.h"
 #include "Clock.h"
-#include "ColumnLayout.h"
 #include "EnterChain.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
-#include "NumberText.h"
 #include "NumericFilter.h"
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
-#include "ExcelImportLauncher.h"
-#include "GridExport.h"
 #include "ProductTargets.h"
-#include "RepaymentDialog.h"
-#include "DebtStatisticsWindow.h"
 #include "PurchaseProductLookup.h"
 #include "ProductLists.h"
 #include "MovementEntryRules.h"
 #include "MovementPageKeys.h"
 #include "MovementPrinting.h"
+#include "MovementPageCommon.h"
 #include "MovementQueryPanel.h"
 #include "MovementRecords.h"
-#include "PeriodSelector.h"
-#include "RecordRange.h"
 #include "RecordRangeMenu.h"
 #include "ReturnOffset.h"
 #include "SqlError.h"
@@ -40,8 +33,6 @@
 #include <QMouseEvent>
 
 namespace {
-const QString kReturnCaption = QStringLiteral("采购退货");
-const QString kPurchaseCaption = QStringLiteral("采购进货");
 const QString kCodeHint = QStringLiteral("直接输入已登记的商品编码");
 }
 
@@ -61,54 +52,30 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     ui->memoEdit->setMaxLength(50);
     ui->purchaseGrid->setMultiSelect(true);
 
-    m_rangeMenu = new RecordRangeMenu(Side::Purchases, this);
-    connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &PurchasePage::showRange);
-    ui->allRecordsButton->setMenu(m_rangeMenu);
+    MovementEntryBoxes boxes{ui->priceEdit,        ui->quantityEdit,  ui->totalEdit,    ui->paidEdit,
+                             ui->owedLabel,        ui->paidLabel,     ui->owedCaptionLabel, ui->priceLabel,
+                             ui->quantityLabel,    ui->dateLabel,     ui->operatorCaptionLabel, ui->dateDateEdit,
+                             ui->supplierBox,      ui->operatorBox,   ui->memoEdit,
+                             [this](const QString &name) { showInList(ui->operatorBox, name); }};
+    m_common = new MovementPageCommon(
+        Side::Purchases, m_main,
+        {this, ui->pageLayout, ui->purchasesGroup, ui->totalPanel, ui->listGroup, ui->purchaseGrid, ui->searchButton, ui->allRecordsButton, ui->editButton,
+         ui->deleteButton, ui->repaymentButton, ui->workbookButton, ui->printButton, ui->designReportButton},
+        boxes, [this] { preparePurchasePage(); },
+        [this] {
+            if (isEnabled() && isVisible())
+                ui->productClass->setFocus();
+        });
 
-    m_queryPanel = new MovementQueryPanel(Side::Purchases, this);
-    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), m_queryPanel);
-    connect(ui->searchButton, &QPushButton::clicked, this, &PurchasePage::runSearch);
-    connect(m_queryPanel, &MovementQueryPanel::searchRequested, this, &PurchasePage::runPanelSearch);
-    connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
-    connect(m_queryPanel, &MovementQueryPanel::cancelled, this, [this] { ui->purchaseGrid->setFocus(); });
-    connect(m_queryPanel, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
-
-    connect(ui->allRecordsButton, &QToolButton::clicked, this, [this] { showRange(0); });
     connect(ui->addButton, &QPushButton::clicked, this, &PurchasePage::addRecord);
     connect(ui->editButton, &QPushButton::clicked, this, &PurchasePage::editRecord);
     connect(ui->deleteButton, &QPushButton::clicked, this, &PurchasePage::deleteRecords);
     connect(ui->saveColumnWidthsButton, &QPushButton::clicked, this, &PurchasePage::saveColumnWidths);
-    // The buttons run their command; their arrows open the menus.
-    connect(ui->repaymentButton, &QToolButton::clicked, this, &PurchasePage::openRepayment);
-    auto *repayMenu = new QMenu(this);
-    QAction *repay = repayMenu->addAction(QStringLiteral("还供货商款"));
-    repay->setObjectName(QStringLiteral("MenuItem10"));
-    connect(repay, &QAction::triggered, this, &PurchasePage::openRepayment);
-    QAction *debts = repayMenu->addAction(QStringLiteral("供货商欠款还款统计"));
-    debts->setObjectName(QStringLiteral("MGHSQK"));
-    connect(debts, &QAction::triggered, this, &PurchasePage::openSupplierDebts);
-    ui->repaymentButton->setMenu(repayMenu);
-    auto *excelMenu = new QMenu(this);
-    QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
-    import->setObjectName(QStringLiteral("MenuDREXECEL"));
-    auto importWorkbook = [this] {
-        if (openWorkbookImport(m_main, ImportKind::Purchases, returnMode(), kPurchaseCaption))
-            showRange(0);
-    };
-    connect(import, &QAction::triggered, this, importWorkbook);
-    connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
-            [this] { exportGridToWorkbook(*ui->purchaseGrid, {m_shown.caption}); });
-    ui->workbookButton->setMenu(excelMenu);
-    connect(ui->workbookButton, &QToolButton::clicked, this, importWorkbook);
     connect(ui->findProductButton, &QPushButton::clicked, this, [this] {
         showPurchaseLookup(this, std::make_unique<PurchaseBoxes>(ui->productClass, ui->productName, ui->productSpec,
                                                                  ui->productCode));
     });
     connect(ui->addSupplierButton, &QPushButton::clicked, this, &PurchasePage::addSupplier);
-    m_printing = new MovementPrinting(m_main, *ui->purchaseGrid, m_shown, [this] { preparePurchasePage(); }, this);
-    ui->printButton->setMenu(m_printing->menu());
-    connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
-    connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
     connect(ui->manageSuppliersButton, &QPushButton::clicked, this, [this] { m_main.runCommand(ShellCommand::Suppliers); });
     connect(ui->purchaseGrid, &DataGrid::rowClicked, this, [this](int row) { purchaseGridRowClicked(row); });
 
@@ -192,20 +159,7 @@ bool PurchasePage::eventFilter(QObject *watched, QEvent *event)
 
 bool PurchasePage::returnMode() const
 {
-    return m_main.purchaseMode() == 2;
-}
-
-bool PurchasePage::showingReturnCaptions() const
-{
-    return ui->quantityLabel->text() == QStringLiteral("退货数量");
-}
-
-void PurchasePage::setReturnCaptions(bool r)
-{
-    ui->priceLabel->setText(r ? QStringLiteral("退货单价") : QStringLiteral("进货单价"));
-    ui->quantityLabel->setText(r ? QStringLiteral("退货数量") : QStringLiteral("进货数量"));
-    ui->dateLabel->setText(r ? QStringLiteral("退货日期") : QStringLiteral("进货日期"));
-    ui->operatorCaptionLabel->setText(r ? QStringLiteral("退货人") : QStringLiteral("进货人"));
+    return m_common->returnMode();
 }
 
 // ---- modes
@@ -217,19 +171,8 @@ void PurchasePage::showPurchase()
 
 void PurchasePage::showPurchaseMode()
 {
-    ui->totalPanel->show();
-    ShellActions &shell = m_main;
-    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Purchase) && ui->purchasesGroup->title() == kReturnCaption;
-    m_main.setPurchaseMode(1);
-    if (wasReturn)
-        preparePurchasePage();
-    ui->purchasesGroup->setTitle(kPurchaseCaption);
-    setReturnCaptions(false);
-    m_queryPanel->setReturnMode(false);
-    if (!permitCommand(m_main.userRights().purchasesRight))
+    if (!m_common->showOwnMode())
         return;
-    if (m_main.activePage() != shell.page(ShellPage::Purchase))
-        m_main.activatePage(shell.page(ShellPage::Purchase));
     try {
         if (!ProductLists::anyPurchase())
             Messages::get().box(QStringLiteral("操作提示:请依次录入“商品大类”，“商品名称”，“规格”，“商品编码”，“进货数量”等项目后按\"增加\"按钮来增加商品信息！"));
@@ -240,29 +183,12 @@ void PurchasePage::showPurchaseMode()
 
 void PurchasePage::showPurchaseReturn()
 {
-    ui->totalPanel->hide();
-    if (!permitCommand(m_main.userRights().purchasesRight))
-        return;
-    ShellActions &shell = m_main;
-    if (m_main.activePage() != shell.page(ShellPage::Purchase))
-        m_main.activatePage(shell.page(ShellPage::Purchase));
-    ui->totalPanel->hide();
-    m_main.setPurchaseMode(2);
-    preparePurchasePage();
-    ui->purchasesGroup->setTitle(kReturnCaption);
-    setReturnCaptions(true);
-    m_queryPanel->setReturnMode(true);
+    m_common->showReturnMode();
 }
 
 void PurchasePage::purchaseTabShown()
 {
-    m_main.setSalesMode(0);
-    m_main.setPurchaseMode(1);
-    ui->totalPanel->show();
-    ui->purchasesGroup->setTitle(kPurchaseCaption);
-    setReturnCaptions(false);
-    m_queryPanel->setReturnMode(false);
-    preparePurchasePage();
+    m_common->pageShown();
 }
 
 void PurchasePage::preparePurchasePage()
@@ -280,98 +206,85 @@ void PurchasePage::preparePurchasePage()
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message());
     }
+    clearEntryFields();
+    ui->paidLabel->setText(QStringLiteral("已付金额"));
+    ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
+    m_common->rangeMenu()->markStoredRange();
+    showRange(m_common->rangeMenu()->storedRange());
+    ui->stockLabel->clear();
+}
+
+// Empties the entry: today's date, no product, supplier or amounts, quantity 1.
+void PurchasePage::clearEntryFields()
+{
     ui->dateDateEdit->setDate(Clock::get().today());
     for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
         box->setEditText(QString());
-    m_queryPanel->clearProductTexts(true);
+    m_common->queryPanel()->clearProductTexts(true);
+    clearAmounts();
+}
+
+// Empties the amounts and the memo; the quantity goes back to 1.
+void PurchasePage::clearAmounts()
+{
     ui->priceEdit->clear();
     ui->totalEdit->clear();
     ui->paidEdit->clear();
     ui->owedLabel->clear();
     ui->memoEdit->clear();
     ui->quantityEdit->setText(QStringLiteral("1"));
-    ui->paidLabel->setText(QStringLiteral("已付金额"));
-    ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-    m_rangeMenu->markStoredRange();
-    showRange(m_rangeMenu->storedRange());
-    ui->stockLabel->clear();
 }
 
 // ---- list
 
 QMenu *PurchasePage::rangeMenu() const
 {
-    return m_rangeMenu;
+    return m_common->rangeMenu();
+}
+
+const MovementListLoader::Shown &PurchasePage::shownList() const
+{
+    return m_common->shown();
+}
+
+MovementQueryPanel *PurchasePage::findPanel() const
+{
+    return m_common->queryPanel();
+}
+
+MovementPrinting *PurchasePage::printing() const
+{
+    return m_common->printing();
 }
 
 void PurchasePage::showRange(int range)
 {
-    loadList(range);
-}
-
-void PurchasePage::loadList(int range)
-{
-    const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
-    MovementListQuery::Request request;
-    request.year = a.year;
-    request.month = a.month;
-    showList(request);
-}
-
-// Every list load: the page's mode, kind and own-rows restriction, then the
-// list; a loaded list closes the query panel.
-void PurchasePage::showList(MovementListQuery::Request request)
-{
-    m_main.setSelectedRecordId(QString());
-    request.side = Side::Purchases;
-    request.returnMode = returnMode();
-    request.withReturns = m_withReturns;
-    if (m_main.userRights().ownRecordsOnly)
-        request.ownRowsOf = m_main.currentUserName();
-    const QString caption = MovementListLoader::load(*ui->purchaseGrid, request, &m_shown);
-    ui->listGroup->setTitle(caption);
-    if (m_shown.valid)
-        m_queryPanel->hide();
-    ui->editButton->setEnabled(false);
-    ui->deleteButton->setEnabled(false);
-    if (isEnabled() && isVisible())
-        ui->productClass->setFocus();
+    m_common->showRange(range);
 }
 
 void PurchasePage::runSearch()
 {
-    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().ownRecordsOnly);
+    m_common->runSearch();
 }
 
 void PurchasePage::runPanelSearch()
 {
-    // A month or year that is not a number is reported; the panel stays open.
-    if (!m_queryPanel->period()->check())
-        return;
-    MovementListQuery::Request request;
-    request.search = m_queryPanel->search();
-    showList(request);
+    m_common->runPanelSearch();
 }
 
 void PurchasePage::chooseDefaultRange()
 {
-    m_rangeMenu->chooseDefaultRange();
+    m_common->chooseDefaultRange();
 }
 
 void PurchasePage::openRepayment()
 {
-    if (!permitChange(!m_main.userRights().noRepayment))
-        return;
-    if (runRepaymentDialog(this, Side::Purchases, m_main.currentUserName(), m_main.userRights().operatorFixed))
-        preparePurchasePage();
+    m_common->openRepayment();
 }
 
 void PurchasePage::openSupplierDebts()
 {
-    if (!permitChange(!m_main.userRights().noRepayment))
-        return;
-    showDebtStatistics(&m_main, Side::Purchases, m_main.currentUserName(), m_main.userRights().operatorFixed,
-                       m_main.userRights().noEdit, true);
+    m_common->openDebts();
 }
 
 void PurchasePage::addSupplier()
@@ -381,7 +294,7 @@ void PurchasePage::addSupplier()
 
 void PurchasePage::saveColumnWidths()
 {
-    saveColumnLayout(*ui->purchaseGrid, MovementListLoader::layoutFile(Side::Purchases, returnMode()));
+    m_common->saveColumnWidths();
 }
 
 // ---- row click
@@ -391,7 +304,6 @@ void PurchasePage::purchaseGridRowClicked(int row)
     const DataGrid &grid = *ui->purchaseGrid;
     // Fields by name without regard to case ("id" may come back as "ID").
     auto text = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toString(); };
-    auto number = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toDouble(); };
     if (text("商品编码").isEmpty())
         return;
     ui->productClass->setEditText(text("商品大类"));
@@ -402,30 +314,7 @@ void PurchasePage::purchaseGridRowClicked(int row)
     productSpecClicked();
     ui->productCode->setEditText(text("商品编码"));
     ui->supplierBox->setEditText(text("供货商"));
-    auto setDate = [this](const QString &iso) {
-        const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
-        ui->dateDateEdit->setDate(d.isValid() ? d : Clock::get().today());
-    };
-    if (returnMode()) {
-        ui->priceEdit->setText(NumberText::general(number("退货单价")));
-        ui->quantityEdit->setText(NumberText::general(number("退货数量")));
-        ui->totalEdit->setText(NumberText::general(number("退货合计")));
-        showInList(ui->operatorBox, text("退货人"));
-        setDate(text("退货日期"));
-    } else {
-        const bool isReturnRow = number("进货数量") < 0;
-        setReturnCaptions(isReturnRow);
-        ui->paidLabel->setText(isReturnRow ? QStringLiteral("实际退还金额") : QStringLiteral("已付金额"));
-        ui->owedCaptionLabel->setText(isReturnRow ? QStringLiteral("退货抵消欠款") : QStringLiteral("欠款金额"));
-        auto shown = [isReturnRow](double x) { return NumberText::general(isReturnRow ? std::fabs(x) : x); };
-        ui->priceEdit->setText(shown(number("进货单价")));
-        ui->quantityEdit->setText(shown(number("进货数量")));
-        ui->totalEdit->setText(shown(number("合计")));
-        ui->paidEdit->setText(shown(number("已付金额")));
-        ui->owedLabel->setText(shown(number("欠款金额")));
-        showInList(ui->operatorBox, text("进货人"));
-        setDate(text("进货日期"));
-    }
+    m_common->showRowAmounts(row);
     ui->memoEdit->setText(text("备注"));
     m_main.setSelectedRecordId(text("id"));
     ui->deleteButton->setEnabled(true);

@@ -14,7 +14,7 @@ class TypedSearch;
 class FunctionKeyDispatcher;
 class MovementQueryPanel;
 class MovementPrinting;
-class RecordRangeMenu;
+class MovementPageCommon;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
 // The main window's purchaseMode() 1 records purchases, 2 purchase returns (rows of yprk with a
@@ -29,13 +29,13 @@ public:
     Ui::PurchasePage &form() { return *ui; }
     const QString &purchaseStockText() const { return m_purchaseStockText; }
     bool noNegativeStock() const { return m_noNegativeStock; }
-    const MovementListLoader::Shown &shownList() const { return m_shown; }
+    const MovementListLoader::Shown &shownList() const;
     QMenu *rangeMenu() const;
     FunctionKeyDispatcher *keys() const { return m_keys; }
     TypedSearch *classSearch() const { return m_classSearch; }
     TypedSearch *supplierSearch() const { return m_supplierSearch; }
-    MovementQueryPanel *findPanel() const { return m_queryPanel; }
-    MovementPrinting *printing() const { return m_printing; }
+    MovementQueryPanel *findPanel() const;
+    MovementPrinting *printing() const;
 
 public slots:
     // Commands.
@@ -84,12 +84,10 @@ private:
     // while the price box is empty or "0".
     void writeLastPrice(bool onlyFromSupplier);
 
-    void setReturnCaptions(bool returnCaptions);
-    bool showingReturnCaptions() const;
     bool returnMode() const;
-    void loadList(int range);
-    void showList(MovementListQuery::Request request);
     void resetAfterSave(bool clearClass);
+    void clearEntryFields();
+    void clearAmounts();
     void setupKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -100,11 +98,7 @@ private:
     TypedSearch *m_specSearch = nullptr;
     TypedSearch *m_supplierSearch = nullptr;
     FunctionKeyDispatcher *m_keys = nullptr;
-    MovementQueryPanel *m_queryPanel = nullptr;
-    MovementPrinting *m_printing = nullptr;
-    RecordRangeMenu *m_rangeMenu = nullptr;
+    MovementPageCommon *m_common = nullptr;
     QString m_purchaseStockText;
     bool m_noNegativeStock = false;
-    MovementListLoader::Shown m_shown;
-    bool m_withReturns = false; // the query panel's "purchases and returns together"
 };

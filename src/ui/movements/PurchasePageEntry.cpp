@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "MovementEntryRules.h"
+#include "MovementPageCommon.h"
 #include "MovementQueryPanel.h"
 #include "MovementRecords.h"
 #include "SqlError.h"
@@ -16,24 +17,13 @@
 
 namespace {
 
-const QString kFailed = QStringLiteral("数据处理失败！");
-
-MovementEntryRules::Entry entryOf(Ui::PurchasePage &ui)
+MovementEntryRules::Entry productOf(Ui::PurchasePage &ui)
 {
     MovementEntryRules::Entry e;
     e.productClass = ui.productClass->currentText();
     e.productName = ui.productName->currentText();
     e.productSpec = ui.productSpec->currentText();
     e.productCode = ui.productCode->currentText();
-    e.price = ui.priceEdit->text();
-    e.quantity = ui.quantityEdit->text();
-    e.total = ui.totalEdit->text();
-    e.paid = ui.paidEdit->text();
-    e.owedLabel = ui.owedLabel->text();
-    e.date = ui.dateDateEdit->date();
-    e.partner = ui.supplierBox->currentText();
-    e.operatorName = ui.operatorBox->currentText();
-    e.memo = ui.memoEdit->text();
     return e;
 }
 
@@ -49,120 +39,30 @@ EntrySave::Targets targetsOf(Ui::PurchasePage &ui)
 
 void PurchasePage::addRecord()
 {
-    if (!returnMode() && showingReturnCaptions()) {
-        if (Messages::get().question(QStringLiteral("增加采购退货记录需在\"采购退货\"界面操作,是否进入\"采购退货\"界面？！"))) {
-            showPurchaseReturn();
-        } else {
-            ui->dateDateEdit->setDate(Clock::get().today());
-            for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->supplierBox})
-                box->setEditText(QString());
-            m_queryPanel->clearProductTexts(true);
-            ui->priceEdit->clear();
-            ui->totalEdit->clear();
-            ui->owedLabel->clear();
-            ui->paidEdit->clear();
-            ui->memoEdit->clear();
-            ui->quantityEdit->setText(QStringLiteral("1"));
-            ui->stockLabel->setText(QStringLiteral("0"));
-            setReturnCaptions(false);
-            ui->paidLabel->setText(QStringLiteral("已付金额"));
-            ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-        }
+    auto clearEntry = [this] {
+        clearEntryFields();
+        ui->stockLabel->setText(QStringLiteral("0"));
+        m_common->setReturnCaptions(false);
+        ui->paidLabel->setText(QStringLiteral("已付金额"));
+        ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
+    };
+    if (!m_common->mayAdd([this] { showPurchaseReturn(); }, clearEntry))
         return;
-    }
-    const MovementEntryRules::Entry entry = entryOf(*ui);
-    MovementEntryRules::Context context;
-    context.returnMode = returnMode();
-    context.noNegativeStock = m_noNegativeStock;
-    context.stockText = m_purchaseStockText;
-    context.lockOperator = m_main.userRights().operatorFixed;
-    context.currentUserName = m_main.currentUserName();
-    MovementEntryRules::Verdict v;
-    try {
-        v = MovementEntryRules::checkAdd(entry, context);
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message());
-        return;
-    }
-    if (!v.ok) {
-        EntrySave::showRefusal(v, targetsOf(*ui));
-        return;
-    }
-    ui->totalEdit->setText(v.totalText);
-    if (!returnMode())
-        ui->paidEdit->setText(v.paidText);
-    qint64 newId = 0;
-    try {
-        newId = MovementRecords::add(Side::Purchases, EntrySave::rowToStore(entry, v, Side::Purchases, returnMode(), 0));
-    } catch (const EntrySave::Refusal &refusal) {
-        Messages::get().box(refusal.message);
-        return;
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return;
-    }
-    Messages::get().box(returnMode() ? QStringLiteral("退货登记成功！") : QStringLiteral("进货登记成功！"));
-    MovementListLoader::rerunAfterAdd(*ui->purchaseGrid, Side::Purchases, returnMode(), m_shown, newId);
-    ui->listGroup->setTitle(m_shown.caption);
-    clearPurchaseEntry();
+    if (m_common->addEntry(m_common->entry(productOf(*ui)), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
+                           targetsOf(*ui)))
+        clearPurchaseEntry();
 }
 
 void PurchasePage::editRecord()
 {
-    const QString selected = m_main.selectedRecordId();
-    if (selected.isEmpty()) {
-        Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
+    const std::optional<qint64> record = m_common->editableRecord([this] { showPurchaseReturn(); });
+    if (!record)
         return;
-    }
-    if (m_main.userRights().noEdit) {
-        ui->editButton->setEnabled(false);
-        permitChange(false);
+    const qint64 id = *record;
+    if (!m_common->editEntry(id, m_common->entry(productOf(*ui)), m_common->entryContext(m_noNegativeStock, m_purchaseStockText),
+                             targetsOf(*ui)))
         return;
-    }
-    if (!returnMode() && showingReturnCaptions()) {
-        if (Messages::get().question(QStringLiteral("修改采购退货记录需到\"采购退货\"界面操作,是否要进入采购退货界面？！")))
-            showPurchaseReturn();
-        return;
-    }
-    const qint64 id = selected.toLongLong();
-    const MovementEntryRules::Entry entry = entryOf(*ui);
-    MovementEntryRules::Context context;
-    context.returnMode = returnMode();
-    context.noNegativeStock = m_noNegativeStock;
-    context.stockText = m_purchaseStockText;
-    context.editedId = id;
-    MovementEntryRules::Verdict v;
-    try {
-        MovementRecords::Row stored;
-        if (!MovementRecords::read(Side::Purchases, id, &stored)) {
-            Messages::get().box(QStringLiteral("请选择您要修改的记录。"));
-            return;
-        }
-        context.editedOldQuantity = std::fabs(stored.quantity);
-        v = MovementEntryRules::checkEdit(entry, context);
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message());
-        return;
-    }
-    if (!v.ok) {
-        EntrySave::showRefusal(v, targetsOf(*ui));
-        return;
-    }
-    try {
-        if (!MovementRecords::update(Side::Purchases, id, EntrySave::rowToStore(entry, v, Side::Purchases, returnMode(), id))) {
-            Messages::get().box(kFailed);
-            return;
-        }
-    } catch (const EntrySave::Refusal &refusal) {
-        Messages::get().box(refusal.message);
-        return;
-    } catch (const Sql::Error &) {
-        Messages::get().box(kFailed);
-        return;
-    }
-    Messages::get().box(QStringLiteral("修改成功！"));
     // The edited row shows its new values; the selection and buttons stay.
-    MovementListLoader::rerun(*ui->purchaseGrid, Side::Purchases, returnMode(), m_shown);
     const int row = ui->purchaseGrid->source() ? ui->purchaseGrid->source()->rowOfId(id) : -1;
     if (row >= 0)
         ui->purchaseGrid->setCurrentRow(row);
@@ -171,22 +71,7 @@ void PurchasePage::editRecord()
 
 void PurchasePage::deleteRecords()
 {
-    if (m_main.userRights().noEdit) {
-        ui->deleteButton->setEnabled(false);
-        permitChange(false);
-        return;
-    }
-    if (m_main.selectedRecordId().isEmpty()) {
-        Messages::get().box(QStringLiteral("当前表记录为空。"));
-        return;
-    }
-    if (!EntrySave::deleteRows(Side::Purchases, ui->purchaseGrid->selectedValues(QStringLiteral("id")),
-                               m_main.selectedRecordId(), QStringLiteral("删除入库记录成功！")))
-        return;
-    m_main.setSelectedRecordId(QString());
-    ui->deleteButton->setEnabled(false);
-    ui->editButton->setEnabled(false);
-    MovementListLoader::rerun(*ui->purchaseGrid, Side::Purchases, returnMode(), m_shown);
+    m_common->deleteRecords();
 }
 
 void PurchasePage::clearPurchaseEntry()
@@ -194,7 +79,7 @@ void PurchasePage::clearPurchaseEntry()
     resetAfterSave(false);
     ui->deleteButton->setEnabled(false);
     ui->editButton->setEnabled(false);
-    m_queryPanel->hide();
+    m_common->queryPanel()->hide();
 }
 
 void PurchasePage::resetAfterSave(bool afterEdit)
@@ -205,7 +90,7 @@ void PurchasePage::resetAfterSave(bool afterEdit)
     for (QComboBox *box : {ui->productName, ui->productSpec, ui->productCode})
         box->setEditText(QString());
     // After an add the query panel keeps its class; after an edit it starts over.
-    m_queryPanel->clearProductTexts(afterEdit);
+    m_common->queryPanel()->clearProductTexts(afterEdit);
     m_classSearch->setTyping(true);
     m_supplierSearch->setTyping(true);
     // With the markers set, emptying the boxes refills their lists with everything.
@@ -214,12 +99,7 @@ void PurchasePage::resetAfterSave(bool afterEdit)
     // Back to what the focus says, so later text set from code searches nothing.
     m_classSearch->setTyping(ui->productClass->hasFocus());
     m_supplierSearch->setTyping(ui->supplierBox->hasFocus());
-    ui->priceEdit->clear();
-    ui->totalEdit->clear();
-    ui->paidEdit->clear();
-    ui->owedLabel->clear();
-    ui->memoEdit->clear();
-    ui->quantityEdit->setText(QStringLiteral("1"));
+    clearAmounts();
     if (isEnabled() && isVisible())
         ui->productClass->setFocus();
 }

@@ -11,19 +11,13 @@
 #include "Messages.h"
 #include "MovementPageKeys.h"
 #include "MovementPrinting.h"
+#include "MovementPageCommon.h"
 #include "MovementQueryPanel.h"
-#include "NumberText.h"
 #include "NumericFilter.h"
 #include "PartnerNames.h"
 #include "PartnerQuickAdd.h"
-#include "PeriodSelector.h"
-#include "ExcelImportLauncher.h"
-#include "GridExport.h"
 #include "ProductTargets.h"
-#include "RepaymentDialog.h"
-#include "DebtStatisticsWindow.h"
 #include "SalesProductLookup.h"
-#include "RecordRange.h"
 #include "RecordRangeMenu.h"
 #include "SalesProduct.h"
 #include "SqlError.h"
@@ -37,8 +31,6 @@
 #include <QMouseEvent>
 
 namespace {
-const QString kReturnCaption = QStringLiteral("客户退货");
-const QString kSaleCaption = QStringLiteral("销售出货");
 const QString kStockHint = QStringLiteral("输入商品编码自动显示库存数");
 
 QStringList sortedOperatorNames()
@@ -63,17 +55,20 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     ui->sellerBox->setInsertPolicy(QComboBox::NoInsert);
     ui->salesGrid->setMultiSelect(true);
 
-    m_rangeMenu = new RecordRangeMenu(Side::Sales, this);
-    connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &SalesPage::showRange);
-    ui->allRecordsButton->setMenu(m_rangeMenu);
-
-    m_queryPanel = new MovementQueryPanel(Side::Sales, this);
-    ui->pageLayout->insertWidget(ui->pageLayout->indexOf(ui->listGroup), m_queryPanel);
-    connect(ui->searchButton, &QPushButton::clicked, this, &SalesPage::runSearch);
-    connect(m_queryPanel, &MovementQueryPanel::searchRequested, this, &SalesPage::runPanelSearch);
-    connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
-    connect(m_queryPanel, &MovementQueryPanel::cancelled, this, [this] { ui->salesGrid->setFocus(); });
-    connect(m_queryPanel, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
+    MovementEntryBoxes boxes{ui->priceEdit,     ui->quantityEdit,  ui->totalEdit,    ui->paidEdit,
+                             ui->owedLabel,     ui->paidLabel,     ui->owedCaptionLabel, ui->priceLabel,
+                             ui->quantityLabel, ui->dateLabel,     ui->sellerLabel,  ui->dateDateEdit,
+                             ui->customerBox,   ui->sellerBox,     ui->memoEdit,
+                             [this](const QString &name) { ui->sellerBox->setEditText(name); }};
+    m_common = new MovementPageCommon(
+        Side::Sales, m_main,
+        {this, ui->pageLayout, ui->salesGroup, ui->totalPanel, ui->listGroup, ui->salesGrid, ui->searchButton, ui->allRecordsButton, ui->editButton,
+         ui->deleteButton, ui->repaymentButton, ui->workbookButton, ui->printButton, ui->designReportButton},
+        boxes, [this] { xssheetinit(); },
+        [this] {
+            if (isVisible() && ui->entryPanel->isEnabled())
+                ui->productCode->setFocus();
+        });
     auto *columnsMenu = new QMenu(this);
     QAction *save = columnsMenu->addAction(QStringLiteral("保存列宽"));
     save->setObjectName(QStringLiteral("MenuItem26"));
@@ -84,35 +79,8 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     connect(reset, &QAction::triggered, this, &SalesPage::resetColumns);
     connect(ui->saveColumnWidthsButton, &QToolButton::clicked, this, &SalesPage::showSalesReturns);
 
-    connect(ui->allRecordsButton, &QToolButton::clicked, this, [this] { showRange(0); });
-    auto *repayMenu = new QMenu(this); // POPKHHK
-    QAction *repay = repayMenu->addAction(QStringLiteral("客户还款"));
-    repay->setObjectName(QStringLiteral("MenuItem8"));
-    connect(repay, &QAction::triggered, this, &SalesPage::openRepayment);
-    QAction *debts = repayMenu->addAction(QStringLiteral("客户欠款还款统计"));
-    debts->setObjectName(QStringLiteral("MKHQK"));
-    connect(debts, &QAction::triggered, this, &SalesPage::openCustomerDebts);
-    ui->repaymentButton->setMenu(repayMenu);
-    connect(ui->repaymentButton, &QToolButton::clicked, this, &SalesPage::openRepayment);
     connect(ui->addCustomerButton, &QPushButton::clicked, this, &SalesPage::addCustomer);
     connect(ui->findProductButton, &QPushButton::clicked, this, &SalesPage::findProduct);
-    m_printing = new MovementPrinting(m_main, *ui->salesGrid, m_shown, [this] { xssheetinit(); }, this);
-    ui->printButton->setMenu(m_printing->menu());
-    connect(ui->printButton, &QToolButton::clicked, m_printing, &MovementPrinting::printListReport);
-    connect(ui->designReportButton, &QPushButton::clicked, m_printing, &MovementPrinting::openReportDesigner);
-    auto *excelMenu = new QMenu(this);
-    QAction *import = excelMenu->addAction(QStringLiteral("导入EXCEL"));
-    import->setObjectName(QStringLiteral("MenuDREXECEL"));
-    auto importWorkbook = [this] {
-        if (openWorkbookImport(m_main, ImportKind::Sales, returnMode(), kSaleCaption))
-            showRange(0);
-    };
-    connect(import, &QAction::triggered, this, importWorkbook);
-    connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
-            [this] { exportGridToWorkbook(*ui->salesGrid, {m_shown.caption}); });
-    ui->workbookButton->setMenu(excelMenu);
-    // The button runs the import; its arrow opens the menu.
-    connect(ui->workbookButton, &QToolButton::clicked, this, importWorkbook);
     ui->productCode->installEventFilter(this); // a double-click opens the lookup
     connect(ui->partnersButton, &QPushButton::clicked, this, [this] { m_main.runCommand(ShellCommand::Customers); });
     connect(ui->addButton, &QPushButton::clicked, this, &SalesPage::addRecord);
@@ -197,20 +165,7 @@ bool SalesPage::eventFilter(QObject *watched, QEvent *event)
 
 bool SalesPage::returnMode() const
 {
-    return m_main.salesMode() == 2;
-}
-
-bool SalesPage::showingReturnCaptions() const
-{
-    return ui->quantityLabel->text() == QStringLiteral("退货数量");
-}
-
-void SalesPage::setReturnCaptions(bool r)
-{
-    ui->priceLabel->setText(r ? QStringLiteral("退货单价") : QStringLiteral("销售单价"));
-    ui->quantityLabel->setText(r ? QStringLiteral("退货数量") : QStringLiteral("出货数量"));
-    ui->dateLabel->setText(r ? QStringLiteral("退货日期") : QStringLiteral("出货日期"));
-    ui->sellerLabel->setText(r ? QStringLiteral("退货人") : QStringLiteral("出货人"));
+    return m_common->returnMode();
 }
 
 // ---- modes
@@ -222,46 +177,17 @@ void SalesPage::showSales()
 
 void SalesPage::showSalesMode()
 {
-    ui->totalPanel->show();
-    ShellActions &shell = m_main;
-    const bool wasReturn = m_main.activePage() == shell.page(ShellPage::Sales) && ui->salesGroup->title() == kReturnCaption;
-    m_main.setSalesMode(1);
-    if (wasReturn)
-        xssheetinit();
-    ui->salesGroup->setTitle(kSaleCaption);
-    setReturnCaptions(false);
-    m_queryPanel->setReturnMode(false);
-    if (!permitCommand(m_main.userRights().salesRight))
-        return;
-    if (m_main.activePage() != shell.page(ShellPage::Sales))
-        m_main.activatePage(shell.page(ShellPage::Sales));
+    m_common->showOwnMode();
 }
 
 void SalesPage::showCustomerReturn()
 {
-    if (!permitCommand(m_main.userRights().salesRight))
-        return;
-    ui->totalPanel->hide();
-    ShellActions &shell = m_main;
-    if (m_main.activePage() != shell.page(ShellPage::Sales))
-        m_main.activatePage(shell.page(ShellPage::Sales));
-    ui->totalPanel->hide();
-    m_main.setSalesMode(2);
-    xssheetinit();
-    ui->salesGroup->setTitle(kReturnCaption);
-    setReturnCaptions(true);
-    m_queryPanel->setReturnMode(true);
+    m_common->showReturnMode();
 }
 
 void SalesPage::salesTabShown()
 {
-    m_main.setPurchaseMode(0);
-    m_main.setSalesMode(1);
-    ui->totalPanel->show();
-    ui->salesGroup->setTitle(kSaleCaption);
-    setReturnCaptions(false);
-    m_queryPanel->setReturnMode(false);
-    xssheetinit();
+    m_common->pageShown();
 }
 
 void SalesPage::xssheetinit()
@@ -293,8 +219,8 @@ void SalesPage::xssheetinit()
     ui->customerBox->setEditText(QString());
     ui->paidLabel->setText(QStringLiteral("已付金额"));
     ui->owedCaptionLabel->setText(QStringLiteral("欠款金额"));
-    m_rangeMenu->markStoredRange();
-    showRange(m_rangeMenu->storedRange());
+    m_common->rangeMenu()->markStoredRange();
+    showRange(m_common->rangeMenu()->storedRange());
     ui->deleteButton->setEnabled(false);
     ui->stockLabel->setText(kStockHint);
     ui->stockLabel->setStyleSheet(QString());
@@ -302,52 +228,39 @@ void SalesPage::xssheetinit()
 
 // ---- list
 
-void SalesPage::showRange(int range)
+const MovementListLoader::Shown &SalesPage::shownList() const
 {
-    const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
-    MovementListQuery::Request request;
-    request.year = a.year;
-    request.month = a.month;
-    showList(request);
+    return m_common->shown();
 }
 
-// Every list load: the page's mode, kind and own-rows restriction, then the
-// list; a loaded list closes the query panel.
-void SalesPage::showList(MovementListQuery::Request request)
+MovementQueryPanel *SalesPage::findPanel() const
 {
-    m_main.setSelectedRecordId(QString());
-    request.side = Side::Sales;
-    request.returnMode = returnMode();
-    request.withReturns = m_withReturns;
-    if (m_main.userRights().ownRecordsOnly)
-        request.ownRowsOf = m_main.currentUserName();
-    ui->listGroup->setTitle(MovementListLoader::load(*ui->salesGrid, request, &m_shown));
-    if (m_shown.valid)
-        m_queryPanel->hide();
-    ui->editButton->setEnabled(false);
-    ui->deleteButton->setEnabled(false);
-    if (isVisible() && ui->entryPanel->isEnabled())
-        ui->productCode->setFocus();
+    return m_common->queryPanel();
+}
+
+MovementPrinting *SalesPage::printing() const
+{
+    return m_common->printing();
+}
+
+void SalesPage::showRange(int range)
+{
+    m_common->showRange(range);
 }
 
 void SalesPage::runSearch()
 {
-    m_queryPanel->open(m_main.currentUserName(), m_main.userRights().ownRecordsOnly);
+    m_common->runSearch();
 }
 
 void SalesPage::runPanelSearch()
 {
-    // A month or year that is not a number is reported; the panel stays open.
-    if (!m_queryPanel->period()->check())
-        return;
-    MovementListQuery::Request request;
-    request.search = m_queryPanel->search();
-    showList(request);
+    m_common->runPanelSearch();
 }
 
 void SalesPage::chooseDefaultRange()
 {
-    m_rangeMenu->chooseDefaultRange();
+    m_common->chooseDefaultRange();
 }
 
 void SalesPage::findProduct()
@@ -360,18 +273,12 @@ void SalesPage::findProduct()
 
 void SalesPage::openRepayment()
 {
-    if (!permitChange(!m_main.userRights().noRepayment))
-        return;
-    if (runRepaymentDialog(this, Side::Sales, m_main.currentUserName(), m_main.userRights().operatorFixed))
-        xssheetinit();
+    m_common->openRepayment();
 }
 
 void SalesPage::openCustomerDebts()
 {
-    if (!permitChange(!m_main.userRights().noRepayment))
-        return;
-    showDebtStatistics(&m_main, Side::Sales, m_main.currentUserName(), m_main.userRights().operatorFixed,
-                       m_main.userRights().noEdit, true);
+    m_common->openDebts();
 }
 
 void SalesPage::addCustomer()
@@ -381,7 +288,7 @@ void SalesPage::addCustomer()
 
 void SalesPage::showSalesReturns()
 {
-    saveColumnLayout(*ui->salesGrid, MovementListLoader::layoutFile(Side::Sales, returnMode()));
+    m_common->saveColumnWidths();
 }
 
 void SalesPage::resetColumns()
@@ -396,7 +303,6 @@ void SalesPage::salesGridRowClicked(int row)
 {
     const DataGrid &grid = *ui->salesGrid;
     auto text = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toString(); };
-    auto number = [&grid, row](const char *field) { return grid.value(row, QString::fromUtf8(field)).toDouble(); };
     if (text("商品编码").isEmpty())
         return;
     ui->productCode->setText(text("商品编码"));
@@ -408,30 +314,7 @@ void SalesPage::salesGridRowClicked(int row)
         ui->productSpec->setCurrentIndex(specIndex);
     ui->memoEdit->setText(text("备注"));
     ui->customerBox->setEditText(text("客户"));
-    auto setDate = [this](const QString &iso) {
-        const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
-        ui->dateDateEdit->setDate(d.isValid() ? d : Clock::get().today());
-    };
-    if (returnMode()) {
-        ui->priceEdit->setText(NumberText::general(number("退货单价")));
-        ui->quantityEdit->setText(NumberText::general(number("退货数量")));
-        ui->totalEdit->setText(NumberText::general(number("退货合计")));
-        setDate(text("退货日期"));
-        ui->sellerBox->setEditText(text("退货人"));
-    } else {
-        const bool isReturnRow = number("出货数量") < 0;
-        setReturnCaptions(isReturnRow);
-        ui->paidLabel->setText(isReturnRow ? QStringLiteral("实际退还金额") : QStringLiteral("已付金额"));
-        ui->owedCaptionLabel->setText(isReturnRow ? QStringLiteral("退货抵消欠款") : QStringLiteral("欠款金额"));
-        auto shown = [isReturnRow](double x) { return NumberText::general(isReturnRow ? std::fabs(x) : x); };
-        ui->priceEdit->setText(shown(number("出货单价")));
-        ui->quantityEdit->setText(shown(number("出货数量")));
-        ui->totalEdit->setText(shown(number("合计")));
-        ui->paidEdit->setText(shown(number("已付金额")));
-        ui->owedLabel->setText(shown(number("欠款金额")));
-        setDate(text("出货日期"));
-        ui->sellerBox->setEditText(text("出货人"));
-    }
+    m_common->showRowAmounts(row);
     showCustomerDebt();
     ui->deleteButton->setEnabled(true);
     ui->editButton->setEnabled(true);
@@ -461,7 +344,7 @@ void SalesPage::clearSalesEntry()
     clearEntry(false);
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
-    m_queryPanel->hide();
+    m_common->queryPanel()->hide();
     if (isVisible() && ui->entryPanel->isEnabled())
         ui->productCode->setFocus();
 }

@@ -13,7 +13,7 @@ class TypedSearch;
 class FunctionKeyDispatcher;
 class MovementQueryPanel;
 class MovementPrinting;
-class RecordRangeMenu;
+class MovementPageCommon;
 
 // The sales page (销售出货 / 客户退货), driven by the product code: the code
 // brings class, name, specs, the last selling price and the stock; the customer
@@ -29,11 +29,11 @@ public:
     Ui::SalesPage &form() { return *ui; }
     const QString &salesStockText() const { return m_salesStockText; }
     bool noNegativeStock() const { return m_noNegativeStock; }
-    const MovementListLoader::Shown &shownList() const { return m_shown; }
+    const MovementListLoader::Shown &shownList() const;
     TypedSearch *customerSearch() const { return m_customerSearch; }
     FunctionKeyDispatcher *keys() const { return m_keys; }
-    MovementQueryPanel *findPanel() const { return m_queryPanel; }
-    MovementPrinting *printing() const { return m_printing; }
+    MovementQueryPanel *findPanel() const;
+    MovementPrinting *printing() const;
 
 public slots:
     void showSalesMode();    // sale mode
@@ -72,23 +72,16 @@ private:
     void paidEditChanged();
     void explainOwed();
 
-    void setReturnCaptions(bool returnCaptions);
-    bool showingReturnCaptions() const;
     bool returnMode() const;
     void clearEntry(bool keepButtons);
     void setupKeys();
-    void showList(MovementListQuery::Request request);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     MainWindow &m_main;
     Ui::SalesPage *ui;
     TypedSearch *m_customerSearch = nullptr;
     FunctionKeyDispatcher *m_keys = nullptr;
-    MovementQueryPanel *m_queryPanel = nullptr;
-    MovementPrinting *m_printing = nullptr;
-    RecordRangeMenu *m_rangeMenu = nullptr;
+    MovementPageCommon *m_common = nullptr;
     QString m_salesStockText;
     bool m_noNegativeStock = false;
-    MovementListLoader::Shown m_shown;
-    bool m_withReturns = false; // the query panel's "sales and returns together"
 };

@@ -2,6 +2,7 @@
 #include "ui_PersonProfitPage.h"
 #include "ui_PersonProfitPanel.h"
 
+#include "QueryPanelOpening.h"
 #include "CommissionLauncher.h"
 #include "Grid.h"
 #include "GridExport.h"
@@ -155,15 +156,7 @@ void PersonProfitPage::open()
 
 void PersonProfitPage::findClick()
 {
-    if (m_panel->isVisible())
-        return;
-    try {
-        m_panel->fillLists();
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message(), QStringLiteral("提示"));
-    }
-    m_panel->show();
-    m_panel->form().runButton->setFocus();
+    openQueryPanel(*m_panel, [this] { m_panel->fillLists(); }, m_panel->form().runButton);
 }
 
 void PersonProfitPage::cancelClick()

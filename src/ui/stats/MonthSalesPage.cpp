@@ -16,9 +16,7 @@ MonthSalesPage::MonthSalesPage(MainWindow &window, QWidget *parent)
                                     {ui->netSalesCheck, ui->salesCheck, ui->returnsCheck}, ui->salesGrid, ui->salesChart,
                                     ui->printButton},
                                    this);
-    StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
-    StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
-                                              ui->statCustomerDebt, ui->statSupplierDebt});
+    StatsPageWiring::wireFormButtons(window, *ui);
 }
 
 MonthSalesPage::~MonthSalesPage()

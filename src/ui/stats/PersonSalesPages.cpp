@@ -15,9 +15,7 @@ EmployeeSalesPage::EmployeeSalesPage(MainWindow &window, QWidget *parent)
     m_view = new PersonSalesView(window, window.page(ShellPage::EmployeeSales), PersonSalesView::Person::Employee,
                                  {ui->yearBox, ui->monthBox, ui->salesGrid, ui->salesChart, ui->printButton},
                                  this);
-    StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
-    StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
-                                              ui->statCustomerDebt, ui->statSupplierDebt});
+    StatsPageWiring::wireFormButtons(window, *ui);
 }
 
 EmployeeSalesPage::~EmployeeSalesPage()
@@ -50,9 +48,7 @@ CustomerSalesPage::CustomerSalesPage(MainWindow &window, QWidget *parent)
                                  {ui->yearBox, ui->monthBox, ui->salesGrid, ui->salesChart, ui->printButton,
                                   ui->barsOption, ui->pieOption},
                                  this);
-    StatsPageWiring::wireExport(ui->exportButton, ui->salesGrid, ui->salesChart);
-    StatsPageWiring::wireSideButtons(window, {ui->statMonth, ui->statDay, ui->statEmployee, ui->statCustomer,
-                                              ui->statCustomerDebt, ui->statSupplierDebt});
+    StatsPageWiring::wireFormButtons(window, *ui);
 }
 
 CustomerSalesPage::~CustomerSalesPage()

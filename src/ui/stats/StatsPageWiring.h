@@ -35,6 +35,16 @@ void wireSideButtons(MainWindow &window, const SideButtons &buttons);
 // "导出EXCEL": the grid under the chart's title into a new workbook.
 void wireExport(QPushButton *button, DataGrid *grid, const SeriesChart *chart);
 
+// The export button and the side buttons of a statistics page's form (each
+// page's form names them alike).
+template <class Form>
+void wireFormButtons(MainWindow &window, Form &form)
+{
+    wireExport(form.exportButton, form.salesGrid, form.salesChart);
+    wireSideButtons(window, {form.statMonth, form.statDay, form.statEmployee, form.statCustomer, form.statCustomerDebt,
+                             form.statSupplierDebt});
+}
+
 // Runs `committed` when a year or month is picked from the list or typed and
 // confirmed (Enter, or leaving the box). A half-typed year runs nothing; a
 // typed text equal to the one last tried is not run again on leaving the box.

@@ -2,6 +2,7 @@
 #include "ui_StockProfitPage.h"
 #include "ui_StockQueryPanel.h"
 
+#include "QueryPanelOpening.h"
 #include "ControlEvents.h"
 #include "ControlFieldExit.h"
 #include "Grid.h"
@@ -144,15 +145,7 @@ void StockProfitPage::openView(bool stock)
 
 void StockProfitPage::runSearch()
 {
-    if (m_panel->isVisible())
-        return;
-    try {
-        m_panel->fillLists();
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message(), QStringLiteral("提示"));
-    }
-    m_panel->show();
-    m_panel->form().searchButton->setFocus();
+    openQueryPanel(*m_panel, [this] { m_panel->fillLists(); }, m_panel->form().searchButton);
 }
 
 void StockProfitPage::allProductsRun(int kind)

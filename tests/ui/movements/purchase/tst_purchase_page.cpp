@@ -79,6 +79,7 @@ private slots:
     void enterMovesAndTypingReplaces();
     void listAfterAddsMatchesAFreshLoad();
     void repaymentKeyChecksRightAndDebt();
+    void returnWithoutRightChangesNothing();
     void editKeepsTheStoredOperator_data();
     void editKeepsTheStoredOperator();
     void buttonsRunTheirCommandsArrowsOpenMenus();
@@ -352,6 +353,23 @@ void TestPurchasePage::repaymentKeyChecksRightAndDebt()
     clerk.form().purchaseAction->trigger();
     clerk.findChild<PurchasePage *>()->openRepayment();
     QCOMPARE(f.messages.last(), QStringLiteral("您无此权限。"));
+}
+
+void TestPurchasePage::returnWithoutRightChangesNothing()
+{
+    Fixture f;
+    // A user without the purchases right is refused before the page changes:
+    // the paid and owed boxes stay, the mode stays a purchase.
+    Sql::exec("INSERT INTO userinfo(userId, userName, rkright) VALUES('viewer', '查看', 0)");
+    MainWindow viewer(QStringLiteral("viewer"));
+    viewer.timer()->stop();
+    auto *page = viewer.findChild<PurchasePage *>();
+    const int modeBefore = viewer.purchaseMode();
+    page->showPurchaseReturn();
+    QCOMPARE(f.messages.last(), QStringLiteral("对不起，您无此权限"));
+    QVERIFY(!page->form().totalPanel->isHidden());
+    QCOMPARE(viewer.purchaseMode(), modeBefore);
+    QCOMPARE(page->form().quantityLabel->text(), QStringLiteral("进货数量"));
 }
 
 void TestPurchasePage::editKeepsTheStoredOperator_data()

@@ -1,8 +1,11 @@
 #include "FinalProfitQuery.h"
 
+#include "SettingsKeys.h"
 #include "Sql.h"
 #include "UnitCostPass.h"
 #include "UnitCostQuery.h"
+
+#include <QRegularExpression>
 
 namespace FinalProfitQuery {
 
@@ -22,6 +25,45 @@ SqlCondition paidAmounts(const QString &table, const QString &movements, const Q
     return s;
 }
 
+void appendSummary(SqlCondition &q, const SqlCondition &z, const SqlCondition &p, const SqlCondition &s);
+
+// Over all time, every figure of the chain is a total of all rows of a
+// product: read from the running totals (one row per product) rather than
+// from the movement rows. A sum of no values is null, as amount_sum gives it;
+// each total's text is the exact sum, so amount_value gives amount_sum's number.
+QString profitFromTotals(const UnitCostQuery::Options &o)
+{
+    auto total = [](const QString &column) {
+        return QStringLiteral("iif(t.%1_count = 0, null, amount_value(t.%1))").arg(column);
+    };
+    auto rounded = [](const QString &sum, bool round) {
+        return round ? QStringLiteral("round(%1, 4)").arg(sum) : sum;
+    };
+    // Only products with sales rows and four keys, as the sales grouping and its join give them.
+    const QString b = QStringLiteral("ftb as materialized (select ") + total(QStringLiteral("purchase_quantity"))
+        + QStringLiteral(" as qa, ") + total(QStringLiteral("purchase_amount")) + QStringLiteral(" as aa, ")
+        + total(QStringLiteral("sales_quantity")) + QStringLiteral(" as qs, ") + total(QStringLiteral("sales_amount"))
+        + QStringLiteral(" as sa, iif(t.bought_rows = 0, null, amount_value(t.bought_quantity)) as qp,"
+                         " iif(t.bought_amount_count = 0, null, amount_value(t.bought_amount)) as ap from %1 as t"
+                         " where t.sales_rows > 0")
+              .arg(QString::fromUtf8(StoredNames::kProductTotalsTable))
+        + UnitCostPass::keysPresent(QStringLiteral("t")) + QStringLiteral(")");
+    const bool r = o.roundOtherSums;
+    const QString q3 = rounded(QStringLiteral("qp"), r);
+    const QString v = QStringLiteral("ftv as materialized (select ") + rounded(QStringLiteral("qa"), o.roundTotalPurchaseSum)
+        + QStringLiteral(" as 累计入库数量, aa as 累计入库金额, ") + rounded(QStringLiteral("qa"), r)
+        + QStringLiteral(" as 入库数量1, aa as 入库金额1, ") + rounded(QStringLiteral("qa"), r)
+        + QStringLiteral(" as 入库数量2, aa as 入库金额2, iif(%1 > 0, %1, null) as 入库数量3, iif(%1 > 0, ap, null) as 入库金额3, ")
+              .arg(q3)
+        + rounded(QStringLiteral("qs"), r) + QStringLiteral(" as 出库数量1, sa as 出库金额1 from ftb)");
+    static const QRegularExpression tables(QStringLiteral("\\b(?:yprkall|yprk1|yprk2|yprk3|ypck1)\\."));
+    QString chain = UnitCostQuery::chain();
+    chain.replace(tables, QStringLiteral("ftv."));
+    return b + QStringLiteral(", ") + v
+        + QStringLiteral(", profit as (select coalesce(amount_sum(round(ftv.出库金额1 - ") + chain
+        + QStringLiteral(" * ftv.出库数量1, 2)), 0) as 累计利润 from ftv)");
+}
+
 }
 
 QStringList fields()
@@ -32,7 +74,8 @@ QStringList fields()
 }
 
 // The unit cost figures come from one read of each table (UnitCostPass, on
-// the product indexes alone); the paid amounts of each table are one read of
+// the product indexes alone), or over all time from the running totals per
+// product, so that the sales rows are read once, for their paid amounts; the paid amounts of each table are one read of
 // its rows with conditional sums, and so are zjsz's two types.
 SqlCondition build(const PeriodValues &period)
 {
@@ -48,6 +91,11 @@ SqlCondition build(const PeriodValues &period)
 
     SqlCondition q;
     q.sql = QStringLiteral("with ");
+    if (o.periodIn.isEmpty() && o.periodEndIn.isEmpty() && o.periodOut.isEmpty() && o.salesFilter.isEmpty()) {
+        q.sql += profitFromTotals(o);
+        appendSummary(q, z, p, s);
+        return q;
+    }
     q += cost.salesTable();
     q += QStringLiteral(", ");
     q += cost.purchaseTable();
@@ -55,7 +103,14 @@ SqlCondition build(const PeriodValues &period)
     q += QStringLiteral(", profit as (select coalesce(amount_sum(round(ypck1.出库金额1 - ") + UnitCostQuery::chain()
         + QStringLiteral(" * ypck1.出库数量1, 2)), 0) as 累计利润 from ypck1") + UnitCostPass::purchaseJoins(QStringLiteral("ypck1"))
         + QStringLiteral(" where 1=1") + UnitCostPass::keysPresent(QStringLiteral("ypck1")) + QStringLiteral(")");
+    appendSummary(q, z, p, s);
+    return q;
+}
 
+namespace {
+
+void appendSummary(SqlCondition &q, const SqlCondition &z, const SqlCondition &p, const SqlCondition &s)
+{
     q += QStringLiteral(
         " select round(a.经营收入, 4) as 经营收入, round(a.经营支出, 4) as 经营支出,"
         " round(c.采购进货, 4) as 采购进货, round(c.采购退货, 4) as 采购退货,"
@@ -74,7 +129,8 @@ SqlCondition build(const PeriodValues &period)
     q += QStringLiteral(" as c, ");
     q += paidAmounts(QStringLiteral("ypck"), QStringLiteral("销售出货"), QStringLiteral("销售退货"), s);
     q += QStringLiteral(" as e, profit as g");
-    return q;
+}
+
 }
 
 }

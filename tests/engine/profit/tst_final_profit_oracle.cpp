@@ -152,6 +152,7 @@ class TestProfitOracle : public QObject
     Q_OBJECT
 private slots:
     void sameFiguresAsBefore();
+    void allTimeFromTotalsWithOddValues();
 };
 
 // Every period kind and every commission method over random shops.
@@ -178,6 +179,41 @@ void TestProfitOracle::sameFiguresAsBefore()
         }
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+// Over all time the product profit comes from the running totals: values the
+// random shops never hold (numbers as text, text that is no number, nulls in
+// the number columns, a product sold and never bought) and rows changed
+// afterwards must give the figures of the statement over the rows.
+void TestProfitOracle::allTimeFromTotalsWithOddValues()
+{
+    TestDatabase database;
+    QVERIFY(database.isOpen());
+    QRandomGenerator random(77);
+    const QVariant none(QMetaType::fromType<QString>());
+    const QVariantList odd{QStringLiteral("3"), QStringLiteral("1.5"), QStringLiteral("x"), QStringLiteral("-2"),
+                           none, 0, 4, 2.2, -1.1, 0.00001};
+    auto pick = [&] { return odd.at(int(random.bounded(int(odd.size())))); };
+    for (int round = 0; round < 20; ++round) {
+        RandomMovements::fill(random);
+        for (int i = 0; i < 12; ++i) {
+            const QString code = i % 5 == 0 ? QStringLiteral("c3") : i % 2 ? QStringLiteral("c1") : QStringLiteral("C1");
+            if (i % 5 != 0) // c3 is sold and never bought
+                Sql::exec(QStringLiteral("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, 已付金额, 入库日期)"
+                                         " VALUES('a', 'pen', 's', ?, ?, ?, ?, '2024-01-02')"),
+                          {code, pick(), pick(), pick()});
+            Sql::exec(QStringLiteral("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 合计, 已付金额, 出库日期)"
+                                     " VALUES('A', 'Pen', 'S', ?, ?, ?, ?, '2024-01-03')"),
+                      {code, pick(), pick(), pick()});
+        }
+        Sql::exec(QStringLiteral("UPDATE ypck SET 出库数量 = ?, 合计 = ? WHERE rowid % 3 = 0"), {pick(), pick()});
+        Sql::exec(QStringLiteral("UPDATE yprk SET 入库数量 = ?, 商品编码 = 'c2' WHERE rowid % 4 = 1"), {pick()});
+        Sql::exec(QStringLiteral("DELETE FROM yprk WHERE rowid % 5 = 2"));
+        const QString difference = RandomMovements::difference(FinalProfitQuery::build(PeriodValues{}),
+                                                               OldStatements::finalProfit(PeriodValues{}));
+        if (!difference.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
     }
 }
 

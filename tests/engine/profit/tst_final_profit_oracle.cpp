@@ -165,9 +165,7 @@ void TestProfitOracle::sameFiguresAsBefore()
     for (int round = 0; round < 60; ++round) {
         RandomMovements::fill(random);
         auto check = [round](const QString &what, const SqlCondition &actual, const SqlCondition &expected) {
-            const QString difference = RandomMovements::difference(actual, expected);
-            if (!difference.isEmpty())
-                QFAIL(qPrintable(QStringLiteral("round %1, %2: %3").arg(round).arg(what, difference)));
+            RandomMovements::agree(round, what, actual, expected);
         };
         for (const PeriodValues &period : RandomMovements::periods()) {
             const QString name = RandomMovements::describe(period);

@@ -115,9 +115,7 @@ void TestSalesStatsOracle::sameFiguresAsBefore()
     for (int round = 0; round < 60; ++round) {
         RandomMovements::fill(random);
         auto check = [round](const QString &what, const SqlCondition &actual, const SqlCondition &expected) {
-            const QString difference = RandomMovements::difference(actual, expected);
-            if (!difference.isEmpty())
-                QFAIL(qPrintable(QStringLiteral("round %1, %2: %3").arg(round).arg(what, difference)));
+            RandomMovements::agree(round, what, actual, expected);
         };
         for (const char *year : {"2023", "2024"})
             check(QStringLiteral("monthly ") + QLatin1String(year), SalesStatsQuery::monthly(QLatin1String(year)),

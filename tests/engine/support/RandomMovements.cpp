@@ -1,5 +1,7 @@
 #include "RandomMovements.h"
 
+#include <QTest>
+
 #include "Sql.h"
 
 #include <QSqlQuery>
@@ -190,6 +192,15 @@ QString difference(const SqlCondition &actual, const SqlCondition &expected)
             return QStringLiteral("row %1: %2\n   expected %3").arg(i).arg(got, want);
     }
     return {};
+}
+
+bool agree(int round, const QString &what, const SqlCondition &actual, const SqlCondition &expected)
+{
+    const QString found = difference(actual, expected);
+    if (found.isEmpty())
+        return true;
+    QTest::qFail(qPrintable(QStringLiteral("round %1, %2: %3").arg(round).arg(what, found)), __FILE__, __LINE__);
+    return false;
 }
 
 }

@@ -24,4 +24,8 @@ QString describe(const PeriodValues &period);
 // last bit; an empty text when they agree, else the first difference.
 QString difference(const SqlCondition &actual, const SqlCondition &expected);
 
+// The same, recorded as the running test's failure (naming the round and what
+// was compared); true when they agree.
+bool agree(int round, const QString &what, const SqlCondition &actual, const SqlCondition &expected);
+
 }

@@ -4,7 +4,6 @@
 #include "ByteKeyIndex.h"
 #include "GridSqlite.h"
 #include "NumberText.h"
-#include "SettingsKeys.h"
 #include "Sql.h"
 #include "SqliteNumber.h"
 
@@ -15,7 +14,6 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
@@ -361,42 +359,11 @@ void PersonProfitRun::computeInOnePass()
         return index;
     };
 
-    const SqlCondition period = PeriodCondition(m_request.period, QStringLiteral("入库日期"));
-    const SqlCondition periodEnd = PeriodEndCondition(m_request.period, QStringLiteral("入库日期"));
-    if (period.isEmpty() && periodEnd.isEmpty()) {
-        // Over all time every purchase sum of the chain is a running total
-        // per product: one row per product instead of every purchase row. The
-        // totals are the exact sums, as adding the rows here would give them.
-        GridSqliteStatement s(db, QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, purchase_quantity,"
-                                                 " purchase_quantity_count, purchase_amount, purchase_amount_count,"
-                                                 " bought_rows, bought_quantity, bought_amount, bought_amount_count"
-                                                 " from %1 where purchase_rows > 0 and 商品大类 is not null and"
-                                                 " 商品名称 is not null and 商品规格 is not null and 商品编码 is not null")
-                                      .arg(QString::fromUtf8(StoredNames::kProductTotalsTable)));
-        auto total = [&s](int column, int count) {
-            AmountSum sum;
-            if (s.integer(count) == 0)
-                return sum;
-            const std::optional<Amount> value = Amount::parse(QString::fromUtf8(s.utf8(column)));
-            if (!value)
-                throw NotPlain{};
-            sum.add(*value);
-            return sum;
-        };
-        while (s.next()) {
-            ProductSums &p = *products[size_t(productOf(s, 0))];
-            p.allQuantity = total(4, 5);
-            p.allAmount = total(6, 7);
-            p.periodQuantity = p.endQuantity = p.allQuantity;
-            p.periodAmount = p.endAmount = p.allAmount;
-            p.positiveQuantity = total(9, 8);
-            p.positiveAmount = total(10, 11);
-        }
-    } else {
+    {
         SqlCondition purchases{QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, "), {}};
-        purchases += asValue(period);
+        purchases += asValue(PeriodCondition(m_request.period, QStringLiteral("入库日期")));
         purchases += QStringLiteral(", ");
-        purchases += asValue(periodEnd);
+        purchases += asValue(PeriodEndCondition(m_request.period, QStringLiteral("入库日期")));
         purchases += QStringLiteral(" from yprk");
         GridSqliteStatement s(db, purchases.sql, purchases.binds);
         while (s.next()) {

@@ -26,8 +26,7 @@ public:
 
 private:
     // Without product boxes: the unit costs and the sums per person worked
-    // out in C++ over one pass of each table (over all time, the purchase
-    // sums from the running totals per product instead of the rows).
+    // out in C++ over one pass of each table.
     void computeInOnePass();
     // Otherwise: the unit costs by UnitCostQuery's statement, then the sums.
     void fillTotals();

@@ -200,6 +200,18 @@ void fillShop(QRandomGenerator &random)
                   " 入库日期, 供货商, 入库人) VALUES(?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '供', '超级用户')",
                   {p.cls, p.name, p.spec, p.code, q, q == 0 ? 0.0 : total / q, total, total, days[pick(days.size())]});
     }
+    // Now and then purchase figures as text, and later edits and deletes of
+    // purchases: the all-time run reads its purchase sums from the running
+    // totals per product, which must give what the rows give.
+    if (pick(2) == 0)
+        Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额,"
+                  " 入库日期, 供货商, 入库人) VALUES('零食', '薯片', '大', 'S1', ?, 0, ?, 0, 0, '2026-08-01', '供', '超级用户')",
+                  {QStringList{"3", "2.5", "", "x"}[pick(4)], QStringList{"12.5", "7", "", "-3"}[pick(4)]});
+    if (pick(2) == 0) {
+        Sql::exec("UPDATE yprk SET 入库数量 = ?, 合计 = 合计 * 2 WHERE ID = (SELECT min(ID) FROM yprk)",
+                  {quantities[pick(8)]});
+        Sql::exec("DELETE FROM yprk WHERE ID = (SELECT max(ID) FROM yprk)");
+    }
     const int sales = 6 + pick(20);
     for (int i = 0; i < sales; ++i) {
         const Product p = product(pick(5));

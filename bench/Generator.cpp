@@ -31,7 +31,7 @@ QList<Product> makeProducts(int count, QRandomGenerator &random)
     products.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString cls = classes.at(i % classes.size()) + QString::number(i % 50 / classes.size());
-        // Three specs of one name; every product its own code, as the program
+        // Three sizes of one name; every product its own code, as the program
         // requires of codes.
         products.append({cls, QStringLiteral("商品%1").arg(i / 3), QStringLiteral("规格%1").arg(i % 3),
                          productCode(i), 1 + random.bounded(50000) / 100.0});

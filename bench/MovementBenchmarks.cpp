@@ -98,7 +98,7 @@ Benchmark salesAdd()
             closeWindow(window)};
 }
 
-// A product code typed key by key until its labels, specs, last price and
+// A product code typed key by key until its labels, sizes, last price and
 // stock stand on the page.
 Benchmark salesProductCode()
 {

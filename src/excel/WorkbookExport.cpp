@@ -22,7 +22,7 @@ bool skippedField(const QString &name)
     return skipped.contains(name);
 }
 
-// Codes, specs and phone numbers keep their leading zeros as text.
+// Codes, sizes and phone numbers keep their leading zeros as text.
 bool textField(const QString &name)
 {
     static const QStringList text = {"商品编码", "会员卡号", "手机", "联系电话", "赠品编码", "商品规格"};
@@ -210,7 +210,7 @@ void WorkbookExport::exportGrid(const DataGrid &grid)
         worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(i), utf8.constData(), twoLines);
     }
     ++row;
-    // Date columns hold real dates (wide enough to show them); codes, specs and
+    // Date columns hold real dates (wide enough to show them); codes, sizes and
     // phone numbers stay text, so leading zeros stay.
     QList<int> dateWidths(shown.size(), 0);
     for (int r = 0; r < grid.rowCount(); ++r, ++row)

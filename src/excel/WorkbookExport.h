@@ -44,10 +44,10 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
 
     // Every field of the rows, but the internal ids; "True"/"False" as 是/否;
-    // codes, specs, phone numbers and dates as text.
+    // codes, sizes, phone numbers and dates as text.
     void exportDataSet(const GridDataSource &rows);
     // The grid's visible columns under their titles, values typed: numbers,
-    // dates (ISO text or date values in a 日期 column) as dates, codes, specs
+    // dates (ISO text or date values in a 日期 column) as dates, codes, sizes
     // and phone numbers as text.
     void exportGrid(const DataGrid &grid);
 

@@ -112,7 +112,7 @@ void TestExcel::gridExportsVisibleColumns()
 }
 
 // Read back, the list export holds numbers as numbers and dates as dates (shown
-// with their time where the list has one), while codes, specs and phone
+// with their time where the list has one), while codes, sizes and phone
 // numbers stay text with their leading zeros.
 void TestExcel::gridExportIsTyped()
 {

@@ -55,7 +55,7 @@ enum class PartnerState {
 // regard to case); otherwise the partner named exactly (without regard to case).
 PartnerState partnerState(Side side, const QString &partner, bool fuzzy);
 
-// The rows with a non-zero owed amount, ordered by product code, spec and id.
+// The rows with a non-zero owed amount, ordered by product code, size and id.
 QList<OpenRow> openRows(Side side, const QString &partner, bool fuzzy);
 // Whether those rows include a negative owed amount (a return offsetting debt).
 bool hasNegativeRows(Side side, const QString &partner, bool fuzzy);

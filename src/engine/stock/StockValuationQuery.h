@@ -19,7 +19,7 @@
 //   当前库存数 库存数 当前库存金额 库存金额 利润率 单件成本 销售成本 累计销售成本 累计利润 利润
 //   利润率数值 (the profit rate as a number, for sorting; the page hides it)
 // 利润率 is the text Str(rate) + "%" (" 25.4%", "-12.5%", " 0%"), null when
-// the product was never sold. Rows are ordered by class, name, spec and code.
+// the product was never sold. Rows are ordered by class, name, size and code.
 namespace StockValuationQuery {
 
 struct Request
@@ -27,7 +27,7 @@ struct Request
     PeriodValues period;       // checked by the caller (checkPeriod)
     QString productClass;      // texts as typed; trimmed here, matched as "contains"
     QString productName;
-    QString productSpec;       // empty: no spec condition at all
+    QString productSpec;       // empty: no size condition at all
     QString productCode;
     QString customer;          // the person filter: the period's sales columns only
     QString seller;

@@ -112,7 +112,7 @@ public:
     // The edit command's first step: a chosen row, the right to change it, and
     // a return row only in return mode (asks to open it). The row's id, or none.
     std::optional<qint64> editableRecord(const std::function<void()> &openReturnMode);
-    // The entry as typed: product's class, name, spec and code with the boxes' texts.
+    // The entry as typed: product's class, name, size and code with the boxes' texts.
     MovementEntryRules::Entry entry(MovementEntryRules::Entry product) const;
     // The context of a check: the mode, the stock rule and the operator.
     MovementEntryRules::Context entryContext(bool noNegativeStock, const QString &stockText) const;

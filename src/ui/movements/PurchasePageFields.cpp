@@ -76,7 +76,7 @@ void PurchasePage::owedLabelClicked()
     Messages::get().dialog(QStringLiteral("直接修改＂已付金额＂，欠款金额则自动产生；如:合计(总金额)为\"１００\"，将已付金额修改为\"０\"．欠款金额\"１００\"则自动产生；"));
 }
 
-// ---- product boxes: class -> name -> spec -> code
+// ---- product boxes: class -> name -> size -> code
 
 void PurchasePage::productClassClicked()
 {

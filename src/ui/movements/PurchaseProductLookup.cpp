@@ -49,7 +49,7 @@ void PurchaseProductLookup::productCodeChanged()
 {
     ui->productClass->clear();
     ui->productName->clear();
-    // The specs of a code that matches nothing are no choice either.
+    // The sizes of a code that matches nothing are no choice either.
     ui->productSpec->clear();
     const QString code = ui->productCode->text();
     if (code.isEmpty())

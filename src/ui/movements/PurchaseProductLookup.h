@@ -10,8 +10,8 @@ class PurchaseProductLookup;
 
 // The purchase lookup (快速录入商品编码进行采购登记), modeless: a code typed at
 // the top (or a row taken from the searchable grid of every purchased product)
-// shows its class and name and lists its specs; confirming writes class, name,
-// spec and code into the purchase page's boxes and hides the window. A code
+// shows its class and name and lists its sizes; confirming writes class, name,
+// size and code into the purchase page's boxes and hides the window. A code
 // that no purchase carries is refused with a message. F2 goes to the code box.
 class PurchaseProductLookup : public ProductLookupWindow
 {
@@ -26,7 +26,7 @@ public:
 
     // Every opening: the whole product list, an empty code box with the focus.
     void prepareOnShow() override;
-    // The code box changed: class, name and the specs of that code.
+    // The code box changed: class, name and the sizes of that code.
     void productCodeChanged();
     void takeRow(int row) override;
     void confirm() override;

@@ -16,7 +16,7 @@ class MovementPrinting;
 class MovementPageCommon;
 
 // The sales page (销售出货 / 客户退货), driven by the product code: the code
-// brings class, name, specs, the last selling price and the stock; the customer
+// brings class, name, sizes, the last selling price and the stock; the customer
 // brings the debt. The main window's salesMode() 1 records sales, 2 returns (rows of ypck with a
 // negative quantity and total).
 class SalesPage : public QWidget

@@ -1,4 +1,4 @@
-// The sales page's code, spec and customer boxes and its amount boxes.
+// The sales page's code, size and customer boxes and its amount boxes.
 #include "SalesPage.h"
 #include "ui_SalesPage.h"
 

@@ -123,7 +123,7 @@ void SalesProductLookup::productCodeChanged()
 {
     productChosen = false;
     const QString code = ui->productCode->currentText();
-    // A spec already in its box means the code came with a chosen product (or
+    // A size already in its box means the code came with a chosen product (or
     // is being typed on after one); only a code typed on its own is looked up.
     if (code.isEmpty() || !ui->productSpec->currentText().isEmpty())
         return;
@@ -171,7 +171,7 @@ void SalesProductLookup::confirm()
         const Product chosen = boxes();
         if (m_target) {
             m_target->setProductCode(chosen.code);
-            // The page lists the specs of the code; pick the one chosen here
+            // The page lists the sizes of the code; pick the one chosen here
             // when the page shows the same product.
             if (m_target->shownName() == chosen.name && m_target->shownClass() == chosen.productClass) {
                 const int spec = m_target->specItems().indexOf(chosen.spec);

@@ -10,10 +10,10 @@ class SalesProductLookup;
 }
 
 // The sales lookup (商品编码查询), modal. A product is chosen by the cascade
-// class -> name -> spec -> code (each choice selects the first item of the
+// class -> name -> size -> code (each choice selects the first item of the
 // next list), by typing a code (class and name follow), or by taking a row of
 // the searchable grid. Confirming a chosen product writes its code into the
-// sales page and selects its spec there; confirming without one searches the
+// sales page and selects its size there; confirming without one searches the
 // grid with the four boxes as patterns and asks the user to pick a row. F2
 // goes to the class box.
 class SalesProductLookup : public ProductLookupWindow
@@ -35,7 +35,7 @@ public:
     // Every opening: nothing chosen, the whole product list, empty boxes and
     // search text, the class list filled, the focus in the search box.
     void prepareOnShow() override;
-    // The cascade: a class, name or spec picked from its list.
+    // The cascade: a class, name or size picked from its list.
     void productClassClicked();
     void productNameClicked();
     void productSpecClicked();

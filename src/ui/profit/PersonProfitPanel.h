@@ -10,7 +10,7 @@ class PersonProfitPanel;
 class PeriodSelector;
 
 // The query panel of the customer or the employee profit page: the product
-// boxes with their cascading lists (class, name, spec, code; no look-up from
+// boxes with their cascading lists (class, name, size, code; no look-up from
 // a typed code), customer, seller and the period. The controls take the
 // page's names (Com_productClassKHLR ... / ...YGLR). It builds the request;
 // the page runs it.

@@ -35,7 +35,7 @@ void ProductCascade::nameClicked()
     clearBoxQuietly(m_boxes.code, m_options.nameEmptiesCodeList);
     const QStringList specs = ProductLists::specs(m_boxes.productClass->currentText(), m_boxes.name->currentText());
     setItemsKeepingText(m_boxes.spec, specs);
-    // A product without specs: its codes at once, but no code chosen yet.
+    // A product without sizes: its codes at once, but no code chosen yet.
     if (specs.size() == 1 && specs.first().isEmpty()) {
         specClicked();
         clearBoxQuietly(m_boxes.code, false);

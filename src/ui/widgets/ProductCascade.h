@@ -4,10 +4,10 @@
 
 class QComboBox;
 
-// The product boxes of a query panel: class -> name -> spec -> code drop-downs
+// The product boxes of a query panel: class -> name -> size -> code drop-downs
 // whose lists follow the box above (clicking class lists its names, a name its
-// specs, a spec its codes and picks the first), and a typed or picked code
-// that fills class, name and spec. The lists are the purchases' (ProductLists).
+// sizes, a size its codes and picks the first), and a typed or picked code
+// that fills class, name and size. The lists are the purchases' (ProductLists).
 // The panels differ in small ways, kept as options.
 class ProductCascade : public QObject
 {
@@ -20,16 +20,16 @@ public:
         QComboBox *code = nullptr;
     };
     struct Options {
-        // A typed or picked code fills class, name and spec (the profit
+        // A typed or picked code fills class, name and size (the profit
         // panels have no such look-up).
         bool followCode = true;
         // Clicking a name empties the code list too, not only its text.
         bool nameEmptiesCodeList = false;
-        // A code whose spec is in the spec list picks that item (rather than
+        // A code whose size is in the size list picks that item (rather than
         // setting the text).
         bool pickListedSpec = false;
-        // A code whose spec is not in the list refills the name and spec lists
-        // also when the spec is empty.
+        // A code whose size is not in the list refills the name and size lists
+        // also when the size is empty.
         bool refillForEmptySpec = true;
     };
     // Runs a step and shows what stops it (the panels' own guard, which says

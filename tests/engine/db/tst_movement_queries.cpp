@@ -141,7 +141,7 @@ void TestMovementQueries::stockSharedCodeAndSpec()
     // Only sold, never bought: the missing purchase side counts 0.
     sale("文具", "尺", "30cm", "R1", 2, "", "2024-01-02");
     QCOMPARE(StockQuery::run("R1", "30cm").stock, -2.0);
-    // Two products under one code and spec: the first by class, then name.
+    // Two products under one code and size: the first by class, then name.
     purchase("玩具", "球", "大", "X", 5, 1, "", "2024-01-01");
     purchase("文具", "夹", "大", "X", 7, 1, "", "2024-01-01");
     QCOMPARE(StockQuery::run("X", "大").stock, 7.0);

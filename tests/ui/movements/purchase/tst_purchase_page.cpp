@@ -274,7 +274,7 @@ void TestPurchasePage::productCascadeAndLastPrice()
     f.page->addRecord();
     f.fill("文具", "笔", "蓝", "P1", "5", "3", "乙");
     f.page->addRecord();
-    // Choosing the class fills name, the first spec and its code, with the
+    // Choosing the class fills name, the first size and its code, with the
     // stock and the last price of that product.
     f.ui().productClass->setEditText("文具");
     ComboClick::of(f.ui().productClass)->click(); // picked from the list

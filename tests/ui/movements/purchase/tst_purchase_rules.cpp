@@ -173,7 +173,7 @@ void TestPurchaseRules::codeTest()
     TestDatabase db;
     const qint64 only = MovementRecords::add(Side::Purchases, row("文具", "笔", "P1"));
     Entry e = validEntry();
-    // Same class and name, another spec: accepted.
+    // Same class and name, another size: accepted.
     e.productSpec = "蓝";
     QVERIFY(checkAdd(e, Context()).ok);
     // Another name under the same code: refused, code emptied.

@@ -454,7 +454,7 @@ void TestQueryPanel::productCascade()
     }
     QCOMPARE(f.messages.texts(), QStringList());
 
-    // The code of another class brings its class, name and spec, and their lists.
+    // The code of another class brings its class, name and size, and their lists.
     p.productCode->setEditText(QStringLiteral("P3"));
     QCOMPARE(p.productClass->currentText(), QStringLiteral("饮料"));
     QCOMPARE(p.productName->currentText(), QStringLiteral("可乐's"));
@@ -462,7 +462,7 @@ void TestQueryPanel::productCascade()
     QCOMPARE(items(p.productName), (QStringList{"可乐's", "雪碧%"}));
     QCOMPARE(items(p.productSpec), QStringList{"大瓶"});
 
-    // A name whose only spec is empty lists its codes at once, none chosen.
+    // A name whose only size is empty lists its codes at once, none chosen.
     selectComboIndex(p.productClass, p.productClass->findText(QStringLiteral("文具")));
     QCOMPARE(p.productName->currentText(), QString());
     selectComboIndex(p.productName, p.productName->findText(QStringLiteral("本子")));
@@ -532,7 +532,7 @@ void TestQueryPanel::saveClosesThePanelAndEmptiesProductBoxes()
             ui.priceEdit->setText("2");
         };
         // An add closes the panel; the next search no longer filters on the
-        // old name and spec (the class stays).
+        // old name and size (the class stays).
         f.open();
         f.enter({.cls = "文具", .name = "铅笔", .spec = "蓝_1"});
         fillEntry();

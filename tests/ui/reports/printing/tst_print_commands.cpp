@@ -395,7 +395,7 @@ void TestPrintCommands::stockReportOfTheChosenProducts()
     QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.texts().join('\n')));
     const PrintRecorder::Print &p = f.recorder.prints.last();
     QCOMPARE(p.templateFile, QStringLiteral("kcck.chm"));
-    // Exactly the chosen pairs, in the order chosen: the empty spec is a spec of its own.
+    // Exactly the chosen pairs, in the order chosen: the empty size is a size of its own.
     QCOMPARE(texts(p.column("商品编码")), (QStringList{"P3", "P1"}));
     QCOMPARE(texts(p.column("商品规格")), (QStringList{"", "红"}));
     QCOMPARE(p.objects.value("jhs"), QStringLiteral("2026年3月\n进货数"));

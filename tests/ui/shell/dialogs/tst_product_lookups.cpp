@@ -18,7 +18,7 @@ using ProductLookup::Product;
 
 namespace {
 
-// class, name, spec, code; the first shirt twice, so grouping shows.
+// class, name, size, code; the first shirt twice, so grouping shows.
 const QList<Product> kPurchases = {
     {QStringLiteral("服装"), QStringLiteral("衬衫"), QStringLiteral("M"), QStringLiteral("C1")},
     {QStringLiteral("服装"), QStringLiteral("衬衫"), QStringLiteral("L"), QStringLiteral("C1")},
@@ -86,7 +86,7 @@ private:
 };
 
 // Behaves as the sales page does: the code brings the class and name of its
-// first product and the specs of all its products.
+// first product and the sizes of all its products.
 class FakeSalesPage : public SalesProductTarget
 {
 public:
@@ -394,7 +394,7 @@ void ProductLookupTest::salesClassChoiceRunsCascadeAndEnterWrites()
 
     QTest::keyClick(f.productSpec, Qt::Key_Return);
     QCOMPARE(page.code, QStringLiteral("C1"));
-    QCOMPARE(page.selectedSpecs, QList<int>{1}); // M among the code's specs L, M
+    QCOMPARE(page.selectedSpecs, QList<int>{1}); // M among the code's sizes L, M
     QCOMPARE(lookup.result(), int(QDialog::Accepted));
     QVERIFY(!lookup.isVisible());
     QVERIFY(messages.entries().isEmpty());
@@ -410,7 +410,7 @@ void ProductLookupTest::salesTypedCodeFillsClassAndName()
     Ui::SalesProductLookup &f = lookup.form();
     lookup.show();
 
-    // A spec not in the (empty) spec list is shown as text; the lists follow.
+    // A size not in the (empty) size list is shown as text; the lists follow.
     f.productCode->setEditText(QStringLiteral("P_1"));
     QCOMPARE(text(lookup.boxes()), QStringLiteral("文具/铅笔/HB/P_1"));
     QVERIFY(lookup.productChosen);

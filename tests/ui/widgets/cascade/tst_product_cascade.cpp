@@ -7,7 +7,7 @@
 #include <QtTest>
 
 // The cascade as each query panel sets it: the movement panels (defaults),
-// the stock panel (a listed spec is picked; an empty spec refills nothing) and
+// the stock panel (a listed size is picked; an empty size refills nothing) and
 // the profit panels (no code look-up; a name empties the code list).
 namespace {
 
@@ -40,7 +40,7 @@ struct Boxes {
             out << b.itemText(i);
         return out.join(',');
     }
-    // Texts, then each list, then the spec box's current item.
+    // Texts, then each list, then the size box's current item.
     QString state() const
     {
         return QStringLiteral("%1/%2/%3/%4 | %5 | %6 | %7 | %8")

@@ -7,7 +7,7 @@ Steps, each idempotent and tolerant of files and names it does not find:
   1. rename identifiers on token boundaries in src/, tests/ and bench/ (names.tsv), scoped by window,
      never inside a string that holds a stored name (guard list);
   2. move files with `git mv` (moves.tsv), rewriting #include lines of moved headers;
-  3. place the new files of tools/restructure/new/ (SettingsKeys.h and its test);
+  3. place the new files of tools/restructure/new/ when present (the first run placed SettingsKeys.h and its test; they now live in src/core and tests/core);
   4. write every CMakeLists.txt with explicit source lists, one library per folder, links from the includes;
   5. write docs/glossary.md from names.tsv;
   6. report what is left: old-style names still found, layer violations (tools/restructure/report.txt).

@@ -319,12 +319,26 @@ struct AmountSum::Parts
     }
 };
 
-AmountSum::AmountSum() : m_parts(std::make_unique<Parts>()) {}
-AmountSum::AmountSum(const AmountSum &other) : m_parts(std::make_unique<Parts>(*other.m_parts)), m_count(other.m_count) {}
+AmountSum::AmountSum() = default;
+AmountSum::AmountSum(const AmountSum &other)
+    : m_millionths(other.m_millionths)
+    , m_parts(other.m_parts ? std::make_unique<Parts>(*other.m_parts) : nullptr)
+    , m_count(other.m_count)
+{
+}
+
+AmountSum::Parts &AmountSum::parts()
+{
+    if (!m_parts)
+        m_parts = std::make_unique<Parts>();
+    return *m_parts;
+}
+
 AmountSum &AmountSum::operator=(const AmountSum &other)
 {
     if (this != &other) {
-        *m_parts = *other.m_parts;
+        m_millionths = other.m_millionths;
+        m_parts = other.m_parts ? std::make_unique<Parts>(*other.m_parts) : nullptr;
         m_count = other.m_count;
     }
     return *this;
@@ -342,8 +356,9 @@ void AmountSum::add(double value)
     // that decimal whenever there is one; and a decimal with fewer places,
     // scaled to the most places below 2^50, is found there with trailing
     // zeros. So one test at the most places decides; those zeros stay in the
-    // bucket's integer, which leaves the sum as it is and saves dividing.
+    // integer, which leaves the sum as it is and saves dividing.
     static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    static constexpr qint64 kScales[] = {1000000, 100000, 10000, 1000, 100, 10, 1};
     const double magnitude = std::fabs(value);
     int k = 6;
     while (k >= 0 && magnitude * kPowers[k] >= 1125899906842624.0) // 2^50
@@ -351,7 +366,8 @@ void AmountSum::add(double value)
     if (k >= 0) {
         const double digits = std::nearbyint(value * kPowers[k]);
         if (digits / kPowers[k] == value) {
-            m_parts->add(-k, static_cast<qint64>(digits));
+            // Below 2^50 times 10^6: 2^57 of these fit.
+            m_millionths += Wide(static_cast<qint64>(digits)) * kScales[k];
             return;
         }
     }
@@ -370,24 +386,44 @@ void AmountSum::add(double value)
         }
     int exponent = 0;
     std::from_chars(c + 1 + (c[1] == '+'), written.ptr, exponent);
-    m_parts->add(exponent - (count - 1), negative ? -Wide(digits) : Wide(digits));
+    parts().add(exponent - (count - 1), negative ? -Wide(digits) : Wide(digits));
 }
 
 void AmountSum::add(qint64 value)
 {
     ++m_count;
-    m_parts->add(0, value);
+    m_millionths += Wide(value) * 1000000;
 }
 
 void AmountSum::add(const Amount &value)
 {
     ++m_count;
-    m_parts->rest += value.m_value->q;
+    parts().rest += value.m_value->q;
+}
+
+void AmountSum::add(const AmountSum &other)
+{
+    m_count += other.m_count;
+    m_millionths += other.m_millionths;
+    if (!other.m_parts)
+        return;
+    Parts &mine = parts();
+    for (const Parts::Bucket &bucket : other.m_parts->buckets)
+        mine.add(bucket.exponent, bucket.sum);
+    if (other.m_parts->rest != 0)
+        mine.rest += other.m_parts->rest;
 }
 
 Amount AmountSum::total() const
 {
-    mpq_class result = m_parts->rest;
+    mpq_class result;
+    if (m_millionths != 0) {
+        result = mpq_class(toMpz(m_millionths), powerOfTen(6));
+        result.canonicalize();
+    }
+    if (!m_parts)
+        return Amount(std::make_unique<Amount::Value>(Amount::Value{result}));
+    result += m_parts->rest;
     for (const Parts::Bucket &bucket : m_parts->buckets) {
         if (bucket.sum == 0)
             continue;

@@ -84,12 +84,20 @@ public:
     void add(double value);
     void add(qint64 value);
     void add(const Amount &value);
+    // Everything added to other, as if added here one by one.
+    void add(const AmountSum &other);
     // Nothing was added (an SQL sum of no rows is null, not zero).
     bool isEmpty() const { return m_count == 0; }
     Amount total() const;
 
 private:
     struct Parts;
+    Parts &parts();
+
+    // Values of at most six decimals (what money and quantities mostly are),
+    // in millionths: adding one touches nothing but this object.
+    __extension__ __int128 m_millionths = 0;
+    // Every other value, made on the first of them.
     std::unique_ptr<Parts> m_parts;
     qint64 m_count = 0;
 };

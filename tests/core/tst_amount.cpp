@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <vector>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,7 @@ private slots:
     void sumsExactly_data();
     void sumsExactly();
     void sumAgreesWithShortestText();
+    void sumsOfPartsAddUpAsOneSum();
     void displaysBeyondADouble();
 };
 
@@ -182,6 +184,68 @@ void AmountTest::sumAgreesWithShortestText()
             QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
                                  .arg(QString::number(v, 'g', 17), sum.total().toText(), Amount::fromDouble(v).toText())));
     }
+}
+
+void AmountTest::sumsOfPartsAddUpAsOneSum()
+{
+    // Values of every kind the sum keeps apart (few decimals, large values,
+    // long shortest forms, integers, exact amounts), added one by one and in
+    // parts merged afterwards: the same total, count and copies.
+    QRandomGenerator random(20261212);
+    AmountSum whole;
+    Amount expected;
+    std::vector<AmountSum> parts(5);
+    for (int i = 0; i < 3000; ++i) {
+        AmountSum &part = parts[size_t(random.bounded(int(parts.size())))];
+        switch (random.bounded(5)) {
+        case 0: {
+            const double v = double(random.bounded(2000000) - 1000000) / 100;
+            whole.add(v);
+            part.add(v);
+            expected += Amount::fromDouble(v);
+            break;
+        }
+        case 1: {
+            const double v = double(random.bounded(qint64(1) << 52)) * 1000.5;
+            whole.add(v);
+            part.add(v);
+            expected += Amount::fromDouble(v);
+            break;
+        }
+        case 2: {
+            const double v = double(random.bounded(100000)) / 7;
+            whole.add(v);
+            part.add(v);
+            expected += Amount::fromDouble(v);
+            break;
+        }
+        case 3: {
+            const qint64 v = qint64(random.generate64() >> 1) * (random.bounded(2) ? 1 : -1);
+            whole.add(v);
+            part.add(v);
+            expected += Amount::fromInteger(v);
+            break;
+        }
+        default: {
+            const Amount v = *Amount::parse(QStringLiteral("0.%1").arg(random.bounded(1000000000)) + "000000001");
+            whole.add(v);
+            part.add(v);
+            expected += v;
+        }
+        }
+    }
+    AmountSum merged;
+    merged.add(AmountSum()); // an empty part adds nothing
+    QVERIFY(merged.isEmpty());
+    for (const AmountSum &part : parts) {
+        const AmountSum copy = part;
+        AmountSum assigned;
+        assigned = copy;
+        merged.add(assigned);
+    }
+    QVERIFY(whole.total() == expected);
+    QVERIFY(merged.total() == expected);
+    QVERIFY(!merged.isEmpty());
 }
 
 void AmountTest::displaysBeyondADouble()

@@ -1,4 +1,5 @@
 #include "DatabaseConnection.h"
+#include "ReadConnections.h"
 
 #include "AppPaths.h"
 #include "DatabaseFile.h"
@@ -305,6 +306,8 @@ bool DatabaseConnection::checkBeforeUse(QString *error)
 
 void DatabaseConnection::disconnect()
 {
+    // Before the shared connection: its lock on the file goes with it.
+    ReadConnections::closeAll();
     if (!QSqlDatabase::contains(connectionName()))
         return;
     {

@@ -98,8 +98,8 @@ SqlCondition unitCosts(const Request &r)
 
 SqlCondition salesRows(const Request &r)
 {
-    SqlCondition s{QStringLiteral("select lr.%1, lr.商品大类, lr.商品名称, lr.商品规格, lr.商品编码, lr.出库数量, lr.合计"
-                                  " from ypck as lr where 1=1")
+    SqlCondition s{QStringLiteral("select lr.%1, lr.商品大类, lr.商品名称, lr.商品规格, lr.商品编码, lr.出库数量, lr.合计,"
+                                  " lr.已付金额, lr.欠款金额 from ypck as lr where 1=1")
                        .arg(personColumn(r.grouping)),
                    {}};
     s += productFilter(r, QStringLiteral("lr")) + personFilter(r, QStringLiteral("lr"))
@@ -143,6 +143,17 @@ SqlCondition detail(const Request &r, const QString &costTable)
     SqlCondition s{detailColumns(r.grouping), {}};
     s += costedSales(r, costTable, QStringLiteral("mx"));
     s += kDetailOrder;
+    return s;
+}
+
+SqlCondition detailKeysOf(const Request &r, const QVariant &person)
+{
+    SqlCondition s{QStringLiteral("select mx.ID as id from ypck as mx where 1=1"), {}};
+    s += productFilter(r, QStringLiteral("mx")) + personFilter(r, QStringLiteral("mx")) + salesPeriod(r, QStringLiteral("mx"));
+    s += SqlCondition{QStringLiteral(" and mx.%1 is ?").arg(personColumn(r.grouping)), {person}};
+    // kDetailOrder's order; the "+" keeps the planner from walking the whole
+    // date index to spare the sort, so it searches the person's index.
+    s += QStringLiteral(" order by +mx.出库日期 desc, mx.id desc");
     return s;
 }
 

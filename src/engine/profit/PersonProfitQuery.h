@@ -51,7 +51,7 @@ struct Request
 SqlCondition unitCosts(const Request &request);
 
 // The sales of the request, one row each: the person (客户 or 出库人), the
-// four product keys, 出库数量, 合计.
+// four product keys, 出库数量, 合计, 已付金额, 欠款金额.
 SqlCondition salesRows(const Request &request);
 // The same sales added up per person (grouped as the column compares): the
 // person, then amount_sum of 出库数量, of 合计, of 出库数量 × 单件成本 and of
@@ -68,6 +68,9 @@ SqlCondition detail(const Request &request, const QString &costTable);
 // column compares, without regard to case; a null matches a null), with the
 // sale's id last as "id".
 SqlCondition detailOf(const Request &request, const QString &costTable, const QVariant &person);
+// The ids of detailOf()'s rows, in its order, from the sales alone (an
+// index of the person and the date answers it without reading the rows).
+SqlCondition detailKeysOf(const Request &request, const QVariant &person);
 
 // "客户" or "员工".
 QString linkField(Grouping grouping);

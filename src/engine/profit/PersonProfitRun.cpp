@@ -8,6 +8,8 @@
 #include "SqliteNumber.h"
 
 #include <QHash>
+#include <QSet>
+#include "ReadConnections.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstring>
@@ -79,6 +81,20 @@ bool productKey(QByteArray &key, const GridSqliteStatement &s, int first)
         if (!appendFolded(key, s, c))
             return false;
     return true;
+}
+
+// A person's key as appendFolded makes it from the column.
+QByteArray personKeyOf(const QVariant &person)
+{
+    QByteArray key;
+    if (person.isNull())
+        return key;
+    const QByteArray text = person.toString().toUtf8();
+    const qsizetype length = text.size();
+    key.append(reinterpret_cast<const char *>(&length), sizeof length);
+    for (char c : text)
+        key.append(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+    return key;
 }
 
 struct PersonTotals
@@ -265,63 +281,20 @@ struct PersonSums
     AmountSum quantity, amount, cost, profit;
 };
 
-void addUpPart(Sales::const_iterator first, Sales::const_iterator last, const std::vector<Number> &unitCosts,
-               std::vector<PersonSums> &sums)
+// Each sale's cost and profit added to its person's sums (numbered as
+// `persons` maps the part's own numbers).
+void addUpPart(const Sales &sales, const std::vector<int> &products, const std::vector<int> &persons,
+               const std::vector<Number> &unitCosts, std::vector<PersonSums> &sums)
 {
-    for (auto sale = first; sale != last; ++sale) {
-        PersonSums &t = sums[size_t(sale->person())];
-        const Number quantity = sale->quantity();
-        const Number amount = sale->amount();
-        const Number cost = quantity.times(unitCosts[size_t(sale->product())]);
+    for (const Sale &sale : sales) {
+        PersonSums &t = sums[size_t(persons[size_t(sale.person())])];
+        const Number quantity = sale.quantity();
+        const Number amount = sale.amount();
+        const Number cost = quantity.times(unitCosts[size_t(products[size_t(sale.product())])]);
         quantity.addTo(t.quantity);
         amount.addTo(t.amount);
         cost.addTo(t.cost);
         amount.minus(cost).addTo(t.profit);
-    }
-}
-
-void addPart(AmountSum &into, const AmountSum &part)
-{
-    if (!part.isEmpty())
-        into.add(part.total());
-}
-
-// Each sale's cost and profit added to its person's sums. The sums are exact,
-// so parts of the sales may be added up side by side and their totals then
-// added: the result is the same as adding one sale after another.
-void addUpSales(const Sales &sales, const std::vector<Number> &unitCosts,
-                std::vector<std::unique_ptr<PersonTotals>> &totals)
-{
-    // Split also for a few sales, so that every run goes the same way.
-    const size_t parts = std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(), sales.size()), 1, 4);
-    std::vector<std::vector<PersonSums>> sums(parts);
-    for (auto &s : sums)
-        s.resize(totals.size());
-    const size_t step = (sales.size() + parts - 1) / parts;
-    auto partRange = [&](size_t part) {
-        const size_t from = std::min(sales.size(), part * step);
-        const size_t to = std::min(sales.size(), from + step);
-        return std::pair{sales.begin() + qsizetype(from), sales.begin() + qsizetype(to)};
-    };
-    std::vector<std::thread> helpers;
-    for (size_t part = 1; part < parts; ++part)
-        helpers.emplace_back([&, part] {
-            const auto [first, last] = partRange(part);
-            addUpPart(first, last, unitCosts, sums[part]);
-        });
-    const auto [first, last] = partRange(0);
-    addUpPart(first, last, unitCosts, sums[0]);
-    for (std::thread &helper : helpers)
-        helper.join();
-    for (size_t person = 0; person < totals.size(); ++person) {
-        PersonTotals &t = *totals[person];
-        for (const auto &part : sums) {
-            const PersonSums &p = part[person];
-            addPart(t.quantity, p.quantity);
-            addPart(t.amount, p.amount);
-            addPart(t.cost, p.cost);
-            addPart(t.profit, p.profit);
-        }
     }
 }
 
@@ -337,87 +310,213 @@ SqlCondition asValue(const SqlCondition &condition)
     return SqlCondition{QStringLiteral("(1=1"), {}} + condition + SqlCondition{QStringLiteral(")"), {}};
 }
 
-}
-
-void PersonProfitRun::computeInOnePass()
+// The products one part of a table's rows names, numbered in the part's own
+// order, each with what the part adds up for it.
+struct PartProducts
 {
-    const QSqlDatabase db = Sql::connection();
-    std::vector<std::unique_ptr<ProductSums>> products;
-    ByteKeyIndex productIndex;
-    QByteArray key;
-    auto productOf = [&](const GridSqliteStatement &s, int first) -> int {
+    ByteKeyIndex index;
+    std::vector<QByteArray> keys; // folded, as the index holds them
+    std::vector<std::unique_ptr<ProductSums>> sums;
+
+    ProductSums &of(const GridSqliteStatement &s, int first, QByteArray &key)
+    {
         if (!productKey(key, s, first))
             throw NotPlain{};
         bool added = false;
-        const int index = productIndex.indexOf(key, &added);
+        const int at = index.indexOf(key, &added);
         if (added) {
             auto p = std::make_unique<ProductSums>();
             for (int c = 0; c < 4; ++c)
                 p->keys[c] = QString::fromUtf8(s.utf8(first + c));
-            products.push_back(std::move(p));
+            sums.push_back(std::move(p));
+            keys.push_back(key);
         }
-        return index;
-    };
+        m_last = at;
+        return *sums[size_t(at)];
+    }
+    int last() const { return m_last; }
+
+private:
+    int m_last = -1;
+};
+
+// What one part of the sales adds up: its products (sold quantities), its
+// people (with the sums of the two debt columns, as a list of the person's
+// sales adds them) and its sales, all numbered in the part's own order.
+struct SalesPart
+{
+    PartProducts products;
+    ByteKeyIndex peopleIndex;
+    std::vector<QByteArray> peopleKeys;
+    std::vector<QVariant> people; // as first read
+    std::vector<AmountSum> paid, owed;
+    Sales sales;
+};
+
+// The rows of a table split into `parts` runs of row numbers, for
+// ReadConnections::runParts: " and <alias>.rowid between ? and ?" for each part.
+std::vector<SqlCondition> rowRanges(const QString &table, const QString &alias, int parts)
+{
+    const QSqlDatabase db = Sql::connection();
+    // Apart, so that each is one step down the table's tree (together they
+    // would read every row).
+    GridSqliteStatement bounds(db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table));
+    if (!bounds.next() || bounds.type(0) == SQLITE_NULL)
+        return {};
+    const qint64 low = bounds.integer(0);
+    const qint64 high = bounds.integer(1);
+    __extension__ using Wide = __int128;
+    const Wide span = Wide(high) - Wide(low) + 1;
+    std::vector<SqlCondition> ranges;
+    for (int part = 0; part < parts; ++part) {
+        const qint64 from = qint64(Wide(low) + span * part / parts);
+        const qint64 to = qint64(Wide(low) + span * (part + 1) / parts - 1);
+        if (from > to)
+            continue;
+        ranges.push_back({QStringLiteral(" and %1.rowid between ? and ?").arg(alias), {from, to}});
+    }
+    return ranges;
+}
+
+void addSums(ProductSums &into, const ProductSums &part)
+{
+    into.allQuantity.add(part.allQuantity);
+    into.allAmount.add(part.allAmount);
+    into.periodQuantity.add(part.periodQuantity);
+    into.periodAmount.add(part.periodAmount);
+    into.endQuantity.add(part.endQuantity);
+    into.endAmount.add(part.endAmount);
+    into.positiveQuantity.add(part.positiveQuantity);
+    into.positiveAmount.add(part.positiveAmount);
+    into.soldQuantity.add(part.soldQuantity);
+    into.sold = into.sold || part.sold;
+}
+
+// Every product in one numbering, the parts' own numbers mapped onto it in
+// the order of the parts (so a key's spelling is the first in row order).
+struct AllProducts
+{
+    ByteKeyIndex index;
+    std::vector<std::unique_ptr<ProductSums>> sums;
+
+    std::vector<int> take(PartProducts &part)
+    {
+        std::vector<int> map(part.sums.size());
+        for (size_t i = 0; i < part.sums.size(); ++i) {
+            bool added = false;
+            map[i] = index.indexOf(part.keys[i], &added);
+            if (added)
+                sums.push_back(std::move(part.sums[i]));
+            else
+                addSums(*sums[size_t(map[i])], *part.sums[i]);
+        }
+        return map;
+    }
+};
+
+}
+
+void PersonProfitRun::computeInOnePass()
+{
+    const int parts = ReadConnections::partCount();
+    AllProducts products;
 
     {
         SqlCondition purchases{QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, "), {}};
         purchases += asValue(PeriodCondition(m_request.period, QStringLiteral("入库日期")));
         purchases += QStringLiteral(", ");
         purchases += asValue(PeriodEndCondition(m_request.period, QStringLiteral("入库日期")));
-        purchases += QStringLiteral(" from yprk");
-        GridSqliteStatement s(db, purchases.sql, purchases.binds);
-        while (s.next()) {
-            ProductSums &p = *products[size_t(productOf(s, 0))];
-            const Number q = numberAt(s, 4);
-            const Number t = numberAt(s, 5);
-            q.addTo(p.allQuantity);
-            t.addTo(p.allAmount);
-            if (s.integer(6) != 0) {
-                q.addTo(p.periodQuantity);
-                t.addTo(p.periodAmount);
+        purchases += QStringLiteral(" from yprk where 1=1");
+        const std::vector<SqlCondition> ranges = rowRanges(QStringLiteral("yprk"), QStringLiteral("yprk"), parts);
+        std::vector<PartProducts> read(ranges.size());
+        ReadConnections::runParts(int(ranges.size()), [&](int part, sqlite3 *handle) {
+            const SqlCondition rows = purchases + ranges[size_t(part)];
+            PartProducts &own = read[size_t(part)];
+            QByteArray key;
+            GridSqliteStatement s(handle, rows.sql, rows.binds);
+            while (s.next()) {
+                ProductSums &p = own.of(s, 0, key);
+                const Number q = numberAt(s, 4);
+                const Number t = numberAt(s, 5);
+                q.addTo(p.allQuantity);
+                t.addTo(p.allAmount);
+                if (s.integer(6) != 0) {
+                    q.addTo(p.periodQuantity);
+                    t.addTo(p.periodAmount);
+                }
+                if (s.integer(7) != 0) {
+                    q.addTo(p.endQuantity);
+                    t.addTo(p.endAmount);
+                }
+                if (!q.isNull() && q.toReal() > 0) {
+                    q.addTo(p.positiveQuantity);
+                    t.addTo(p.positiveAmount);
+                }
             }
-            if (s.integer(7) != 0) {
-                q.addTo(p.endQuantity);
-                t.addTo(p.endAmount);
-            }
-            if (!q.isNull() && q.toReal() > 0) {
-                q.addTo(p.positiveQuantity);
-                t.addTo(p.positiveAmount);
-            }
-        }
+        });
+        for (PartProducts &part : read)
+            products.take(part);
     }
-
-    std::vector<std::unique_ptr<PersonTotals>> totals;
-    ByteKeyIndex people; // a null person is the empty key (a text's key holds its length)
-    QByteArray personKey;
-    Sales sales;
-    {
-        const SqlCondition rows = PersonProfitQuery::salesRows(m_request);
-        GridSqliteStatement s(db, rows.sql, rows.binds);
+    const SqlCondition salesRows = PersonProfitQuery::salesRows(m_request);
+    const std::vector<SqlCondition> ranges = rowRanges(QStringLiteral("ypck"), QStringLiteral("lr"), parts);
+    std::vector<SalesPart> read(ranges.size());
+    ReadConnections::runParts(int(ranges.size()), [&](int part, sqlite3 *handle) {
+        const SqlCondition rows = salesRows + ranges[size_t(part)];
+        SalesPart &own = read[size_t(part)];
+        QByteArray key;
+        QByteArray personKey;
+        GridSqliteStatement s(handle, rows.sql, rows.binds);
         while (s.next()) {
             personKey.resize(0);
             const bool named = appendFolded(personKey, s, 0);
             bool added = false;
-            const int person = people.indexOf(personKey, &added);
+            const int person = own.peopleIndex.indexOf(personKey, &added);
             if (added) {
-                totals.push_back(std::make_unique<PersonTotals>());
-                if (named)
-                    totals.back()->person = QString::fromUtf8(s.utf8(0));
+                own.peopleKeys.push_back(personKey);
+                own.people.push_back(named ? QVariant(QString::fromUtf8(s.utf8(0))) : QVariant());
+                own.paid.emplace_back();
+                own.owed.emplace_back();
             }
-            const int product = productOf(s, 1);
+            // As a list of the person's sales adds these columns up.
+            own.paid[size_t(person)].add(s.number(7));
+            own.owed[size_t(person)].add(s.number(8));
+            ProductSums &p = own.products.of(s, 1, key);
             const Number quantity = numberAt(s, 5);
-            ProductSums &p = *products[size_t(product)];
             p.sold = true;
             quantity.addTo(p.soldQuantity);
-            sales.emplace_back(person, product, quantity, numberAt(s, 6));
+            own.sales.emplace_back(person, own.products.last(), quantity, numberAt(s, 6));
         }
+    });
+    // One numbering of products and people over the parts, in their order.
+    std::vector<std::unique_ptr<PersonTotals>> totals;
+    std::vector<DetailSums> details;
+    ByteKeyIndex people; // a null person is the empty key (a text's key holds its length)
+    std::vector<std::vector<int>> productMaps;
+    std::vector<std::vector<int>> personMaps;
+    for (SalesPart &part : read) {
+        productMaps.push_back(products.take(part.products));
+        std::vector<int> map(part.people.size());
+        for (size_t i = 0; i < part.people.size(); ++i) {
+            bool added = false;
+            map[i] = people.indexOf(part.peopleKeys[i], &added);
+            if (added) {
+                totals.push_back(std::make_unique<PersonTotals>());
+                totals.back()->person = part.people[i];
+                details.emplace_back();
+            }
+            DetailSums &d = details[size_t(map[i])];
+            d.paid.add(part.paid[i]);
+            d.owed.add(part.owed[i]);
+        }
+        personMaps.push_back(std::move(map));
     }
 
+    const QSqlDatabase db = Sql::connection();
     Sql::Transaction transaction;
     QSqlQuery insertCost(db);
     if (!insertCost.prepare(QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(m_table)))
         throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
-    for (const auto &p : products) {
+    for (const auto &p : products.sums) {
         if (!p->sold)
             continue; // no sale of the run joins it
         p->computeUnitCost();
@@ -430,12 +529,53 @@ void PersonProfitRun::computeInOnePass()
             throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
     }
     // The costs side by side: the loop below reads one per sale.
-    std::vector<Number> unitCosts(products.size());
-    for (size_t i = 0; i < products.size(); ++i)
-        unitCosts[i] = products[i]->unitCost;
-    addUpSales(sales, unitCosts, totals);
+    std::vector<Number> unitCosts(products.sums.size());
+    for (size_t i = 0; i < products.sums.size(); ++i)
+        unitCosts[i] = products.sums[i]->unitCost;
+
+    // The sums are exact, so the parts may be added up side by side and their
+    // totals then added: the same result as one sale after another.
+    std::vector<std::vector<PersonSums>> sums(read.size(), std::vector<PersonSums>(totals.size()));
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < read.size(); ++part)
+        helpers.emplace_back([&, part] {
+            addUpPart(read[part].sales, productMaps[part], personMaps[part], unitCosts, sums[part]);
+        });
+    if (!read.empty())
+        addUpPart(read[0].sales, productMaps[0], personMaps[0], unitCosts, sums[0]);
+    for (std::thread &helper : helpers)
+        helper.join();
+    read.clear();
+    for (size_t person = 0; person < totals.size(); ++person) {
+        PersonTotals &t = *totals[person];
+        for (const auto &part : sums) {
+            const PersonSums &p = part[person];
+            t.quantity.add(p.quantity);
+            t.amount.add(p.amount);
+            t.cost.add(p.cost);
+            t.profit.add(p.profit);
+        }
+    }
     insertTotals(m_totals, totals);
     transaction.commit();
+    // By the person as the master rows give it back. Two people whose texts
+    // read back alike (bytes that are no UTF-8) get no sums: the list then
+    // adds its rows up itself.
+    QSet<QByteArray> alike;
+    for (size_t i = 0; i < totals.size(); ++i) {
+        const PersonTotals &t = *totals[i];
+        DetailSums &d = details[i];
+        d.quantity = t.quantity.total();
+        d.amount = t.amount.total();
+        d.cost = t.cost.total();
+        d.profit = t.profit.total();
+        const QByteArray key = personKeyOf(t.person);
+        if (m_detailSums.contains(key))
+            alike.insert(key);
+        m_detailSums.insert(key, std::move(d));
+    }
+    for (const QByteArray &key : alike)
+        m_detailSums.remove(key);
 }
 
 PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
@@ -457,6 +597,7 @@ PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
                 computeInOnePass();
                 done = true;
             } catch (const NotPlain &) {
+                m_detailSums.clear();
                 Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_table));
                 Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_totals));
             }
@@ -519,4 +660,19 @@ SqlCondition PersonProfitRun::detail() const
 SqlCondition PersonProfitRun::detailOf(const QVariant &person) const
 {
     return PersonProfitQuery::detailOf(m_request, m_table, person);
+}
+
+SqlCondition PersonProfitRun::detailKeysOf(const QVariant &person) const
+{
+    return PersonProfitQuery::detailKeysOf(m_request, person);
+}
+
+QHash<QString, Amount> PersonProfitRun::detailSums(const QVariant &person) const
+{
+    const auto found = m_detailSums.constFind(personKeyOf(person));
+    if (found == m_detailSums.constEnd())
+        return {};
+    return {{QStringLiteral("出货数量"), found->quantity}, {QStringLiteral("出货合计"), found->amount},
+            {QStringLiteral("销售成本"), found->cost},     {QStringLiteral("利润"), found->profit},
+            {QStringLiteral("已付金额"), found->paid.total()}, {QStringLiteral("欠款金额"), found->owed.total()}};
 }

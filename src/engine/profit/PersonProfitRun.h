@@ -1,5 +1,9 @@
 #pragma once
+#include "Amount.h"
 #include "PersonProfitQuery.h"
+
+#include <QByteArray>
+#include <QHash>
 
 // One run of a profit page: the unit costs of the request worked out once
 // into a temporary table of the connection, which the detail and print
@@ -23,6 +27,12 @@ public:
     SqlCondition master() const;
     SqlCondition detail() const;
     SqlCondition detailOf(const QVariant &person) const;
+    // The ids of detailOf(person)'s rows in its order.
+    SqlCondition detailKeysOf(const QVariant &person) const;
+    // The sums the footers of detailOf(person) show (出货数量, 出货合计, 销售成本,
+    // 利润, 已付金额, 欠款金额), added up as a list of those rows adds them,
+    // when the run has them (the one-pass run); otherwise empty.
+    QHash<QString, Amount> detailSums(const QVariant &person) const;
 
 private:
     // Without product boxes: the unit costs and the sums per person worked
@@ -32,7 +42,14 @@ private:
     void fillTotals();
     void dropTables();
 
+    struct DetailSums
+    {
+        Amount quantity, amount, cost, profit;
+        AmountSum paid, owed;
+    };
+
     PersonProfitQuery::Request m_request;
+    QHash<QByteArray, DetailSums> m_detailSums; // by the person's folded key
     QString m_table;
     QString m_totals;
 };

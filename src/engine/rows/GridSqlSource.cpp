@@ -44,16 +44,68 @@ GridSqlSource::GridSqlSource(const QString &sql, const QVariantList &binds, cons
     , m_sql(withoutTrailingSemicolons(sql))
     , m_binds(binds)
 {
-    {
-        GridSqliteStatement statement(database(), m_sql, m_binds);
-        for (int i = 0; i < statement.columnCount(); ++i) {
-            m_fields.append(statement.columnName(i));
-            if (mayHoldNumbers(statement.declaredType(i)))
-                m_numberColumns.append(i);
-        }
-    }
+    learnFields();
     if (!loadKeysOfStatement(keyField))
         copyIntoTable();
+}
+
+GridSqlSource::GridSqlSource(const QString &sql, const QVariantList &binds, const QString &keyField,
+                             const QString &keysSql, const QVariantList &keysBinds,
+                             const QHash<QString, Amount> &knownSums, const QString &connectionName)
+    : m_connection(connectionName)
+    , m_sql(withoutTrailingSemicolons(sql))
+    , m_binds(binds)
+{
+    learnFields();
+    if (!loadKeysFrom(keyField, keysSql, keysBinds)) {
+        if (!loadKeysOfStatement(keyField))
+            copyIntoTable();
+        return;
+    }
+    for (auto it = knownSums.constBegin(); it != knownSums.constEnd(); ++it) {
+        const int column = fieldIndex(it.key());
+        if (column < 0)
+            continue;
+        AmountSum sum;
+        if (!m_keys.isEmpty())
+            sum.add(it.value());
+        m_sums.insert(column, sum);
+    }
+}
+
+void GridSqlSource::learnFields()
+{
+    GridSqliteStatement statement(database(), m_sql, m_binds);
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        m_fields.append(statement.columnName(i));
+        if (mayHoldNumbers(statement.declaredType(i)))
+            m_numberColumns.append(i);
+    }
+}
+
+bool GridSqlSource::loadKeysFrom(const QString &keyField, const QString &keysSql, const QVariantList &keysBinds)
+{
+    const int keyColumn = fieldIndex(keyField);
+    if (keyColumn < 0)
+        return false;
+    QList<qint64> keys;
+    {
+        GridSqliteStatement statement(database(), keysSql, keysBinds);
+        while (statement.next()) {
+            if (!statement.isInteger(0))
+                return false;
+            keys.append(statement.integer(0));
+        }
+    }
+    m_from = QLatin1Char('(') + m_sql + QLatin1Char(')');
+    m_fromBinds = m_binds;
+    m_key = gridQuoted(m_fields.at(keyColumn));
+    m_columnRefs.clear();
+    for (const QString &f : m_fields)
+        m_columnRefs.append(gridQuoted(f));
+    m_numberColumns.removeOne(keyColumn);
+    m_keys = keys;
+    return keysAreUnique();
 }
 
 GridSqlSource::~GridSqlSource()
@@ -86,7 +138,11 @@ bool GridSqlSource::loadKeysOfStatement(const QString &keyField)
     m_numberColumns.removeOne(keyColumn);
     if (!loadKeys({}, true))
         return false;
+    return keysAreUnique();
+}
 
+bool GridSqlSource::keysAreUnique()
+{
     bool ascending = true;
     bool descending = true;
     for (int i = 1; i < m_keys.size() && (ascending || descending); ++i) {

@@ -28,6 +28,14 @@ public:
     explicit GridSqlSource(const QString &sql, const QVariantList &binds = {},
                            const QString &keyField = QStringLiteral("id"),
                            const QString &connectionName = {});
+    // The rows of `sql` keyed on keyField, whose keys in the order shown are
+    // the one column of keysSql (the same rows, read without their columns:
+    // an index alone may answer it), with the sums of some columns already
+    // known by field name. When keysSql gives no unique integer keys, the
+    // statement is opened as above.
+    GridSqlSource(const QString &sql, const QVariantList &binds, const QString &keyField, const QString &keysSql,
+                  const QVariantList &keysBinds, const QHash<QString, Amount> &knownSums,
+                  const QString &connectionName = {});
     ~GridSqlSource() override;
 
     QStringList fields() const override { return m_fields; }
@@ -47,7 +55,12 @@ public:
 
 private:
     QSqlDatabase database() const;
+    void learnFields();
     bool loadKeysOfStatement(const QString &keyField);
+    // Keys from their own statement; false when they are no unique integers.
+    bool loadKeysFrom(const QString &keyField, const QString &keysSql, const QVariantList &keysBinds);
+    // Whether keys in their order are unique; sets m_newestFirst.
+    bool keysAreUnique();
     void copyIntoTable();
     // Reads the keys in the given order; with sums, also the sums of the
     // number columns.

@@ -58,7 +58,12 @@ QString gridQuoted(const QString &identifier)
 }
 
 GridSqliteStatement::GridSqliteStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
-    : m_handle(handleOf(db))
+    : GridSqliteStatement(handleOf(db), sql, binds)
+{
+}
+
+GridSqliteStatement::GridSqliteStatement(sqlite3 *handle, const QString &sql, const QVariantList &binds)
+    : m_handle(handle)
     , m_sql(sql)
 {
     if (!m_handle)

@@ -16,6 +16,8 @@ class GridSqliteStatement
 {
 public:
     GridSqliteStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+    // On a connection of its own (ReadConnections), one thread at a time.
+    GridSqliteStatement(sqlite3 *handle, const QString &sql, const QVariantList &binds = {});
     ~GridSqliteStatement();
     GridSqliteStatement(const GridSqliteStatement &) = delete;
     GridSqliteStatement &operator=(const GridSqliteStatement &) = delete;

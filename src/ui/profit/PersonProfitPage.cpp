@@ -9,6 +9,7 @@
 #include "GridFit.h"
 #include "GridMemorySource.h"
 #include "GridRowDetail.h"
+#include "GridSqlSource.h"
 #include "KeyDispatcher.h"
 #include "MemoryTable.h"
 #include "Messages.h"
@@ -228,10 +229,19 @@ void PersonProfitPage::loadDetail(int row)
 {
     if (!m_run)
         return;
-    const SqlCondition statement
-        = m_run->detailOf(ui->masterGrid->value(row, PersonProfitQuery::linkField(m_grouping)));
+    const QVariant person = ui->masterGrid->value(row, PersonProfitQuery::linkField(m_grouping));
+    const SqlCondition statement = m_run->detailOf(person);
+    const QHash<QString, Amount> sums = m_run->detailSums(person);
     try {
-        ui->detailGrid->setQuery(statement.sql, statement.binds, QStringLiteral("id"));
+        if (sums.isEmpty()) {
+            ui->detailGrid->setQuery(statement.sql, statement.binds, QStringLiteral("id"));
+        } else {
+            // The run has added the footers up: the list reads only its keys
+            // from the person's index, and its rows as they are shown.
+            const SqlCondition keys = m_run->detailKeysOf(person);
+            ui->detailGrid->setSource(std::make_unique<GridSqlSource>(statement.sql, statement.binds,
+                                                                      QStringLiteral("id"), keys.sql, keys.binds, sums));
+        }
     } catch (const Sql::Error &e) {
         ui->detailGrid->setRows({}, {});
         Messages::get().box(e.message(), QStringLiteral("提示"));

@@ -3,6 +3,7 @@
 // unit-cost table: on random small shops (returns, zero quantities, names
 // that differ only in case, sales on month and year edges, every period kind
 // and filter) the figures must agree to the last bit.
+#include "Amount.h"
 #include "PersonProfitQuery.h"
 #include "PersonProfitRun.h"
 #include "RecordingMessages.h"
@@ -298,6 +299,7 @@ private slots:
 void TestProfitOracle::sameFiguresAsBefore()
 {
     RecordingMessages messages;
+    int fastSums = 0;
     for (quint32 seed = 1; seed <= 25; ++seed) {
         TestDatabase db;
         QVERIFY(db.isOpen());
@@ -326,14 +328,55 @@ void TestProfitOracle::sameFiguresAsBefore()
                         expected.rows << sale;
                 Table actual = read(run.detailOf(row[0]));
                 QCOMPARE(actual.fields.takeLast(), QString("id"));
+                QVariantList ids;
                 for (QVariantList &sale : actual.rows)
-                    sale.removeLast();
+                    ids << sale.takeLast();
                 diff = difference(expected, actual);
                 QVERIFY2(diff.isEmpty(), qPrintable(where + "sales of " + row[0].toString() + ": " + diff));
+
+                // The list reads its keys alone: the same rows in the same order.
+                QVariantList keys;
+                for (const QVariantList &key : read(run.detailKeysOf(row[0])).rows)
+                    keys << key[0];
+                QVERIFY2(keys == ids, qPrintable(where + "keys of " + row[0].toString()));
+                // Its footers, where the run has them, as the list adds its
+                // rows up (a null counts as 0).
+                const QHash<QString, Amount> sums = run.detailSums(row[0]);
+                fastSums += sums.isEmpty() ? 0 : 1;
+                for (auto it = sums.constBegin(); it != sums.constEnd(); ++it) {
+                    const int column = int(expected.fields.indexOf(it.key()));
+                    QVERIFY2(column >= 0, qPrintable(it.key()));
+                    AmountSum sum;
+                    for (const QVariantList &sale : expected.rows)
+                        sum.add(sale[column].isNull() ? 0.0 : sale[column].toDouble());
+                    QVERIFY2(sum.total() == it.value(), qPrintable(where + it.key() + " of " + row[0].toString() + ": "
+                                                                    + sum.total().toText() + " / " + it.value().toText()));
+                }
             }
+        }
+
+        // Written between two runs (the second reads on the connections the
+        // first left open): the second sees every change.
+        Sql::exec("UPDATE ypck SET 出库数量 = 出库数量 + 1, 合计 = 合计 + 1.5 WHERE ID = (SELECT min(ID) FROM ypck)");
+        Sql::exec("DELETE FROM ypck WHERE ID = (SELECT max(ID) FROM ypck)");
+        Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额,"
+                  " 出库日期, 客户, 出库人, 备注) VALUES('零食', '薯片', '小', 'S2', 4, 2.5, 10, 3, 7, '2026-08-15',"
+                  " '新客户', '小王', '')");
+        Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额,"
+                  " 入库日期, 供货商, 入库人) VALUES('零食', '薯片', '小', 'S2', 3, 1.25, 3.75, 3.75, 0, '2026-08-15', '供',"
+                  " '超级用户')");
+        for (Grouping grouping : {Grouping::Customer, Grouping::Employee}) {
+            Request request;
+            request.grouping = grouping;
+            const PersonProfitRun run(request);
+            const QString diff = difference(read(Former::master(request)), read(run.master()),
+                                            {PersonProfitQuery::linkField(grouping)});
+            QVERIFY2(diff.isEmpty(), qPrintable(QString("seed %1, after changes: ").arg(seed) + diff));
         }
     }
     QVERIFY(messages.entries().isEmpty());
+    // Most runs add the sums up in one pass over the sales.
+    QVERIFY(fastSums > 0);
 }
 
 QTEST_MAIN(TestProfitOracle)

@@ -4,6 +4,7 @@
 #include "Sql.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
@@ -213,6 +214,46 @@ private slots:
         QCOMPARE(s.value(0, 5).toDouble(), 12 * 11.25);
         QCOMPARE(s.rowCount(), 50000);
         QCOMPARE(s.value(49999, 5).toDouble(), 0.0);
+    }
+
+    // Keys from a statement of their own, footers known beforehand: the rows
+    // in the keys' order, the given sums as they are, any other sum added up
+    // when asked; keys that are no unique integers fall back to the
+    // statement's own keys and sums.
+    void keysAndSumsGivenFromOutside()
+    {
+        const QString list = QStringLiteral("SELECT id, 数量, 合计 FROM moves WHERE 客户 = ? ORDER BY 数量 DESC, id DESC");
+        const QVariantList binds{QStringLiteral("客户1")};
+        QList<int> ids;
+        double quantity = 0;
+        for (int id = 1; id <= 2000; ++id)
+            if (id % 3 == 1) {
+                ids.append(id);
+                quantity += GridTestDatabase::quantity(id);
+            }
+        std::sort(ids.begin(), ids.end(), [](int a, int b) {
+            const double qa = GridTestDatabase::quantity(a), qb = GridTestDatabase::quantity(b);
+            return qa != qb ? qa > qb : a > b;
+        });
+        const QHash<QString, Amount> known{{QStringLiteral("数量"), *Amount::parse("12.5")}};
+        GridSqlSource s(list, binds, QStringLiteral("id"),
+                        QStringLiteral("SELECT id FROM moves WHERE 客户 = ? ORDER BY +数量 DESC, id DESC"), binds, known,
+                        m_small->connectionName());
+        QVERIFY(!s.isCopied());
+        QCOMPARE(s.rowCount(), int(ids.size()));
+        for (int row : {0, 1, 127, 128, int(ids.size()) - 1})
+            QCOMPARE(s.value(row, 0).toInt(), ids.at(row));
+        QCOMPARE(s.exactSums({1}).at(0), *Amount::parse("12.5"));
+        double total = 0;
+        for (int id : ids)
+            total += GridTestDatabase::total(id);
+        QVERIFY(qAbs(s.sums({2}).at(0) - total) < 1e-6);
+
+        GridSqlSource repeated(list, binds, QStringLiteral("id"), QStringLiteral("SELECT 1 FROM moves"), {}, known,
+                               m_small->connectionName());
+        QCOMPARE(repeated.rowCount(), int(ids.size()));
+        QCOMPARE(repeated.value(0, 0).toInt(), ids.at(0));
+        QCOMPARE(repeated.sums({1}).at(0), quantity);
     }
 
     void boundValuesRestrictTheRows()

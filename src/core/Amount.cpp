@@ -414,6 +414,15 @@ void AmountSum::add(const AmountSum &other)
         mine.rest += other.m_parts->rest;
 }
 
+double AmountSum::toDouble() const
+{
+    // Millionths below 2^53 and 10^6 are doubles exactly, and a quotient of
+    // two doubles is the nearest double to the exact one.
+    if (!m_parts && m_millionths > -(Wide(1) << 53) && m_millionths < (Wide(1) << 53))
+        return double(static_cast<qint64>(m_millionths)) / 1e6;
+    return total().toDouble();
+}
+
 Amount AmountSum::total() const
 {
     mpq_class result;

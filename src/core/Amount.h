@@ -89,6 +89,8 @@ public:
     // Nothing was added (an SQL sum of no rows is null, not zero).
     bool isEmpty() const { return m_count == 0; }
     Amount total() const;
+    // total().toDouble(), without building the total where it need not.
+    double toDouble() const;
 
 private:
     struct Parts;

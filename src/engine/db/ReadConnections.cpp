@@ -82,7 +82,7 @@ std::vector<sqlite3 *> readers(int count)
 
 int partCount()
 {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 void runParts(int parts, const std::function<void(int part, sqlite3 *handle)> &work)

@@ -54,6 +54,21 @@ int ByteKeyIndex::indexOf(const QByteArray &key, bool *added)
     }
 }
 
+int ByteKeyIndex::find(const QByteArray &key) const
+{
+    const quint64 h = hashOf(key);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = size_t(h) & mask;; at = (at + 1) & mask) {
+        const Slot &slot = m_slots[at];
+        if (slot.index < 0)
+            return -1;
+        if (slot.hash == h && slot.size == quint32(key.size())
+            && (key.isEmpty()
+                || std::memcmp(m_bytes.data() + m_keys[size_t(slot.index)], key.constData(), size_t(key.size())) == 0))
+            return slot.index;
+    }
+}
+
 void ByteKeyIndex::grow()
 {
     std::vector<Slot> table(m_slots.size() * 2);

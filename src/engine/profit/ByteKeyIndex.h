@@ -14,6 +14,8 @@ public:
 
     // The key's number, and whether it was new.
     int indexOf(const QByteArray &key, bool *added = nullptr);
+    // The key's number, or -1; reads only, so threads may look up side by side.
+    int find(const QByteArray &key) const;
     int size() const { return int(m_keys.size()); }
 
 private:

@@ -146,14 +146,30 @@ SqlCondition detail(const Request &r, const QString &costTable)
     return s;
 }
 
+// kDetailOrder's order; the "+" keeps the planner from walking the whole date
+// index to spare the sort, so it searches the person's index.
+const QString kPersonDetailOrder = QStringLiteral(" order by +mx.出库日期 desc, mx.id desc");
+
+SqlCondition personIs(const Request &r, const QVariant &person)
+{
+    return {QStringLiteral(" and mx.%1 is ?").arg(personColumn(r.grouping)), {person}};
+}
+
 SqlCondition detailKeysOf(const Request &r, const QVariant &person)
 {
     SqlCondition s{QStringLiteral("select mx.ID as id from ypck as mx where 1=1"), {}};
     s += productFilter(r, QStringLiteral("mx")) + personFilter(r, QStringLiteral("mx")) + salesPeriod(r, QStringLiteral("mx"));
-    s += SqlCondition{QStringLiteral(" and mx.%1 is ?").arg(personColumn(r.grouping)), {person}};
-    // kDetailOrder's order; the "+" keeps the planner from walking the whole
-    // date index to spare the sort, so it searches the person's index.
-    s += QStringLiteral(" order by +mx.出库日期 desc, mx.id desc");
+    s += personIs(r, person);
+    s += kPersonDetailOrder;
+    return s;
+}
+
+SqlCondition detailRowsOf(const Request &r, const QString &costTable, const QVariant &person)
+{
+    SqlCondition s{detailColumns(r.grouping) + QStringLiteral(", mx.ID as id"), {}};
+    s += costedSales(r, costTable, QStringLiteral("mx"));
+    s += personIs(r, person);
+    s += kPersonDetailOrder;
     return s;
 }
 

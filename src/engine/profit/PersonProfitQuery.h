@@ -71,6 +71,11 @@ SqlCondition detailOf(const Request &request, const QString &costTable, const QV
 // The ids of detailOf()'s rows, in its order, from the sales alone (an
 // index of the person and the date answers it without reading the rows).
 SqlCondition detailKeysOf(const Request &request, const QVariant &person);
+// detailOf()'s rows again, for a list keyed by detailKeysOf() that reads a
+// page of them by their ids: the person is tested on each row read, where
+// detailOf() lists the person's ids first (faster to read whole, slow for
+// each page).
+SqlCondition detailRowsOf(const Request &request, const QString &costTable, const QVariant &person);
 
 // "客户" or "员工".
 QString linkField(Grouping grouping);

@@ -4,18 +4,21 @@
 #include "ByteKeyIndex.h"
 #include "GridSqlite.h"
 #include "NumberText.h"
+#include "ReadConnections.h"
+#include "SettingsKeys.h"
 #include "Sql.h"
 #include "SqliteNumber.h"
 
 #include <QHash>
 #include <QSet>
-#include "ReadConnections.h"
 #include <QSqlError>
 #include <QSqlQuery>
-#include <cstring>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
@@ -186,7 +189,7 @@ std::vector<std::unique_ptr<PersonTotals>> addUp(const PersonProfitQuery::Reques
 
 Number sumValue(const AmountSum &sum)
 {
-    return sum.isEmpty() ? Number{} : Number::ofReal(sum.total().toDouble());
+    return sum.isEmpty() ? Number{} : Number::ofReal(sum.toDouble());
 }
 
 struct ProductSums
@@ -281,21 +284,14 @@ struct PersonSums
     AmountSum quantity, amount, cost, profit;
 };
 
-// Each sale's cost and profit added to its person's sums (numbered as
-// `persons` maps the part's own numbers).
-void addUpPart(const Sales &sales, const std::vector<int> &products, const std::vector<int> &persons,
-               const std::vector<Number> &unitCosts, std::vector<PersonSums> &sums)
+// A sale's cost and profit added to its person's sums.
+void addSale(PersonSums &t, const Number &quantity, const Number &amount, const Number &unitCost)
 {
-    for (const Sale &sale : sales) {
-        PersonSums &t = sums[size_t(persons[size_t(sale.person())])];
-        const Number quantity = sale.quantity();
-        const Number amount = sale.amount();
-        const Number cost = quantity.times(unitCosts[size_t(products[size_t(sale.product())])]);
-        quantity.addTo(t.quantity);
-        amount.addTo(t.amount);
-        cost.addTo(t.cost);
-        amount.minus(cost).addTo(t.profit);
-    }
+    const Number cost = quantity.times(unitCost);
+    quantity.addTo(t.quantity);
+    amount.addTo(t.amount);
+    cost.addTo(t.cost);
+    amount.minus(cost).addTo(t.profit);
 }
 
 bool hasProductBoxes(const PersonProfitQuery::Request &r)
@@ -340,16 +336,46 @@ private:
     int m_last = -1;
 };
 
-// What one part of the sales adds up: its products (sold quantities), its
-// people (with the sums of the two debt columns, as a list of the person's
-// sales adds them) and its sales, all numbered in the part's own order.
+// The people one part of the sales names, numbered in the part's own order,
+// with their sums: the two debt columns as a list of the person's sales adds
+// them up, the others as the run costs the sales.
+struct PartPeople
+{
+    ByteKeyIndex index;
+    std::vector<QByteArray> keys;
+    std::vector<QVariant> names; // as first read
+    std::vector<AmountSum> paid, owed;
+    std::vector<PersonSums> sums;
+
+    // The person of the statement's row (column 0; 已付金额 and 欠款金额 at 7
+    // and 8), whose debt columns are added.
+    int of(const GridSqliteStatement &s)
+    {
+        m_key.resize(0);
+        const bool named = appendFolded(m_key, s, 0);
+        bool added = false;
+        const int at = index.indexOf(m_key, &added);
+        if (added) {
+            keys.push_back(m_key);
+            names.push_back(named ? QVariant(QString::fromUtf8(s.utf8(0))) : QVariant());
+            paid.emplace_back();
+            owed.emplace_back();
+            sums.emplace_back();
+        }
+        paid[size_t(at)].add(s.number(7));
+        owed[size_t(at)].add(s.number(8));
+        return at;
+    }
+
+private:
+    QByteArray m_key;
+};
+
+// What one part of the sales reads when its costs are not known yet.
 struct SalesPart
 {
     PartProducts products;
-    ByteKeyIndex peopleIndex;
-    std::vector<QByteArray> peopleKeys;
-    std::vector<QVariant> people; // as first read
-    std::vector<AmountSum> paid, owed;
+    PartPeople people;
     Sales sales;
 };
 
@@ -412,7 +438,130 @@ struct AllProducts
         }
         return map;
     }
+
+    // The unit cost of every product sold, into the cost table, and all of
+    // them side by side for the loops that cost each sale.
+    std::vector<Number> storeUnitCosts(const QString &table)
+    {
+        Sql::Transaction transaction;
+        std::vector<Number> unitCosts(sums.size());
+        {
+            GridSqliteStatement insert(Sql::connection(), QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(table));
+            for (size_t i = 0; i < sums.size(); ++i) {
+                ProductSums &p = *sums[i];
+                if (!p.sold)
+                    continue; // no sale of the run joins it
+                p.computeUnitCost();
+                unitCosts[i] = p.unitCost;
+                const Number &u = p.unitCost;
+                insert.runWith({p.keys[0], p.keys[1], p.keys[2], p.keys[3],
+                                u.type == Number::Integer ? QVariant(qlonglong(u.integer))
+                                    : u.type == Number::Real ? QVariant(u.real) : QVariant()});
+            }
+        }
+        transaction.commit();
+        return unitCosts;
+    }
 };
+
+// Every person in one numbering, the parts' numbers mapped onto it in the
+// order of the parts, with the parts' sums added.
+struct AllPeople
+{
+    ByteKeyIndex index;
+    std::vector<std::unique_ptr<PersonTotals>> totals;
+    std::vector<AmountSum> paid, owed;
+
+    void take(const PartPeople &part)
+    {
+        for (size_t i = 0; i < part.keys.size(); ++i) {
+            bool added = false;
+            const size_t at = size_t(index.indexOf(part.keys[i], &added));
+            if (added) {
+                totals.push_back(std::make_unique<PersonTotals>());
+                totals.back()->person = part.names[i];
+                paid.emplace_back();
+                owed.emplace_back();
+            }
+            PersonTotals &t = *totals[at];
+            const PersonSums &p = part.sums[i];
+            t.quantity.add(p.quantity);
+            t.amount.add(p.amount);
+            t.cost.add(p.cost);
+            t.profit.add(p.profit);
+            paid[at].add(part.paid[i]);
+            owed[at].add(part.owed[i]);
+        }
+    }
+};
+
+// The sums per person into the totals table; what the lists of their sales
+// show in their footers, by the person as the master rows give it back. Two
+// people whose texts read back alike (bytes that are no UTF-8) get no footer
+// sums: the list then adds its rows up itself.
+QHash<QByteArray, PersonProfitRun::DetailSums> storeTotals(const QString &table, AllPeople &people)
+{
+    {
+        Sql::Transaction transaction;
+        insertTotals(table, people.totals);
+        transaction.commit();
+    }
+    QHash<QByteArray, PersonProfitRun::DetailSums> sums;
+    QSet<QByteArray> alike;
+    for (size_t i = 0; i < people.totals.size(); ++i) {
+        const PersonTotals &t = *people.totals[i];
+        PersonProfitRun::DetailSums d;
+        d.quantity = t.quantity.total();
+        d.amount = t.amount.total();
+        d.cost = t.cost.total();
+        d.profit = t.profit.total();
+        d.paid = people.paid[i].total();
+        d.owed = people.owed[i].total();
+        const QByteArray key = personKeyOf(t.person);
+        if (sums.contains(key))
+            alike.insert(key);
+        sums.insert(key, d);
+    }
+    for (const QByteArray &key : alike)
+        sums.remove(key);
+    return sums;
+}
+
+bool allTime(const PersonProfitQuery::Request &r)
+{
+    return PeriodCondition(r.period, QStringLiteral("入库日期")).isEmpty()
+        && PeriodEndCondition(r.period, QStringLiteral("入库日期")).isEmpty()
+        && PeriodCondition(r.period, QStringLiteral("出库日期")).isEmpty();
+}
+
+bool everyone(const PersonProfitQuery::Request &r)
+{
+    return r.everyone || (r.customer.trimmed().isEmpty() && r.seller.trimmed().isEmpty());
+}
+
+// One running total of product_totals as the unit cost reads the sum of the
+// rows: empty when no row gave a value. The chain reads a sum only as its
+// nearest double, so the total enters as that double (read straight from its
+// exact decimal text, which from_chars rounds correctly).
+AmountSum runningTotal(const GridSqliteStatement &s, int column, int count)
+{
+    AmountSum sum;
+    if (s.integer(count) == 0)
+        return sum;
+    const QByteArrayView text = s.utf8(column);
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; });
+    if (plain && read.ec == std::errc() && read.ptr == text.data() + text.size()) {
+        sum.add(value);
+        return sum;
+    }
+    const std::optional<Amount> exact = Amount::parse(QString::fromUtf8(text));
+    if (!exact)
+        throw NotPlain{};
+    sum.add(*exact);
+    return sum;
+}
 
 }
 
@@ -457,6 +606,7 @@ void PersonProfitRun::computeInOnePass()
         for (PartProducts &part : read)
             products.take(part);
     }
+
     const SqlCondition salesRows = PersonProfitQuery::salesRows(m_request);
     const std::vector<SqlCondition> ranges = rowRanges(QStringLiteral("ypck"), QStringLiteral("lr"), parts);
     std::vector<SalesPart> read(ranges.size());
@@ -464,22 +614,9 @@ void PersonProfitRun::computeInOnePass()
         const SqlCondition rows = salesRows + ranges[size_t(part)];
         SalesPart &own = read[size_t(part)];
         QByteArray key;
-        QByteArray personKey;
         GridSqliteStatement s(handle, rows.sql, rows.binds);
         while (s.next()) {
-            personKey.resize(0);
-            const bool named = appendFolded(personKey, s, 0);
-            bool added = false;
-            const int person = own.peopleIndex.indexOf(personKey, &added);
-            if (added) {
-                own.peopleKeys.push_back(personKey);
-                own.people.push_back(named ? QVariant(QString::fromUtf8(s.utf8(0))) : QVariant());
-                own.paid.emplace_back();
-                own.owed.emplace_back();
-            }
-            // As a list of the person's sales adds these columns up.
-            own.paid[size_t(person)].add(s.number(7));
-            own.owed[size_t(person)].add(s.number(8));
+            const int person = own.people.of(s);
             ProductSums &p = own.products.of(s, 1, key);
             const Number quantity = numberAt(s, 5);
             p.sold = true;
@@ -487,95 +624,89 @@ void PersonProfitRun::computeInOnePass()
             own.sales.emplace_back(person, own.products.last(), quantity, numberAt(s, 6));
         }
     });
-    // One numbering of products and people over the parts, in their order.
-    std::vector<std::unique_ptr<PersonTotals>> totals;
-    std::vector<DetailSums> details;
-    ByteKeyIndex people; // a null person is the empty key (a text's key holds its length)
-    std::vector<std::vector<int>> productMaps;
-    std::vector<std::vector<int>> personMaps;
-    for (SalesPart &part : read) {
-        productMaps.push_back(products.take(part.products));
-        std::vector<int> map(part.people.size());
-        for (size_t i = 0; i < part.people.size(); ++i) {
-            bool added = false;
-            map[i] = people.indexOf(part.peopleKeys[i], &added);
-            if (added) {
-                totals.push_back(std::make_unique<PersonTotals>());
-                totals.back()->person = part.people[i];
-                details.emplace_back();
-            }
-            DetailSums &d = details[size_t(map[i])];
-            d.paid.add(part.paid[i]);
-            d.owed.add(part.owed[i]);
-        }
-        personMaps.push_back(std::move(map));
-    }
 
-    const QSqlDatabase db = Sql::connection();
-    Sql::Transaction transaction;
-    QSqlQuery insertCost(db);
-    if (!insertCost.prepare(QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(m_table)))
-        throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
-    for (const auto &p : products.sums) {
-        if (!p->sold)
-            continue; // no sale of the run joins it
-        p->computeUnitCost();
-        for (int c = 0; c < 4; ++c)
-            insertCost.bindValue(c, p->keys[c]);
-        const Number &u = p->unitCost;
-        insertCost.bindValue(4, u.type == Number::Integer ? QVariant(qlonglong(u.integer))
-                                    : u.type == Number::Real ? QVariant(u.real) : QVariant());
-        if (!insertCost.exec())
-            throw Sql::Error(insertCost.lastError().text(), insertCost.lastQuery());
-    }
-    // The costs side by side: the loop below reads one per sale.
-    std::vector<Number> unitCosts(products.sums.size());
-    for (size_t i = 0; i < products.sums.size(); ++i)
-        unitCosts[i] = products.sums[i]->unitCost;
+    std::vector<std::vector<int>> productMaps;
+    for (SalesPart &part : read)
+        productMaps.push_back(products.take(part.products));
+    const std::vector<Number> unitCosts = products.storeUnitCosts(m_table);
 
     // The sums are exact, so the parts may be added up side by side and their
     // totals then added: the same result as one sale after another.
-    std::vector<std::vector<PersonSums>> sums(read.size(), std::vector<PersonSums>(totals.size()));
+    auto addUpPart = [&](size_t part) {
+        SalesPart &own = read[part];
+        const std::vector<int> &map = productMaps[part];
+        for (const Sale &sale : own.sales)
+            addSale(own.people.sums[size_t(sale.person())], sale.quantity(), sale.amount(),
+                    unitCosts[size_t(map[size_t(sale.product())])]);
+    };
     std::vector<std::thread> helpers;
     for (size_t part = 1; part < read.size(); ++part)
-        helpers.emplace_back([&, part] {
-            addUpPart(read[part].sales, productMaps[part], personMaps[part], unitCosts, sums[part]);
-        });
+        helpers.emplace_back(addUpPart, part);
     if (!read.empty())
-        addUpPart(read[0].sales, productMaps[0], personMaps[0], unitCosts, sums[0]);
+        addUpPart(0);
     for (std::thread &helper : helpers)
         helper.join();
+
+    AllPeople people;
+    for (const SalesPart &part : read)
+        people.take(part.people);
     read.clear();
-    for (size_t person = 0; person < totals.size(); ++person) {
-        PersonTotals &t = *totals[person];
-        for (const auto &part : sums) {
-            const PersonSums &p = part[person];
-            t.quantity.add(p.quantity);
-            t.amount.add(p.amount);
-            t.cost.add(p.cost);
-            t.profit.add(p.profit);
+    m_detailSums = storeTotals(m_totals, people);
+}
+
+void PersonProfitRun::computeAllTime()
+{
+    // Over all time, for everyone, every sum the unit cost needs is a running
+    // total per product (the exact sums the rows would give): the sales are
+    // read once, and each costed as it is read.
+    AllProducts products;
+    {
+        GridSqliteStatement s(Sql::connection(),
+                              QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, purchase_quantity,"
+                                             " purchase_quantity_count, purchase_amount, purchase_amount_count,"
+                                             " bought_rows, bought_quantity, bought_amount, bought_amount_count,"
+                                             " sales_quantity, sales_quantity_count from %1 where sales_rows > 0")
+                                  .arg(QString::fromUtf8(StoredNames::kProductTotalsTable)));
+        PartProducts all;
+        QByteArray key;
+        while (s.next()) {
+            ProductSums &p = all.of(s, 0, key);
+            p.allQuantity = runningTotal(s, 4, 5);
+            p.allAmount = runningTotal(s, 6, 7);
+            p.periodQuantity = p.endQuantity = p.allQuantity;
+            p.periodAmount = p.endAmount = p.allAmount;
+            p.positiveQuantity = runningTotal(s, 9, 8);
+            p.positiveAmount = runningTotal(s, 10, 11);
+            p.soldQuantity = runningTotal(s, 12, 13);
+            p.sold = true;
         }
+        products.take(all);
     }
-    insertTotals(m_totals, totals);
-    transaction.commit();
-    // By the person as the master rows give it back. Two people whose texts
-    // read back alike (bytes that are no UTF-8) get no sums: the list then
-    // adds its rows up itself.
-    QSet<QByteArray> alike;
-    for (size_t i = 0; i < totals.size(); ++i) {
-        const PersonTotals &t = *totals[i];
-        DetailSums &d = details[i];
-        d.quantity = t.quantity.total();
-        d.amount = t.amount.total();
-        d.cost = t.cost.total();
-        d.profit = t.profit.total();
-        const QByteArray key = personKeyOf(t.person);
-        if (m_detailSums.contains(key))
-            alike.insert(key);
-        m_detailSums.insert(key, std::move(d));
-    }
-    for (const QByteArray &key : alike)
-        m_detailSums.remove(key);
+    const std::vector<Number> unitCosts = products.storeUnitCosts(m_table);
+
+    const SqlCondition salesRows = PersonProfitQuery::salesRows(m_request);
+    const std::vector<SqlCondition> ranges
+        = rowRanges(QStringLiteral("ypck"), QStringLiteral("lr"), ReadConnections::partCount());
+    std::vector<PartPeople> read(ranges.size());
+    ReadConnections::runParts(int(ranges.size()), [&](int part, sqlite3 *handle) {
+        const SqlCondition rows = salesRows + ranges[size_t(part)];
+        PartPeople &own = read[size_t(part)];
+        QByteArray key;
+        GridSqliteStatement s(handle, rows.sql, rows.binds);
+        while (s.next()) {
+            const int person = own.of(s);
+            if (!productKey(key, s, 1))
+                throw NotPlain{};
+            const int product = products.index.find(key);
+            if (product < 0)
+                throw NotPlain{}; // the running totals do not know it: let the rows decide
+            addSale(own.sums[size_t(person)], numberAt(s, 5), numberAt(s, 6), unitCosts[size_t(product)]);
+        }
+    });
+    AllPeople people;
+    for (const PartPeople &part : read)
+        people.take(part);
+    m_detailSums = storeTotals(m_totals, people);
 }
 
 PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
@@ -594,7 +725,10 @@ PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
         bool done = false;
         if (!hasProductBoxes(request)) {
             try {
-                computeInOnePass();
+                if (allTime(request) && everyone(request))
+                    computeAllTime();
+                else
+                    computeInOnePass();
                 done = true;
             } catch (const NotPlain &) {
                 m_detailSums.clear();
@@ -667,6 +801,11 @@ SqlCondition PersonProfitRun::detailKeysOf(const QVariant &person) const
     return PersonProfitQuery::detailKeysOf(m_request, person);
 }
 
+SqlCondition PersonProfitRun::detailRowsOf(const QVariant &person) const
+{
+    return PersonProfitQuery::detailRowsOf(m_request, m_table, person);
+}
+
 QHash<QString, Amount> PersonProfitRun::detailSums(const QVariant &person) const
 {
     const auto found = m_detailSums.constFind(personKeyOf(person));
@@ -674,5 +813,5 @@ QHash<QString, Amount> PersonProfitRun::detailSums(const QVariant &person) const
         return {};
     return {{QStringLiteral("出货数量"), found->quantity}, {QStringLiteral("出货合计"), found->amount},
             {QStringLiteral("销售成本"), found->cost},     {QStringLiteral("利润"), found->profit},
-            {QStringLiteral("已付金额"), found->paid.total()}, {QStringLiteral("欠款金额"), found->owed.total()}};
+            {QStringLiteral("已付金额"), found->paid},     {QStringLiteral("欠款金额"), found->owed}};
 }

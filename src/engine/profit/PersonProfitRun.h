@@ -27,26 +27,30 @@ public:
     SqlCondition master() const;
     SqlCondition detail() const;
     SqlCondition detailOf(const QVariant &person) const;
-    // The ids of detailOf(person)'s rows in its order.
+    // The ids of detailOf(person)'s rows in its order, and those rows for a
+    // list that reads them a page at a time by their ids.
     SqlCondition detailKeysOf(const QVariant &person) const;
+    SqlCondition detailRowsOf(const QVariant &person) const;
     // The sums the footers of detailOf(person) show (出货数量, 出货合计, 销售成本,
     // 利润, 已付金额, 欠款金额), added up as a list of those rows adds them,
     // when the run has them (the one-pass run); otherwise empty.
     QHash<QString, Amount> detailSums(const QVariant &person) const;
 
+    struct DetailSums
+    {
+        Amount quantity, amount, cost, profit, paid, owed;
+    };
+
 private:
     // Without product boxes: the unit costs and the sums per person worked
     // out in C++ over one pass of each table.
     void computeInOnePass();
+    // Over all time for everyone: the unit costs from the running totals per
+    // product, and the sales costed as they are read.
+    void computeAllTime();
     // Otherwise: the unit costs by UnitCostQuery's statement, then the sums.
     void fillTotals();
     void dropTables();
-
-    struct DetailSums
-    {
-        Amount quantity, amount, cost, profit;
-        AmountSum paid, owed;
-    };
 
     PersonProfitQuery::Request m_request;
     QHash<QByteArray, DetailSums> m_detailSums; // by the person's folded key

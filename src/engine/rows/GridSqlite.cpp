@@ -99,6 +99,16 @@ bool GridSqliteStatement::next()
     fail();
 }
 
+void GridSqliteStatement::runWith(const QVariantList &binds)
+{
+    sqlite3_reset(m_statement);
+    for (int i = 0; i < binds.size(); ++i)
+        if (bind(m_statement, i + 1, binds.at(i)) != SQLITE_OK)
+            fail();
+    while (next()) {
+    }
+}
+
 int GridSqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_statement);

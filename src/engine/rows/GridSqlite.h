@@ -24,6 +24,9 @@ public:
 
     // Steps to the next row; false after the last.
     bool next();
+    // Runs the statement again from its start with these values bound (an
+    // insert repeated for many rows), to its end.
+    void runWith(const QVariantList &binds);
 
     int columnCount() const;
     QString columnName(int column) const;

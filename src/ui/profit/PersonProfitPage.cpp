@@ -230,17 +230,18 @@ void PersonProfitPage::loadDetail(int row)
     if (!m_run)
         return;
     const QVariant person = ui->masterGrid->value(row, PersonProfitQuery::linkField(m_grouping));
-    const SqlCondition statement = m_run->detailOf(person);
     const QHash<QString, Amount> sums = m_run->detailSums(person);
     try {
         if (sums.isEmpty()) {
+            const SqlCondition statement = m_run->detailOf(person);
             ui->detailGrid->setQuery(statement.sql, statement.binds, QStringLiteral("id"));
         } else {
             // The run has added the footers up: the list reads only its keys
             // from the person's index, and its rows as they are shown.
+            const SqlCondition rows = m_run->detailRowsOf(person);
             const SqlCondition keys = m_run->detailKeysOf(person);
-            ui->detailGrid->setSource(std::make_unique<GridSqlSource>(statement.sql, statement.binds,
-                                                                      QStringLiteral("id"), keys.sql, keys.binds, sums));
+            ui->detailGrid->setSource(std::make_unique<GridSqlSource>(rows.sql, rows.binds, QStringLiteral("id"),
+                                                                      keys.sql, keys.binds, sums));
         }
     } catch (const Sql::Error &e) {
         ui->detailGrid->setRows({}, {});

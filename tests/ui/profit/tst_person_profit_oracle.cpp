@@ -327,6 +327,9 @@ void TestProfitOracle::sameFiguresAsBefore()
                     if (sale[linkColumn].toString().compare(row[0].toString(), Qt::CaseInsensitive) == 0)
                         expected.rows << sale;
                 Table actual = read(run.detailOf(row[0]));
+                // The list's own statement for reading pages: the same rows.
+                diff = difference(actual, read(run.detailRowsOf(row[0])));
+                QVERIFY2(diff.isEmpty(), qPrintable(where + "rows of " + row[0].toString() + ": " + diff));
                 QCOMPARE(actual.fields.takeLast(), QString("id"));
                 QVariantList ids;
                 for (QVariantList &sale : actual.rows)

@@ -404,6 +404,25 @@ std::vector<SqlCondition> rowRanges(const QString &table, const QString &alias, 
     return ranges;
 }
 
+// What one part of the purchases adds up for a product.
+struct PurchaseSums
+{
+    AmountSum allQuantity, allAmount, periodQuantity, periodAmount, endQuantity, endAmount, positiveQuantity,
+        positiveAmount;
+};
+
+void addPurchases(ProductSums &into, const PurchaseSums &part)
+{
+    into.allQuantity.add(part.allQuantity);
+    into.allAmount.add(part.allAmount);
+    into.periodQuantity.add(part.periodQuantity);
+    into.periodAmount.add(part.periodAmount);
+    into.endQuantity.add(part.endQuantity);
+    into.endAmount.add(part.endAmount);
+    into.positiveQuantity.add(part.positiveQuantity);
+    into.positiveAmount.add(part.positiveAmount);
+}
+
 void addSums(ProductSums &into, const ProductSums &part)
 {
     into.allQuantity.add(part.allQuantity);
@@ -568,45 +587,8 @@ AmountSum runningTotal(const GridSqliteStatement &s, int column, int count)
 void PersonProfitRun::computeInOnePass()
 {
     const int parts = ReadConnections::partCount();
-    AllProducts products;
 
-    {
-        SqlCondition purchases{QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, "), {}};
-        purchases += asValue(PeriodCondition(m_request.period, QStringLiteral("入库日期")));
-        purchases += QStringLiteral(", ");
-        purchases += asValue(PeriodEndCondition(m_request.period, QStringLiteral("入库日期")));
-        purchases += QStringLiteral(" from yprk where 1=1");
-        const std::vector<SqlCondition> ranges = rowRanges(QStringLiteral("yprk"), QStringLiteral("yprk"), parts);
-        std::vector<PartProducts> read(ranges.size());
-        ReadConnections::runParts(int(ranges.size()), [&](int part, sqlite3 *handle) {
-            const SqlCondition rows = purchases + ranges[size_t(part)];
-            PartProducts &own = read[size_t(part)];
-            QByteArray key;
-            GridSqliteStatement s(handle, rows.sql, rows.binds);
-            while (s.next()) {
-                ProductSums &p = own.of(s, 0, key);
-                const Number q = numberAt(s, 4);
-                const Number t = numberAt(s, 5);
-                q.addTo(p.allQuantity);
-                t.addTo(p.allAmount);
-                if (s.integer(6) != 0) {
-                    q.addTo(p.periodQuantity);
-                    t.addTo(p.periodAmount);
-                }
-                if (s.integer(7) != 0) {
-                    q.addTo(p.endQuantity);
-                    t.addTo(p.endAmount);
-                }
-                if (!q.isNull() && q.toReal() > 0) {
-                    q.addTo(p.positiveQuantity);
-                    t.addTo(p.positiveAmount);
-                }
-            }
-        });
-        for (PartProducts &part : read)
-            products.take(part);
-    }
-
+    // The run's sales first: only the products they name are costed.
     const SqlCondition salesRows = PersonProfitQuery::salesRows(m_request);
     const std::vector<SqlCondition> ranges = rowRanges(QStringLiteral("ypck"), QStringLiteral("lr"), parts);
     std::vector<SalesPart> read(ranges.size());
@@ -625,9 +607,55 @@ void PersonProfitRun::computeInOnePass()
         }
     });
 
+    AllProducts products;
     std::vector<std::vector<int>> productMaps;
     for (SalesPart &part : read)
         productMaps.push_back(products.take(part.products));
+
+    // Every purchase of those products, each part adding into sums of its own.
+    {
+        SqlCondition purchases{QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, "), {}};
+        purchases += asValue(PeriodCondition(m_request.period, QStringLiteral("入库日期")));
+        purchases += QStringLiteral(", ");
+        purchases += asValue(PeriodEndCondition(m_request.period, QStringLiteral("入库日期")));
+        purchases += QStringLiteral(" from yprk where 1=1");
+        const std::vector<SqlCondition> ranges = rowRanges(QStringLiteral("yprk"), QStringLiteral("yprk"), parts);
+        std::vector<std::vector<PurchaseSums>> sums(ranges.size());
+        ReadConnections::runParts(int(ranges.size()), [&](int part, sqlite3 *handle) {
+            const SqlCondition rows = purchases + ranges[size_t(part)];
+            std::vector<PurchaseSums> &own = sums[size_t(part)];
+            own.resize(products.sums.size());
+            QByteArray key;
+            GridSqliteStatement s(handle, rows.sql, rows.binds);
+            while (s.next()) {
+                if (!productKey(key, s, 0))
+                    throw NotPlain{};
+                const int product = products.index.find(key);
+                if (product < 0)
+                    continue; // no sale of the run names it
+                PurchaseSums &p = own[size_t(product)];
+                const Number q = numberAt(s, 4);
+                const Number t = numberAt(s, 5);
+                q.addTo(p.allQuantity);
+                t.addTo(p.allAmount);
+                if (s.integer(6) != 0) {
+                    q.addTo(p.periodQuantity);
+                    t.addTo(p.periodAmount);
+                }
+                if (s.integer(7) != 0) {
+                    q.addTo(p.endQuantity);
+                    t.addTo(p.endAmount);
+                }
+                if (!q.isNull() && q.toReal() > 0) {
+                    q.addTo(p.positiveQuantity);
+                    t.addTo(p.positiveAmount);
+                }
+            }
+        });
+        for (const std::vector<PurchaseSums> &part : sums)
+            for (size_t i = 0; i < part.size(); ++i)
+                addPurchases(*products.sums[i], part[i]);
+    }
     const std::vector<Number> unitCosts = products.storeUnitCosts(m_table);
 
     // The sums are exact, so the parts may be added up side by side and their

@@ -1,6 +1,7 @@
 #include "GridSqlSource.h"
 #include "GridMemorySource.h"
 #include "GridSqlite.h"
+#include "ReadConnections.h"
 #include "Sql.h"
 
 #include <QAtomicInt>
@@ -122,8 +123,7 @@ QSqlDatabase GridSqlSource::database() const
     return m_connection.isEmpty() ? Sql::connection() : QSqlDatabase::database(m_connection, false);
 }
 
-// Keys straight from the statement when its key column holds unique integers.
-bool GridSqlSource::loadKeysOfStatement(const QString &keyField)
+bool GridSqlSource::keyOnStatement(const QString &keyField)
 {
     const int keyColumn = keyField.isEmpty() ? -1 : fieldIndex(keyField);
     if (keyColumn < 0)
@@ -136,9 +136,98 @@ bool GridSqlSource::loadKeysOfStatement(const QString &keyField)
         m_columnRefs.append(gridQuoted(f));
     // Nobody sums the ids; an explicit request still can.
     m_numberColumns.removeOne(keyColumn);
-    if (!loadKeys({}, true))
+    return true;
+}
+
+// Keys straight from the statement when its key column holds unique integers.
+bool GridSqlSource::loadKeysOfStatement(const QString &keyField)
+{
+    if (!keyOnStatement(keyField) || !loadKeys({}, true))
         return false;
     return keysAreUnique();
+}
+
+std::unique_ptr<GridSqlSource> GridSqlSource::newestFirst(const QString &sql, const QVariantList &binds,
+                                                          const QString &keyField, const QString &table)
+{
+    std::unique_ptr<GridSqlSource> source(new GridSqlSource);
+    source->m_sql = withoutTrailingSemicolons(sql);
+    source->m_binds = binds;
+    source->learnFields();
+    if (source->keyOnStatement(keyField) && source->loadKeysInParts(table))
+        return source;
+    if (!source->loadKeysOfStatement(keyField))
+        source->copyIntoTable();
+    return source;
+}
+
+bool GridSqlSource::loadKeysInParts(const QString &table)
+{
+    qint64 low = 0, high = -1;
+    {
+        // Apart, so that each is one step down the table's tree.
+        GridSqliteStatement bounds(database(), QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+                                                   .arg(gridQuoted(table)));
+        if (bounds.next() && bounds.isInteger(0) && bounds.isInteger(1)) {
+            low = bounds.integer(0);
+            high = bounds.integer(1);
+        }
+    }
+    struct Part
+    {
+        qint64 from = 0, to = -1;
+        QList<qint64> keys;
+        QList<AmountSum> sums;
+        bool integers = true;
+    };
+    // The highest row numbers first: the parts then follow one another.
+    std::vector<Part> parts;
+    const int count = ReadConnections::partCount();
+    __extension__ using Wide = __int128;
+    const Wide span = Wide(high) - Wide(low) + 1;
+    for (int part = count - 1; part >= 0 && high >= low; --part) {
+        Part p;
+        p.from = qint64(Wide(low) + span * part / count);
+        p.to = qint64(Wide(low) + span * (part + 1) / count - 1);
+        if (p.from <= p.to)
+            parts.push_back(p);
+    }
+    QString sql = QStringLiteral("SELECT ") + m_key;
+    for (int c : m_numberColumns)
+        sql += QStringLiteral(", ") + m_columnRefs.at(c);
+    sql += QStringLiteral(" FROM ") + m_from + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" BETWEEN ? AND ?");
+    ReadConnections::runParts(int(parts.size()), [&](int index, sqlite3 *handle) {
+        Part &p = parts[size_t(index)];
+        p.sums.resize(m_numberColumns.size());
+        GridSqliteStatement statement(handle, sql, m_fromBinds + QVariantList{p.from, p.to});
+        while (statement.next()) {
+            if (!statement.isInteger(0)) {
+                p.integers = false;
+                return;
+            }
+            p.keys.append(statement.integer(0));
+            for (int i = 0; i < m_numberColumns.size(); ++i)
+                p.sums[i].add(statement.number(i + 1));
+        }
+    });
+    QList<qint64> keys;
+    QList<AmountSum> sums(m_numberColumns.size());
+    for (const Part &p : parts) {
+        if (!p.integers)
+            return false;
+        keys.append(p.keys);
+        for (int i = 0; i < sums.size(); ++i)
+            sums[i].add(p.sums.at(i));
+    }
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        if (keys.at(i - 1) <= keys.at(i))
+            return false;
+    m_keys = keys;
+    m_newestFirst = true;
+    m_sums.clear();
+    for (int i = 0; i < m_numberColumns.size(); ++i)
+        m_sums.insert(m_numberColumns.at(i), sums.at(i));
+    return true;
 }
 
 bool GridSqlSource::keysAreUnique()

@@ -3,6 +3,7 @@
 #include "GridDataSource.h"
 
 #include <QHash>
+#include <memory>
 
 // Only the engine sees QtSql; windows include this header without it.
 class QSqlDatabase;
@@ -36,6 +37,12 @@ public:
     GridSqlSource(const QString &sql, const QVariantList &binds, const QString &keyField, const QString &keysSql,
                   const QVariantList &keysBinds, const QHash<QString, Amount> &knownSums,
                   const QString &connectionName = {});
+    // The rows of `sql`, one table's rows newest first (ordered by keyField,
+    // the table's row number, descending): the keys and sums are read in parts
+    // of the table's row numbers side by side (ReadConnections). Rows that
+    // come out in another order are read again as above.
+    static std::unique_ptr<GridSqlSource> newestFirst(const QString &sql, const QVariantList &binds,
+                                                      const QString &keyField, const QString &table);
     ~GridSqlSource() override;
 
     QStringList fields() const override { return m_fields; }
@@ -55,7 +62,14 @@ public:
 
 private:
     QSqlDatabase database() const;
+    GridSqlSource() = default;
     void learnFields();
+    // The statement itself as the source of rows, keyed on keyField (which
+    // it must have); false when it has no such field.
+    bool keyOnStatement(const QString &keyField);
+    // Keys and sums of a table's rows newest first, read in parts; false when
+    // they do not come out newest first.
+    bool loadKeysInParts(const QString &table);
     bool loadKeysOfStatement(const QString &keyField);
     // Keys from their own statement; false when they are no unique integers.
     bool loadKeysFrom(const QString &keyField, const QString &keysSql, const QVariantList &keysBinds);

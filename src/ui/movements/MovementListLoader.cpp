@@ -2,6 +2,7 @@
 
 #include "ColumnLayout.h"
 #include "Grid.h"
+#include "GridSqlSource.h"
 #include "Messages.h"
 #include "SqlError.h"
 
@@ -17,10 +18,12 @@ QString layoutFile(Side side, bool returnMode)
 
 namespace {
 
-bool run(DataGrid &grid, const QString &sql, const QVariantList &binds)
+bool run(DataGrid &grid, const QString &sql, const QVariantList &binds, Side side)
 {
     try {
-        grid.setQuery(sql, binds);
+        // Every list is one movement table's rows newest first.
+        grid.setSource(GridSqlSource::newestFirst(sql, binds, QStringLiteral("id"),
+                                                  side == Side::Purchases ? QStringLiteral("yprk") : QStringLiteral("ypck")));
         return true;
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message());
@@ -64,7 +67,7 @@ QString load(DataGrid &grid, const MovementListQuery::Request &request, Shown *s
     shown->sql = s.sql;
     shown->binds = s.binds;
     shown->caption = s.caption;
-    shown->valid = run(grid, s.sql, s.binds);
+    shown->valid = run(grid, s.sql, s.binds, request.side);
     if (!shown->valid)
         return s.caption;
     if (request.returnMode)
@@ -94,7 +97,7 @@ void rerunAfterAdd(DataGrid &grid, Side side, bool returnMode, const Shown &show
 
 void rerun(DataGrid &grid, Side side, bool returnMode, const Shown &shown)
 {
-    if (!run(grid, shown.sql, shown.binds))
+    if (!run(grid, shown.sql, shown.binds, side))
         return;
     relayout(grid, side, returnMode, shown);
 }

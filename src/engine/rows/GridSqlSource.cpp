@@ -196,20 +196,26 @@ bool GridSqlSource::loadKeysInParts(const QString &table)
     for (int c : m_numberColumns)
         sql += QStringLiteral(", ") + m_columnRefs.at(c);
     sql += QStringLiteral(" FROM ") + m_from + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" BETWEEN ? AND ?");
-    ReadConnections::runParts(int(parts.size()), [&](int index, sqlite3 *handle) {
-        Part &p = parts[size_t(index)];
-        p.sums.resize(m_numberColumns.size());
-        GridSqliteStatement statement(handle, sql, m_fromBinds + QVariantList{p.from, p.to});
-        while (statement.next()) {
-            if (!statement.isInteger(0)) {
-                p.integers = false;
-                return;
+    // A statement the other connections cannot run (one over a temporary
+    // table of the shared connection) is read whole instead.
+    try {
+        ReadConnections::runParts(int(parts.size()), [&](int index, sqlite3 *handle) {
+            Part &p = parts[size_t(index)];
+            p.sums.resize(m_numberColumns.size());
+            GridSqliteStatement statement(handle, sql, m_fromBinds + QVariantList{p.from, p.to});
+            while (statement.next()) {
+                if (!statement.isInteger(0)) {
+                    p.integers = false;
+                    return;
+                }
+                p.keys.append(statement.integer(0));
+                for (int i = 0; i < m_numberColumns.size(); ++i)
+                    p.sums[i].add(statement.number(i + 1));
             }
-            p.keys.append(statement.integer(0));
-            for (int i = 0; i < m_numberColumns.size(); ++i)
-                p.sums[i].add(statement.number(i + 1));
-        }
-    });
+        });
+    } catch (const Sql::Error &) {
+        return false;
+    }
     QList<qint64> keys;
     QList<AmountSum> sums(m_numberColumns.size());
     for (const Part &p : parts) {

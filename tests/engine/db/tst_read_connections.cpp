@@ -156,14 +156,20 @@ void TestReadConnections::listReadInPartsEqualsListReadWhole()
     addSales(300);
     Sql::exec("UPDATE ypck SET 出库数量 = rowid % 7 - 2, 合计 = (rowid % 13) * 1.25, 已付金额 = NULL WHERE rowid % 5 = 0");
     Sql::exec("DELETE FROM ypck WHERE rowid BETWEEN 40 AND 120 OR rowid % 11 = 0");
+    // Only the shared connection sees a temporary table: such a list is read whole.
+    Sql::exec("CREATE TEMP TABLE picked AS SELECT id FROM ypck WHERE id % 3 = 0");
     const QString columns = "select id, 出库数量, 合计, 已付金额, 客户 from ypck where 出库数量 >= ? ";
-    const QList<std::pair<QString, bool>> statements{{columns + "order by id desc", true},
-                                                     {columns + "order by 合计, id", false}};
+    const QList<std::pair<QString, bool>> statements{
+        {columns + "order by id desc", true},
+        {columns + "order by 合计, id", false},
+        {"select ypck.id, 出库数量, 合计, 已付金额, 客户 from ypck join temp.picked p on p.id = ypck.id"
+         " where 出库数量 >= ? order by ypck.id desc",
+         false}};
     for (const auto &[sql, newestFirst] : statements) {
         const auto parts = GridSqlSource::newestFirst(sql, {0}, "id", "ypck");
         GridSqlSource whole(sql, {0}, "id");
         QCOMPARE(parts->rowCount(), whole.rowCount());
-        QVERIFY(parts->rowCount() > 100);
+        QVERIFY(parts->rowCount() > 30);
         for (int row = 0; row < whole.rowCount(); ++row)
             QCOMPARE(parts->rowId(row), whole.rowId(row));
         QCOMPARE(parts->exactSums({1, 2, 3}), whole.exactSums({1, 2, 3}));

@@ -5,6 +5,7 @@
 #include "SqlFunctions.h"
 
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <algorithm>
 #include <exception>
 #include <sqlite3.h>
@@ -83,6 +84,27 @@ std::vector<sqlite3 *> readers(int count)
 int partCount()
 {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+std::vector<std::pair<qint64, qint64>> rowRanges(const QString &table, int parts)
+{
+    // Apart, so that each is one step down the table's tree (together they
+    // would read every row).
+    QSqlQuery bounds = Sql::run(QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table));
+    if (!bounds.next() || bounds.value(0).isNull() || bounds.value(1).isNull())
+        return {};
+    const qint64 low = bounds.value(0).toLongLong();
+    const qint64 high = bounds.value(1).toLongLong();
+    __extension__ using Wide = __int128;
+    const Wide span = Wide(high) - Wide(low) + 1;
+    std::vector<std::pair<qint64, qint64>> ranges;
+    for (int part = 0; part < parts; ++part) {
+        const qint64 from = qint64(Wide(low) + span * part / parts);
+        const qint64 to = qint64(Wide(low) + span * (part + 1) / parts - 1);
+        if (from <= to)
+            ranges.emplace_back(from, to);
+    }
+    return ranges;
 }
 
 void runParts(int parts, const std::function<void(int part, sqlite3 *handle)> &work)

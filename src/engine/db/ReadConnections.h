@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -24,6 +26,11 @@ void runParts(int parts, const std::function<void(int part, sqlite3 *handle)> &w
 
 // How many parts runParts splits a long read into on this machine.
 int partCount();
+
+// The row numbers of `table` split into up to `parts` runs of about equal
+// span, lowest first, each as its first and last number; none for an empty
+// table. Read on the shared connection.
+std::vector<std::pair<qint64, qint64>> rowRanges(const QString &table, int parts);
 
 // Closes the connections; DatabaseConnection calls it before the shared
 // connection closes.

@@ -163,16 +163,6 @@ std::unique_ptr<GridSqlSource> GridSqlSource::newestFirst(const QString &sql, co
 
 bool GridSqlSource::loadKeysInParts(const QString &table)
 {
-    qint64 low = 0, high = -1;
-    {
-        // Apart, so that each is one step down the table's tree.
-        GridSqliteStatement bounds(database(), QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
-                                                   .arg(gridQuoted(table)));
-        if (bounds.next() && bounds.isInteger(0) && bounds.isInteger(1)) {
-            low = bounds.integer(0);
-            high = bounds.integer(1);
-        }
-    }
     struct Part
     {
         qint64 from = 0, to = -1;
@@ -182,15 +172,17 @@ bool GridSqlSource::loadKeysInParts(const QString &table)
     };
     // The highest row numbers first: the parts then follow one another.
     std::vector<Part> parts;
-    const int count = ReadConnections::partCount();
-    __extension__ using Wide = __int128;
-    const Wide span = Wide(high) - Wide(low) + 1;
-    for (int part = count - 1; part >= 0 && high >= low; --part) {
+    std::vector<std::pair<qint64, qint64>> ranges;
+    try {
+        ranges = ReadConnections::rowRanges(gridQuoted(table), ReadConnections::partCount());
+    } catch (const Sql::Error &) {
+        return false;
+    }
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
         Part p;
-        p.from = qint64(Wide(low) + span * part / count);
-        p.to = qint64(Wide(low) + span * (part + 1) / count - 1);
-        if (p.from <= p.to)
-            parts.push_back(p);
+        p.from = range->first;
+        p.to = range->second;
+        parts.push_back(p);
     }
     QString sql = QStringLiteral("SELECT ") + m_key;
     for (int c : m_numberColumns)

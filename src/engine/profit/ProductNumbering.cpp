@@ -1,0 +1,59 @@
+#include "ProductNumbering.h"
+
+#include "GridSqlite.h"
+#include "PlainRow.h"
+#include "Sql.h"
+
+ProductCostSums &ProductNumbering::Part::of(const GridSqliteStatement &s, int first)
+{
+    if (!PlainRow::productKey(m_key, s, first))
+        throw PlainRow::NotPlain{};
+    bool added = false;
+    const int at = m_index.indexOf(m_key, &added);
+    if (added) {
+        auto p = std::make_unique<ProductCostSums>();
+        for (int c = 0; c < 4; ++c)
+            p->keys[c] = QString::fromUtf8(s.utf8(first + c));
+        m_sums.push_back(std::move(p));
+        m_keys.push_back(m_key);
+    }
+    m_last = at;
+    return *m_sums[size_t(at)];
+}
+
+std::vector<int> ProductNumbering::take(Part &part)
+{
+    std::vector<int> map(part.m_sums.size());
+    for (size_t i = 0; i < part.m_sums.size(); ++i) {
+        bool added = false;
+        map[i] = m_index.indexOf(part.m_keys[i], &added);
+        if (added)
+            m_sums.push_back(std::move(part.m_sums[i]));
+        else
+            m_sums[size_t(map[i])]->add(*part.m_sums[i]);
+    }
+    return map;
+}
+
+std::vector<SqliteNumber> ProductNumbering::storeUnitCosts(const QString &table)
+{
+    Sql::Transaction transaction;
+    std::vector<SqliteNumber> unitCosts(m_sums.size());
+    {
+        GridSqliteStatement insert(Sql::connection(), QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(table));
+        for (size_t i = 0; i < m_sums.size(); ++i) {
+            ProductCostSums &p = *m_sums[i];
+            if (!p.sold)
+                continue; // no sale of the run joins it
+            p.computeUnitCost();
+            unitCosts[i] = p.unitCost;
+            const SqliteNumber &u = p.unitCost;
+            insert.runWith({p.keys[0], p.keys[1], p.keys[2], p.keys[3],
+                            u.type == SqliteNumber::Integer ? QVariant(qlonglong(u.integer))
+                                : u.type == SqliteNumber::Real ? QVariant(u.real)
+                                                               : QVariant()});
+        }
+    }
+    transaction.commit();
+    return unitCosts;
+}

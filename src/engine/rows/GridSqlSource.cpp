@@ -86,8 +86,7 @@ void GridSqlSource::learnFields()
 
 bool GridSqlSource::loadKeysFrom(const QString &keyField, const QString &keysSql, const QVariantList &keysBinds)
 {
-    const int keyColumn = fieldIndex(keyField);
-    if (keyColumn < 0)
+    if (fieldIndex(keyField) < 0)
         return false;
     QList<qint64> keys;
     {
@@ -98,13 +97,7 @@ bool GridSqlSource::loadKeysFrom(const QString &keyField, const QString &keysSql
             keys.append(statement.integer(0));
         }
     }
-    m_from = QLatin1Char('(') + m_sql + QLatin1Char(')');
-    m_fromBinds = m_binds;
-    m_key = gridQuoted(m_fields.at(keyColumn));
-    m_columnRefs.clear();
-    for (const QString &f : m_fields)
-        m_columnRefs.append(gridQuoted(f));
-    m_numberColumns.removeOne(keyColumn);
+    keyOnStatement(keyField);
     m_keys = keys;
     return keysAreUnique();
 }

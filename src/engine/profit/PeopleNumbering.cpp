@@ -24,6 +24,14 @@ void PersonSums::addSale(const SqliteNumber &q, const SqliteNumber &a, const Sql
     a.minus(c).addTo(profit);
 }
 
+void PersonSums::add(const PersonSums &part)
+{
+    quantity.add(part.quantity);
+    amount.add(part.amount);
+    cost.add(part.cost);
+    profit.add(part.profit);
+}
+
 int PeopleNumbering::Part::of(const GridSqliteStatement &s)
 {
     m_key.resize(0);
@@ -52,11 +60,7 @@ void PeopleNumbering::take(const Part &part)
             m_people.back()->name = part.m_names[i];
         }
         Person &p = *m_people[at];
-        const PersonSums &s = part.m_sums[i];
-        p.sums.quantity.add(s.quantity);
-        p.sums.amount.add(s.amount);
-        p.sums.cost.add(s.cost);
-        p.sums.profit.add(s.profit);
+        p.sums.add(part.m_sums[i]);
         p.paid.add(part.m_paid[i]);
         p.owed.add(part.m_owed[i]);
     }

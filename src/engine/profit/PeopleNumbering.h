@@ -20,6 +20,7 @@ struct PersonSums
 
     // A sale's cost (quantity × unit cost) and profit, in SQLite's arithmetic.
     void addSale(const SqliteNumber &quantity, const SqliteNumber &amount, const SqliteNumber &unitCost);
+    void add(const PersonSums &part);
 };
 
 // Every person of a profit run's sales, in one numbering: the people each part

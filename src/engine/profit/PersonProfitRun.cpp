@@ -111,28 +111,13 @@ void PersonProfitRun::computeInOnePass()
                 const int product = products.find(key);
                 if (product < 0)
                     continue; // no sale of the run names it
-                PurchaseSums &p = own[size_t(product)];
-                const Number q = PlainRow::number(s, 4);
-                const Number t = PlainRow::number(s, 5);
-                q.addTo(p.allQuantity);
-                t.addTo(p.allAmount);
-                if (s.integer(6) != 0) {
-                    q.addTo(p.periodQuantity);
-                    t.addTo(p.periodAmount);
-                }
-                if (s.integer(7) != 0) {
-                    q.addTo(p.endQuantity);
-                    t.addTo(p.endAmount);
-                }
-                if (!q.isNull() && q.toReal() > 0) {
-                    q.addTo(p.positiveQuantity);
-                    t.addTo(p.positiveAmount);
-                }
+                own[size_t(product)].addRow(PlainRow::number(s, 4), PlainRow::number(s, 5), s.integer(6) != 0,
+                                            s.integer(7) != 0);
             }
         });
         for (const std::vector<PurchaseSums> &part : sums)
             for (size_t i = 0; i < part.size(); ++i)
-                products.at(i).addPurchases(part[i]);
+                products.at(i).purchases.add(part[i]);
     }
     const std::vector<Number> unitCosts = products.storeUnitCosts(m_table);
 

@@ -17,28 +17,41 @@ Number sumValue(const AmountSum &sum)
     return sum.isEmpty() ? Number{} : Number::ofReal(sum.toDouble());
 }
 
-void addAll(PurchaseSums &into, const PurchaseSums &part)
-{
-    into.allQuantity.add(part.allQuantity);
-    into.allAmount.add(part.allAmount);
-    into.periodQuantity.add(part.periodQuantity);
-    into.periodAmount.add(part.periodAmount);
-    into.endQuantity.add(part.endQuantity);
-    into.endAmount.add(part.endAmount);
-    into.positiveQuantity.add(part.positiveQuantity);
-    into.positiveAmount.add(part.positiveAmount);
 }
 
+void PurchaseSums::addRow(const Number &quantity, const Number &amount, bool inPeriod, bool toPeriodEnd)
+{
+    quantity.addTo(allQuantity);
+    amount.addTo(allAmount);
+    if (inPeriod) {
+        quantity.addTo(periodQuantity);
+        amount.addTo(periodAmount);
+    }
+    if (toPeriodEnd) {
+        quantity.addTo(endQuantity);
+        amount.addTo(endAmount);
+    }
+    if (!quantity.isNull() && quantity.toReal() > 0) {
+        quantity.addTo(positiveQuantity);
+        amount.addTo(positiveAmount);
+    }
 }
 
-void ProductCostSums::addPurchases(const PurchaseSums &part)
+void PurchaseSums::add(const PurchaseSums &part)
 {
-    addAll(purchases, part);
+    allQuantity.add(part.allQuantity);
+    allAmount.add(part.allAmount);
+    periodQuantity.add(part.periodQuantity);
+    periodAmount.add(part.periodAmount);
+    endQuantity.add(part.endQuantity);
+    endAmount.add(part.endAmount);
+    positiveQuantity.add(part.positiveQuantity);
+    positiveAmount.add(part.positiveAmount);
 }
 
 void ProductCostSums::add(const ProductCostSums &part)
 {
-    addAll(purchases, part.purchases);
+    purchases.add(part.purchases);
     soldQuantity.add(part.soldQuantity);
     sold = sold || part.sold;
 }

@@ -13,6 +13,11 @@ struct PurchaseSums
     AmountSum periodQuantity, periodAmount;     // purchases in the period
     AmountSum endQuantity, endAmount;           // purchases up to the period's end
     AmountSum positiveQuantity, positiveAmount; // purchase rows with a quantity above 0
+
+    // One purchase row: its quantity and amount, and whether its date is in
+    // the period and up to the period's end.
+    void addRow(const SqliteNumber &quantity, const SqliteNumber &amount, bool inPeriod, bool toPeriodEnd);
+    void add(const PurchaseSums &part);
 };
 
 // A product as the profit run costs it: the purchase sums of UnitCostQuery's
@@ -26,7 +31,6 @@ struct ProductCostSums
     bool sold = false;
     SqliteNumber unitCost;
 
-    void addPurchases(const PurchaseSums &part);
     void add(const ProductCostSums &part);
     void computeUnitCost();
 

@@ -47,11 +47,7 @@ std::vector<SqliteNumber> ProductNumbering::storeUnitCosts(const QString &table)
                 continue; // no sale of the run joins it
             p.computeUnitCost();
             unitCosts[i] = p.unitCost;
-            const SqliteNumber &u = p.unitCost;
-            insert.runWith({p.keys[0], p.keys[1], p.keys[2], p.keys[3],
-                            u.type == SqliteNumber::Integer ? QVariant(qlonglong(u.integer))
-                                : u.type == SqliteNumber::Real ? QVariant(u.real)
-                                                               : QVariant()});
+            insert.runWith({p.keys[0], p.keys[1], p.keys[2], p.keys[3], p.unitCost.toVariant()});
         }
     }
     transaction.commit();

@@ -10,6 +10,11 @@ SqliteNumber SqliteNumber::ofReal(double value)
     return std::isnan(value) ? SqliteNumber{} : SqliteNumber{Real, 0, value};
 }
 
+QVariant SqliteNumber::toVariant() const
+{
+    return type == Integer ? QVariant(qlonglong(integer)) : type == Real ? QVariant(real) : QVariant();
+}
+
 bool SqliteNumber::lessThan(const SqliteNumber &other) const
 {
     return !isNull() && !other.isNull() && toReal() < other.toReal();

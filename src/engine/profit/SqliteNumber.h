@@ -1,5 +1,5 @@
 #pragma once
-#include <QtGlobal>
+#include <QVariant>
 
 class AmountSum;
 
@@ -19,6 +19,7 @@ struct SqliteNumber
 
     bool isNull() const { return type == Null; }
     double toReal() const { return type == Integer ? double(integer) : real; }
+    QVariant toVariant() const;
     // "= 0" and "a < b" as conditions: false when a side is NULL.
     bool isZero() const { return !isNull() && toReal() == 0; }
     bool lessThan(const SqliteNumber &other) const;

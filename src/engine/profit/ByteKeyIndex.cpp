@@ -28,45 +28,39 @@ quint64 ByteKeyIndex::hashOf(const QByteArray &key)
     return h;
 }
 
+size_t ByteKeyIndex::slotOf(const QByteArray &key, quint64 hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = size_t(hash) & mask;; at = (at + 1) & mask) {
+        const Slot &slot = m_slots[at];
+        if (slot.index < 0
+            || (slot.hash == hash && slot.size == quint32(key.size())
+                && (key.isEmpty()
+                    || std::memcmp(m_bytes.data() + m_keys[size_t(slot.index)], key.constData(), size_t(key.size()))
+                           == 0)))
+            return at;
+    }
+}
+
 int ByteKeyIndex::indexOf(const QByteArray &key, bool *added)
 {
     const quint64 h = hashOf(key);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = size_t(h) & mask;; at = (at + 1) & mask) {
-        Slot &slot = m_slots[at];
-        if (slot.index < 0) {
-            slot = Slot{h, int(m_keys.size()), quint32(key.size())};
-            m_keys.push_back(m_bytes.size());
-            m_bytes.insert(m_bytes.end(), key.cbegin(), key.cend());
-            if (added)
-                *added = true;
-            if (m_keys.size() * 2 > m_slots.size())
-                grow();
-            return int(m_keys.size()) - 1;
-        }
-        if (slot.hash == h && slot.size == quint32(key.size())
-            && (key.isEmpty()
-                || std::memcmp(m_bytes.data() + m_keys[size_t(slot.index)], key.constData(), size_t(key.size())) == 0)) {
-            if (added)
-                *added = false;
-            return slot.index;
-        }
-    }
+    Slot &slot = m_slots[slotOf(key, h)];
+    if (added)
+        *added = slot.index < 0;
+    if (slot.index >= 0)
+        return slot.index;
+    slot = Slot{h, int(m_keys.size()), quint32(key.size())};
+    m_keys.push_back(m_bytes.size());
+    m_bytes.insert(m_bytes.end(), key.cbegin(), key.cend());
+    if (m_keys.size() * 2 > m_slots.size())
+        grow();
+    return int(m_keys.size()) - 1;
 }
 
 int ByteKeyIndex::find(const QByteArray &key) const
 {
-    const quint64 h = hashOf(key);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = size_t(h) & mask;; at = (at + 1) & mask) {
-        const Slot &slot = m_slots[at];
-        if (slot.index < 0)
-            return -1;
-        if (slot.hash == h && slot.size == quint32(key.size())
-            && (key.isEmpty()
-                || std::memcmp(m_bytes.data() + m_keys[size_t(slot.index)], key.constData(), size_t(key.size())) == 0))
-            return slot.index;
-    }
+    return m_slots[slotOf(key, hashOf(key))].index;
 }
 
 void ByteKeyIndex::grow()

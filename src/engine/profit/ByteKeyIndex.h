@@ -26,6 +26,8 @@ private:
         quint32 size = 0; // the key's length, in what would be padding
     };
     static quint64 hashOf(const QByteArray &key);
+    // The slot holding the key, or the empty slot where it would go.
+    size_t slotOf(const QByteArray &key, quint64 hash) const;
     void grow();
 
     std::vector<Slot> m_slots; // a power of two, at most half full

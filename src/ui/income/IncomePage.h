@@ -11,6 +11,7 @@ class IncomePage;
 class FinalProfitPanel;
 class PeriodSelector;
 class QButtonGroup;
+class QPushButton;
 class MainWindow;
 class IncomeItemsWindow;
 class IncomeItemDialog;
@@ -65,6 +66,9 @@ private:
     void fillActivityLists();
     IncomeRecords::Entry entry() const;
     IncomeRecords::Kind kind() const;
+    // The row picked for an edit or delete; empty (after the message) when the
+    // user may not change rows or none is picked. A refused command is disabled.
+    QString pickedRecordFor(QPushButton *command);
     bool loadEntries(const SqlCondition &statement);
     void afterLoad();
     void focusActivity();

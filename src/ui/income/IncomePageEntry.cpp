@@ -49,20 +49,26 @@ void IncomePage::addRecord()
     incomeTabShown();
 }
 
-void IncomePage::editRecord()
+QString IncomePage::pickedRecordFor(QPushButton *command)
 {
     if (m_window.userRights().noEdit) {
-        ui->editButton->setEnabled(false);
+        command->setEnabled(false);
         Messages::hint(QStringLiteral("您无此权限。"));
-        return;
+        return {};
     }
-    // Only a row picked in the list as it stands is edited, never the
+    // Only a row picked in the list as it stands is changed, never the
     // list's current row.
     const QString id = m_window.selectedRecordId();
-    if (id.isEmpty()) {
+    if (id.isEmpty())
         Messages::hint(QStringLiteral("当前表记录为空。"));
+    return id;
+}
+
+void IncomePage::editRecord()
+{
+    const QString id = pickedRecordFor(ui->editButton);
+    if (id.isEmpty())
         return;
-    }
     const IncomeRecords::Entry e = entry();
     double amount = 0;
     const QString refusal = IncomeRecords::check(e, &amount);
@@ -99,16 +105,9 @@ void IncomePage::editRecord()
 
 void IncomePage::deleteRecords()
 {
-    if (m_window.userRights().noEdit) {
-        ui->deleteButton->setEnabled(false);
-        Messages::hint(QStringLiteral("您无此权限。"));
+    const QString id = pickedRecordFor(ui->deleteButton);
+    if (id.isEmpty())
         return;
-    }
-    const QString id = m_window.selectedRecordId();
-    if (id.isEmpty()) {
-        Messages::hint(QStringLiteral("当前表记录为空。"));
-        return;
-    }
     QList<qint64> selected;
     for (const QVariant &v : ui->incomeGrid->selectedValues(QStringLiteral("ID")))
         selected << v.toLongLong();

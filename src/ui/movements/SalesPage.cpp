@@ -64,7 +64,7 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
         Side::Sales, m_main,
         {this, ui->pageLayout, ui->salesGroup, ui->totalPanel, ui->listGroup, ui->salesGrid, ui->searchButton, ui->allRecordsButton, ui->editButton,
          ui->deleteButton, ui->repaymentButton, ui->workbookButton, ui->printButton, ui->designReportButton},
-        boxes, [this] { xssheetinit(); },
+        boxes, [this] { prepareSalesPage(); },
         [this] {
             if (isVisible() && ui->entryPanel->isEnabled())
                 ui->productCode->setFocus();
@@ -75,9 +75,9 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     QAction *reset = columnsMenu->addAction(QStringLiteral("恢复初始列宽"));
     reset->setObjectName(QStringLiteral("INITCOLUMN"));
     ui->saveColumnWidthsButton->setMenu(columnsMenu);
-    connect(save, &QAction::triggered, this, &SalesPage::showSalesReturns);
+    connect(save, &QAction::triggered, this, &SalesPage::saveColumnWidths);
     connect(reset, &QAction::triggered, this, &SalesPage::resetColumns);
-    connect(ui->saveColumnWidthsButton, &QToolButton::clicked, this, &SalesPage::showSalesReturns);
+    connect(ui->saveColumnWidthsButton, &QToolButton::clicked, this, &SalesPage::saveColumnWidths);
 
     connect(ui->addCustomerButton, &QPushButton::clicked, this, &SalesPage::addCustomer);
     connect(ui->findProductButton, &QPushButton::clicked, this, &SalesPage::findProduct);
@@ -190,7 +190,7 @@ void SalesPage::salesTabShown()
     m_common->pageShown();
 }
 
-void SalesPage::xssheetinit()
+void SalesPage::prepareSalesPage()
 {
     try {
         m_noNegativeStock = UserRecords::noNegativeStock();
@@ -286,7 +286,7 @@ void SalesPage::addCustomer()
     quickAddPartnerInto(ui->customerBox, PartnerNames::Kind::Customer, m_main.currentUserName());
 }
 
-void SalesPage::showSalesReturns()
+void SalesPage::saveColumnWidths()
 {
     m_common->saveColumnWidths();
 }
@@ -294,7 +294,7 @@ void SalesPage::showSalesReturns()
 void SalesPage::resetColumns()
 {
     ColumnLayout::setDefaultWidths(*ui->salesGrid, ColumnLayout::kMovementWidths);
-    showSalesReturns();
+    saveColumnWidths();
 }
 
 // ---- row click

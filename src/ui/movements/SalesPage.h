@@ -40,7 +40,7 @@ public slots:
     void showSales();
     void showCustomerReturn(); // return mode
     void salesTabShown();
-    void xssheetinit();
+    void prepareSalesPage();
     void addRecord();
     void editRecord();
     void deleteRecords();
@@ -50,7 +50,7 @@ public slots:
     void chooseDefaultRange();         // default record range
     void findProduct();      // product lookup
     void addCustomer(); // quick add of a customer
-    void showSalesReturns(); // save the column widths
+    void saveColumnWidths();
     void resetColumns(); // back to the default widths
     void showRange(int range);
     void clearSalesEntry();

@@ -24,27 +24,3 @@ DaySalesPage::~DaySalesPage()
     delete ui;
 }
 
-void DaySalesPage::daySalesTabShown()
-{
-    m_view->show();
-}
-
-void DaySalesPage::yearBoxClicked()
-{
-    m_view->load();
-}
-
-void DaySalesPage::chartKindGroupClicked()
-{
-    m_view->applyChoice();
-}
-
-void DaySalesPage::daySalesTabLeft()
-{
-    m_view->saveChoice();
-}
-
-void DaySalesPage::printList()
-{
-    m_view->print();
-}

@@ -19,12 +19,6 @@ public:
     Ui::DaySalesPage &form() { return *ui; }
     CalendarSalesView &view() { return *m_view; }
 
-    void daySalesTabShown(); // the page was shown
-    void yearBoxClicked(); // year or month chosen
-    void chartKindGroupClicked(); // display choice clicked
-    void daySalesTabLeft(); // the page was left
-    void printList(); // 打印
-
 private:
     Ui::DaySalesPage *ui;
     CalendarSalesView *m_view;

@@ -24,27 +24,3 @@ MonthSalesPage::~MonthSalesPage()
     delete ui;
 }
 
-void MonthSalesPage::monthSalesTabShown()
-{
-    m_view->show();
-}
-
-void MonthSalesPage::yearBoxChanged()
-{
-    m_view->load();
-}
-
-void MonthSalesPage::chartKindGroupClicked()
-{
-    m_view->applyChoice();
-}
-
-void MonthSalesPage::monthSalesTabLeft()
-{
-    m_view->saveChoice();
-}
-
-void MonthSalesPage::printList()
-{
-    m_view->print();
-}

@@ -19,12 +19,6 @@ public:
     Ui::MonthSalesPage &form() { return *ui; }
     CalendarSalesView &view() { return *m_view; }
 
-    void monthSalesTabShown(); // the page was shown
-    void yearBoxChanged(); // year chosen
-    void chartKindGroupClicked(); // display choice clicked
-    void monthSalesTabLeft(); // the page was left
-    void printList(); // 打印
-
 private:
     Ui::MonthSalesPage *ui;
     CalendarSalesView *m_view;

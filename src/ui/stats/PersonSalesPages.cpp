@@ -23,21 +23,6 @@ EmployeeSalesPage::~EmployeeSalesPage()
     delete ui;
 }
 
-void EmployeeSalesPage::employeeSalesTabShown()
-{
-    m_view->show();
-}
-
-void EmployeeSalesPage::yearBoxChanged()
-{
-    m_view->load();
-}
-
-void EmployeeSalesPage::spskinbutton6Clicked()
-{
-    m_view->print();
-}
-
 CustomerSalesPage::CustomerSalesPage(MainWindow &window, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CustomerSalesPage)
@@ -56,22 +41,3 @@ CustomerSalesPage::~CustomerSalesPage()
     delete ui;
 }
 
-void CustomerSalesPage::customerSalesTabShown()
-{
-    m_view->show();
-}
-
-void CustomerSalesPage::yearBoxChangedForComkhtjyear()
-{
-    m_view->load();
-}
-
-void CustomerSalesPage::chartKindGroupClicked()
-{
-    m_view->applyChoice();
-}
-
-void CustomerSalesPage::printList()
-{
-    m_view->print();
-}

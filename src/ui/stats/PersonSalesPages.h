@@ -20,10 +20,6 @@ public:
     Ui::EmployeeSalesPage &form() { return *ui; }
     PersonSalesView &view() { return *m_view; }
 
-    void employeeSalesTabShown(); // the page was shown
-    void yearBoxChanged();   // year or month chosen
-    void spskinbutton6Clicked();  // 打印
-
 private:
     Ui::EmployeeSalesPage *ui;
     PersonSalesView *m_view;
@@ -40,11 +36,6 @@ public:
 
     Ui::CustomerSalesPage &form() { return *ui; }
     PersonSalesView &view() { return *m_view; }
-
-    void customerSalesTabShown(); // the page was shown
-    void yearBoxChangedForComkhtjyear();   // year or month chosen
-    void chartKindGroupClicked();   // bars or pie
-    void printList(); // 打印
 
 private:
     Ui::CustomerSalesPage *ui;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The structure's checks for CI: no old program names in the code, no SQL in the windows,
-# no main-window form in the pages, no widgets in the engine or core. Run from the top of
+# no main-window form in the pages, no widgets in the engine, core or workbooks. Run from the top of
 # the work tree; exits non-zero on a finding. (--sql-warn-only, kept for older scripts,
 # lists SQL under src/ui and src/app without failing.)
 status=0
@@ -53,6 +53,27 @@ fi
 if grep -rqE 'kavanto_ui_' src/engine src/core --include=CMakeLists.txt 2>/dev/null; then
     echo "An engine or core library links a window library:"
     grep -rnE 'kavanto_ui_' src/engine src/core --include=CMakeLists.txt
+    status=1
+fi
+
+# The workbooks know no window: src/excel reads and writes tables; reading a
+# grid into one is the windows' side.
+ui_headers=$(find src/ui -name '*.h' -exec basename {} \; 2>/dev/null | sort -u)
+excel_ui=$(grep -rnE '#\s*include\s*[<"](QtWidgets|QWidget|QDialog|QMessageBox|QApplication|ui_[A-Za-z]*\.h)' src/excel 2>/dev/null)
+for header in $ui_headers; do
+    found=$(grep -rnE "#\s*include\s*[<\"]([^\">]*/)?$header[\">]" src/excel 2>/dev/null)
+    [ -n "$found" ] && excel_ui="$excel_ui
+$found"
+done
+excel_ui=$(printf '%s\n' "$excel_ui" | sed '/^$/d')
+if [ -n "$excel_ui" ]; then
+    echo "Window headers in src/excel (give the export a table; read the grid under src/ui):"
+    echo "$excel_ui"
+    status=1
+fi
+if grep -rqE 'kavanto_ui_|Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/excel --include=CMakeLists.txt 2>/dev/null; then
+    echo "src/excel links a window library or Qt Widgets:"
+    grep -rnE 'kavanto_ui_|Qt6::Widgets|Qt6::Charts|Qt6::PrintSupport' src/excel --include=CMakeLists.txt
     status=1
 fi
 

@@ -3,7 +3,6 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "Desktop.h"
-#include "Grid.h"
 #include "GridDataSource.h"
 #include "Messages.h"
 #include "PrivateFiles.h"
@@ -183,20 +182,21 @@ void WorkbookExport::exportDataSet(const GridDataSource &rows)
     finish();
 }
 
-void WorkbookExport::exportGrid(const DataGrid &grid)
+void WorkbookExport::exportTable(const ExportTable &table)
 {
-    if (!m_workbook || !grid.source())
+    if (!m_workbook || !table.rows)
         return;
+    const GridDataSource &rows = *table.rows;
     int row = writeBlock(writeTitleRows(1), pageHeader);
-    QList<int> shown;
-    for (int c = 0; c < grid.columnCount(); ++c)
-        if (grid.columns().at(c).visible)
-            shown << c;
+    const qsizetype columns = table.columns.size();
+    QList<int> sourceColumns;
+    for (const ExportColumn &column : table.columns)
+        sourceColumns << rows.fieldIndex(column.field);
     // A banded title "band|title" is one heading cell of two lines, as the
     // grid shows it.
     lxw_format *twoLines = nullptr;
-    for (int i = 0; i < shown.size(); ++i) {
-        QString title = grid.columns().at(shown.at(i)).title;
+    for (int i = 0; i < columns; ++i) {
+        QString title = table.columns.at(i).title;
         if (!title.contains(QLatin1Char('|'))) {
             writeText(row, i + 1, title);
             continue;
@@ -212,11 +212,11 @@ void WorkbookExport::exportGrid(const DataGrid &grid)
     ++row;
     // Date columns hold real dates (wide enough to show them); codes, sizes and
     // phone numbers stay text, so leading zeros stay.
-    QList<int> dateWidths(shown.size(), 0);
-    for (int r = 0; r < grid.rowCount(); ++r, ++row)
-        for (int i = 0; i < shown.size(); ++i) {
-            const QString field = grid.columns().at(shown.at(i)).field;
-            const QVariant value = grid.value(r, field);
+    QList<int> dateWidths(columns, 0);
+    for (int r = 0; r < rows.rowCount(); ++r, ++row)
+        for (int i = 0; i < columns; ++i) {
+            const QString &field = table.columns.at(i).field;
+            const QVariant value = rows.value(r, sourceColumns.at(i));
             bool withTime = false;
             const std::optional<QDateTime> date =
                 field.contains(QStringLiteral("日期")) ? dateValue(value, &withTime) : std::nullopt;
@@ -230,7 +230,7 @@ void WorkbookExport::exportGrid(const DataGrid &grid)
                 writeValue(row, i + 1, value, textField(field));
             }
         }
-    for (int i = 0; i < shown.size(); ++i)
+    for (int i = 0; i < columns; ++i)
         if (dateWidths.at(i))
             worksheet_set_column(m_sheet, lxw_col_t(i), lxw_col_t(i), dateWidths.at(i), nullptr);
     writeBlock(row, pageFooter);

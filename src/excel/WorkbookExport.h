@@ -1,11 +1,11 @@
 #pragma once
 #include "ExportHeaderBlock.h"
+#include "ExportTable.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class DataGrid;
 class GridDataSource;
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -19,7 +19,7 @@ struct lxw_worksheet;
 //   excel.connectExcel();
 //   excel.setVisible(true);
 //   excel.titleLines = {QStringLiteral("商品利润")};
-//   excel.exportGrid(*grid);
+//   excel.exportTable(table);
 //
 // connectExcel starts the workbook; when that fails every export does nothing
 // and nothing is shown. An export writes: the title lines in column B from
@@ -46,10 +46,10 @@ public:
     // Every field of the rows, but the internal ids; "True"/"False" as 是/否;
     // codes, sizes, phone numbers and dates as text.
     void exportDataSet(const GridDataSource &rows);
-    // The grid's visible columns under their titles, values typed: numbers,
-    // dates (ISO text or date values in a 日期 column) as dates, codes, sizes
-    // and phone numbers as text.
-    void exportGrid(const DataGrid &grid);
+    // The table's columns under their titles, values typed: numbers, dates
+    // (ISO text or date values in a 日期 column) as dates, codes, sizes and
+    // phone numbers as text.
+    void exportTable(const ExportTable &table);
 
     // Where the workbook is written (valid after connectExcel).
     QString filePath() const { return m_path; }

@@ -1,4 +1,3 @@
-#include "Grid.h"
 #include "GridMemorySource.h"
 #include "RecordingDesktop.h"
 #include "RecordingMessages.h"
@@ -24,8 +23,8 @@ class TestExcel : public QObject
 private slots:
     void dataSetLayout();
     void emptyDataSet();
-    void gridExportsVisibleColumns();
-    void gridExportIsTyped();
+    void tableExportsItsColumns();
+    void tableExportIsTyped();
     void noWorkbookDoesNothing();
     void noSpreadsheetProgramNamesTheFile();
 };
@@ -83,49 +82,55 @@ void TestExcel::emptyDataSet()
     QCOMPARE(book->rowCount(), 3);
 }
 
-void TestExcel::gridExportsVisibleColumns()
+void TestExcel::tableExportsItsColumns()
 {
     TestHome home;
     RecordingDesktop desktop;
-    DataGrid grid;
     // A code stored as a number still keeps its leading zeros as text.
-    grid.setRows({"id", "商品编码", "金额", "备注"}, {{7, "0012", 3.25, "a"}, {8, 12, 1, "b"}});
-    grid.setColumnVisible(0, false);
-    grid.setColumnTitle(2, "本期|金额");
-    grid.setColumnTitle(3, "本期|备注");
+    const GridMemorySource rows({"id", "商品编码", "金额", "备注"}, {{7, "0012", 3.25, "a"}, {8, 12, 1, "b"}});
+    // The columns in their own order, the id left out, an unknown field empty.
+    ExportTable table;
+    table.rows = &rows;
+    table.columns = {{"商品编码", "商品编码"}, {"备注", "本期|备注"}, {"金额", "本期|金额"}, {"无此列", "空"}};
     WorkbookExport excel;
     excel.connectExcel();
     excel.titleLines = {"标题"};
-    excel.exportGrid(grid);
+    excel.exportTable(table);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
     QVERIFY(book);
     QCOMPARE(book->cell(3, 1), QStringLiteral("商品编码"));
-    QCOMPARE(book->cell(3, 2), QStringLiteral("本期\n金额"));
-    QCOMPARE(book->cell(3, 3), QStringLiteral("本期\n备注"));
+    QCOMPARE(book->cell(3, 2), QStringLiteral("本期\n备注"));
+    QCOMPARE(book->cell(3, 3), QStringLiteral("本期\n金额"));
+    QCOMPARE(book->cell(3, 4), QStringLiteral("空"));
     QCOMPARE(book->cell(4, 1), QStringLiteral("0012"));
-    QCOMPARE(book->cell(4, 2).toDouble(), 3.25);
-    QCOMPARE(book->cell(4, 3), QStringLiteral("a"));
+    QCOMPARE(book->cell(4, 2), QStringLiteral("a"));
+    QCOMPARE(book->cell(4, 3).toDouble(), 3.25);
+    QVERIFY(book->cell(4, 4).isEmpty());
     QCOMPARE(book->cell(5, 1), QStringLiteral("12"));
     QCOMPARE(book->kind(5, 1), SheetCell::Text);
-    QCOMPARE(book->kind(4, 2), SheetCell::Number);
-    QCOMPARE(book->columnCount(), 3);
+    QCOMPARE(book->kind(4, 3), SheetCell::Number);
+    QCOMPARE(book->columnCount(), 4);
 }
 
 // Read back, the list export holds numbers as numbers and dates as dates (shown
 // with their time where the list has one), while codes, sizes and phone
 // numbers stay text with their leading zeros.
-void TestExcel::gridExportIsTyped()
+void TestExcel::tableExportIsTyped()
 {
     TestHome home;
     RecordingDesktop desktop;
-    DataGrid grid;
-    grid.setRows({"商品编码", "商品规格", "手机", "入库日期", "导入日期", "金额", "备注"},
-                 {{"0012", "0.5", "013800000000", "2026-03-05", "2026-03-05 10:30:15", 3.25, "2026-03-05"},
-                  {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"}});
+    const QStringList fields = {"商品编码", "商品规格", "手机", "入库日期", "导入日期", "金额", "备注"};
+    const GridMemorySource rows(fields,
+                                {{"0012", "0.5", "013800000000", "2026-03-05", "2026-03-05 10:30:15", 3.25, "2026-03-05"},
+                                 {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"}});
+    ExportTable table;
+    table.rows = &rows;
+    for (const QString &field : fields)
+        table.columns.append({field, field});
     WorkbookExport excel;
     excel.connectExcel();
     excel.titleLines = {"标题"};
-    excel.exportGrid(grid);
+    excel.exportTable(table);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
     QVERIFY(book);
     const QList<std::pair<QString, SheetCell::Kind>> first = {

@@ -1,4 +1,5 @@
 #include "Grid.h"
+#include "GridExport.h"
 #include "GridFormat.h"
 #include "GridHeaderView.h"
 #include "GridSqlSource.h"
@@ -300,6 +301,35 @@ private slots:
         grid.setColumnVisible(0, true);
         QVERIFY(!grid.view()->isColumnHidden(0));
         QVERIFY(grid.view()->columnWidth(0) > 0);
+    }
+
+    // An export takes the columns the user sees, in the order and under the
+    // titles shown, and the rows in the order shown.
+    void exportTableIsWhatTheGridShows()
+    {
+        DataGrid grid;
+        loadMovements(grid);
+        QList<GridColumn> columns = grid.columns();
+        columns.move(5, 1); // 合计 dragged next to the id
+        grid.setColumns(columns);
+        grid.hideColumns({QStringLiteral("id"), QStringLiteral("进货单价")});
+        grid.setColumnTitle(grid.columnOf(QStringLiteral("进货数量")), QStringLiteral("进货|数量"));
+        grid.titleClick(grid.columnOf(QStringLiteral("合计")));
+
+        const ExportTable table = gridExportTable(grid);
+        QStringList fields, titles;
+        for (const ExportColumn &column : table.columns) {
+            fields << column.field;
+            titles << column.title;
+        }
+        QCOMPARE(fields, (QStringList{"合计", "商品名称", "进货日期", "进货数量"}));
+        QCOMPARE(titles, (QStringList{"合计", "商品名称", "进货日期", "进货|数量"}));
+        QCOMPARE(table.rows, grid.source());
+        QList<int> ids;
+        for (int r = 0; r < table.rows->rowCount(); ++r)
+            ids << table.rows->value(r, table.rows->fieldIndex(QStringLiteral("id"))).toInt();
+        QCOMPARE(ids, idsShown(grid));
+        QCOMPARE(ids, (QList<int>{1, 4, 3, 2}));
     }
 
     void columnSetFollowsUserWidths()

@@ -1,0 +1,23 @@
+#include "GridExport.h"
+
+#include "Grid.h"
+#include "WorkbookExport.h"
+
+ExportTable gridExportTable(const DataGrid &grid)
+{
+    ExportTable table;
+    table.rows = grid.source();
+    for (const GridColumn &column : grid.columns())
+        if (column.visible)
+            table.columns.append({column.field, column.title});
+    return table;
+}
+
+void exportGridToWorkbook(const DataGrid &grid, const QStringList &title)
+{
+    WorkbookExport excel;
+    excel.connectExcel();
+    excel.setVisible(true);
+    excel.titleLines = title;
+    excel.exportTable(gridExportTable(grid));
+}

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 
+#include <vector>
+
 namespace ReportTextFit {
 
 namespace {
@@ -17,12 +19,42 @@ struct Trial {
     QSizeF size; // units, without padding
 };
 
+// Fonts and their metrics by face and size: a report sets thousands of texts
+// in a handful of fonts.
+struct Face {
+    ReportFont font;
+    QFont qfont;
+    QFontMetricsF metrics;
+};
+
+const Face &faceOf(const ReportFont &f)
+{
+    thread_local std::vector<Face> faces;
+    for (const Face &face : faces)
+        if (face.font == f)
+            return face;
+    if (faces.size() >= 64)
+        faces.clear();
+    const QFont q = ReportPainter::font(f);
+    faces.push_back(Face{f, q, QFontMetricsF(q)});
+    return faces.back();
+}
+
 Trial measure(const ReportObject &o, double pointSize, int wrap, double innerWidth, const QString &text)
 {
     ReportFont f = o.font;
     f.pointSize = pointSize;
-    Trial t{ReportPainter::font(f), int(o.alignment) | wrap, {}};
-    const QFontMetricsF metrics(t.font);
+    const Face &face = faceOf(f);
+    Trial t{face.qfont, int(o.alignment) | wrap, {}};
+    const QFontMetricsF &metrics = face.metrics;
+    // One line that fits needs no layout: the common case of a report's cells.
+    if (!text.contains(QLatin1Char('\n'))) {
+        const double width = metrics.horizontalAdvance(text);
+        if (width <= innerWidth + kTolerance || !wrap) {
+            t.size = QSizeF(width, metrics.height());
+            return t;
+        }
+    }
     t.size = metrics.boundingRect(QRectF(0, 0, qMax(1.0, innerWidth), 1e9), t.flags, text).size();
     if (wrap == Qt::TextWordWrap && t.size.width() > innerWidth + kTolerance) {
         // A word wider than the box (a long code or figure) breaks where it must.
@@ -48,7 +80,7 @@ Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
         f.font = t.font;
         f.pointSize = size;
         f.flags = t.flags;
-        const double height = text.isEmpty() ? QFontMetricsF(t.font).height() : t.size.height();
+        const double height = text.isEmpty() ? faceOf(o.font).metrics.height() : t.size.height();
         f.needed = QSizeF((t.size.width() + 2 * pad) / ReportPainter::kUnitsPerMm,
                           (height + 2 * pad) / ReportPainter::kUnitsPerMm);
         f.fits = fits;

@@ -89,6 +89,11 @@ void ReportExpressionTest::textsOverTheData_data()
                                        << "" << 1 << QStringList{"3 8.81666666666667 0.3 铅笔"};
     QTest::newRow("capitals of a sum") << summary << "[CurrToBigNum(Sum(RMDBDataSet1.\"合计\"))]" << "" << 1
                                        << QStringList{"贰拾陆元肆角伍分"};
+    // Printed figures round 四舍五入; the Round() function keeps its ties to even.
+    QTest::newRow("display format rounds half away") << master << "[RMDBDataSet1.\"出货单价\"*1.5]" << "0.00" << 1
+                                                     << QStringList{"0.15", "18.75", "1.73"};
+    QTest::newRow("FormatFloat rounds half away, Round to even")
+        << summary << "[FormatFloat('0.00',2.665)] [Round(2.665,2)]" << "" << 1 << QStringList{"2.67 2.66"};
     QTest::newRow("text joins") << summary << "['共' + Str(Count(MasterData1)) + '行']" << "" << 1
                                 << QStringList{"共3行"};
     QTest::newRow("date") << QStringLiteral("reportTitle") << "[Date] [Time]" << "" << 1
@@ -165,8 +170,14 @@ void ReportExpressionTest::capitals_data()
     QTest::newRow("yi") << "100000001" << "壹亿零壹元整";
     QTest::newRow("yi and wan") << "120034005.6" << "壹亿贰仟零叁万肆仟零伍元陆角";
     QTest::newRow("ten") << "10.5" << "壹拾元伍角";
-    QTest::newRow("ties to even down") << "0.125" << "壹角贰分";
-    QTest::newRow("ties to even up") << "0.135" << "壹角肆分";
+    // 四舍五入 on the exact amount, as a shop checks by hand.
+    QTest::newRow("tie up from even") << "0.125" << "壹角叁分";
+    QTest::newRow("tie up from odd") << "0.135" << "壹角肆分";
+    QTest::newRow("1.5 x 12.99") << "19.485" << "壹拾玖元肆角玖分";
+    QTest::newRow("half a fen") << "0.005" << "壹分";
+    QTest::newRow("below half a fen") << "0.0049999" << "零元整";
+    QTest::newRow("negative tie") << "-2.675" << "负贰元陆角捌分";
+    QTest::newRow("tie carries into yuan") << "9.995" << "壹拾元整";
     QTest::newRow("negative") << "-100" << "负壹佰元整";
     QTest::newRow("negative fen") << "-0.3" << "负叁角";
     QTest::newRow("rounds to zero") << "-0.004" << "零元整";
@@ -188,8 +199,17 @@ void ReportExpressionTest::numberFormats_data()
     QTest::newRow("negative grouping") << "#,##0.00" << "-1234.5" << "-1,234.50";
     QTest::newRow("optional decimals") << "#0.##" << "2.5" << "2.5";
     QTest::newRow("optional decimals zero") << "#0.##" << "0" << "0";
-    QTest::newRow("ties to even") << "0.00" << "2.675" << "2.68";
-    QTest::newRow("ties to even down") << "0.00" << "2.665" << "2.66";
+    // 四舍五入 on the exact value, whatever digit precedes the five.
+    QTest::newRow("tie after odd") << "0.00" << "2.675" << "2.68";
+    QTest::newRow("tie after even") << "0.00" << "2.665" << "2.67";
+    QTest::newRow("1.5 x 12.99") << "#,##0.00" << "19.485" << "19.49";
+    QTest::newRow("half a cent") << "0.00" << "0.005" << "0.01";
+    QTest::newRow("negative tie") << "#,##0.00" << "-2.675" << "-2.68";
+    QTest::newRow("negative half a cent") << "0.00" << "-0.005" << "-0.01";
+    QTest::newRow("tie carries into grouping") << "#,##0.00" << "999999.995" << "1,000,000.00";
+    QTest::newRow("tie at optional decimals") << "#0.##" << "0.125" << "0.13";
+    QTest::newRow("tie at no decimals") << "#,##0" << "2.5" << "3";
+    QTest::newRow("tie into zero section") << "0.00;(0.00);\"-\"" << "-0.005" << "(0.01)";
     QTest::newRow("hash only") << "#" << "0" << "";
     QTest::newRow("prefix and suffix") << "¥#,##0.00元" << "12" << "¥12.00元";
     QTest::newRow("quoted") << "\"共\"0\"件\"" << "3" << "共3件";

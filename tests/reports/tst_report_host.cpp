@@ -6,6 +6,7 @@
 #include "ReportNames.h"
 #include "ReportTemplateFile.h"
 #include "ReportTemplateInstaller.h"
+#include "ReportTemplateUpgrades.h"
 #include "ReportTestKit.h"
 #include "SettingsFile.h"
 #include "TestHome.h"
@@ -87,6 +88,7 @@ private slots:
     void prepareErrorIsShownWithObjectAndExpression();
     void savingKeepsThePrintsTextsOutOfTheFile();
     void defaultTemplatesAreInstalledOnlyWhenMissing();
+    void untouchedEarlierDefaultsAreUpgradedOnce();
 };
 
 void ReportHostTest::setReportHeader_data()
@@ -347,6 +349,49 @@ void ReportHostTest::defaultTemplatesAreInstalledOnlyWhenMissing()
     for (const QString &name : copied)
         QVERIFY(ReportTemplateFile::load(AppPaths::filePath(name)).report);
     QVERIFY(ReportTemplateInstaller::installMissing().isEmpty());
+}
+
+void ReportHostTest::untouchedEarlierDefaultsAreUpgradedOnce()
+{
+    TestHome home;
+    auto put = [](const QString &name, const QByteArray &bytes, QFileDevice::Permissions mode) {
+        QFile file(AppPaths::filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QVERIFY(file.setPermissions(mode));
+    };
+    const QByteArray earlierSlip = fileBytes(fixturePath("earlier-defaults/XSDJ.chm"));
+    const QByteArray earlierStock = fileBytes(fixturePath("earlier-defaults/kcck.chm"));
+    QVERIFY(!earlierSlip.isEmpty() && !earlierStock.isEmpty());
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    // Untouched: an earlier default as installed.
+    put("XSDJ.chm", earlierSlip, shared);
+    // Edited: the earlier default with one text changed in the designer.
+    QByteArray edited = earlierStock;
+    edited.replace("库存查看报表", "本店库存表");
+    QVERIFY(edited != earlierStock);
+    put("kcck.chm", edited, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A link to an earlier default is the user's: left alone.
+    QVERIFY(QFile::link(fixturePath("earlier-defaults/kcck.chm"), AppPaths::filePath("cgbb.chm")));
+    ReportTemplateInstaller::installMissing();
+    const QByteArray currentList = fileBytes(AppPaths::filePath("xsbb.chm"));
+
+    QCOMPARE(ReportTemplateUpgrades::replaceUntouchedDefaults(), QStringList{"XSDJ.chm"});
+    const QByteArray currentSlip = fileBytes(ReportTemplateInstaller::defaultTemplate("XSDJ.chm"));
+    QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")), currentSlip);
+    QCOMPARE(QFile::permissions(AppPaths::filePath("XSDJ.chm")) & 0x7077, shared & 0x7077); // owner, group, others
+    QVERIFY(ReportTemplateFile::load(AppPaths::filePath("XSDJ.chm")).report->findObject("mdjrq"));
+    QCOMPARE(fileBytes(AppPaths::filePath("kcck.chm")), edited);
+    QVERIFY(QFileInfo(AppPaths::filePath("cgbb.chm")).isSymLink());
+    QCOMPARE(fileBytes(AppPaths::filePath("cgbb.chm")), earlierStock);
+    QCOMPARE(fileBytes(AppPaths::filePath("xsbb.chm")), currentList);
+
+    // Once: the upgraded file is today's default, and a later edit of it stands.
+    QVERIFY(ReportTemplateUpgrades::replaceUntouchedDefaults().isEmpty());
+    put("XSDJ.chm", currentSlip + " ", shared);
+    QVERIFY(ReportTemplateUpgrades::replaceUntouchedDefaults().isEmpty());
+    QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")), currentSlip + " ");
 }
 
 QTEST_MAIN(ReportHostTest)

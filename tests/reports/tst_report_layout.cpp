@@ -19,6 +19,8 @@ private slots:
     void pageBreaks_data();
     void pageBreaks();
     void masterDetailLinking();
+    void masterRowKeepsItsFirstDetailRow_data();
+    void masterRowKeepsItsFirstDetailRow();
     void groupsAroundRunsOfRows();
     void pageStartHookRunsAtEveryPage();
     void autoHeightGrowsTheBandAndItsNeighbours();
@@ -167,6 +169,61 @@ void ReportLayoutTest::masterDetailLinking()
     QCOMPARE(sequence, (QStringList{"张三", "明细", "铅笔", "本子", "小计30 2",
                                     "Abc", "明细", "尺子", "胶水", "小计5.5 2",
                                     "王五", "35.5 35.5"}));
+}
+
+void ReportLayoutTest::masterRowKeepsItsFirstDetailRow_data()
+{
+    QTest::addColumn<int>("detailsOfFirst");
+    QTest::addColumn<int>("detailsOfSecond");
+    QTest::addColumn<int>("secondMasterPage");
+    QTest::addColumn<int>("secondFirstDetailPage"); // -1: no detail rows
+
+    // 60 mm for rows: the first customer takes 15 mm and 10 mm per detail row;
+    // the second needs 25 mm for its row, detail heading and first detail row.
+    QTest::newRow("whole start fits") << 2 << 1 << 0 << 0;
+    QTest::newRow("row and heading fit, first detail does not") << 3 << 2 << 1 << 1;
+    QTest::newRow("row without details stays") << 3 << 0 << 0 << -1;
+    QTest::newRow("nothing of it fits") << 4 << 1 << 1 << 1;
+}
+
+void ReportLayoutTest::masterRowKeepsItsFirstDetailRow()
+{
+    QFETCH(int, detailsOfFirst);
+    QFETCH(int, detailsOfSecond);
+    QFETCH(int, secondMasterPage);
+    QFETCH(int, secondFirstDetailPage);
+    const ReportDataSet customers({"客户"}, {{"甲"}, {"乙"}});
+    ReportDataSet sales({"客户", "商品名称"});
+    for (int i = 0; i < detailsOfFirst; ++i)
+        sales.appendRow({"甲", QStringLiteral("甲%1").arg(i)});
+    for (int i = 0; i < detailsOfSecond; ++i)
+        sales.appendRow({"乙", QStringLiteral("乙%1").arg(i)});
+    ReportBand detail = band(ReportBandKind::DetailData, 10, {text("item", "[RMDBDataSet2.\"商品名称\"]")});
+    detail.masterField = "客户";
+    detail.detailField = "客户";
+    const ReportTemplate t = page({band(ReportBandKind::PageHeader, 10, {text("head", "客户")}),
+                                   band(ReportBandKind::MasterData, 10, {text("who", "[RMDBDataSet1.\"客户\"]")}),
+                                   band(ReportBandKind::DetailHeader, 5, {text("dh", "明细")}), detail,
+                                   band(ReportBandKind::PageFooter, 10, {text("foot", "[Page#]")})},
+                                  100);
+    const ReportPrepareResult r = prepared(t, {{"RMDBDataSet1", customers}, {"RMDBDataSet2", sales}});
+    QVERIFY(r.ok());
+    auto pageOf = [&](const QString &object, const QString &text) {
+        for (int p = 0; p < r.report->pageCount(); ++p)
+            for (const PreparedItem &item : r.report->pages.at(p).items)
+                if (item.object->name == object && item.text == text)
+                    return p;
+        return -1;
+    };
+    QCOMPARE(pageOf("who", "乙"), secondMasterPage);
+    QCOMPARE(pageOf("item", "乙0"), secondFirstDetailPage);
+    QCOMPARE(pageOf("item", QStringLiteral("甲%1").arg(detailsOfFirst - 1)), 0);
+    // No page ends with a master row or a detail heading whose rows follow on the next.
+    for (const PreparedPage &page : r.report->pages) {
+        const ReportBandKind last = page.bands.at(page.bands.size() - 2).band->kind; // before the footer
+        QVERIFY(last != ReportBandKind::DetailHeader);
+        QVERIFY(last != ReportBandKind::MasterData || detailsOfSecond == 0);
+    }
 }
 
 void ReportLayoutTest::groupsAroundRunsOfRows()
@@ -359,8 +416,9 @@ void ReportLayoutTest::tableHoldsTheRowsAndTotals()
     const ReportOutput::Table table = ReportOutput::table(*r.report);
     QCOMPARE(table.titleLines, (QStringList{"销售出货报表", "制表：甲"}));
     QCOMPARE(table.headings, (QStringList{"商品", "数量", "合计"}));
-    QCOMPARE(table.rows, (QList<QStringList>{{"铅笔", "3", "0.3"}, {"笔记本", "2", "25"}, {"尺子", "1", "1.15"},
-                                             {"合计", "", "26.45"}}));
+    // Numbers stay numbers.
+    QCOMPARE(table.rows, (QList<QVariantList>{{"铅笔", 3.0, 0.3}, {"笔记本", 2.0, 25.0}, {"尺子", 1.0, 1.15},
+                                              {"合计", "", 26.45}}));
 }
 
 QTEST_MAIN(ReportLayoutTest)

@@ -26,6 +26,8 @@ private slots:
     void savesAsPdf();
     void printsThePageRangeAsOftenAsAsked();
     void savesTheRowsAndTotalsAsAWorkbook();
+    void masterDetailWorkbookKeepsTypesAndDetailHeadings();
+    void portraitPaperKeepsOrNamesEveryColumn();
     void pageSetupLaysTheReportOutAgain();
     void designThenPreviewsTheChangedTemplate();
 
@@ -185,6 +187,79 @@ void ReportPreviewTest::savesTheRowsAndTotalsAsAWorkbook()
     QCOMPARE(sheet.cell(headings + 1, 6), QStringLiteral("6921734900012"));
     QCOMPARE(sheet.kind(headings + 1, 6), SheetCell::Text); // a code stays text
     QCOMPARE(sheet.cell(headings + 31, 1), QStringLiteral("合计"));
+}
+
+void ReportPreviewTest::masterDetailWorkbookKeepsTypesAndDetailHeadings()
+{
+    RecordingDesktop desktop;
+    const auto window = open("KHLR.chm");
+    QVERIFY(window);
+    const QString path = window->saveAsWorkbook();
+    QVERIFY(!path.isEmpty());
+    QString error;
+    const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(path, &error);
+    QVERIFY2(book, qPrintable(error));
+    const WorkbookSheet &sheet = *book;
+    int headings = 0;
+    for (int row = 1; row <= sheet.rowCount() && !headings; ++row)
+        if (sheet.cell(row, 1) == QStringLiteral("客户"))
+            headings = row;
+    QVERIFY(headings > 0);
+    QMap<QString, int> column;
+    for (int c = 1; c <= 40; ++c)
+        if (!sheet.cell(headings, c).isEmpty())
+            column.insert(sheet.cell(headings, c), c);
+    // The detail columns stand under their own headings, beside the master's.
+    for (const char *heading : {"联系电话", "手机", "商品编码", "出货数量", "出货合计", "出货日期"})
+        QVERIFY2(column.contains(QString::fromUtf8(heading)), heading);
+    QVERIFY(column.value("出货数量") > column.value("地址"));
+    // The first master row, then its first detail row.
+    const int master = headings + 1, detail = headings + 2;
+    QCOMPARE(sheet.cell(master, column.value("客户")), QStringLiteral("华南贸易"));
+    QCOMPARE(sheet.kind(master, column.value("销售金额合计")), SheetCell::Number);
+    QCOMPARE(sheet.kind(master, column.value("联系电话")), SheetCell::Text);
+    QCOMPARE(sheet.kind(master, column.value("手机")), SheetCell::Text); // 13800138000 is a number of digits, not a figure
+    QCOMPARE(sheet.cell(detail, column.value("商品编码")), QStringLiteral("6921734900012"));
+    QCOMPARE(sheet.kind(detail, column.value("商品编码")), SheetCell::Text);
+    for (const char *number : {"出货数量", "出货单价", "出货合计"})
+        QVERIFY2(sheet.kind(detail, column.value(QString::fromUtf8(number))) == SheetCell::Number, number);
+    QCOMPARE(sheet.cell(detail, column.value("出货数量")).toDouble(), 1.0);
+    QVERIFY(sheet.cell(detail, column.value("联系电话")).isEmpty());
+}
+
+void ReportPreviewTest::portraitPaperKeepsOrNamesEveryColumn()
+{
+    RecordingMessages messages;
+    const auto window = open("xsbb.chm");
+    QVERIFY(window);
+    // A4 turned to portrait: the columns are scaled to the 190 mm between the margins.
+    ReportPage page = window->reportTemplate().pages.first();
+    page.landscape = false;
+    QVERIFY(window->applyPageSetup(page));
+    const auto report = window->report();
+    QVERIFY(report->notFitting.isEmpty());
+    QStringList printed;
+    for (const PreparedItem &item : report->pages.first().items) {
+        QVERIFY2(item.rect.right() <= 200.01, qPrintable(item.object->name));
+        printed << item.text;
+    }
+    for (const char *heading : {"序号", "出货日期", "商品编码", "已付金额", "欠款金额", "客户", "出货人", "备注"})
+        QVERIFY2(printed.contains(QString::fromUtf8(heading)), heading);
+    QVERIFY(messages.texts().isEmpty());
+
+    // Paper too narrow to read the columns scaled: the preview names what is not printed.
+    page.paperName = "Custom";
+    page.paperWidth = 120;
+    page.paperHeight = 297;
+    QVERIFY(window->applyPageSetup(page));
+    const QStringList cut = window->report()->notFitting;
+    QVERIFY(!cut.isEmpty());
+    QVERIFY(cut.contains(QStringLiteral("备注")));
+    QVERIFY(!cut.contains(QStringLiteral("序号")));
+    QCOMPARE(messages.texts().size(), 1);
+    for (const QString &heading : cut)
+        QVERIFY(messages.texts().first().contains(heading));
+    QVERIFY(window->form().statusLabel->text().contains(QStringLiteral("备注")));
 }
 
 void ReportPreviewTest::pageSetupLaysTheReportOutAgain()

@@ -11,6 +11,7 @@
 #include "ReportTemplateFile.h"
 #include "ReportTemplateInstaller.h"
 #include "ReportTestKit.h"
+#include "ReportTextFit.h"
 #include "TestHome.h"
 
 #include <QFontMetricsF>
@@ -26,6 +27,8 @@ class ReportTemplatesTest : public QObject
 private slots:
     void everyTemplateRendersToPdf_data();
     void everyTemplateRendersToPdf();
+    void widestFiguresFitEveryBox_data();
+    void widestFiguresFitEveryBox();
     void templatesCarryTheObjectsThePrintsSet_data();
     void templatesCarryTheObjectsThePrintsSet();
     void salesSlipShowsHeaderPartnerTotalsAndDebts();
@@ -57,8 +60,7 @@ std::shared_ptr<const PreparedReport> printed(ReportHost &host, const QString &t
     return r.report;
 }
 
-// What does not fit its box: a line wider than an unwrapped box, or wrapped
-// lines taller than the box.
+// What does not fit its box as the painter sets it (shrunk, then wrapped).
 QStringList cutOff(const PreparedReport &report)
 {
     QStringList out;
@@ -67,20 +69,64 @@ QStringList cutOff(const PreparedReport &report)
             const ReportObject &o = *item.object;
             if (o.type != ReportObjectType::Text || item.text.isEmpty())
                 continue;
-            const double needed = ReportPainter::textHeight(o, item.text);
-            bool fits = needed <= item.rect.height() + 0.05;
-            if (!o.wordWrap) {
-                const QFontMetricsF metrics(ReportPainter::font(o.font));
-                for (const QString &line : item.text.split(QLatin1Char('\n')))
-                    fits = fits
-                        && metrics.horizontalAdvance(line) / ReportPainter::kUnitsPerMm <= item.rect.width() - 2 * o.padding + 0.05;
-            }
-            if (!fits)
-                out << QStringLiteral("page %1 %2 \"%3\"").arg(p + 1).arg(o.name, item.text);
+            const ReportTextFit::Fit fit = ReportTextFit::fit(o, item.rect.size(), item.text);
+            if (!fit.fits)
+                out << QStringLiteral("page %1 %2 \"%3\" needs %4 x %5 mm in %6 x %7")
+                           .arg(p + 1)
+                           .arg(o.name, item.text)
+                           .arg(fit.needed.width(), 0, 'f', 1)
+                           .arg(fit.needed.height(), 0, 'f', 1)
+                           .arg(item.rect.width(), 0, 'f', 1)
+                           .arg(item.rect.height(), 0, 'f', 1);
         }
     return out;
 }
 
+// The fixture with the widest figures and texts a shop has: every number of
+// the rows the widest negative of nine integer digits (the first row) or a
+// cent (the rest, so every sum stays as wide), every name, code and address
+// 30 characters, the operator ten.
+ReportFixture widest(ReportFixture f)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+    const QString name = QString(30, QChar(0x56FD));            // 国
+    const QString digits = QStringLiteral("0755-8888666613800138000-12345");
+    auto widen = [&](const ReportDataSet &set) {
+        ReportDataSet out(set.columns());
+        for (int r = 0; r < set.rowCount(); ++r) {
+            QVariantList row = set.rows().at(r);
+            for (int c = 0; c < row.size(); ++c) {
+                const QVariant v = row.at(c);
+                if (set.columns().at(c).compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0)
+                    continue;
+                if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
+                    || v.typeId() == QMetaType::LongLong)
+                    row[c] = r == 0 ? -999999999.99 : 0.01;
+                else if (!date.match(v.toString()).hasMatch() && !v.toString().isEmpty())
+                    row[c] = set.columns().at(c).contains(QStringLiteral("Tel"), Qt::CaseInsensitive)
+                            || set.columns().at(c).contains(QStringLiteral("mobil"), Qt::CaseInsensitive)
+                        ? digits
+                        : name;
+            }
+            out.appendRow(row);
+        }
+        return out;
+    };
+    f.dataSet1 = widen(f.dataSet1);
+    if (f.dataSet2)
+        f.dataSet2 = widen(*f.dataSet2);
+    f.header = PrintHeader{name, digits, name};
+    f.operatorName = QString(10, QChar(0x56FD));
+    for (auto &[object, text] : f.objects) {
+        if (text.contains(QLatin1Char('[')))
+            continue;
+        if (Amount::parse(text))
+            text = QStringLiteral("-999999999.99");
+        else
+            text.replace(QStringLiteral("华南贸易"), name).replace(QStringLiteral("张三"), f.operatorName);
+    }
+    return f;
+}
 }
 
 void ReportTemplatesTest::everyTemplateRendersToPdf_data()
@@ -117,6 +163,30 @@ void ReportTemplatesTest::everyTemplateRendersToPdf()
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")), report->pageCount());
+}
+
+void ReportTemplatesTest::widestFiguresFitEveryBox_data()
+{
+    everyTemplateRendersToPdf_data();
+}
+
+void ReportTemplatesTest::widestFiguresFitEveryBox()
+{
+    QFETCH(QString, name);
+    TestHome home;
+    ReportHost host;
+    ReportTemplateInstaller::installMissing();
+    QVERIFY(widest(fixtureFor(name)).applyTo(host));
+    const ReportPrepareResult r = host.prepare();
+    QVERIFY2(r.ok(), r.error ? qPrintable(r.error->text()) : "");
+    const QStringList cut = cutOff(*r.report);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+    // The widest figure is there whole, with its sign.
+    bool whole = false;
+    for (const PreparedPage &page : r.report->pages)
+        for (const PreparedItem &item : page.items)
+            whole = whole || item.text == QStringLiteral("-999,999,999.99");
+    QVERIFY(whole);
 }
 
 void ReportTemplatesTest::templatesCarryTheObjectsThePrintsSet_data()

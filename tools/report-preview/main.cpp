@@ -14,6 +14,7 @@
 #include "ReportOutput.h"
 #include "ReportPrinting.h"
 #include "ReportTemplateInstaller.h"
+#include "ReportTemplateUpgrades.h"
 #include "ReportWindows.h"
 #include "WidgetMessages.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char *argv[])
     }
     fixture->templateName = args.at(0);
     ReportTemplateInstaller::installMissing();
+    ReportTemplateUpgrades::replaceUntouchedDefaults();
     ReportWindows::install();
 
     if (parser.isSet("header-dialog")) {

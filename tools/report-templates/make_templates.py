@@ -109,7 +109,10 @@ def table(names, columns, y, h, heading=True, size=9, fill=HEAD_FILL, x0=0.0):
     return out
 
 
-def col(w, head, cell, align="left", fmt="", head_name=None, cell_name=None, wrap=False):
+def col(w, head, cell, align="left", fmt="", head_name=None, cell_name=None, wrap=None):
+    """A text column (no format) wraps and grows with its text unless told otherwise."""
+    if wrap is None:
+        wrap = not fmt and cell.startswith("[RMDB")
     return (w, head, cell, align, fmt, head_name, cell_name, wrap)
 
 
@@ -198,34 +201,37 @@ def document(file_name, title, partner_label, qty, price, total, date, receiver)
     width = 194  # A5 turned: 210 x 148, 8 mm margins
     xs = file_name == "XSDJ.chm"  # the sales slip keeps the object names older templates were upgraded by
     cols = [
-        col(9, "序号", "[Line#]", "center"),
-        col(27, "商品编码", field("商品编码")),
-        col(34, "商品名称", field("商品名称"), wrap=True),
-        col(22, "规格", field("商品规格"), wrap=True),
-        col(15, "数量", field(qty), "right", QTY),
-        col(17, "单价", field(price), "right", PRICE),
+        col(8, "序号", "[Line#]", "center"),
+        col(24, "商品编码", field("商品编码")),
+        col(30, "商品名称", field("商品名称")),
+        col(18, "规格", field("商品规格")),
+        col(18, "数量", field(qty), "right", QTY),
+        col(18, "单价", field(price), "right", PRICE),
         col(20, "合计", field(total), "right", MONEY, head_name="Memo48" if xs else None,
             cell_name="Memo19" if xs else None),
-        col(17, "已付金额", field("已付金额"), "right", MONEY, head_name="Memo22" if xs else None),
-        col(17, "欠款金额", field("欠款金额"), "right", MONEY),
-        col(16, "备注", field("备注"), wrap=True),
+        col(20, "已付金额", field("已付金额"), "right", MONEY, head_name="Memo22" if xs else None),
+        col(20, "欠款金额", field("欠款金额"), "right", MONEY),
+        col(18, "备注", field("备注")),
     ]
     at = positions(cols)
+    # Partner lines are two lines high, so a long name or number wraps instead of being cut.
     header = [
         text(names, 0, 0, width, 9, title, name="mcaption", size=15, bold=True, align="center"),
         text(names, 0, 9, width, 5, "", name="mcaption1", size=8.5, align="center"),
-        text(names, 0, 15, 14, 6, partner_label + "："),
-        text(names, 14, 15, 66, 6, field("Peocode", D2) + " " + field("PeoCompanyname", D2)),
-        text(names, 82, 15, 16, 6, "联系人："),
-        text(names, 98, 15, 30, 6, field("PeoContPeoname", D2)),
-        text(names, 130, 15, 12, 6, "电话："),
-        text(names, 142, 15, 52, 6, field("PeoTel", D2) + " " + field("Peomobil", D2)),
-        text(names, 0, 21, 14, 6, "地址："),
-        text(names, 14, 21, 114, 6, field("PeoAddr", D2)),
-        text(names, 130, 21, 12, 6, "制单："),
-        text(names, 142, 21, 22, 6, "", name="kdr"),
-        text(names, 164, 21, 30, 6, "[Date]", align="right"),
-    ] + table(names, heads(cols), 28, 7)
+        text(names, 0, 15, 12, 7, partner_label + "："),
+        text(names, 12, 15, 98, 7, field("Peocode", D2) + " " + field("PeoCompanyname", D2)),
+        text(names, 110, 15, 14, 7, "联系人："),
+        text(names, 124, 15, 70, 7, field("PeoContPeoname", D2)),
+        text(names, 0, 22, 12, 7, "电话："),
+        text(names, 12, 22, 58, 7, field("PeoTel", D2) + " " + field("Peomobil", D2)),
+        text(names, 70, 22, 12, 7, "地址："),
+        text(names, 82, 22, 112, 7, field("PeoAddr", D2)),
+        text(names, 0, 29, 12, 6, "制单："),
+        text(names, 12, 29, 36, 6, "", name="kdr"),
+        text(names, 50, 29, 18, 6, "单据日期："),
+        text(names, 68, 29, 56, 6, "", name="mdjrq"),
+        text(names, 124, 29, 70, 6, "打印日期：[Date]", align="right"),
+    ] + table(names, heads(cols), 36, 7)
 
     def cell(data, y, content, name=None, fmt=""):
         x, w = at[field(data)]
@@ -253,7 +259,7 @@ def document(file_name, title, partner_label, qty, price, total, date, receiver)
         text(names, 118, 23, 76, 6, receiver + "：________________", align="right"),
     ]
     write(file_name, [page([
-        band("pageHeader", "PageHeader1", 35, header),
+        band("pageHeader", "PageHeader1", 43, header),
         band("masterData", "MasterData1", 6.5, table(names, cells(cols), 0, 6.5, heading=False), dataSet=D1),
         band("reportSummary", "ReportSummary1", 30, summary),
         band("pageFooter", "PageFooter1", 5, [text(names, 0, 0, width, 5, "第[Page#]页  共[TotalPages]页", size=8,
@@ -287,7 +293,7 @@ def stock_report(file_name, title, keys, extra):
     x = 0
     for cw, name in key_cols:
         head.append(text(names, x, 0, cw, 15, name, bold=True, align="center", frame="LTRB", fill=HEAD_FILL))
-        wraps = name in ("商品名称", "商品规格")
+        wraps = True  # names and codes of any length wrap and the row grows
         cell.append(text(names, x, 0, cw, 6, field(name), frame="LTRB", wrap=wraps, auto=wraps))
         x += cw
     total.append(text(names, 0, 0, x, 7, "合计", bold=True, align="center", frame="LTRB"))
@@ -329,7 +335,7 @@ def master_detail(file_name, title, master_cols, detail_cols, link, sums):
     for w, heading, data, fmt in master_cols:
         head.append(text(names, x, 0, w, 8, heading, bold=True, align="center", frame="LTRB", fill=HEAD_FILL, wrap=True))
         master.append(text(names, x, 0, w, 6.5, field(data), bold=True, frame="LTRB", fill="#f4f4f4",
-                           align="right" if fmt else "left", fmt=fmt))
+                           align="right" if fmt else "left", fmt=fmt, wrap=not fmt, auto=not fmt))
         xs[data] = (x, w, fmt)
         x += w
     x = indent
@@ -337,8 +343,7 @@ def master_detail(file_name, title, master_cols, detail_cols, link, sums):
         dhead.append(text(names, x, 0, w, 6, heading, size=8, bold=True, align="center", frame="LTRB", wrap=True))
         detail.append(text(names, x, 0, w, 5.5, field(data, D2), size=8, frame="LTRB", fmt=fmt,
                            align="right" if fmt and fmt != "yyyy-MM-dd" else ("center" if fmt else "left"),
-                           wrap=heading in ("备注", "商品名称", "商品规格"),
-                           auto=heading in ("备注", "商品名称", "商品规格")))
+                           wrap=not fmt, auto=not fmt))
         x += w
     first = master_cols[0][0]
     total = [text(names, 0, 0, first, 7, "合计", bold=True, align="center", frame="LTRB")]

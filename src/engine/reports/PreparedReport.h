@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -16,6 +17,10 @@ struct PreparedItem {
     const ReportObject *object = nullptr; // in PreparedReport::reportTemplate
     QRectF rect;                          // millimetres on the page
     QString text;                         // text and barcode objects: as printed
+    // The text may be a number (a numeric field, an expression alone, a number
+    // format); the table export writes it as one when it reads as one. A text
+    // field (a code of digits) never is.
+    bool number = false;
 };
 
 struct PreparedBand {
@@ -37,6 +42,9 @@ struct PreparedPage {
 struct PreparedReport {
     std::shared_ptr<const ReportTemplate> reportTemplate;
     QVector<PreparedPage> pages;
+    // Columns the paper is too narrow for even with the page scaled down
+    // (ReportPageFit): by heading, for the preview to name.
+    QStringList notFitting;
 
     int pageCount() const { return int(pages.size()); }
 };

@@ -95,18 +95,32 @@ void setPartnerDebts(ReportHost &host, Side side, const QString &partner, const 
              amountText(PrintData::partnerDebt(side, partner)));
 }
 
-// The document's rows and partners, bound for the document print and the designer.
-bool bindDocument(ReportHost &host, const MovementRows &rows, Side side, QStringList *partners)
+// What the document print and the designer share: the document of the page
+// modes, its rows and the partners of those rows, bound to the host.
+struct DocumentRun {
+    Side side;
+    Choice choice;
+    QStringList partners;
+    QString dates; // the rows' date, or their first and last day
+};
+
+std::optional<DocumentRun> bindDocument(ReportHost &host, const MovementRows &rows)
 {
+    const std::optional<Side> side = sideOf(rows.purchaseMode, rows.salesMode);
+    if (!side)
+        return std::nullopt;
+    host.setModes(rows.purchaseMode, rows.salesMode);
+    DocumentRun run{*side, documentChoice(rows.purchaseMode, rows.salesMode), {}, {}};
     try {
         const ReportDataSet movementRows = PrintData::rowsById(rows.list, rows.ids);
-        *partners = PrintData::partnersOf(movementRows, side);
-        host.bindDataSets(movementRows, PrintData::partnerRows(side));
+        run.partners = PrintData::partnersOf(movementRows, *side);
+        run.dates = PrintData::dateSpan(movementRows, PrintData::dateField(*side, rows.purchaseMode == 2 || rows.salesMode == 2));
+        host.bindDataSets(movementRows, PrintData::partnerRows(*side));
     } catch (const Sql::Error &e) {
         showSqlError(e);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return run;
 }
 
 }
@@ -180,48 +194,39 @@ bool printListReport(const MovementRows &rows, const QString &operatorName)
 
 bool printDocument(const MovementRows &rows, const QString &operatorName)
 {
-    const std::optional<Side> side = sideOf(rows.purchaseMode, rows.salesMode);
-    if (!side)
-        return false;
     ReportHost &host = ReportHost::instance();
-    host.setModes(rows.purchaseMode, rows.salesMode);
-    const Choice choice = documentChoice(rows.purchaseMode, rows.salesMode);
-    QStringList partners;
-    if (!bindDocument(host, rows, *side, &partners))
+    const std::optional<DocumentRun> run = bindDocument(host, rows);
+    if (!run)
         return false;
-    if (partners.size() > 1) {
-        Messages::get().box(severalPartnersMessage(*side, partners));
+    if (run->partners.size() > 1) {
+        Messages::get().box(severalPartnersMessage(run->side, run->partners));
         return false;
     }
-    loadTemplate(host, choice.templateFile);
+    loadTemplate(host, run->choice.templateFile);
     try {
-        if (partners.isEmpty())
+        if (run->partners.isEmpty())
             setDebts(host, QStringLiteral("0"), QStringLiteral("0"));
         else
-            setPartnerDebts(host, *side, partners.first(), rows.ids);
+            setPartnerDebts(host, run->side, run->partners.first(), rows.ids);
     } catch (const Sql::Error &e) {
         showSqlError(e);
         return false;
     }
-    host.setReportHeader(choice.title, operatorName);
+    host.setReportHeader(run->choice.title, operatorName);
     host.setObjectText(ReportNames::operatorName(), operatorName);
+    host.setObjectText(ReportNames::documentDate(), run->dates);
     return host.show();
 }
 
 bool openReportDesigner(const MovementRows &rows, const QString &operatorName)
 {
-    const std::optional<Side> side = sideOf(rows.purchaseMode, rows.salesMode);
-    if (!side)
-        return false;
     ReportHost &host = ReportHost::instance();
-    host.setModes(rows.purchaseMode, rows.salesMode);
-    const Choice choice = documentChoice(rows.purchaseMode, rows.salesMode);
-    QStringList partners;
-    if (!bindDocument(host, rows, *side, &partners))
+    const std::optional<DocumentRun> run = bindDocument(host, rows);
+    if (!run)
         return false;
     // The designer shows the template as it is: no upgrade, no debts.
-    host.loadTemplate(choice.templateFile);
-    host.setReportHeader(choice.title, operatorName);
+    host.loadTemplate(run->choice.templateFile);
+    host.setReportHeader(run->choice.title, operatorName);
     return host.design();
 }
 

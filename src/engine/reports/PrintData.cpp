@@ -1,5 +1,7 @@
 #include "PrintData.h"
 
+#include "DateText.h"
+
 #include "Sql.h"
 
 #include <QHash>
@@ -49,6 +51,37 @@ QString keyText(const QVariant &value)
 QString partnerField(Side side)
 {
     return side == Side::Purchases ? QStringLiteral("供货商") : QStringLiteral("客户");
+}
+
+QString dateField(Side side, bool returns)
+{
+    if (returns)
+        return QStringLiteral("退货日期");
+    return side == Side::Purchases ? QStringLiteral("进货日期") : QStringLiteral("出货日期");
+}
+
+QString dateSpan(const ReportDataSet &rows, const QString &field)
+{
+    const int column = rows.columnOf(field);
+    if (column < 0)
+        return {};
+    QDate first, last;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QVariant v = rows.value(r, column);
+        const QDate day = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ? v.toDate()
+                                                                                               : DateText::parse(v.toString());
+        if (!day.isValid())
+            continue;
+        if (!first.isValid() || day < first)
+            first = day;
+        if (!last.isValid() || day > last)
+            last = day;
+    }
+    if (!first.isValid())
+        return {};
+    if (first == last)
+        return DateText::iso(first);
+    return QStringLiteral("%1 至 %2").arg(DateText::iso(first), DateText::iso(last));
 }
 
 ReportDataSet readAll(const SqlCondition &statement)

@@ -34,6 +34,14 @@ struct ProductKey {
 // the order given; a pair given twice counts once.
 ReportDataSet rowsByProduct(const SqlCondition &list, const QList<ProductKey> &products);
 
+// The date column of the side's movement lists: 进货日期, 出货日期, or 退货日期 of returns.
+QString dateField(Side side, bool returns);
+
+// The days of the rows' date column as a document shows them: "2024-03-01",
+// or "2024-03-01 至 2024-03-03" when the rows span several days; empty when
+// no row has a date.
+QString dateSpan(const ReportDataSet &rows, const QString &field);
+
 // The KhGHS rows of the side's partners (Peotype '1' customers, '2' suppliers).
 ReportDataSet partnerRows(Side side);
 

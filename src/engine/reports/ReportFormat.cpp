@@ -7,6 +7,24 @@ namespace ReportFormat {
 
 namespace {
 
+// 10^-decimals as an exact amount.
+Amount unit(int decimals)
+{
+    return *Amount::parse(QStringLiteral("1e%1").arg(-decimals));
+}
+
+// Rounded to the decimals half away from zero (四舍五入), on the exact value:
+// where rounding ties to even went down by exactly half a unit, it goes up.
+Amount roundedHalfAway(const Amount &value, int decimals)
+{
+    const Amount magnitude = value.abs();
+    Amount r = magnitude.rounded(decimals);
+    const Amount below = magnitude - r;
+    if (below.sign() > 0 && below + below == unit(decimals))
+        r += unit(decimals);
+    return value.sign() < 0 ? -r : r;
+}
+
 // One section of a pattern, split into what stands before the digits, the
 // digit part and what stands after.
 struct NumberPattern {
@@ -92,7 +110,8 @@ QString applyPattern(const Amount &magnitude, const NumberPattern &p)
 {
     if (!p.hasDigits)
         return p.prefix + p.suffix;
-    const QString digits = shapeFixedDigits(magnitude.toFixed(p.maxDecimals), p.minInteger, p.minDecimals,
+    const QString digits = shapeFixedDigits(roundedHalfAway(magnitude, p.maxDecimals).toFixed(p.maxDecimals),
+                                            p.minInteger, p.minDecimals,
                                                   p.grouping);
     return p.prefix + digits + p.suffix;
 }
@@ -104,7 +123,7 @@ QString formatNumber(const Amount &value, const QString &pattern)
     const QStringList sections = splitSections(pattern);
     const int decimalsOfFirst = parsePattern(sections.first()).maxDecimals;
     // The zero section applies to what rounds to zero at the first section's decimals.
-    const Amount rounded = value.rounded(decimalsOfFirst);
+    const Amount rounded = roundedHalfAway(value, decimalsOfFirst);
     if (rounded.isZero() && sections.size() >= 3)
         return applyPattern(Amount(), parsePattern(sections.at(2)));
     if (rounded.sign() < 0 && sections.size() >= 2)
@@ -130,7 +149,7 @@ QString chineseCapitals(const Amount &value)
     static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     static const QString places[] = {QString(), QStringLiteral("拾"), QStringLiteral("佰"), QStringLiteral("仟")};
 
-    const Amount cents = value.rounded(2);
+    const Amount cents = roundedHalfAway(value, 2);
     const QString fixed = cents.abs().toFixed(2); // "1001.50"
     const int point = fixed.indexOf(QLatin1Char('.'));
     const QString integer = fixed.left(point);

@@ -5,6 +5,7 @@
 #include "ReportNames.h"
 #include "ReportTemplateFile.h"
 #include "ReportTemplateInstaller.h"
+#include "ReportTemplateUpgrades.h"
 #include "SettingsFile.h"
 
 namespace {
@@ -24,6 +25,7 @@ ReportHost &ReportHost::instance()
 {
     static ReportHost *host = [] {
         ReportTemplateInstaller::installMissing();
+        ReportTemplateUpgrades::replaceUntouchedDefaults();
         return new ReportHost;
     }();
     return *host;

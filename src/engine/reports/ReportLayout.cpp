@@ -2,10 +2,13 @@
 
 #include "Clock.h"
 #include "ReportExpression.h"
+#include "ReportFormat.h"
 #include "ReportNames.h"
+#include "ReportPageFit.h"
 #include "ReportPainter.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -65,6 +68,11 @@ struct CompiledObject {
     const ReportObject *object = nullptr;
     std::optional<ReportText> text;
     bool usesTotalPages = false;
+    // What tells the table export that the text may be a number: the one
+    // field the text consists of (its stored type), else one expression alone
+    // or a number display format (the export then reads the printed text).
+    int fieldSlot = -1, fieldColumn = -1;
+    bool numberFormat = false;
 };
 
 struct CompiledBand {
@@ -267,6 +275,8 @@ private:
                 }
                 c.usesTotalPages = c.text->usesTotalPages();
                 cb.usesTotalPages = cb.usesTotalPages || c.usesTotalPages;
+                if (o.type == ReportObjectType::Text)
+                    findNumberKind(c);
             }
             cb.stretches = cb.stretches || (o.type == ReportObjectType::Text && o.autoHeight);
             cb.objects.push_back(std::move(c));
@@ -274,10 +284,54 @@ private:
         return cb;
     }
 
+    void findNumberKind(CompiledObject &c)
+    {
+        const ReportObject &o = *c.object;
+        static const QRegularExpression oneField(QStringLiteral("^\\[\\s*(\\w+)\\s*\\.\\s*\"([^\"]*)\"\\s*\\]$"));
+        const QRegularExpressionMatch m = oneField.match(o.text.trimmed());
+        if (m.hasMatch()) {
+            const int slot = slotOf(m.captured(1));
+            const ReportDataSet *set = slot >= 0 ? m_schema.dataSets.at(size_t(slot)) : nullptr;
+            if (set && set->columnOf(m.captured(2)) >= 0) {
+                c.fieldSlot = slot;
+                c.fieldColumn = set->columnOf(m.captured(2));
+            }
+        }
+        const QStringList expressions = ReportText::expressionSources(o.text);
+        const bool oneExpression = expressions.size() == 1
+            && o.text.trimmed() == QLatin1Char('[') + expressions.first() + QLatin1Char(']');
+        c.numberFormat = oneExpression
+            || (!c.text->isConstant() && !o.displayFormat.isEmpty() && !ReportFormat::isDatePattern(o.displayFormat));
+    }
+
+    bool showsNumber(const CompiledObject &c, const Scope &scope) const
+    {
+        if (c.fieldSlot < 0)
+            return c.numberFormat;
+        int row = scope.row[size_t(c.fieldSlot)];
+        if (row < 0)
+            row = cursorRow(c.fieldSlot);
+        switch (m_schema.dataSets.at(size_t(c.fieldSlot))->value(row, c.fieldColumn).typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // ------------------------------------------------ pages
 
     void layOutTemplatePage(int index)
     {
+        // Scaled before anything points into the page.
+        for (const QString &column : ReportPageFit::fitToWidth(m_template->pages[index]).notFitting)
+            if (!m_result->notFitting.contains(column))
+                m_result->notFitting << column;
         const ReportPage &tp = m_template->pages.at(index);
         m_page = &tp;
         m_templatePage = index;
@@ -397,6 +451,8 @@ private:
             if (!masterBand)
                 continue;
             s.detailRows = detailBand ? detailRowsOf(r) : nullptr;
+            if (detailBand && s.detailRows && !s.detailRows->isEmpty())
+                keepWithFirstDetail(*masterBand, detailHeader, *detailBand, s);
             place(*masterBand, s);
             m_pageMasterRows->append(r);
             if (!detailBand || !s.detailRows || s.detailRows->isEmpty())
@@ -430,6 +486,34 @@ private:
             place(*summary, s);
         }
         finishPage();
+    }
+
+    // A master row never stands alone at a page's foot: when it, its detail
+    // header and its first detail row do not fit in what is left of the page
+    // but would fit on a new one, the master row starts the next page.
+    void keepWithFirstDetail(const CompiledBand &master, const CompiledBand *detailHeader,
+                             const CompiledBand &detail, const Scope &masterScope)
+    {
+        if (!m_bodyStarted || master.band->startNewPage)
+            return;
+        Scope d = masterScope;
+        d.defaultBand = 1;
+        Scope first = d;
+        first.row[size_t(m_detailSlot)] = masterScope.detailRows->first();
+        first.line = 1;
+        const double needed = heightOf(master, masterScope) + (detailHeader ? heightOf(*detailHeader, d) : 0)
+            + heightOf(detail, first);
+        const double freshPage = bodyBottom() - m_page->marginTop - (m_pageHeader ? m_pageHeader->band->height : 0);
+        if (m_y + needed > bodyBottom() + kEpsilon && needed <= freshPage + kEpsilon)
+            newPage(masterScope.row[size_t(m_masterSlot)]);
+    }
+
+    double heightOf(const CompiledBand &band, Scope scope)
+    {
+        scope.page = m_result->pageCount();
+        m_scope = scope;
+        QStringList texts;
+        return evaluateBand(band, &texts);
     }
 
     int dataBandSlot(const ReportBand &band, const QString &fallback)
@@ -574,7 +658,7 @@ private:
     }
 
     void addItem(PreparedPage &page, const CompiledObject &c, double bandTop, double stretch, double bandHeight,
-                 const QString &text)
+                 const QString &text, bool number = false)
     {
         const ReportObject &o = *c.object;
         QRectF rect(m_page->marginLeft + o.x, bandTop + o.y, o.width, o.height);
@@ -593,7 +677,7 @@ private:
                     rect.moveTop(rect.top() + stretch);
             }
         }
-        page.items.append(PreparedItem{&o, rect, text});
+        page.items.append(PreparedItem{&o, rect, text, number});
     }
 
     // Works out the band's texts in the scope and its height.
@@ -622,7 +706,8 @@ private:
         PreparedPage &page = m_result->pages.last();
         const int firstItem = int(page.items.size());
         for (size_t i = 0; i < band.objects.size(); ++i)
-            addItem(page, band.objects[i], top, height - band.band->height, height, texts.at(qsizetype(i)));
+            addItem(page, band.objects[i], top, height - band.band->height, height, texts.at(qsizetype(i)),
+                    showsNumber(band.objects[i], scope));
         page.bands.append(PreparedBand{band.band, top, height, firstItem, int(page.items.size()) - firstItem});
         if (band.usesTotalPages)
             m_deferred.push_back({m_result->pageCount() - 1, int(page.bands.size()) - 1, &band, pinned(scope)});

@@ -43,6 +43,8 @@ inline QString operatorLine() { return QStringLiteral("mkdr"); }
 inline QString operatorName() { return QStringLiteral("kdr"); }
 inline QString previousDebt() { return QStringLiteral("mwqqk"); }
 inline QString accumulatedDebt() { return QStringLiteral("Mljqk"); }
+// The documents' own date: their rows' day, or first and last day.
+inline QString documentDate() { return QStringLiteral("mdjrq"); }
 
 // Print header keys of filename.ini, section Sys.
 inline QString settingsSection() { return QStringLiteral("Sys"); }

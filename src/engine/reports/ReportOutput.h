@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // What a prepared report becomes outside the preview: a PDF file, or the
 // rows and totals it printed as a table for a workbook.
@@ -22,12 +23,17 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
 struct Table {
     QStringList titleLines; // title and header texts above the columns
     QStringList headings;   // one per column
-    QList<QStringList> rows; // group, master, detail and summary bands in the order printed
+    // Group, master, detail and summary bands in the order printed: a number
+    // the report printed (a numeric field, a number format) as a double, every
+    // other cell its printed text (a code stays text).
+    QList<QVariantList> rows;
 };
 
-// The columns are the text objects of the data bands, left to right; every
-// other printed text goes under the column it overlaps most. Headings come from
-// the lowest line of the page header (the title when there is no page header).
+// The columns are the text objects of the master band, left to right, then
+// those of the detail band; every other printed text goes under the column
+// of its kind it overlaps most. Headings come from the lowest line of the page
+// header (the title when there is no page header), the detail columns' from
+// the detail header.
 Table table(const PreparedReport &report);
 
 }

@@ -1,5 +1,7 @@
 #include "ReportPainter.h"
 
+#include "ReportTextFit.h"
+
 #include <QCache>
 #include <QColor>
 #include <QCryptographicHash>
@@ -20,14 +22,6 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 QRectF toUnits(const QRectF &mm)
 {
     return {mm.x() * kUnitsPerMm, mm.y() * kUnitsPerMm, mm.width() * kUnitsPerMm, mm.height() * kUnitsPerMm};
-}
-
-int textFlags(const ReportObject &o)
-{
-    int flags = int(o.alignment);
-    if (o.wordWrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
 }
 
 // Decoded pictures, keyed by their bytes, so a logo is decoded once, not per page.
@@ -138,12 +132,7 @@ QFont font(const ReportFont &f)
 
 double textHeight(const ReportObject &o, const QString &text)
 {
-    const QFontMetricsF metrics(font(o.font));
-    const double inner = (o.width - 2 * o.padding) * kUnitsPerMm;
-    if (text.isEmpty())
-        return 2 * o.padding + metrics.height() / kUnitsPerMm;
-    const QRectF bound = metrics.boundingRect(QRectF(0, 0, qMax(1.0, inner), 1e9), textFlags(o), text);
-    return 2 * o.padding + bound.height() / kUnitsPerMm;
+    return ReportTextFit::fit(o, QSizeF(o.width, 0), text).needed.height();
 }
 
 void paintObject(QPainter &p, const ReportObject &o, const QRectF &rectMm, const QString &text)
@@ -155,9 +144,11 @@ void paintObject(QPainter &p, const ReportObject &o, const QRectF &rectMm, const
             p.fillRect(r, QColor(o.fillColor));
         if (!text.isEmpty()) {
             const double pad = o.padding * kUnitsPerMm;
+            const ReportTextFit::Fit fit = ReportTextFit::fit(o, rectMm.size(), text);
             p.setPen(Qt::black);
-            p.setFont(font(o.font));
-            p.drawText(r.adjusted(pad, pad, -pad, -pad), textFlags(o), text);
+            p.setFont(fit.font);
+            // What fits in no way is drawn past the box rather than cut.
+            p.drawText(r.adjusted(pad, pad, -pad, -pad), fit.flags | (fit.fits ? 0 : int(Qt::TextDontClip)), text);
         }
         if (o.frame.any()) {
             QPen pen(Qt::black, o.frame.width * kUnitsPerMm);

@@ -20,8 +20,8 @@ constexpr double kUnitsPerMm = 100.0;
 
 QFont font(const ReportFont &font);
 
-// Height in millimetres that the text needs in the object, wrapped to its
-// width when the object wraps, padding included.
+// Height in millimetres that the text needs in the object as wide as it is,
+// set as ReportTextFit sets it in a box that grows downwards, padding included.
 double textHeight(const ReportObject &object, const QString &text);
 
 // Paints a page with its top-left corner at the painter's origin, at

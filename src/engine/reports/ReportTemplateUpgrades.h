@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class ReportHost;
 
@@ -18,6 +19,14 @@ struct Result {
     bool saved = false;    // and written over the file
     QString saveError;     // why the upgraded template could not be written
 };
+
+// Default templates an earlier version installed carry that version's layout
+// (narrower columns, no document date). Every file in folder (the data folder
+// when empty) whose bytes are exactly a default an earlier version shipped is
+// the user's untouched copy: it is replaced by today's default (scratch file
+// and rename, its mode kept). A file the user edited, a link, or today's
+// default is left alone, so each file is replaced once. Returns the names replaced.
+QStringList replaceUntouchedDefaults(const QString &folder = {});
 
 // Upgrades the template the host has just loaded, by its file name, and
 // writes it over its file (scratch file and rename) when anything changed.

@@ -3,10 +3,10 @@
 
 #include "DeleteFlow.h"
 #include "Messages.h"
+#include "PagedTextPrinter.h"
 #include "SqlError.h"
 
 #include <QFont>
-#include <QPainter>
 #include <QPrinter>
 
 ImportReportsWindow::ImportReportsWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::ImportReportsWindow>())
@@ -88,15 +88,13 @@ void ImportReportsWindow::printList()
     if (!shown)
         return;
     QPrinter printer;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!printTo(printer, *shown))
         Messages::get().box(QStringLiteral("打印失败，请检查打印机！"), QStringLiteral("错误"));
-        return;
-    }
-    painter.setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
-    const QRect page = painter.viewport();
-    painter.drawText(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     ImportReports::printLines(*shown).join(QLatin1Char('\n')));
-    if (!painter.end())
-        Messages::get().box(QStringLiteral("打印失败，请检查打印机！"), QStringLiteral("错误"));
+}
+
+bool ImportReportsWindow::printTo(QPrinter &printer, const ImportReports::Report &report)
+{
+    // A long 失败详情 goes on over as many pages as it takes.
+    return PagedTextPrinter::print(printer, QFont(QStringLiteral("Microsoft Sans Serif"), 10),
+                                   ImportReports::printLines(report).join(QLatin1Char('\n')));
 }

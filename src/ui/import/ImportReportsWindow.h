@@ -5,6 +5,8 @@
 #include <QList>
 #include <memory>
 
+class QPrinter;
+
 namespace Ui {
 class ImportReportsWindow;
 }
@@ -29,6 +31,8 @@ public:
     void reportsGridRowClicked(int row);
     void deleteRecords();
     void printList();
+    // The report's print onto the printer, paged; false when printing failed.
+    static bool printTo(QPrinter &printer, const ImportReports::Report &report);
 
     Ui::ImportReportsWindow &form() { return *ui; }
 

@@ -372,5 +372,9 @@ void PartnersPage::printList()
     GridPrintOptions options;
     options.title = partnerKindName() + QStringLiteral("清单");
     options.date = Clock::get().today();
+    // The date at the foot's left, page of pages at its right.
+    options.dateAtTop = false;
+    options.footerLeft = QStringLiteral(" 打印日期:") + options.date.toString(QStringLiteral("yyyy-MM-dd"));
+    options.pageNumbersRight = true;
     ui->partnersGrid->printPreview(options);
 }

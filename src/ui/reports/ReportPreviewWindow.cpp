@@ -74,6 +74,12 @@ ReportPreviewWindow::ReportPreviewWindow(ReportHost &host, const ReportTemplate 
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
 
+QString ReportPreviewWindow::notFittingText(const PreparedReport &report)
+{
+    return QStringLiteral("纸张宽度不够，这些列没有打印出来：%1（请改用横向或更宽的纸张）")
+        .arg(report.notFitting.join(QStringLiteral("、")));
+}
+
 ReportPageView *ReportPreviewWindow::pageView() const
 {
     return m_form->pageView;
@@ -102,7 +108,10 @@ void ReportPreviewWindow::showPageState()
                                                                                 : QStringLiteral("%1%").arg(qRound(view->zoomPercent()));
     if (!m_form->zoomCombo->lineEdit()->hasFocus())
         m_form->zoomCombo->setEditText(zoom);
-    m_form->statusLabel->setText(QStringLiteral("第 %1 页，共 %2 页    缩放 %3%").arg(page).arg(count).arg(qRound(view->zoomPercent())));
+    QString status = QStringLiteral("第 %1 页，共 %2 页    缩放 %3%").arg(page).arg(count).arg(qRound(view->zoomPercent()));
+    if (const auto prepared = view->report(); prepared && !prepared->notFitting.isEmpty())
+        status += QStringLiteral("    ") + notFittingText(*prepared);
+    m_form->statusLabel->setText(status);
 }
 
 void ReportPreviewWindow::zoomChosen()
@@ -135,6 +144,8 @@ bool ReportPreviewWindow::relayOut(const ReportTemplate &reportTemplate)
     m_form->pageView->keepPageOnNextReport(m_form->pageView->currentPage());
     m_form->pageView->setReport(result.report);
     showPageState();
+    if (!result.report->notFitting.isEmpty())
+        Messages::get().hint(notFittingText(*result.report));
     return true;
 }
 

@@ -44,6 +44,8 @@ public:
     void design();
 
 private:
+    // What the preview says of columns the paper is too narrow for.
+    static QString notFittingText(const PreparedReport &report);
     bool relayOut(const ReportTemplate &reportTemplate);
     void showPageState();
     void zoomChosen();

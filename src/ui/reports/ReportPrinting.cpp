@@ -9,27 +9,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
 
 namespace ReportPrinting {
-
-namespace {
-
-// A cell that reads as a plain number goes into the workbook as a number;
-// codes with leading zeros and everything else stay text.
-QVariant cellValue(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9]\\d{0,2}(,\\d{3})+|[1-9]\\d*)(\\.\\d+)?$"));
-    if (!number.match(text).hasMatch())
-        return text;
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok ? QVariant(value) : QVariant(text);
-}
-
-}
 
 bool print(const PreparedReport &report, QPrinter &printer, QString *error)
 {
@@ -75,14 +56,7 @@ bool print(const PreparedReport &report, QPrinter &printer, QString *error)
 QString exportToWorkbook(const PreparedReport &report)
 {
     const ReportOutput::Table table = ReportOutput::table(report);
-    QList<QVariantList> rows;
-    for (const QStringList &cells : table.rows) {
-        QVariantList row;
-        for (const QString &cell : cells)
-            row << cellValue(cell);
-        rows << row;
-    }
-    const GridMemorySource source(table.headings, rows);
+    const GridMemorySource source(table.headings, table.rows);
     WorkbookExport workbook;
     workbook.connectExcel();
     if (!workbook.connected())

@@ -153,7 +153,7 @@ bool GridPrinter::print(QPrinter *printer) const
     const QStringList centerLines =
         m_options.pageHeaderCenter.isEmpty() ? QStringList() : m_options.pageHeaderCenter.split(QLatin1Char('\n'));
     const int top = l.smallHeight * qMax(1, int(centerLines.size()));
-    const int bottom = m_options.pageNumbers ? l.smallHeight : 0;
+    const int bottom = m_options.pageNumbers || !m_options.footerLeft.isEmpty() ? l.smallHeight : 0;
     const int tableHeader = l.headerRows * l.rowHeight;
     const int firstAvailable = l.area.height() - top - bottom - l.titleHeight - l.beforeHeight - tableHeader;
     const int otherAvailable = l.area.height() - top - bottom - tableHeader;
@@ -171,7 +171,8 @@ bool GridPrinter::print(QPrinter *printer) const
         p.setPen(Qt::black);
         p.setFont(l.small);
         p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignLeft | Qt::AlignVCenter, m_options.pageHeader);
-        p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignRight | Qt::AlignVCenter, dateText);
+        if (m_options.dateAtTop)
+            p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignRight | Qt::AlignVCenter, dateText);
         for (int i = 0; i < centerLines.size(); ++i)
             p.drawText(QRect(0, i * l.smallHeight, l.area.width(), l.smallHeight), Qt::AlignHCenter | Qt::AlignVCenter,
                        centerLines.at(i));
@@ -250,11 +251,15 @@ bool GridPrinter::print(QPrinter *printer) const
                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_options.textAfter);
         }
 
-        if (m_options.pageNumbers) {
-            p.setFont(l.small);
-            p.drawText(QRect(0, l.area.height() - l.smallHeight, l.area.width(), l.smallHeight), Qt::AlignCenter,
-                       QStringLiteral("第 %1 页 / 共 %2 页").arg(pageIndex + 1).arg(pages.size()));
-        }
+        const QRect foot(0, l.area.height() - l.smallHeight, l.area.width(), l.smallHeight);
+        p.setFont(l.small);
+        if (!m_options.footerLeft.isEmpty())
+            p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_options.footerLeft);
+        if (m_options.pageNumbers && m_options.pageNumbersRight)
+            p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                       QStringLiteral("%1/%2").arg(pageIndex + 1).arg(pages.size()));
+        else if (m_options.pageNumbers)
+            p.drawText(foot, Qt::AlignCenter, QStringLiteral("第 %1 页 / 共 %2 页").arg(pageIndex + 1).arg(pages.size()));
     }
     p.end();
     return true;

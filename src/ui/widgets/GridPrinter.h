@@ -16,7 +16,10 @@ struct GridPrintOptions
     QString textBefore;  // under the title, before the rows
     QString textAfter;   // after the footer row on the last page
     QDate date;          // at the top right of every page; invalid: today
+    bool dateAtTop = true; // false: no date at the top (footerLeft may carry it)
+    QString footerLeft;  // small, at the bottom left of every page
     bool pageNumbers = true; // "第 x 页 / 共 y 页" at the bottom of every page
+    bool pageNumbersRight = false; // instead "x/y" at the bottom right
 };
 
 // Prints every row of a grid's model (shown columns only, titles, footer row)

@@ -3,6 +3,7 @@
 // several partners, the stock report's rows and column objects, the one-time
 // upgrades of old templates and the messages when a print cannot be made.
 #include "AppPaths.h"
+#include "Clock.h"
 #include "MovementListQuery.h"
 #include "PrintCommands.h"
 #include "PrintRecorder.h"
@@ -182,6 +183,8 @@ private slots:
     void printedRowsAndDebts_data();
     void printedRowsAndDebts();
     void rowsOfSeveralPartners();
+    void documentShowsItsRowsDate_data();
+    void documentShowsItsRowsDate();
     void designerOfThePageMode();
     void stockReportOfTheChosenProducts();
     void oldSalesListUpgradedOnce();
@@ -319,6 +322,41 @@ void TestPrintCommands::printedRowsAndDebts()
         QCOMPARE(p.salesMode, 0);
         QVERIFY(!p.details);
     }
+}
+
+void TestPrintCommands::documentShowsItsRowsDate_data()
+{
+    QTest::addColumn<int>("purchaseMode");
+    QTest::addColumn<int>("salesMode");
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QString>("dates");
+    QTest::newRow("one sale") << 0 << 1 << QStringList{"z1"} << "2026-03-02";
+    QTest::newRow("sales of two days") << 0 << 1 << QStringList{"l2", "l1"} << "2026-01-10 至 2026-03-02";
+    QTest::newRow("purchase returns") << 2 << 0 << QStringList{"p3", "p2"} << "2026-03-02";
+    QTest::newRow("a purchase") << 1 << 0 << QStringList{"p1"} << "2026-03-02";
+}
+
+void TestPrintCommands::documentShowsItsRowsDate()
+{
+    QFETCH(int, purchaseMode);
+    QFETCH(int, salesMode);
+    QFETCH(QStringList, picked);
+    QFETCH(QString, dates);
+    // A reprint months later: the print date is today, the document's date its rows'.
+    FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    Clock::install(&clock);
+    Fixture f;
+    const MovementRows rows = f.rows(purchaseMode, salesMode, list(purchaseMode, salesMode, QString()), picked);
+    const bool printed = PrintCommands::printDocument(rows, kOperator);
+    Clock::install(nullptr);
+    QVERIFY(printed);
+    const PrintRecorder::Print &p = f.recorder.prints.first();
+    QCOMPARE(p.printed("mdjrq"), QStringList{dates});
+    QStringList all;
+    for (const PreparedItem &item : p.report->pages.first().items)
+        all << item.text;
+    QVERIFY2(all.contains(QStringLiteral("单据日期：")), qPrintable(all.join('|')));
+    QVERIFY2(all.contains(QStringLiteral("打印日期：2026-12-13")), qPrintable(all.join('|')));
 }
 
 void TestPrintCommands::rowsOfSeveralPartners()

@@ -2,7 +2,9 @@
 #include "GridFormat.h"
 #include "GridSqlSource.h"
 #include "GridTestData.h"
+#include "PagedTextPrinter.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -120,6 +122,67 @@ private slots:
         QCOMPARE(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), 1);
         QVERIFY(text.contains(QStringLiteral("无记录")));
         QVERIFY(withoutBlanks(text).contains(QStringLiteral("第1页/共1页")));
+    }
+
+    // The partners list: the date at the foot's left after " 打印日期:", page of
+    // pages at its right, nothing at the top right.
+    void footCarriesTheDateLeftAndPagesRight()
+    {
+        DataGrid grid;
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 120; ++i)
+            rows << QVariantList{i, QStringLiteral("客户%1").arg(i)};
+        grid.setRows({"id", "客户"}, rows);
+        GridPrintOptions options;
+        options.title = QStringLiteral("客户清单");
+        options.date = QDate(2026, 3, 5);
+        options.dateAtTop = false;
+        options.footerLeft = QStringLiteral(" 打印日期:2026-03-05");
+        options.pageNumbersRight = true;
+        const QString path = m_dir.filePath(QStringLiteral("partners.pdf"));
+        QVERIFY(grid.printToPdf(path, options));
+        const QString text = pdfText(path);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(pages.size() >= 2);
+        for (int i = 0; i < pages.size(); ++i) {
+            QStringList lines;
+            for (const QString &line : pages.at(i).split(QLatin1Char('\n')))
+                if (!withoutBlanks(line).isEmpty())
+                    lines << line;
+            const QString foot = lines.last();
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\s*打印日期:2026-03-05\\s+%1/%2\\s*$").arg(i + 1).arg(pages.size()))
+                         .match(foot)
+                         .hasMatch(),
+                     qPrintable(foot));
+            QCOMPARE(pages.at(i).count(QStringLiteral("2026-03-05")), 1);
+            QVERIFY(!withoutBlanks(pages.at(i)).contains(QStringLiteral("第%1页").arg(i + 1)));
+        }
+    }
+
+    // A text longer than a page goes on over the next pages, every line printed.
+    void longTextIsPaged()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 150; ++i)
+            lines << QStringLiteral("第%1行:商品编码 69217349%2 已存在，跳过").arg(i).arg(i, 5, 10, QLatin1Char('0'));
+        const QString path = m_dir.filePath(QStringLiteral("text.pdf"));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QVERIFY(PagedTextPrinter::print(printer, QFont(QStringLiteral("Microsoft Sans Serif"), 10),
+                                        QStringLiteral("失败记录原因:") + lines.join(QLatin1Char('\n'))));
+        const QString text = pdfText(path);
+        if (text.isEmpty()) {
+            QVERIFY(pdfPageCount(path) > 1);
+            QSKIP("pdftotext is not installed; only the page count was checked");
+        }
+        QVERIFY(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size() >= 2);
+        const QString all = withoutBlanks(text);
+        for (int i : {1, 75, 150})
+            QVERIFY2(all.contains(QStringLiteral("第%1行:商品编码69217349%2").arg(i).arg(i, 5, 10, QLatin1Char('0'))),
+                     qPrintable(QString::number(i)));
     }
 
     void centredHeaderLinesStayApart()

@@ -1,6 +1,7 @@
 #include "EnterChain.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 
 #include <QCoreApplication>
@@ -30,6 +31,30 @@ private:
     const QEvent *m_event;
 };
 
+QLineEdit *editOf(QWidget *control)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->isEditable() ? combo->lineEdit() : nullptr;
+    return qobject_cast<QLineEdit *>(control);
+}
+
+// With its text selected to the end, a line edit's inline completer replaces
+// the text by its current completion on Enter (or F4). That completion is
+// only what the shown text came from when the user typed it; a text the
+// program set (the signed-in operator, a clicked row) would become the
+// completer's stale or first entry. Unselecting keeps the text.
+void keepTextNotCompleted(QWidget *control)
+{
+    QLineEdit *edit = editOf(control);
+    if (!edit || !edit->hasSelectedText())
+        return;
+    const QCompleter *completer = edit->completer();
+    if (!completer || completer->completionMode() != QCompleter::InlineCompletion)
+        return;
+    if (edit->text().compare(completer->currentCompletion(), Qt::CaseInsensitive) != 0)
+        edit->deselect();
+}
+
 } // namespace
 
 EnterChain::EnterChain(QObject *parent)
@@ -44,15 +69,20 @@ void EnterChain::add(std::initializer_list<QWidget *> controls)
 
 void EnterChain::add(const QList<QWidget *> &controls)
 {
-    for (qsizetype i = 0; i + 1 < controls.size(); ++i) {
-        QWidget *from = controls.at(i);
-        if (!m_next.contains(from)) {
-            from->installEventFilter(this);
-            connect(from, &QObject::destroyed, this, [this](QObject *gone) {
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        QWidget *control = controls.at(i);
+        // The last control is watched too: Enter there moves nowhere but
+        // must not complete its text either.
+        if (!m_watched.contains(control)) {
+            m_watched.insert(control);
+            control->installEventFilter(this);
+            connect(control, &QObject::destroyed, this, [this](QObject *gone) {
+                m_watched.remove(gone);
                 m_next.remove(static_cast<QWidget *>(gone));
             });
         }
-        m_next.insert(from, controls.at(i + 1));
+        if (i + 1 < controls.size())
+            m_next.insert(control, controls.at(i + 1));
     }
 }
 
@@ -74,12 +104,15 @@ bool EnterChain::eventFilter(QObject *watched, QEvent *event)
     if (m_delivering || event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    auto *control = static_cast<QWidget *>(watched);
+    if (key->key() == Qt::Key_F4)
+        keepTextNotCompleted(control);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
 
-    auto *control = static_cast<QWidget *>(watched);
+    keepTextNotCompleted(control);
     QPointer<QWidget> target = next(control);
     if (!target)
         return false;

@@ -1,7 +1,8 @@
 #include "EnterChain.h"
 
+#include "InlineCompletionGuard.h"
+
 #include <QComboBox>
-#include <QCompleter>
 #include <QLineEdit>
 
 #include <QCoreApplication>
@@ -30,30 +31,6 @@ protected:
 private:
     const QEvent *m_event;
 };
-
-QLineEdit *editOf(QWidget *control)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(control))
-        return combo->isEditable() ? combo->lineEdit() : nullptr;
-    return qobject_cast<QLineEdit *>(control);
-}
-
-// With its text selected to the end, a line edit's inline completer replaces
-// the text by its current completion on Enter (or F4). That completion is
-// only what the shown text came from when the user typed it; a text the
-// program set (the signed-in operator, a clicked row) would become the
-// completer's stale or first entry. Unselecting keeps the text.
-void keepTextNotCompleted(QWidget *control)
-{
-    QLineEdit *edit = editOf(control);
-    if (!edit || !edit->hasSelectedText())
-        return;
-    const QCompleter *completer = edit->completer();
-    if (!completer || completer->completionMode() != QCompleter::InlineCompletion)
-        return;
-    if (edit->text().compare(completer->currentCompletion(), Qt::CaseInsensitive) != 0)
-        edit->deselect();
-}
 
 } // namespace
 
@@ -106,13 +83,13 @@ bool EnterChain::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     auto *control = static_cast<QWidget *>(watched);
     if (key->key() == Qt::Key_F4)
-        keepTextNotCompleted(control);
+        InlineCompletionGuard::keepTextNotCompleted(control);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
 
-    keepTextNotCompleted(control);
+    InlineCompletionGuard::keepTextNotCompleted(control);
     QPointer<QWidget> target = next(control);
     if (!target)
         return false;

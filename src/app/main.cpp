@@ -1,4 +1,5 @@
 #include "FlatToolButtons.h"
+#include "InlineCompletionGuard.h"
 #include "QtTranslation.h"
 #include "ReportWindows.h"
 #include "StartUp.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     Messages::install(&boxes);
     QtTranslation::install(app);
     FlatToolButtons::install();
+    InlineCompletionGuard::install();
     // Template prints show their preview and designer in these windows.
     ReportWindows::install();
     const int code = StartUp::run();

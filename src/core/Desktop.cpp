@@ -57,20 +57,71 @@ QString Desktop::autostartFilePath()
         + QStringLiteral("/autostart/kavanto.desktop");
 }
 
+namespace {
+
+// One argument of a desktop entry's Exec line: quoted, with the characters
+// special inside quotes escaped and percent signs doubled; then the escapes
+// of the file's string values (a backslash is written twice again).
+QString execArgument(const QString &argument)
+{
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    quoted += QLatin1Char('"');
+    QString written;
+    for (QChar c : quoted) {
+        if (c == QLatin1Char('\\'))
+            written += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            written += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            written += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            written += QStringLiteral("\\r");
+        else
+            written += c;
+    }
+    return written;
+}
+
+}
+
+QString Desktop::autostartEntry(const QString &program, const QString &dataFolder)
+{
+    QString exec;
+    if (!dataFolder.isEmpty())
+        exec = QStringLiteral("env ") + execArgument(QStringLiteral("KAVANTO_HOME=") + dataFolder) + QLatin1Char(' ');
+    exec += execArgument(program);
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=Kavanto\nExec=%1\nX-GNOME-Autostart-enabled=true\n")
+        .arg(exec);
+}
+
 bool Desktop::setAutostart(bool enabled)
 {
     const QString path = autostartFilePath();
     if (!enabled)
         return !QFileInfo::exists(path) || QFile::remove(path);
+    // A program started with its own data folder starts with it again;
+    // without the folder it would open other, maybe empty, books.
+    QString dataFolder;
+    const QByteArray home = qgetenv("KAVANTO_HOME");
+    if (!home.isEmpty()) {
+        // The entry is text: a name that is no valid text cannot be carried.
+        if (QFile::encodeName(QFile::decodeName(home)) != home)
+            return false;
+        dataFolder = QFileInfo(QFile::decodeName(home)).absoluteFilePath();
+    }
     PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     PrivateFiles::restrict(file);
-    const QString exec = QCoreApplication::applicationFilePath();
-    const QByteArray text = QStringLiteral(
-        "[Desktop Entry]\nType=Application\nName=Kavanto\nExec=\"%1\"\nX-GNOME-Autostart-enabled=true\n")
-                                .arg(exec).toUtf8();
+    const QByteArray text = autostartEntry(QCoreApplication::applicationFilePath(), dataFolder).toUtf8();
     return file.write(text) == text.size() && file.flush();
 }
 

@@ -22,6 +22,10 @@ public:
     // First of the candidate programs found on PATH, or empty.
     virtual QString findProgram(const QStringList &candidates) const;
 
+    // The autostart entry's text: starts program, with KAVANTO_HOME set to
+    // dataFolder unless that is empty.
+    static QString autostartEntry(const QString &program, const QString &dataFolder);
+
     static Desktop &get();
     // The caller keeps ownership; nullptr restores the real desktop.
     static void install(Desktop *desktop);

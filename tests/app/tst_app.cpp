@@ -71,6 +71,8 @@ private slots:
     void superUserPasswordFromSystemStore();
     void signInWindowFlow();
     void escapeClosesAndMasks();
+    void enterSignsIn_data();
+    void enterSignsIn();
     void guardStates_data();
     void guardStates();
     void lockFiles_data();
@@ -199,6 +201,46 @@ void TestApp::escapeClosesAndMasks()
     QVERIFY(!login->mainWindow());
     QCOMPARE(head(home.file("dbOffice.db")), DatabaseFile::marker());
     delete login;
+}
+
+void TestApp::enterSignsIn_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("password, Return") << "passwordEdit" << int(Qt::Key_Return) << true;
+    QTest::newRow("user box, keypad Enter") << "userBox" << int(Qt::Key_Enter) << true;
+    QTest::newRow("确定 button, Return") << "okButton" << int(Qt::Key_Return) << true;
+    QTest::newRow("确定 button, keypad Enter") << "okButton" << int(Qt::Key_Enter) << true;
+    QTest::newRow("确定 button, Space") << "okButton" << int(Qt::Key_Space) << true;
+    QTest::newRow("cancel button, Return") << "cancelButton" << int(Qt::Key_Return) << false;
+}
+
+void TestApp::enterSignsIn()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, signedIn);
+    TestHome home;
+    RecordingMessages messages;
+    qputenv("KAVANTO_SYSTEM_SETTINGS", QFile::encodeName(home.file("no-such.ini")));
+    QStringList created;
+    auto *login = new SignInWindow([&created](const QString &userText) {
+        created << userText;
+        return new QLabel(userText);
+    });
+    login->show();
+    login->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(login));
+    QWidget *target = login->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(created, signedIn ? QStringList{"超级用户"} : QStringList{});
+    QCOMPARE(login->isVisible(), !signedIn);
+    delete login->mainWindow();
+    delete login;
+    qunsetenv("KAVANTO_SYSTEM_SETTINGS");
 }
 
 void TestApp::guardStates_data()

@@ -1,4 +1,5 @@
 #include "ChineseOrder.h"
+#include "Desktop.h"
 #include "NumberText.h"
 #include "OtherUser.h"
 #include "RecordingMessages.h"
@@ -6,6 +7,8 @@
 #include "TestHome.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
@@ -33,6 +36,36 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// The Exec line of a desktop entry as a launcher runs it: the file's string
+// escapes undone, "%%" made "%", then split by the same quoting rules as a
+// shell's double quotes, which sh does for us.
+QString runExecLine(const QString &entry)
+{
+    QString exec;
+    for (const QString &line : entry.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Exec=")))
+            exec = line.mid(5);
+    QString unescaped;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec.at(i) == QLatin1Char('\\') && i + 1 < exec.size()) {
+            const QChar next = exec.at(++i);
+            unescaped += next == QLatin1Char('s') ? QStringLiteral(" ")
+                : next == QLatin1Char('n')        ? QStringLiteral("\n")
+                : next == QLatin1Char('t')        ? QStringLiteral("\t")
+                : next == QLatin1Char('r')        ? QStringLiteral("\r")
+                                                  : QString(next);
+        } else {
+            unescaped += exec.at(i);
+        }
+    }
+    unescaped.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    QProcess sh;
+    sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), unescaped});
+    if (!sh.waitForFinished(5000))
+        return QStringLiteral("did not finish");
+    return QString::fromUtf8(sh.readAllStandardOutput());
+}
+
 }
 
 class TestCore : public QObject
@@ -52,6 +85,9 @@ private slots:
     void settingsKeepTheirEncoding();
     void settingsWriteFailureReported_data();
     void settingsWriteFailureReported();
+    void autostartEntryCarriesTheDataFolder_data();
+    void autostartEntryCarriesTheDataFolder();
+    void autostartWritesTheEntry();
 };
 
 void TestCore::roundHalfEven_data()
@@ -285,4 +321,47 @@ void TestCore::settingsWriteFailureReported()
 }
 
 QTEST_GUILESS_MAIN(TestCore)
+void TestCore::autostartEntryCarriesTheDataFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "/srv/shop";
+    QTest::newRow("blank in the name") << "/srv/my shop";
+    QTest::newRow("Chinese name") << "/home/店主/账本";
+    QTest::newRow("characters special to the Exec line") << "/srv/a\"b$c`d\\e%f'g;h";
+    QTest::newRow("field code look-alike") << "/srv/%u %F";
+}
+
+// Started by the desktop the way the entry says, the program gets the very
+// folder it was set from.
+void TestCore::autostartEntryCarriesTheDataFolder()
+{
+    QFETCH(QString, folder);
+    const QString printenv = QStandardPaths::findExecutable(QStringLiteral("printenv"));
+    if (printenv.isEmpty())
+        QSKIP("printenv is not installed");
+    const QStringList environment = runExecLine(Desktop::autostartEntry(printenv, folder)).split(QLatin1Char('\n'));
+    QVERIFY2(environment.contains(QStringLiteral("KAVANTO_HOME=") + folder), qPrintable(environment.join('|')));
+
+    // Without a folder of its own the program is started alone.
+    const QString plain = Desktop::autostartEntry(QStringLiteral("/opt/my shop/kavanto"), QString());
+    QVERIFY(plain.contains(QStringLiteral("\nExec=\"/opt/my shop/kavanto\"\n")));
+}
+
+void TestCore::autostartWritesTheEntry()
+{
+    TestHome home;
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    Desktop desktop;
+    QVERIFY(desktop.setAutostart(true));
+    QVERIFY(desktop.autostartEnabled());
+    const QString path = config.path() + QStringLiteral("/autostart/kavanto.desktop");
+    QCOMPARE(QString::fromUtf8(readAll(path)),
+             Desktop::autostartEntry(QCoreApplication::applicationFilePath(), home.path()));
+    QVERIFY(desktop.setAutostart(false));
+    QVERIFY(!QFile::exists(path));
+    qputenv("XDG_CONFIG_HOME", previous);
+}
+
 #include "tst_core.moc"

@@ -70,8 +70,16 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
     connect(ui->suppliersOption, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Supplier); });
     connect(ui->othersOption, &QRadioButton::clicked, this, [this] { chooseKind(PartnerNames::Kind::Other); });
     connect(ui->payAllButton, &QPushButton::clicked, this, &GroupSmsWindow::toggleAllPartners);
-    connect(ui->sendNowOption, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Immediate); });
-    connect(ui->sendLaterOption, &QRadioButton::clicked, this, [this] { chooseMode(GroupSmsPlan::Mode::Scheduled); });
+    // The mode follows the buttons' state, however it changed (a click, the
+    // keyboard, a screen reader).
+    connect(ui->sendNowOption, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            chooseMode(GroupSmsPlan::Mode::Immediate);
+    });
+    connect(ui->sendLaterOption, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            chooseMode(GroupSmsPlan::Mode::Scheduled);
+    });
     connect(ui->editButton, &QPushButton::clicked, this, &GroupSmsWindow::pickPhrase);
     connect(ui->addButton, &QPushButton::clicked, this, &GroupSmsWindow::addContentAsPhrase);
     connect(ui->sendButton, &QPushButton::clicked, this, &GroupSmsWindow::sendMessages);

@@ -91,14 +91,14 @@ void PurchasePage::resetAfterSave(bool afterEdit)
         box->setEditText(QString());
     // After an add the query panel keeps its class; after an edit it starts over.
     m_common->queryPanel()->clearProductTexts(afterEdit);
+    // With the markers set, emptying the boxes refills their lists with
+    // everything. They stay set: the focus goes back to the class box, and
+    // while the save's message box is still closing the window is inactive,
+    // so its return raises no entry event that could set them again.
     m_classSearch->setTyping(true);
     m_supplierSearch->setTyping(true);
-    // With the markers set, emptying the boxes refills their lists with everything.
     ui->productClass->setEditText(QString());
     ui->supplierBox->setEditText(QString());
-    // Back to what the focus says, so later text set from code searches nothing.
-    m_classSearch->setTyping(ui->productClass->hasFocus());
-    m_supplierSearch->setTyping(ui->supplierBox->hasFocus());
     clearAmounts();
     if (isEnabled() && isVisible())
         ui->productClass->setFocus();

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QShowEvent>
 #include <QTableView>
+#include <cmath>
 
 namespace {
 const QString kSys = QStringLiteral("Sys");
@@ -102,7 +103,8 @@ bool CommissionWindow::confirm()
     bool isNumber = false;
     const QString rateText = ui->rateEdit->text();
     const double rate = rateText.trimmed().toDouble(&isNumber);
-    if (!isNumber) {
+    // "inf" and "nan" convert for Qt but are no rate to store or multiply by.
+    if (!isNumber || !std::isfinite(rate)) {
         Messages::get().box(QStringLiteral("'%1' 不是有效的提成比例").arg(rateText), QStringLiteral("提示"));
         ui->rateEdit->setFocus();
         return false;

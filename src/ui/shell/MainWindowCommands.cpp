@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "AppPaths.h"
+#include "CalendarWindow.h"
 #include "DebtStatisticsCommands.h"
 #include "Desktop.h"
 #include "GroupSmsWindow.h"
@@ -89,7 +90,7 @@ void MainWindow::showCalculator()
 
 void MainWindow::showCalendar()
 {
-    launchFromProgramFolder(QStringLiteral("WNL.exe"), false);
+    CalendarWindow::open(this);
 }
 
 void MainWindow::showUpgrade()

@@ -130,8 +130,11 @@ bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const bool field = watched == ui->userBox || watched == ui->userBox->lineEdit() || watched == ui->passwordEdit;
-        if (enter && field) {
+        // The window is no dialog, so a focused button would take only Space;
+        // 确定 promises Enter as well.
+        const bool signsIn = watched == ui->userBox || watched == ui->userBox->lineEdit()
+            || watched == ui->passwordEdit || watched == ui->okButton;
+        if (enter && signsIn) {
             addRecord();
             return true;
         }

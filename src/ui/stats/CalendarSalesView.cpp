@@ -70,6 +70,10 @@ void CalendarSalesView::show()
     if (m_c.month)
         m_c.month->setEditText(QString::number(today.month()));
     setChoice(SalesChartDisplay::read(m_window.settingsFile(), keys()));
+    // The chart shows what the boxes say also when the load finds no rows and
+    // leaves the choice alone: otherwise all six series, bars and lines of
+    // each amount, stand in the legend.
+    applyChoice();
     m_commit.setLastTried(periodKey());
     load();
 }

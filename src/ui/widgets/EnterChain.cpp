@@ -1,5 +1,7 @@
 #include "EnterChain.h"
 
+#include "InlineCompletionGuard.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -44,15 +46,20 @@ void EnterChain::add(std::initializer_list<QWidget *> controls)
 
 void EnterChain::add(const QList<QWidget *> &controls)
 {
-    for (qsizetype i = 0; i + 1 < controls.size(); ++i) {
-        QWidget *from = controls.at(i);
-        if (!m_next.contains(from)) {
-            from->installEventFilter(this);
-            connect(from, &QObject::destroyed, this, [this](QObject *gone) {
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        QWidget *control = controls.at(i);
+        // The last control is watched too: Enter there moves nowhere but
+        // must not complete its text either.
+        if (!m_watched.contains(control)) {
+            m_watched.insert(control);
+            control->installEventFilter(this);
+            connect(control, &QObject::destroyed, this, [this](QObject *gone) {
+                m_watched.remove(gone);
                 m_next.remove(static_cast<QWidget *>(gone));
             });
         }
-        m_next.insert(from, controls.at(i + 1));
+        if (i + 1 < controls.size())
+            m_next.insert(control, controls.at(i + 1));
     }
 }
 
@@ -74,12 +81,15 @@ bool EnterChain::eventFilter(QObject *watched, QEvent *event)
     if (m_delivering || event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    auto *control = static_cast<QWidget *>(watched);
+    if (key->key() == Qt::Key_F4)
+        InlineCompletionGuard::keepTextNotCompleted(control);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
 
-    auto *control = static_cast<QWidget *>(watched);
+    InlineCompletionGuard::keepTextNotCompleted(control);
     QPointer<QWidget> target = next(control);
     if (!target)
         return false;

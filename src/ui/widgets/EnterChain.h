@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QWidget;
 
@@ -25,6 +26,9 @@ class QWidget;
 // and does not travel on to the parent after the move, so a dialog's default
 // button is not pressed by an Enter that moved the focus.
 //
+// Enter never changes a box's text: an editable box's inline completer may
+// complete only what the user typed, never a text the program set.
+//
 // While a combo box's list is open, Enter belongs to the list (it picks or
 // closes it); the next Enter moves.
 class EnterChain : public QObject
@@ -45,5 +49,6 @@ protected:
 
 private:
     QHash<QWidget *, QPointer<QWidget>> m_next;
+    QSet<QObject *> m_watched;
     bool m_delivering = false;
 };

@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 PeriodSelector::PeriodSelector(PeriodSite site, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::PeriodSelector)
@@ -142,6 +144,25 @@ void PeriodSelector::prepare(PeriodKind kind)
 void PeriodSelector::showControls(PeriodKind kind)
 {
     const PeriodControls c = periodControls(kind);
+    // The row of values is as tall as its tallest control whichever are
+    // shown, also when 所有时间 shows none: the selector keeps its height, and
+    // the kind buttons do not move in a panel that centres it. Measured here,
+    // as the style may change the controls' sizes until they are shown.
+    int rowHeight = 0;
+    for (QWidget *control : {static_cast<QWidget *>(ui->prompt), static_cast<QWidget *>(ui->dayEdit),
+                             static_cast<QWidget *>(ui->monthOrYearCombo), ui->yearPanel, ui->rangePanel}) {
+        control->ensurePolished();
+        rowHeight = std::max(rowHeight, control->sizeHint().height());
+    }
+    if (ui->valueSpacer->sizeHint().height() != rowHeight) {
+        ui->valueSpacer->changeSize(0, rowHeight, QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ui->valueRow->invalidate();
+    }
+    // A row of nothing but a spacer counts as empty and loses its spacing:
+    // with 所有时间 the prompt keeps its place, unseen.
+    QSizePolicy promptPolicy = ui->prompt->sizePolicy();
+    promptPolicy.setRetainSizeWhenHidden(kind == PeriodKind::All);
+    ui->prompt->setSizePolicy(promptPolicy);
     ui->prompt->setVisible(c.prompt);
     ui->dayEdit->setVisible(c.day);
     ui->monthOrYearCombo->setVisible(c.combo);

@@ -65,6 +65,8 @@ private slots:
     void refusedSendCallsNothing_data();
     void refusedSendCallsNothing();
     void scheduledSendPassesTheTime();
+    void modeFollowsTheButtonsState_data();
+    void modeFollowsTheButtonsState();
     void everyFailedBatchIsReported();
     void missingLibraryIsReportedAsSuch();
     void signatureIsStored_data();

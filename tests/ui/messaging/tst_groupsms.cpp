@@ -14,6 +14,8 @@
 #include "ui_SmsAccountPanel.h"
 #include "ui_PhrasesDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -217,6 +219,51 @@ void GroupSmsWindowTest::scheduledSendPassesTheTime()
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("成功!")});
 
     form.sendNowOption->click();
+    QVERIFY(form.schedulePanel->isHidden());
+}
+
+void GroupSmsWindowTest::modeFollowsTheButtonsState_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("clicked") << "click";
+    QTest::newRow("toggled by a screen reader") << "accessible";
+    QTest::newRow("checked by the program") << "setChecked";
+}
+
+// However 定时发送 comes to be checked, the time panel shows with the time
+// set to now, and the scheduled send is taken; 即时发送 hides it again.
+void GroupSmsWindowTest::modeFollowsTheButtonsState()
+{
+    QFETCH(QString, way);
+    Fixture f;
+    f.window->show();
+    Ui::GroupSmsWindow &form = f.window->form();
+    const auto check = [&way](QRadioButton *button) {
+        if (way == "click") {
+            button->click();
+        } else if (way == "accessible") {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible && accessible->actionInterface());
+            QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        } else {
+            button->setChecked(true);
+        }
+    };
+    form.sendDateEdit->setDate(Now.date().addDays(-5));
+    check(form.sendLaterOption);
+    QVERIFY(form.sendLaterOption->isChecked());
+    QVERIFY(!form.schedulePanel->isHidden());
+    QCOMPARE(form.sendDateEdit->date(), Now.date());
+    form.sendDateEdit->setDate(Now.date().addDays(1));
+    form.sendTimeEdit->setTime(QTime(8, 5, 0));
+    f.fill(M1);
+    f.send();
+    QCOMPARE(f.fake.calls().size(), 1);
+    QCOMPARE(f.fake.calls().first().first(), QStringLiteral("SendScheSMS"));
+
+    check(form.sendNowOption);
+    QVERIFY(form.sendNowOption->isChecked());
     QVERIFY(form.schedulePanel->isHidden());
 }
 

@@ -69,6 +69,7 @@ private slots:
     void rightsRefused();
     void commissionWindowDefaults();
     void commissionStoresOnlyChangedSettings();
+    void commissionRefusesBadRate_data();
     void commissionRefusesBadRate();
     void commissionKeysAndPrintText();
     void commissionExportsItsTable();
@@ -340,18 +341,38 @@ void TestProfitPages::commissionStoresOnlyChangedSettings()
     QCOMPARE(g->value(1, "提成金额").toDouble(), 10.0);
 }
 
+void TestProfitPages::commissionRefusesBadRate_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("commission"); // 提成金额 of the second row afterwards
+    QTest::newRow("letter after the number") << "0.1a" << false << 3.5;
+    QTest::newRow("infinity") << "inf" << false << 3.5;
+    QTest::newRow("negative infinity") << "-inf" << false << 3.5;
+    QTest::newRow("infinity spelled out") << "Infinity" << false << 3.5;
+    QTest::newRow("not a number") << "nan" << false << 3.5;
+    QTest::newRow("too large for a number") << "1e999" << false << 3.5;
+    QTest::newRow("negative rate") << "-0.1" << true << -7.0;
+}
+
+// A rate that does not convert to a finite number stops the command before
+// anything is stored; the table keeps its rows.
 void TestProfitPages::commissionRefusesBadRate()
 {
+    QFETCH(QString, rate);
+    QFETCH(bool, accepted);
+    QFETCH(double, commission);
     MainWindow w("超级用户");
     CommissionWindow *c = commissionWindow(w);
     c->prepareOnShow();
     const int rows = c->form().commissionGrid->rowCount();
-    c->form().rateEdit->setText("0.1a");
-    QVERIFY(!c->confirm());
-    QCOMPARE(m_messages->entries().size(), 1);
-    QCOMPARE(SettingsFile().readString("Sys", "EdYGTCBL"), QString("0.05"));
+    m_messages->clear();
+    c->form().rateEdit->setText(rate);
+    QCOMPARE(c->confirm(), accepted);
+    QCOMPARE(m_messages->entries().size(), accepted ? 0 : 1);
+    QCOMPARE(SettingsFile().readString("Sys", "EdYGTCBL"), accepted ? rate : QString("0.05"));
     QCOMPARE(c->form().commissionGrid->rowCount(), rows);
-    QCOMPARE(c->form().commissionGrid->value(1, "提成金额").toDouble(), 3.5);
+    QCOMPARE(c->form().commissionGrid->value(1, "提成金额").toDouble(), commission);
 }
 
 void TestProfitPages::commissionKeysAndPrintText()

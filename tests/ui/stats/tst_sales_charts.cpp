@@ -1,8 +1,11 @@
 #include "ChartNumber.h"
+#include "SalesChartDisplay.h"
 #include "SalesChartFill.h"
 #include "SeriesChart.h"
 
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QtTest>
 
 // What the sales charts write and where: plain numbers, marks that stay apart
@@ -15,6 +18,8 @@ private slots:
     void numberTexts();
     void marksNeitherOverlapNorLeaveThePlot();
     void manyPeopleBecomeTopAndOthers();
+    void legendNamesEachShownSeriesOnce_data();
+    void legendNamesEachShownSeriesOnce();
 };
 
 void TestSalesCharts::numberTexts_data()
@@ -103,3 +108,57 @@ void TestSalesCharts::manyPeopleBecomeTopAndOthers()
 
 QTEST_MAIN(TestSalesCharts)
 #include "tst_sales_charts.moc"
+
+void TestSalesCharts::legendNamesEachShownSeriesOnce_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<bool>>("ticked");
+    QTest::addColumn<QStringList>("legend");
+    QTest::newRow("bars, one amount") << 0 << QList<bool>{true, false, false} << QStringList{"实际销售金额"};
+    QTest::newRow("lines, one amount") << 1 << QList<bool>{false, true, false} << QStringList{"销售出货金额"};
+    QTest::newRow("bars, all three") << 0 << QList<bool>{true, true, true}
+                                     << QStringList{"实际销售金额", "销售出货金额", "销售退货金额"};
+    QTest::newRow("lines, two") << 1 << QList<bool>{true, false, true} << QStringList{"实际销售金额", "销售退货金额"};
+}
+
+// The monthly chart holds six series (bars and lines of three amounts); the
+// legend lists the shown ones only, each once, also after a switch and refill.
+void TestSalesCharts::legendNamesEachShownSeriesOnce()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<bool>, ticked);
+    QFETCH(QStringList, legend);
+    SeriesChart chart;
+    SalesChartDisplay::addSeries(chart);
+    chart.resize(600, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const auto fill = [&chart] {
+        for (int i = 0; i < chart.seriesCount(); ++i) {
+            chart.clear(i);
+            for (int m = 1; m <= 12; ++m)
+                chart.addPoint(i, 100.0 * m + i, QString::number(m) + QStringLiteral("月"));
+        }
+    };
+    const auto shownLegend = [&chart] {
+        QCoreApplication::processEvents();
+        QStringList names;
+        for (QLegendMarker *marker : chart.chart()->legend()->markers())
+            names << marker->label();
+        return names;
+    };
+    SalesChartChoice other;
+    other.mode = 1 - mode;
+    fill();
+    SalesChartDisplay::apply(chart, other);
+    QCoreApplication::processEvents();
+
+    SalesChartChoice choice;
+    choice.mode = mode;
+    for (int k = 0; k < 3; ++k)
+        choice.amounts[k] = ticked.at(k);
+    SalesChartDisplay::apply(chart, choice);
+    QCOMPARE(shownLegend(), legend);
+    fill();
+    QCOMPARE(shownLegend(), legend);
+}

@@ -22,6 +22,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -417,6 +418,15 @@ void TestSalesStatsPages::emptyTableShowsNothing()
     QCOMPARE(f.yearBox->count(), 0);
     QCOMPARE(f.yearBox->currentText(), QString("2026"));
     QCOMPARE(f.salesChart->series(0).points.size(), 0);
+    // The legend names the one ticked amount, not all six series.
+    QCOMPARE(activeSeries(*f.salesChart), QList<int>{0});
+    f.salesChart->render();
+    QCOMPARE(f.salesChart->chart()->legend()->markers().size(), 1);
+    w.form().daySalesAction->trigger();
+    SeriesChart *daily = pageOf<DaySalesPage>(w)->form().salesChart;
+    QCOMPARE(activeSeries(*daily), QList<int>{0});
+    daily->render();
+    QCOMPARE(daily->chart()->legend()->markers().size(), 1);
     w.form().employeeSalesAction->trigger();
     Ui::EmployeeSalesPage &e = pageOf<EmployeeSalesPage>(w)->form();
     QCOMPARE(items(e.yearBox), QStringList{"所有年"});

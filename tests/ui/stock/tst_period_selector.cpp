@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PeriodKind)
@@ -80,6 +81,7 @@ private slots:
     void yearLists();
 
     void selectorShowsControlsOfTheKind();
+    void kindButtonsStayInPlace();
     void selectorPreparesOnlyOnAChangeOfKind();
     void selectorRefusesABadMonthWithAMessage();
 
@@ -317,6 +319,35 @@ void TestPeriodSelector::yearLists()
         items << combo.itemText(i);
     QCOMPARE(items, years);
     QCOMPARE(combo.currentText(), QString("2020"));
+}
+
+// Centred in a panel taller than itself, as the panels place it: the kind
+// buttons stay where they are whichever kind shows which controls, so a quick
+// second click still lands on a button.
+void TestPeriodSelector::kindButtonsStayInPlace()
+{
+    QWidget panel;
+    auto *layout = new QVBoxLayout(&panel);
+    layout->addStretch();
+    auto *selector = new PeriodSelector(PeriodSite::FinalProfit);
+    layout->addWidget(selector);
+    layout->addStretch();
+    panel.resize(700, 200);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *all = selector->findChild<QRadioButton *>("kindAll");
+    const auto place = [&] {
+        QCoreApplication::processEvents();
+        return all->mapTo(&panel, QPoint(0, 0));
+    };
+    const QList<PeriodKind> kinds = {PeriodKind::Month, PeriodKind::All, PeriodKind::Day, PeriodKind::All,
+                                     PeriodKind::Range, PeriodKind::Year, PeriodKind::All, PeriodKind::Month};
+    QList<int> tops;
+    for (PeriodKind kind : kinds) {
+        selector->setKind(kind);
+        tops << place().y();
+    }
+    QCOMPARE(tops, QList<int>(kinds.size(), tops.first()));
 }
 
 void TestPeriodSelector::selectorShowsControlsOfTheKind()

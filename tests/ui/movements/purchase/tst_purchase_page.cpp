@@ -13,6 +13,7 @@
 #include "ui_PurchasePage.h"
 #include "ui_MainWindow.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
@@ -21,14 +22,15 @@
 
 namespace {
 
-struct Fixture {
+template<class Recorder = RecordingMessages>
+struct BasicFixture {
     TestDatabase db;
-    RecordingMessages messages;
+    Recorder messages;
     FixedClock clock{QDate(2026, 3, 5)};
     std::unique_ptr<MainWindow> window;
     PurchasePage *page = nullptr;
 
-    Fixture()
+    BasicFixture()
     {
         Clock::install(&clock);
         window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
@@ -37,7 +39,7 @@ struct Fixture {
         window->form().purchaseAction->trigger();
         messages.clear();
     }
-    ~Fixture() { Clock::install(nullptr); }
+    ~BasicFixture() { Clock::install(nullptr); }
 
     Ui::PurchasePage &ui() { return page->form(); }
 
@@ -60,6 +62,31 @@ struct Fixture {
 
     int gridRowOfId(qint64 id) { return ui().purchaseGrid->source()->rowOfId(id); }
 };
+using Fixture = BasicFixture<>;
+
+// The message box after a save takes the focus as a real one does: the page's
+// window is inactive while the entry is reset and gets the focus back only
+// when the box has gone.
+class FocusTakingMessages : public RecordingMessages
+{
+public:
+    void box(const QString &text, const QString &caption) override
+    {
+        RecordingMessages::box(text, caption);
+        QDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.close();
+    }
+};
+
+// Types as the keyboard does, one key per character.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 }
 
@@ -84,6 +111,8 @@ private slots:
     void editKeepsTheStoredOperator();
     void buttonsRunTheirCommandsArrowsOpenMenus();
     void typedDecimalsSaveExactly();
+    void typingAClassWorksAfterASave_data();
+    void typingAClassWorksAfterASave();
 };
 
 void TestPurchasePage::addPurchaseAndList()
@@ -506,3 +535,57 @@ void TestPurchasePage::typedDecimalsSaveExactly()
 
 QTEST_MAIN(TestPurchasePage)
 #include "tst_purchase_page.moc"
+
+void TestPurchasePage::typingAClassWorksAfterASave_data()
+{
+    QTest::addColumn<bool>("returnMode");
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("add") << false << false;
+    QTest::newRow("edit") << false << true;
+    QTest::newRow("return add") << true << false;
+    QTest::newRow("return edit") << true << true;
+}
+
+// After a save the focus is back in the class box, and typing there searches
+// at once: an exact class fills the product and its last price, and the
+// without clicking out and back in.
+void TestPurchasePage::typingAClassWorksAfterASave()
+{
+    QFETCH(bool, returnMode);
+    QFETCH(bool, edit);
+    BasicFixture<FocusTakingMessages> f;
+    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, 供货商, 入库日期) "
+              "VALUES('文具', '笔', '红', 'P1', 5, 2, 10, 10, 0, '甲方', '2026-03-01')");
+    if (returnMode)
+        Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, 供货商, 入库日期) "
+                  "VALUES('文具', '笔', '红', 'P1', -1, 2, -2, -2, 0, '甲方', '2026-03-02')");
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    if (returnMode)
+        f.window->form().purchaseReturnAction->trigger();
+    else
+        f.window->form().purchaseAction->trigger();
+    if (edit) {
+        f.page->showRange(0);
+        f.page->purchaseGridRowClicked(0);
+    }
+    f.fill("文具", "笔", "红", "P1", "1", "2", "甲方");
+    f.ui().memoEdit->setFocus();
+    QTest::keyClick(f.ui().memoEdit, edit ? Qt::Key_F4 : Qt::Key_F2);
+    QVERIFY2(f.messages.last().contains(QStringLiteral("成功")), qPrintable(f.messages.last()));
+    f.window->activateWindow(); // as the window manager does when the box is gone
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QTRY_VERIFY(f.ui().productClass->hasFocus());
+    QVERIFY(f.page->classSearch()->isTyping());
+
+    f.ui().productClass->setEditText(QString());
+    typeText(f.ui().productClass, QStringLiteral("文具"));
+    QCOMPARE(f.ui().productName->currentText(), QStringLiteral("笔"));
+    QCOMPARE(f.ui().productCode->currentText(), QStringLiteral("P1"));
+    QCOMPARE(f.ui().priceEdit->text(), QStringLiteral("2"));
+    QVERIFY(f.ui().stockLabel->text().startsWith(QStringLiteral("库存数")));
+
+    // The supplier box's marker is left set as well, as the reset set it.
+    QVERIFY(f.page->supplierSearch()->isTyping());
+}

@@ -90,6 +90,8 @@ private slots:
     void unknownCustomerClearsDebt();
     void editKeepsTheStoredOperator_data();
     void editKeepsTheStoredOperator();
+    void enterThroughEveryBoxKeepsTheOperator_data();
+    void enterThroughEveryBoxKeepsTheOperator();
     void excelButtonAndKeyRunTheImport();
     void typedDecimalsSaveExactly();
 };
@@ -318,6 +320,53 @@ void TestSalesPage::editKeepsTheStoredOperator()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), stored);
     QCOMPARE(q.value(1).toDouble(), 2 * sign);
+}
+
+// Enter walks from the spec box to the memo; the operator box on the way
+// holds the signed-in user (or the clicked row's operator), and no Enter may
+// turn it into the first name of the list (安妮 sorts first).
+void TestSalesPage::enterThroughEveryBoxKeepsTheOperator_data()
+{
+    QTest::addColumn<bool>("clickedRow");
+    QTest::addColumn<QString>("expected"); // 出库人 stored
+    QTest::newRow("new sale, F2") << false << "超级用户";
+    QTest::newRow("clicked row, F4") << true << "李四";
+}
+
+void TestSalesPage::enterThroughEveryBoxKeepsTheOperator()
+{
+    QFETCH(bool, clickedRow);
+    QFETCH(QString, expected);
+    Fixture f;
+    Sql::exec("INSERT INTO userinfo(userId, userName) VALUES('a', '安妮'), ('l', '李四')");
+    if (clickedRow)
+        Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库单价, 出库数量, 合计, 已付金额, 欠款金额,"
+                  " 客户, 出库人, 出库日期, 备注) VALUES('文具', '笔', '红', 'P1', 2, 1, 2, 2, 0, '', '李四', '2026-03-01', '')");
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.window->form().salesAction->trigger();
+    QCOMPARE(f.ui().sellerBox->itemText(0), QStringLiteral("安妮"));
+    if (clickedRow) {
+        f.page->showRange(0);
+        f.page->salesGridRowClicked(0);
+    } else {
+        f.fill("P1", "1", "2");
+    }
+    QCOMPARE(f.ui().sellerBox->currentText(), expected);
+
+    f.ui().productSpec->setFocus();
+    QList<QWidget *> visited;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != f.ui().memoEdit; ++i) {
+        visited << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QVERIFY(visited.contains(f.ui().sellerBox));
+    QCOMPARE(QApplication::focusWidget(), f.ui().memoEdit);
+    QCOMPARE(f.ui().sellerBox->currentText(), expected);
+    QTest::keyClick(f.ui().memoEdit, clickedRow ? Qt::Key_F4 : Qt::Key_F2);
+    QCOMPARE(f.messages.last(), clickedRow ? QStringLiteral("修改成功！") : QStringLiteral("出货登记成功！"));
+    QCOMPARE(Sql::firstColumn("SELECT 出库人 FROM ypck"), QStringList{expected});
 }
 
 void TestSalesPage::excelButtonAndKeyRunTheImport()

@@ -8,9 +8,11 @@
 #include "Sql.h"
 #include "DebtStatisticsWindow.h"
 #include "MainWindow.h"
+#include "CalendarWindow.h"
 #include "TestDatabase.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringEncoder>
@@ -471,8 +473,9 @@ private slots:
         QTest::addColumn<QString>("message");   // a part of the message shown
 
         const QStringList none;
-        QTest::newRow("calendar") << "calendarAction" << none << "WNL.exe" << "" << "" << "start %1/WNL.exe" << "";
-        QTest::newRow("calendar missing") << "calendarAction" << none << "" << "" << "" << "" << "WNL.exe";
+        // The calendar is a window of the program: nothing started, nothing missing.
+        QTest::newRow("calendar") << "calendarAction" << none << "WNL.exe" << "" << "" << "" << "";
+        QTest::newRow("calendar, no file") << "calendarAction" << none << "" << "" << "" << "" << "";
         QTest::newRow("upgrade") << "upgradeAction" << QStringList{"Zxsjright"} << "QuorvaneUpdate.exe" << "" << ""
                                  << "start %1/QuorvaneUpdate.exe" << "";
         QTest::newRow("upgrade missing") << "upgradeAction" << QStringList{"Zxsjright"} << "" << "" << "" << ""
@@ -519,6 +522,33 @@ private slots:
             QCOMPARE(m_messages->entries().size(), 1);
             QVERIFY2(m_messages->last().contains(message), qPrintable(m_messages->last()));
         }
+    }
+
+    // 万年历 shows this month in Chinese with today chosen, one window however
+    // often the command runs.
+    void calendarWindow()
+    {
+        FixedClock clock(QDateTime(QDate(2026, 2, 14), QTime(9, 0)));
+        Clock::install(&clock);
+        MainWindow w("超级用户");
+        trigger(w, "calendarAction");
+        auto *window = w.findChild<CalendarWindow *>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(), QStringLiteral("万年历"));
+        QCOMPARE(window->calendar()->selectedDate(), QDate(2026, 2, 14));
+        QCOMPARE(window->calendar()->monthShown(), 2);
+        QCOMPARE(window->calendar()->firstDayOfWeek(), Qt::Monday);
+        QCOMPARE(window->calendar()->locale().monthName(2), QStringLiteral("二月"));
+        QCOMPARE(window->calendar()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+        window->close();
+        window->calendar()->setSelectedDate(QDate(2025, 1, 1));
+        trigger(w, "calendarAction");
+        QCOMPARE(w.findChildren<CalendarWindow *>().size(), 1);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->calendar()->selectedDate(), QDate(2026, 2, 14));
+        Clock::install(nullptr);
     }
 
     void debtWindowOpeners_data()

@@ -148,6 +148,71 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), last);
         QCOMPARE(memo->toPlainText(), QStringLiteral("x\n"));
     }
+
+    // An editable box's inline completer takes its first completion on Enter
+    // while the whole text is selected (as the chain leaves it on arrival).
+    // Only text the user typed may be completed; a text the program put in
+    // the box (the signed-in operator, a clicked row) stays as it is.
+    void enterKeepsTheTextTheProgramSet_data()
+    {
+        QTest::addColumn<QString>("typed");    // typed into the box before, "" for none
+        QTest::addColumn<QString>("programSet"); // then set by the program, "" for none
+        QTest::addColumn<bool>("lastInChain");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+
+        const int ret = Qt::Key_Return;
+        QTest::newRow("set by the program") << "" << "张三" << false << ret << "张三";
+        QTest::newRow("set by the program, keypad Enter") << "" << "张三" << false << int(Qt::Key_Enter) << "张三";
+        QTest::newRow("set by the program, last of the chain") << "" << "张三" << true << ret << "张三";
+        QTest::newRow("set by the program, F4") << "" << "张三" << false << int(Qt::Key_F4) << "张三";
+        QTest::newRow("not in the list") << "" << "老李" << false << ret << "老李";
+        QTest::newRow("set after a typed completion") << "李" << "张三" << false << ret << "张三";
+        QTest::newRow("typed completion taken") << "李" << "" << false << ret << "李四";
+        QTest::newRow("typed completion takes the item's case") << "z" << "" << false << ret << "Zoe";
+    }
+
+    void enterKeepsTheTextTheProgramSet()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, programSet);
+        QFETCH(bool, lastInChain);
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit;
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems({QStringLiteral("Anne"), QStringLiteral("李四"), QStringLiteral("张三"), QStringLiteral("Zoe")});
+        auto *after = new QLineEdit;
+        layout->addWidget(before);
+        layout->addWidget(combo);
+        layout->addWidget(after);
+        EnterChain chain;
+        if (lastInChain)
+            chain.add({before, combo});
+        else
+            chain.add({before, combo, after});
+        QVERIFY(showActive(&window));
+
+        if (!typed.isEmpty()) {
+            combo->setFocus();
+            combo->lineEdit()->clear();
+            typeText(combo, typed);
+        }
+        if (!programSet.isEmpty())
+            combo->setEditText(programSet);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), combo);
+        QCOMPARE(combo->lineEdit()->selectedText(), combo->currentText());
+
+        QTest::keyClick(combo, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(combo->currentText(), expected);
+    }
 };
 
 REGISTER_CONTROLS_TEST(EnterChainTest)

@@ -37,8 +37,7 @@ const QString kCodeHint = QStringLiteral("直接输入已登记的商品编码")
 }
 
 PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : MovementPage(main, parent)
     , ui(new Ui::PurchasePage)
 {
     ui->setupUi(this);
@@ -237,46 +236,6 @@ void PurchasePage::clearAmounts()
 
 // ---- list
 
-QMenu *PurchasePage::rangeMenu() const
-{
-    return m_common->rangeMenu();
-}
-
-const MovementListLoader::Shown &PurchasePage::shownList() const
-{
-    return m_common->shown();
-}
-
-MovementQueryPanel *PurchasePage::findPanel() const
-{
-    return m_common->queryPanel();
-}
-
-MovementPrinting *PurchasePage::printing() const
-{
-    return m_common->printing();
-}
-
-void PurchasePage::showRange(int range)
-{
-    m_common->showRange(range);
-}
-
-void PurchasePage::runSearch()
-{
-    m_common->runSearch();
-}
-
-void PurchasePage::runPanelSearch()
-{
-    m_common->runPanelSearch();
-}
-
-void PurchasePage::chooseDefaultRange()
-{
-    m_common->chooseDefaultRange();
-}
-
 void PurchasePage::openRepayment()
 {
     m_common->openRepayment();
@@ -290,11 +249,6 @@ void PurchasePage::openSupplierDebts()
 void PurchasePage::addSupplier()
 {
     quickAddPartnerInto(ui->supplierBox, PartnerNames::Kind::Supplier, m_main.currentUserName());
-}
-
-void PurchasePage::saveColumnWidths()
-{
-    m_common->saveColumnWidths();
 }
 
 // ---- row click

@@ -1,25 +1,17 @@
 #pragma once
-#include "MovementListLoader.h"
-
-#include <QWidget>
+#include "MovementPage.h"
 
 namespace Ui {
 class PurchasePage;
 }
 class QAction;
 class QComboBox;
-class QMenu;
-class MainWindow;
 class TypedSearch;
-class FunctionKeyDispatcher;
-class MovementQueryPanel;
-class MovementPrinting;
-class MovementPageCommon;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
 // The main window's purchaseMode() 1 records purchases, 2 purchase returns (rows of yprk with a
 // negative quantity and total).
-class PurchasePage : public QWidget
+class PurchasePage : public MovementPage
 {
     Q_OBJECT
 public:
@@ -28,14 +20,8 @@ public:
 
     Ui::PurchasePage &form() { return *ui; }
     const QString &purchaseStockText() const { return m_purchaseStockText; }
-    bool noNegativeStock() const { return m_noNegativeStock; }
-    const MovementListLoader::Shown &shownList() const;
-    QMenu *rangeMenu() const;
-    FunctionKeyDispatcher *keys() const { return m_keys; }
     TypedSearch *classSearch() const { return m_classSearch; }
     TypedSearch *supplierSearch() const { return m_supplierSearch; }
-    MovementQueryPanel *findPanel() const;
-    MovementPrinting *printing() const;
 
 public slots:
     // Commands.
@@ -46,19 +32,11 @@ public slots:
     void preparePurchasePage();
     void addRecord();
     void editRecord();
-    void deleteRecords();
     void purchaseGridRowClicked(int row);
-    void saveColumnWidths();
     void openRepayment();        // supplier repayment
     void openSupplierDebts();         // supplier debt statistics
-    void chooseDefaultRange();         // default record range
     void addSupplier(); // quick add of a supplier
-    // Record ranges 0 all ... 5 last year.
-    void showRange(int range);
     void clearPurchaseEntry();
-    // The query panel: open it, and search with its conditions.
-    void runSearch();
-    void runPanelSearch();
 
 private:
     // Amount boxes.
@@ -91,14 +69,10 @@ private:
     void setupKeys();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    MainWindow &m_main;
     Ui::PurchasePage *ui;
     TypedSearch *m_classSearch = nullptr;
     TypedSearch *m_nameSearch = nullptr;
     TypedSearch *m_specSearch = nullptr;
     TypedSearch *m_supplierSearch = nullptr;
-    FunctionKeyDispatcher *m_keys = nullptr;
-    MovementPageCommon *m_common = nullptr;
     QString m_purchaseStockText;
-    bool m_noNegativeStock = false;
 };

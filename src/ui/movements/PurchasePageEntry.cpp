@@ -69,11 +69,6 @@ void PurchasePage::editRecord()
     resetAfterSave(true);
 }
 
-void PurchasePage::deleteRecords()
-{
-    m_common->deleteRecords();
-}
-
 void PurchasePage::clearPurchaseEntry()
 {
     resetAfterSave(false);

@@ -42,8 +42,7 @@ QStringList sortedOperatorNames()
 }
 
 SalesPage::SalesPage(MainWindow &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : MovementPage(main, parent)
     , ui(new Ui::SalesPage)
 {
     ui->setupUi(this);
@@ -228,41 +227,6 @@ void SalesPage::prepareSalesPage()
 
 // ---- list
 
-const MovementListLoader::Shown &SalesPage::shownList() const
-{
-    return m_common->shown();
-}
-
-MovementQueryPanel *SalesPage::findPanel() const
-{
-    return m_common->queryPanel();
-}
-
-MovementPrinting *SalesPage::printing() const
-{
-    return m_common->printing();
-}
-
-void SalesPage::showRange(int range)
-{
-    m_common->showRange(range);
-}
-
-void SalesPage::runSearch()
-{
-    m_common->runSearch();
-}
-
-void SalesPage::runPanelSearch()
-{
-    m_common->runPanelSearch();
-}
-
-void SalesPage::chooseDefaultRange()
-{
-    m_common->chooseDefaultRange();
-}
-
 void SalesPage::findProduct()
 {
     openSalesLookup(this,
@@ -284,11 +248,6 @@ void SalesPage::openCustomerDebts()
 void SalesPage::addCustomer()
 {
     quickAddPartnerInto(ui->customerBox, PartnerNames::Kind::Customer, m_main.currentUserName());
-}
-
-void SalesPage::saveColumnWidths()
-{
-    m_common->saveColumnWidths();
 }
 
 void SalesPage::resetColumns()

@@ -67,7 +67,3 @@ void SalesPage::editRecord()
         ui->productCode->setFocus();
 }
 
-void SalesPage::deleteRecords()
-{
-    m_common->deleteRecords();
-}

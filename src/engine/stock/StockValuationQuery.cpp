@@ -48,6 +48,34 @@ SqlCondition personFilter(const Request &r)
 
 const QString kKeys = QStringLiteral("商品大类, 商品名称, 商品规格, 商品编码");
 
+// The period's sales of the customer or seller filter: the rows are found on
+// the person's index, which holds the person and the date, and read in row
+// order. Reading the whole table instead (the product index lacks the person)
+// would fetch every sale by a seek of its own.
+SqlCondition personRows(const Request &r)
+{
+    const bool byCustomer = !r.customer.trimmed().isEmpty();
+    const QString column = byCustomer ? QStringLiteral("客户") : QStringLiteral("出库人");
+    // The names are few beside the sales: each is found by one step along the
+    // index and tested once, and only the matching names' entries are read.
+    // The steps compare as the column does, so the names of one step differ
+    // only in ASCII case, which the test ignores as well.
+    SqlCondition found{QStringLiteral(" and rowid in (with recursive names(name) as (select min(%1) from ypck"
+                                      " union all select (select min(%1) from ypck where %1 > names.name) from names"
+                                      " where names.name is not null)"
+                                      " select rowid from ypck indexed by %2 where %1 in (select name from names"
+                                      " where name like ? escape '\\')")
+                           .arg(column, byCustomer ? QStringLiteral("ypck_customer_sums") : QStringLiteral("ypck_seller_sums")),
+                       {Sql::containsPattern(byCustomer ? r.customer.trimmed() : r.seller.trimmed())}};
+    found += PeriodCondition(r.period, QStringLiteral("出库日期"));
+    found += QStringLiteral(")");
+    if (byCustomer && !r.seller.trimmed().isEmpty()) {
+        found += like(QStringLiteral("出库人"));
+        found.binds.append(Sql::containsPattern(r.seller.trimmed()));
+    }
+    return found;
+}
+
 // The statement reads one row per product (v, named spxx): the expressions
 // written over the unit cost tables' names read v's columns of the same names.
 QString singleSource(const QString &expression)
@@ -323,7 +351,11 @@ SqlCondition build(const Request &r)
         joins << QStringLiteral("p1") << (purchasesAfter ? QStringLiteral("pa") : QStringLiteral("p2"))
               << (salesAfter ? QStringLiteral("sa") : QStringLiteral("s2"));
     }
-    if (!allTime || !persons.isEmpty()) {
+    if (!persons.isEmpty()) {
+        s += periodSums(QStringLiteral("s1"), sales.table, sales.quantity, personRows(r));
+        s += QStringLiteral(", ");
+        joins << QStringLiteral("s1");
+    } else if (!allTime) {
         const SqlCondition inPeriod = PeriodCondition(r.period, sales.date);
         s += periodSums(QStringLiteral("s1"), sales.source(inPeriod), sales.quantity, persons + inPeriod);
         s += QStringLiteral(", ");

@@ -21,12 +21,6 @@ int g_runs = 0;
 using Number = SqliteNumber;
 using PlainRow::NotPlain;
 
-bool hasProductBoxes(const PersonProfitQuery::Request &r)
-{
-    return !(r.productClass.trimmed().isEmpty() && r.productName.trimmed().isEmpty()
-             && r.productSpec.trimmed().isEmpty() && r.productCode.trimmed().isEmpty());
-}
-
 bool allTime(const PersonProfitQuery::Request &r)
 {
     return PeriodCondition(r.period, QStringLiteral("入库日期")).isEmpty()
@@ -211,19 +205,20 @@ PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
                                  " 商品规格 COLLATE NOCASE, 商品编码 COLLATE NOCASE, 单件成本)")
                       .arg(m_table));
         Sql::exec(QStringLiteral("CREATE TEMP TABLE %1(人 COLLATE NOCASE, 数量, 金额, 成本, 利润)").arg(m_totals));
+        // The product boxes only choose the sales: the LIKE tests fold letter
+        // case as the product keys compare, so every spelling of a product
+        // passes or fails alike and its unit cost stays that of all its rows.
         bool done = false;
-        if (!hasProductBoxes(request)) {
-            try {
-                if (allTime(request) && everyone(request))
-                    computeAllTime();
-                else
-                    computeInOnePass();
-                done = true;
-            } catch (const PlainRow::NotPlain &) {
-                m_detailSums.clear();
-                Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_table));
-                Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_totals));
-            }
+        try {
+            if (allTime(request) && everyone(request))
+                computeAllTime();
+            else
+                computeInOnePass();
+            done = true;
+        } catch (const PlainRow::NotPlain &) {
+            m_detailSums.clear();
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_table));
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_totals));
         }
         if (!done) {
             const SqlCondition costs = PersonProfitQuery::unitCosts(request);

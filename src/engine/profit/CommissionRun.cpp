@@ -1,0 +1,297 @@
+#include "CommissionRun.h"
+
+#include "ByteKeyIndex.h"
+#include "CostPasses.h"
+#include "GridSqlite.h"
+#include "HeldSale.h"
+#include "PeopleNumbering.h"
+#include "PlainRow.h"
+#include "ProductNumbering.h"
+#include "ReadConnections.h"
+#include "Sql.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+int g_runs = 0;
+
+using PlainRow::NotPlain;
+
+// An operator written in several letter cases is named by its first
+// spelling in byte order (SQLite's BINARY), whatever order the rows are read
+// in. Keeps the smaller in `name`.
+void keepSmaller(QByteArray &name, QByteArrayView text)
+{
+    const size_t common = size_t(std::min(name.size(), text.size()));
+    const int order = common == 0 ? 0 : std::memcmp(text.data(), name.constData(), common);
+    if (order < 0 || (order == 0 && text.size() < name.size()))
+        name = text.toByteArray();
+}
+
+// The figures of one operator: the sales costed, and the paid amounts as
+// amount_sum adds them.
+struct OperatorSums
+{
+    PersonSums sales;
+    AmountSum paid;
+};
+
+// The operators one part of the sales names, numbered in the part's order by
+// their text folded as NOCASE compares (a missing operator reads as '').
+class OperatorPart
+{
+public:
+    // The operator of the row (column 0), whose paid amount (column 7) is
+    // added at once: it does not wait for a unit cost.
+    int of(const GridSqliteStatement &s)
+    {
+        m_key.resize(0);
+        if (!PlainRow::appendFolded(m_key, s, 0))
+            throw NotPlain{};
+        bool added = false;
+        const int at = m_index.indexOf(m_key, &added);
+        const QByteArrayView text = s.utf8(0);
+        if (added) {
+            m_keys.push_back(m_key);
+            m_names.emplace_back(text.toByteArray());
+            m_sums.emplace_back();
+        } else {
+            keepSmaller(m_names[size_t(at)], text);
+        }
+        PlainRow::number(s, 7).addTo(m_sums[size_t(at)].paid);
+        return at;
+    }
+    PersonSums &sales(int person) { return m_sums[size_t(person)].sales; }
+
+    std::vector<QByteArray> m_keys;
+    std::vector<QByteArray> m_names; // the smallest spelling byte by byte
+    std::vector<OperatorSums> m_sums;
+
+private:
+    ByteKeyIndex m_index;
+    QByteArray m_key;
+};
+
+// Every operator of the run, the parts' sums added (exact sums of parts add
+// up to the same totals).
+class Operators
+{
+public:
+    void take(const OperatorPart &part)
+    {
+        for (size_t i = 0; i < part.m_keys.size(); ++i) {
+            bool added = false;
+            const size_t at = size_t(m_index.indexOf(part.m_keys[i], &added));
+            if (added) {
+                m_names.push_back(part.m_names[i]);
+                m_sums.emplace_back();
+            } else {
+                keepSmaller(m_names[at], part.m_names[i]);
+            }
+            m_sums[at].sales.add(part.m_sums[i].sales);
+            m_sums[at].paid.add(part.m_sums[i].paid);
+        }
+    }
+
+    // One row per operator, in one transaction; the statement joins the
+    // operator's text without regard to case.
+    void store(const QString &table) const
+    {
+        auto value = [](const AmountSum &sum) { return sum.isEmpty() ? QVariant() : QVariant(sum.toDouble()); };
+        Sql::Transaction transaction;
+        {
+            GridSqliteStatement insert(Sql::connection(),
+                                       QStringLiteral("INSERT INTO %1(人, 数量, 金额, 已付, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
+            for (size_t i = 0; i < m_sums.size(); ++i) {
+                const OperatorSums &o = m_sums[i];
+                insert.runWith({QString::fromUtf8(m_names[i]), value(o.sales.quantity), value(o.sales.amount),
+                                value(o.paid), value(o.sales.profit)});
+            }
+        }
+        transaction.commit();
+    }
+
+private:
+    ByteKeyIndex m_index;
+    std::vector<QByteArray> m_names;
+    std::vector<OperatorSums> m_sums;
+};
+
+}
+
+namespace {
+
+bool allTime(const PeriodValues &period)
+{
+    return PeriodCondition(period, QStringLiteral("入库日期")).isEmpty()
+        && PeriodEndCondition(period, QStringLiteral("入库日期")).isEmpty()
+        && PeriodCondition(period, QStringLiteral("出库日期")).isEmpty();
+}
+
+// The period's sales, one row each: the operator ('' for none), the four
+// product keys, 出库数量, 合计, 已付金额.
+SqlCondition salesRows(const PeriodValues &period)
+{
+    SqlCondition s{QStringLiteral("select coalesce(lr.出库人, ''), lr.商品大类, lr.商品名称, lr.商品规格, lr.商品编码,"
+                                  " lr.出库数量, lr.合计, lr.已付金额 from ypck as lr where 1=1"),
+                   {}};
+    s += PeriodCondition(period, QStringLiteral("lr.出库日期"));
+    return s;
+}
+
+// What one part of the sales reads when its costs are not known yet.
+struct SalesPart
+{
+    ProductNumbering::Part products;
+    OperatorPart operators;
+    HeldSales sales;
+};
+
+}
+
+CommissionRun::CommissionRun(CommissionQuery::Method method, double rate, const PeriodValues &period)
+    : m_method(method)
+    , m_rate(rate)
+    , m_period(period)
+    , m_table(QStringLiteral("temp.commission_sales_%1").arg(++g_runs))
+{
+    try {
+        Sql::exec(QStringLiteral("CREATE TEMP TABLE %1(人 COLLATE NOCASE, 数量, 金额, 已付, 利润)").arg(m_table));
+        try {
+            if (allTime(period))
+                computeAllTime();
+            else
+                computeInOnePass();
+            m_fromTable = true;
+        } catch (const NotPlain &) {
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_table));
+        }
+    } catch (...) {
+        dropTable();
+        throw;
+    }
+}
+
+CommissionRun::~CommissionRun()
+{
+    dropTable();
+}
+
+void CommissionRun::dropTable()
+{
+    try {
+        Sql::exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_table));
+    } catch (const Sql::Error &) {
+        // The connection is gone or read-only: the table goes with it.
+    }
+}
+
+void CommissionRun::computeAllTime()
+{
+    // Every sum the unit cost needs is a running total per product: the sales
+    // are read once, each costed as it is read.
+    ProductNumbering products;
+    CostPasses::readRunningTotals(products);
+    const std::vector<SqliteNumber> unitCosts = products.unitCosts(false);
+
+    const SqlCondition rows = salesRows(m_period);
+    const std::vector<SqlCondition> parts = CostPasses::rowParts(QStringLiteral("ypck"), QStringLiteral("lr"));
+    std::vector<OperatorPart> read(parts.size());
+    ReadConnections::runParts(int(parts.size()), [&](int part, sqlite3 *handle) {
+        const SqlCondition own = rows + parts[size_t(part)];
+        OperatorPart &operators = read[size_t(part)];
+        QByteArray key;
+        GridSqliteStatement s(handle, own.sql, own.binds);
+        while (s.next()) {
+            const int person = operators.of(s);
+            if (!PlainRow::productKey(key, s, 1))
+                throw NotPlain{};
+            const int product = products.find(key);
+            if (product < 0)
+                throw NotPlain{}; // the running totals do not know it: let the rows decide
+            operators.sales(person).addSale(PlainRow::number(s, 5), PlainRow::number(s, 6), unitCosts[size_t(product)]);
+        }
+    });
+    Operators operators;
+    for (const OperatorPart &part : read)
+        operators.take(part);
+    operators.store(m_table);
+}
+
+void CommissionRun::computeInOnePass()
+{
+    // The period's sales first: only the products they name are costed.
+    const SqlCondition rows = salesRows(m_period);
+    const std::vector<SqlCondition> parts = CostPasses::rowParts(QStringLiteral("ypck"), QStringLiteral("lr"));
+    std::vector<SalesPart> read(parts.size());
+    ReadConnections::runParts(int(parts.size()), [&](int part, sqlite3 *handle) {
+        const SqlCondition own = rows + parts[size_t(part)];
+        SalesPart &sales = read[size_t(part)];
+        GridSqliteStatement s(handle, own.sql, own.binds);
+        while (s.next()) {
+            const int person = sales.operators.of(s);
+            ProductCostSums &p = sales.products.of(s, 1);
+            const SqliteNumber quantity = PlainRow::number(s, 5);
+            p.sold = true;
+            quantity.addTo(p.soldQuantity);
+            sales.sales.emplace_back(person, sales.products.last(), quantity, PlainRow::number(s, 6));
+        }
+    });
+
+    ProductNumbering products;
+    std::vector<std::vector<int>> productMaps;
+    for (SalesPart &part : read)
+        productMaps.push_back(products.take(part.products));
+    CostPasses::addPurchases(products, m_period);
+    const std::vector<SqliteNumber> unitCosts = products.unitCosts(false);
+
+    CostPasses::sideBySide(read.size(), [&](size_t part) {
+        SalesPart &own = read[part];
+        const std::vector<int> &map = productMaps[part];
+        for (const HeldSale &sale : own.sales)
+            own.operators.sales(sale.person())
+                .addSale(sale.quantity(), sale.amount(), unitCosts[size_t(map[size_t(sale.product())])]);
+    });
+    Operators operators;
+    for (const SalesPart &part : read)
+        operators.take(part.operators);
+    operators.store(m_table);
+}
+
+SqlCondition CommissionRun::statement() const
+{
+    using CommissionQuery::Method;
+    if (!m_fromTable)
+        return CommissionQuery::build(m_method, m_rate, m_period);
+    const SqlCondition repayments = PeriodCondition(m_period, QStringLiteral("HKRQ"));
+    const QString base = m_method == Method::Repayments ? QStringLiteral("hk.还款金额")
+                                                        : QStringLiteral("zb.") + CommissionQuery::baseField(m_method);
+    SqlCondition s{QStringLiteral("select ckr.出库人 as 员工, userinfo.userName as 员工名, zb.销售数量合计, zb.销售金额合计,"
+                                  " zb.已付金额合计, zb.员工利润, hk.还款金额, round(%1 * ?, 5) as 提成金额 from ")
+                       .arg(base),
+                   {m_rate}};
+    // Every operator of the period's sales and repayment records, once each,
+    // named by its first spelling in byte order (the run's table holds the
+    // first of the sales).
+    s += QStringLiteral("(select coalesce(min(出库人 collate binary), '') collate nocase as 出库人 from (select 人 as 出库人 from %1"
+                        " union all select JSR as 出库人 from hkjl where 1=1")
+             .arg(m_table);
+    s += repayments;
+    s += QStringLiteral(") group by coalesce(出库人, '') collate nocase) as ckr");
+    // The operators' sales, added up by the run.
+    s += QStringLiteral(" left join (select 人 as 出库人, round(数量, 3) as 销售数量合计, round(金额, 3) as 销售金额合计,"
+                        " round(coalesce(已付, 0), 3) as 已付金额合计, 利润 as 员工利润 from %1) as zb on zb.出库人 = ckr.出库人")
+             .arg(m_table);
+    s += QStringLiteral(" left join userinfo on ckr.出库人 = userinfo.userId");
+    // Customer repayments only.
+    s += QStringLiteral(" left join (select coalesce(JSR, '') collate nocase as jsr, round(coalesce(amount_sum(HKJE), 0), 3) as 还款金额"
+                        " from hkjl where HDLX = '客户还款'");
+    s += repayments;
+    s += QStringLiteral(" group by coalesce(JSR, '') collate nocase) as hk on ckr.出库人 = hk.jsr");
+    s += QStringLiteral(" order by ckr.出库人 desc");
+    return s;
+}

@@ -4,7 +4,6 @@
 #include "CostPasses.h"
 #include "GridSqlite.h"
 #include "HeldSale.h"
-#include "PeopleNumbering.h"
 #include "PlainRow.h"
 #include "ProductNumbering.h"
 #include "ReadConnections.h"
@@ -32,12 +31,25 @@ void keepSmaller(QByteArray &name, QByteArrayView text)
         name = text.toByteArray();
 }
 
-// The figures of one operator: the sales costed, and the paid amounts as
-// amount_sum adds them.
+// The figures of one operator as amount_sum adds them: the sales (profit at
+// the unit cost, in SQLite's arithmetic) and the paid amounts.
 struct OperatorSums
 {
-    PersonSums sales;
-    AmountSum paid;
+    AmountSum quantity, amount, profit, paid;
+
+    void addSale(const SqliteNumber &q, const SqliteNumber &a, const SqliteNumber &unitCost)
+    {
+        q.addTo(quantity);
+        a.addTo(amount);
+        a.minus(q.times(unitCost)).addTo(profit);
+    }
+    void add(const OperatorSums &part)
+    {
+        quantity.add(part.quantity);
+        amount.add(part.amount);
+        profit.add(part.profit);
+        paid.add(part.paid);
+    }
 };
 
 // The operators one part of the sales names, numbered in the part's order by
@@ -65,7 +77,7 @@ public:
         PlainRow::number(s, 7).addTo(m_sums[size_t(at)].paid);
         return at;
     }
-    PersonSums &sales(int person) { return m_sums[size_t(person)].sales; }
+    OperatorSums &sums(int person) { return m_sums[size_t(person)]; }
 
     std::vector<QByteArray> m_keys;
     std::vector<QByteArray> m_names; // the smallest spelling byte by byte
@@ -92,8 +104,7 @@ public:
             } else {
                 keepSmaller(m_names[at], part.m_names[i]);
             }
-            m_sums[at].sales.add(part.m_sums[i].sales);
-            m_sums[at].paid.add(part.m_sums[i].paid);
+            m_sums[at].add(part.m_sums[i]);
         }
     }
 
@@ -108,8 +119,8 @@ public:
                                        QStringLiteral("INSERT INTO %1(人, 数量, 金额, 已付, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
             for (size_t i = 0; i < m_sums.size(); ++i) {
                 const OperatorSums &o = m_sums[i];
-                insert.runWith({QString::fromUtf8(m_names[i]), value(o.sales.quantity), value(o.sales.amount),
-                                value(o.paid), value(o.sales.profit)});
+                insert.runWith({QString::fromUtf8(m_names[i]), value(o.quantity), value(o.amount), value(o.paid),
+                                value(o.profit)});
             }
         }
         transaction.commit();
@@ -213,7 +224,7 @@ void CommissionRun::computeAllTime()
             const int product = products.find(key);
             if (product < 0)
                 throw NotPlain{}; // the running totals do not know it: let the rows decide
-            operators.sales(person).addSale(PlainRow::number(s, 5), PlainRow::number(s, 6), unitCosts[size_t(product)]);
+            operators.sums(person).addSale(PlainRow::number(s, 5), PlainRow::number(s, 6), unitCosts[size_t(product)]);
         }
     });
     Operators operators;
@@ -253,7 +264,7 @@ void CommissionRun::computeInOnePass()
         SalesPart &own = read[part];
         const std::vector<int> &map = productMaps[part];
         for (const HeldSale &sale : own.sales)
-            own.operators.sales(sale.person())
+            own.operators.sums(sale.person())
                 .addSale(sale.quantity(), sale.amount(), unitCosts[size_t(map[size_t(sale.product())])]);
     });
     Operators operators;

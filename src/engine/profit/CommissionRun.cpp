@@ -147,10 +147,12 @@ bool allTime(const PeriodValues &period)
 // product keys, 出库数量, 合计, 已付金额.
 SqlCondition salesRows(const PeriodValues &period)
 {
+    const SqlCondition inPeriod = PeriodCondition(period, QStringLiteral("lr.出库日期"));
     SqlCondition s{QStringLiteral("select coalesce(lr.出库人, ''), lr.商品大类, lr.商品名称, lr.商品规格, lr.商品编码,"
-                                  " lr.出库数量, lr.合计, lr.已付金额 from ypck as lr where 1=1"),
+                                  " lr.出库数量, lr.合计, lr.已付金额 from %1 where 1=1")
+                       .arg(CostPasses::salesSource(inPeriod)),
                    {}};
-    s += PeriodCondition(period, QStringLiteral("lr.出库日期"));
+    s += inPeriod;
     return s;
 }
 

@@ -30,6 +30,23 @@ std::vector<SqlCondition> rowParts(const QString &table, const QString &alias)
     return parts;
 }
 
+QString salesSource(const SqlCondition &period)
+{
+    const QString table = QStringLiteral("ypck as lr");
+    if (period.isEmpty())
+        return table;
+    // A row fetched by its number costs a few read in order: the index pays
+    // up to about a fifth of the table. The count stops there.
+    QSqlQuery span = Sql::run(QStringLiteral("select (select max(rowid) from ypck) - (select min(rowid) from ypck) + 1"));
+    const qint64 rows = span.next() ? span.value(0).toLongLong() : 0;
+    const qint64 limit = rows / 5;
+    SqlCondition count{QStringLiteral("select count(*) from (select 1 from ypck as lr indexed by ypck_date where 1=1"), {}};
+    count += period;
+    count += SqlCondition{QStringLiteral(" limit ?)"), {limit + 1}};
+    return Sql::scalar(count.sql, count.binds).toLongLong() <= limit ? table + QStringLiteral(" indexed by ypck_date")
+                                                                      : table;
+}
+
 void readRunningTotals(ProductNumbering &products)
 {
     GridSqliteStatement s(Sql::connection(),

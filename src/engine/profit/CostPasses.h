@@ -16,6 +16,12 @@ namespace CostPasses {
 // that ReadConnections reads side by side.
 std::vector<SqlCondition> rowParts(const QString &table, const QString &alias);
 
+// "ypck as lr", read through the date index when the period's sales are few
+// beside the table (a month, a year of many): each part of the rows then
+// walks the period's index entries, which hold the row number, and fetches
+// only its own rows. `period` is a condition on lr.出库日期.
+QString salesSource(const SqlCondition &period);
+
 // Every product with sales rows, each with every sum of the chain over all
 // time (the period's, up to its end, all and the positive rows, and the
 // quantity sold) from the running totals per product: the exact sums the rows

@@ -1,16 +1,14 @@
 #include "CommissionRun.h"
 
-#include "ByteKeyIndex.h"
 #include "CostPasses.h"
 #include "GridSqlite.h"
 #include "HeldSale.h"
+#include "OperatorNumbering.h"
 #include "PlainRow.h"
 #include "ProductNumbering.h"
 #include "ReadConnections.h"
 #include "Sql.h"
 
-#include <algorithm>
-#include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
@@ -19,122 +17,6 @@ namespace {
 int g_runs = 0;
 
 using PlainRow::NotPlain;
-
-// An operator written in several letter cases is named by its first
-// spelling in byte order (SQLite's BINARY), whatever order the rows are read
-// in. Keeps the smaller in `name`.
-void keepSmaller(QByteArray &name, QByteArrayView text)
-{
-    const size_t common = size_t(std::min(name.size(), text.size()));
-    const int order = common == 0 ? 0 : std::memcmp(text.data(), name.constData(), common);
-    if (order < 0 || (order == 0 && text.size() < name.size()))
-        name = text.toByteArray();
-}
-
-// The figures of one operator as amount_sum adds them: the sales (profit at
-// the unit cost, in SQLite's arithmetic) and the paid amounts.
-struct OperatorSums
-{
-    AmountSum quantity, amount, profit, paid;
-
-    void addSale(const SqliteNumber &q, const SqliteNumber &a, const SqliteNumber &unitCost)
-    {
-        q.addTo(quantity);
-        a.addTo(amount);
-        a.minus(q.times(unitCost)).addTo(profit);
-    }
-    void add(const OperatorSums &part)
-    {
-        quantity.add(part.quantity);
-        amount.add(part.amount);
-        profit.add(part.profit);
-        paid.add(part.paid);
-    }
-};
-
-// The operators one part of the sales names, numbered in the part's order by
-// their text folded as NOCASE compares (a missing operator reads as '').
-class OperatorPart
-{
-public:
-    // The operator of the row (column 0), whose paid amount (column 7) is
-    // added at once: it does not wait for a unit cost.
-    int of(const GridSqliteStatement &s)
-    {
-        m_key.resize(0);
-        if (!PlainRow::appendFolded(m_key, s, 0))
-            throw NotPlain{};
-        bool added = false;
-        const int at = m_index.indexOf(m_key, &added);
-        const QByteArrayView text = s.utf8(0);
-        if (added) {
-            m_keys.push_back(m_key);
-            m_names.emplace_back(text.toByteArray());
-            m_sums.emplace_back();
-        } else {
-            keepSmaller(m_names[size_t(at)], text);
-        }
-        PlainRow::number(s, 7).addTo(m_sums[size_t(at)].paid);
-        return at;
-    }
-    OperatorSums &sums(int person) { return m_sums[size_t(person)]; }
-
-    std::vector<QByteArray> m_keys;
-    std::vector<QByteArray> m_names; // the smallest spelling byte by byte
-    std::vector<OperatorSums> m_sums;
-
-private:
-    ByteKeyIndex m_index;
-    QByteArray m_key;
-};
-
-// Every operator of the run, the parts' sums added (exact sums of parts add
-// up to the same totals).
-class Operators
-{
-public:
-    void take(const OperatorPart &part)
-    {
-        for (size_t i = 0; i < part.m_keys.size(); ++i) {
-            bool added = false;
-            const size_t at = size_t(m_index.indexOf(part.m_keys[i], &added));
-            if (added) {
-                m_names.push_back(part.m_names[i]);
-                m_sums.emplace_back();
-            } else {
-                keepSmaller(m_names[at], part.m_names[i]);
-            }
-            m_sums[at].add(part.m_sums[i]);
-        }
-    }
-
-    // One row per operator, in one transaction; the statement joins the
-    // operator's text without regard to case.
-    void store(const QString &table) const
-    {
-        auto value = [](const AmountSum &sum) { return sum.isEmpty() ? QVariant() : QVariant(sum.toDouble()); };
-        Sql::Transaction transaction;
-        {
-            GridSqliteStatement insert(Sql::connection(),
-                                       QStringLiteral("INSERT INTO %1(人, 数量, 金额, 已付, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
-            for (size_t i = 0; i < m_sums.size(); ++i) {
-                const OperatorSums &o = m_sums[i];
-                insert.runWith({QString::fromUtf8(m_names[i]), value(o.quantity), value(o.amount), value(o.paid),
-                                value(o.profit)});
-            }
-        }
-        transaction.commit();
-    }
-
-private:
-    ByteKeyIndex m_index;
-    std::vector<QByteArray> m_names;
-    std::vector<OperatorSums> m_sums;
-};
-
-}
-
-namespace {
 
 bool allTime(const PeriodValues &period)
 {
@@ -160,7 +42,7 @@ SqlCondition salesRows(const PeriodValues &period)
 struct SalesPart
 {
     ProductNumbering::Part products;
-    OperatorPart operators;
+    OperatorNumbering::Part operators;
     HeldSales sales;
 };
 
@@ -213,10 +95,10 @@ void CommissionRun::computeAllTime()
 
     const SqlCondition rows = salesRows(m_period);
     const std::vector<SqlCondition> parts = CostPasses::rowParts(QStringLiteral("ypck"), QStringLiteral("lr"));
-    std::vector<OperatorPart> read(parts.size());
+    std::vector<OperatorNumbering::Part> read(parts.size());
     ReadConnections::runParts(int(parts.size()), [&](int part, sqlite3 *handle) {
         const SqlCondition own = rows + parts[size_t(part)];
-        OperatorPart &operators = read[size_t(part)];
+        OperatorNumbering::Part &operators = read[size_t(part)];
         QByteArray key;
         GridSqliteStatement s(handle, own.sql, own.binds);
         while (s.next()) {
@@ -229,8 +111,8 @@ void CommissionRun::computeAllTime()
             operators.sums(person).addSale(PlainRow::number(s, 5), PlainRow::number(s, 6), unitCosts[size_t(product)]);
         }
     });
-    Operators operators;
-    for (const OperatorPart &part : read)
+    OperatorNumbering operators;
+    for (const OperatorNumbering::Part &part : read)
         operators.take(part);
     operators.store(m_table);
 }
@@ -269,7 +151,7 @@ void CommissionRun::computeInOnePass()
             own.operators.sums(sale.person())
                 .addSale(sale.quantity(), sale.amount(), unitCosts[size_t(map[size_t(sale.product())])]);
     });
-    Operators operators;
+    OperatorNumbering operators;
     for (const SalesPart &part : read)
         operators.take(part.operators);
     operators.store(m_table);

@@ -70,7 +70,7 @@ Benchmark valuation(const QString &name, PeriodKind kind)
                 StockValuationQuery::Request request;
                 request.period.kind = kind;
                 const QDate today = QDate::currentDate();
-                request.period.monthOrYear = QString::number(today.month());
+                request.period.monthOrYear = QString::number(kind == PeriodKind::Year ? today.year() - 1 : today.month());
                 request.period.yearOfMonth = QString::number(today.year());
                 request.allProducts = true;
                 const SqlCondition statement = StockValuationQuery::build(request);
@@ -160,7 +160,8 @@ Benchmark stockCustomerAll()
 QList<Benchmark> stockBenchmarks()
 {
     return {valuation(QStringLiteral("valuation-month"), PeriodKind::Month),
-            valuation(QStringLiteral("valuation-all"), PeriodKind::All), stockView(), stockCustomerAll()};
+            valuation(QStringLiteral("valuation-year"), PeriodKind::Year), valuation(QStringLiteral("valuation-all"), PeriodKind::All),
+            stockView(), stockCustomerAll()};
 }
 
 }

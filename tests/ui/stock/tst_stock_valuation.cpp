@@ -122,10 +122,10 @@ void randomBooks(quint32 seed)
     QRandomGenerator random(seed);
     const QVariantList quantities = {1, 2, 5, -1, -2, 0, 0.5, 1.0 / 3, 0.1, 2.25, 10, 0.00004, QVariant()};
     const QStringList codes = {"A1", "a1", "B2", "C3", "c3", "D4", "E5"};
-    // Names in two ASCII cases and an empty one: the person filters find
-    // the names first and then their sales.
+    // Names in two ASCII cases, an empty customer and a missing seller: the
+    // person filters find the names first and then their sales.
     const QVariantList customers = {"甲", "乙", "散客", "Zhang", "zhang", ""};
-    const QStringList sellers = {"王一", "李二", "Li", "LI"};
+    const QVariantList sellers = {"王一", "李二", "Li", "LI", QVariant(QMetaType::fromType<QString>())};
     // Month and year edges, a time of day, and a missing date.
     const QStringList dates = {"2024-12-31", "2025-01-01", "2025-06-15", "2025-12-31", "2025-12-31 23:59:59",
                                "2026-01-01", "2026-01-15", "2026-01-31", "2026-02-01", "2026-03-10", ""};

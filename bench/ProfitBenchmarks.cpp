@@ -5,7 +5,14 @@
 #include "Grid.h"
 #include "GridRowDetail.h"
 #include "MainWindow.h"
+#include "PeriodSelector.h"
 #include "PersonProfitPage.h"
+#include "PersonProfitPanel.h"
+#include "Sql.h"
+#include "ui_PersonProfitPanel.h"
+
+#include <QSqlQuery>
+#include <cmath>
 
 #include <QTimer>
 #include <memory>
@@ -55,6 +62,53 @@ Benchmark profitPage(const QString &name, PersonProfitQuery::Grouping grouping, 
             }};
 }
 
+// The customer profit over all time of one product class (its text held by
+// several classes): every customer who bought that class is listed, and the
+// quantities add up to the class's sales.
+Benchmark profitClass()
+{
+    const QString name = QStringLiteral("profit-customer-class-all");
+    const QString productClass = QStringLiteral("文具");
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
+    auto expected = std::make_shared<QVariantList>();
+    return {name,
+            [window, expected, productClass] {
+                openDatabase();
+                *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
+                (*window)->timer()->stop();
+                QSqlQuery q = Sql::run("SELECT count(DISTINCT 客户), round(amount_sum(出库数量), 3) FROM ypck WHERE 商品大类 LIKE ?",
+                                       {QStringLiteral("%") + productClass + QStringLiteral("%")});
+                q.next();
+                *expected = {q.value(0), q.value(1)};
+            },
+            [window, name, productClass] {
+                PersonProfitPage *page = nullptr;
+                for (PersonProfitPage *p : (*window)->findChildren<PersonProfitPage *>())
+                    if (p->grouping() == PersonProfitQuery::Grouping::Customer)
+                        page = p;
+                page->panel()->form().productClass->setEditText(productClass);
+                page->panel()->period()->setKind(PeriodKind::All);
+                page->runClick();
+                page->rowDetail()->expand(0);
+                firstScreens(*page->masterGrid(), *page->detailGrid(), name);
+            },
+            [window, expected, name] {
+                PersonProfitPage *page = nullptr;
+                for (PersonProfitPage *p : (*window)->findChildren<PersonProfitPage *>())
+                    if (p->grouping() == PersonProfitQuery::Grouping::Customer)
+                        page = p;
+                const DataGrid &master = *page->masterGrid();
+                double quantity = 0;
+                for (int row = 0; row < master.rowCount(); ++row)
+                    quantity += master.value(row, QStringLiteral("销售数量合计")).toDouble();
+                if (master.rowCount() != expected->value(0).toInt() || std::abs(quantity - expected->value(1).toDouble()) > 0.01)
+                    qFatal("%s: %d customers, %.3f sold; the rows say %d, %.3f", qPrintable(name), master.rowCount(),
+                           quantity, expected->value(0).toInt(), expected->value(1).toDouble());
+                window->reset();
+                closeDatabase();
+            }};
+}
+
 Benchmark debtWindow()
 {
     auto window = std::make_shared<std::unique_ptr<DebtStatisticsWindow>>();
@@ -84,7 +138,8 @@ QList<Benchmark> profitBenchmarks()
     using PersonProfitQuery::Grouping;
     return {profitPage(QStringLiteral("profit-customer-all"), Grouping::Customer, true),
             profitPage(QStringLiteral("profit-employee-all"), Grouping::Employee, true),
-            profitPage(QStringLiteral("profit-customer-month"), Grouping::Customer, false), debtWindow()};
+            profitPage(QStringLiteral("profit-customer-month"), Grouping::Customer, false), profitClass(),
+            debtWindow()};
 }
 
 }

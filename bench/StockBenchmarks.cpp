@@ -70,7 +70,7 @@ Benchmark valuation(const QString &name, PeriodKind kind)
                 StockValuationQuery::Request request;
                 request.period.kind = kind;
                 const QDate today = QDate::currentDate();
-                request.period.monthOrYear = QString::number(today.month());
+                request.period.monthOrYear = QString::number(kind == PeriodKind::Year ? today.year() - 1 : today.month());
                 request.period.yearOfMonth = QString::number(today.year());
                 request.allProducts = true;
                 const SqlCondition statement = StockValuationQuery::build(request);
@@ -107,12 +107,61 @@ Benchmark stockView()
             }};
 }
 
+// The stock page over all time for the customers whose name holds kCustomer:
+// every product they bought (and did not return all of) is listed, each with what they bought of it.
+const QString kCustomer = QStringLiteral("客户12");
+
+Benchmark stockCustomerAll()
+{
+    const QString name = QStringLiteral("stock-customer-all");
+    auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
+    auto products = std::make_shared<int>(0);
+    return {name,
+            [grid, products] {
+                openDatabase();
+                *grid = std::make_unique<DataGrid>();
+                // A product whose sales to them were all returned has not moved.
+                *products = Sql::scalar("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE 客户 LIKE ?"
+                                        " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
+                                        " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)",
+                                        {QStringLiteral("%") + kCustomer + QStringLiteral("%")})
+                                .toInt();
+            },
+            [grid] {
+                StockValuationQuery::Request request;
+                request.period.kind = PeriodKind::All;
+                request.customer = kCustomer;
+                const SqlCondition statement = StockValuationQuery::build(request);
+                (*grid)->setQuery(statement.sql, statement.binds, QString());
+                firstScreen(**grid);
+            },
+            [grid, products, name] {
+                const DataGrid &g = **grid;
+                if (g.rowCount() != *products)
+                    fail(name, QStringLiteral("%1 rows listed, %2 products sold to them").arg(g.rowCount()).arg(*products));
+                for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
+                    const QVariantMap shown = g.rowValues(row);
+                    const QVariant sold = Sql::scalar(
+                        "SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格 = ?"
+                        " AND 商品编码 = ? AND 客户 LIKE ?",
+                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"),
+                         QStringLiteral("%") + kCustomer + QStringLiteral("%")});
+                    if (sold.toDouble() != shown.value("出货数量").toDouble())
+                        fail(name, QStringLiteral("row %1: %2 sold, the rows say %3")
+                                       .arg(row).arg(shown.value("出货数量").toString(), sold.toString()));
+                }
+                grid->reset();
+                closeDatabase();
+            }};
+}
+
 }
 
 QList<Benchmark> stockBenchmarks()
 {
     return {valuation(QStringLiteral("valuation-month"), PeriodKind::Month),
-            valuation(QStringLiteral("valuation-all"), PeriodKind::All), stockView()};
+            valuation(QStringLiteral("valuation-year"), PeriodKind::Year), valuation(QStringLiteral("valuation-all"), PeriodKind::All),
+            stockView(), stockCustomerAll()};
 }
 
 }

@@ -1,17 +1,16 @@
 #include "PersonProfitRun.h"
 
+#include "CostPasses.h"
 #include "GridSqlite.h"
 #include "HeldSale.h"
 #include "PeopleNumbering.h"
 #include "PlainRow.h"
 #include "ProductNumbering.h"
 #include "ReadConnections.h"
-#include "SettingsKeys.h"
 #include "Sql.h"
 
 #include <QHash>
 #include <sqlite3.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -20,12 +19,6 @@ int g_runs = 0;
 
 using Number = SqliteNumber;
 using PlainRow::NotPlain;
-
-bool hasProductBoxes(const PersonProfitQuery::Request &r)
-{
-    return !(r.productClass.trimmed().isEmpty() && r.productName.trimmed().isEmpty()
-             && r.productSpec.trimmed().isEmpty() && r.productCode.trimmed().isEmpty());
-}
 
 bool allTime(const PersonProfitQuery::Request &r)
 {
@@ -37,22 +30,6 @@ bool allTime(const PersonProfitQuery::Request &r)
 bool everyone(const PersonProfitQuery::Request &r)
 {
     return r.everyone || (r.customer.trimmed().isEmpty() && r.seller.trimmed().isEmpty());
-}
-
-// "(1=1 and ...)": a period condition as a value of the row.
-SqlCondition asValue(const SqlCondition &condition)
-{
-    return SqlCondition{QStringLiteral("(1=1"), {}} + condition + SqlCondition{QStringLiteral(")"), {}};
-}
-
-// " and <alias>.rowid between ? and ?" for each run of a table's row numbers
-// that ReadConnections reads side by side.
-std::vector<SqlCondition> rowParts(const QString &table, const QString &alias)
-{
-    std::vector<SqlCondition> parts;
-    for (const auto &[from, to] : ReadConnections::rowRanges(table, ReadConnections::partCount()))
-        parts.push_back({QStringLiteral(" and %1.rowid between ? and ?").arg(alias), {from, to}});
-    return parts;
 }
 
 // What one part of the sales reads when its costs are not known yet.
@@ -69,7 +46,7 @@ void PersonProfitRun::computeInOnePass()
 {
     // The run's sales first: only the products they name are costed.
     const SqlCondition salesRows = PersonProfitQuery::salesRows(m_request);
-    const std::vector<SqlCondition> salesParts = rowParts(QStringLiteral("ypck"), QStringLiteral("lr"));
+    const std::vector<SqlCondition> salesParts = CostPasses::rowParts(QStringLiteral("ypck"), QStringLiteral("lr"));
     std::vector<SalesPart> read(salesParts.size());
     ReadConnections::runParts(int(salesParts.size()), [&](int part, sqlite3 *handle) {
         const SqlCondition rows = salesRows + salesParts[size_t(part)];
@@ -90,52 +67,18 @@ void PersonProfitRun::computeInOnePass()
     for (SalesPart &part : read)
         productMaps.push_back(products.take(part.products));
 
-    // Every purchase of those products, each part adding into sums of its own.
-    {
-        SqlCondition purchases{QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, "), {}};
-        purchases += asValue(PeriodCondition(m_request.period, QStringLiteral("入库日期")));
-        purchases += QStringLiteral(", ");
-        purchases += asValue(PeriodEndCondition(m_request.period, QStringLiteral("入库日期")));
-        purchases += QStringLiteral(" from yprk where 1=1");
-        const std::vector<SqlCondition> parts = rowParts(QStringLiteral("yprk"), QStringLiteral("yprk"));
-        std::vector<std::vector<PurchaseSums>> sums(parts.size());
-        ReadConnections::runParts(int(parts.size()), [&](int part, sqlite3 *handle) {
-            const SqlCondition rows = purchases + parts[size_t(part)];
-            std::vector<PurchaseSums> &own = sums[size_t(part)];
-            own.resize(products.size());
-            QByteArray key;
-            GridSqliteStatement s(handle, rows.sql, rows.binds);
-            while (s.next()) {
-                if (!PlainRow::productKey(key, s, 0))
-                    throw NotPlain{};
-                const int product = products.find(key);
-                if (product < 0)
-                    continue; // no sale of the run names it
-                own[size_t(product)].addRow(PlainRow::number(s, 4), PlainRow::number(s, 5), s.integer(6) != 0,
-                                            s.integer(7) != 0);
-            }
-        });
-        for (const std::vector<PurchaseSums> &part : sums)
-            for (size_t i = 0; i < part.size(); ++i)
-                products.at(i).purchases.add(part[i]);
-    }
+    // Every purchase of those products.
+    CostPasses::addPurchases(products, m_request.period);
     const std::vector<Number> unitCosts = products.storeUnitCosts(m_table);
 
     // The held sales costed, the parts side by side.
-    auto costPart = [&](size_t part) {
+    CostPasses::sideBySide(read.size(), [&](size_t part) {
         SalesPart &own = read[part];
         const std::vector<int> &map = productMaps[part];
         for (const HeldSale &sale : own.sales)
             own.people.sums(sale.person())
                 .addSale(sale.quantity(), sale.amount(), unitCosts[size_t(map[size_t(sale.product())])]);
-    };
-    std::vector<std::thread> helpers;
-    for (size_t part = 1; part < read.size(); ++part)
-        helpers.emplace_back(costPart, part);
-    if (!read.empty())
-        costPart(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
 
     PeopleNumbering people;
     for (const SalesPart &part : read)
@@ -150,32 +93,11 @@ void PersonProfitRun::computeAllTime()
     // total per product (the exact sums the rows would give): the sales are
     // read once, and each costed as it is read.
     ProductNumbering products;
-    {
-        GridSqliteStatement s(Sql::connection(),
-                              QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, purchase_quantity,"
-                                             " purchase_quantity_count, purchase_amount, purchase_amount_count,"
-                                             " bought_rows, bought_quantity, bought_amount, bought_amount_count,"
-                                             " sales_quantity, sales_quantity_count from %1 where sales_rows > 0")
-                                  .arg(QString::fromUtf8(StoredNames::kProductTotalsTable)));
-        ProductNumbering::Part all;
-        while (s.next()) {
-            ProductCostSums &p = all.of(s, 0);
-            PurchaseSums &sums = p.purchases;
-            sums.allQuantity = ProductCostSums::runningTotal(s, 4, 5);
-            sums.allAmount = ProductCostSums::runningTotal(s, 6, 7);
-            sums.periodQuantity = sums.endQuantity = sums.allQuantity;
-            sums.periodAmount = sums.endAmount = sums.allAmount;
-            sums.positiveQuantity = ProductCostSums::runningTotal(s, 9, 8);
-            sums.positiveAmount = ProductCostSums::runningTotal(s, 10, 11);
-            p.soldQuantity = ProductCostSums::runningTotal(s, 12, 13);
-            p.sold = true;
-        }
-        products.take(all);
-    }
+    CostPasses::readRunningTotals(products);
     const std::vector<Number> unitCosts = products.storeUnitCosts(m_table);
 
     const SqlCondition salesRows = PersonProfitQuery::salesRows(m_request);
-    const std::vector<SqlCondition> parts = rowParts(QStringLiteral("ypck"), QStringLiteral("lr"));
+    const std::vector<SqlCondition> parts = CostPasses::rowParts(QStringLiteral("ypck"), QStringLiteral("lr"));
     std::vector<PeopleNumbering::Part> read(parts.size());
     ReadConnections::runParts(int(parts.size()), [&](int part, sqlite3 *handle) {
         const SqlCondition rows = salesRows + parts[size_t(part)];
@@ -211,19 +133,20 @@ PersonProfitRun::PersonProfitRun(const PersonProfitQuery::Request &request)
                                  " 商品规格 COLLATE NOCASE, 商品编码 COLLATE NOCASE, 单件成本)")
                       .arg(m_table));
         Sql::exec(QStringLiteral("CREATE TEMP TABLE %1(人 COLLATE NOCASE, 数量, 金额, 成本, 利润)").arg(m_totals));
+        // The product boxes only choose the sales: the LIKE tests fold letter
+        // case as the product keys compare, so every spelling of a product
+        // passes or fails alike and its unit cost stays that of all its rows.
         bool done = false;
-        if (!hasProductBoxes(request)) {
-            try {
-                if (allTime(request) && everyone(request))
-                    computeAllTime();
-                else
-                    computeInOnePass();
-                done = true;
-            } catch (const PlainRow::NotPlain &) {
-                m_detailSums.clear();
-                Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_table));
-                Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_totals));
-            }
+        try {
+            if (allTime(request) && everyone(request))
+                computeAllTime();
+            else
+                computeInOnePass();
+            done = true;
+        } catch (const PlainRow::NotPlain &) {
+            m_detailSums.clear();
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_table));
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(m_totals));
         }
         if (!done) {
             const SqlCondition costs = PersonProfitQuery::unitCosts(request);

@@ -42,13 +42,14 @@ public:
     };
 
 private:
-    // Without product boxes: the unit costs and the sums per person worked
-    // out in C++ over one pass of each table.
+    // The unit costs and the sums per person worked out in C++ over one pass
+    // of each table.
     void computeInOnePass();
-    // Over all time for everyone: the unit costs from the running totals per
-    // product, and the sales costed as they are read.
+    // Over all time for everyone (product boxes or not): the unit costs from
+    // the running totals per product, and the sales costed as they are read.
     void computeAllTime();
-    // Otherwise: the unit costs by UnitCostQuery's statement, then the sums.
+    // When the rows hold values the passes leave to SQLite: the unit costs by
+    // UnitCostQuery's statement, then the sums.
     void fillTotals();
     void dropTables();
 

@@ -56,7 +56,7 @@ void ProductCostSums::add(const ProductCostSums &part)
     sold = sold || part.sold;
 }
 
-void ProductCostSums::computeUnitCost()
+void ProductCostSums::computeUnitCost(bool roundAllQuantity)
 {
     // Each sum is worked out only when the chain reaches it.
     const PurchaseSums &p = purchases;
@@ -72,7 +72,7 @@ void ProductCostSums::computeUnitCost()
         return;
     }
     Number all = sumValue(p.allQuantity);
-    if (!all.isNull())
+    if (!all.isNull() && roundAllQuantity)
         all = Number::ofReal(NumberText::roundHalfEven(all.real, 4));
     if (!(all.isNull() || all.isZero())) {
         unitCost = sumValue(p.allAmount).dividedBy(all);

@@ -22,7 +22,8 @@ struct PurchaseSums
 
 // A product as the profit run costs it: the purchase sums of UnitCostQuery's
 // chain, the quantity the run's sales take, and the unit cost the chain gives
-// at the profit pages' rounding.
+// (quantity sums unrounded, but for the sum of all purchases on the profit
+// pages).
 struct ProductCostSums
 {
     QString keys[4]; // as first read: the join compares without regard to case
@@ -32,7 +33,9 @@ struct ProductCostSums
     SqliteNumber unitCost;
 
     void add(const ProductCostSums &part);
-    void computeUnitCost();
+    // The chain's unit cost; the sum of all purchases rounded to 4 places
+    // when roundAllQuantity.
+    void computeUnitCost(bool roundAllQuantity);
 
     // A running total of product_totals (text at `column`, the count of
     // values at `count`) as the chain reads the sum of the rows: empty when

@@ -35,21 +35,31 @@ std::vector<int> ProductNumbering::take(Part &part)
     return map;
 }
 
+std::vector<SqliteNumber> ProductNumbering::unitCosts(bool roundAllQuantity)
+{
+    std::vector<SqliteNumber> costs(m_sums.size());
+    for (size_t i = 0; i < m_sums.size(); ++i) {
+        ProductCostSums &p = *m_sums[i];
+        if (!p.sold)
+            continue; // no sale of the run joins it
+        p.computeUnitCost(roundAllQuantity);
+        costs[i] = p.unitCost;
+    }
+    return costs;
+}
+
 std::vector<SqliteNumber> ProductNumbering::storeUnitCosts(const QString &table)
 {
+    const std::vector<SqliteNumber> costs = unitCosts(true);
     Sql::Transaction transaction;
-    std::vector<SqliteNumber> unitCosts(m_sums.size());
     {
         GridSqliteStatement insert(Sql::connection(), QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(table));
         for (size_t i = 0; i < m_sums.size(); ++i) {
-            ProductCostSums &p = *m_sums[i];
-            if (!p.sold)
-                continue; // no sale of the run joins it
-            p.computeUnitCost();
-            unitCosts[i] = p.unitCost;
-            insert.runWith({p.keys[0], p.keys[1], p.keys[2], p.keys[3], p.unitCost.toVariant()});
+            const ProductCostSums &p = *m_sums[i];
+            if (p.sold)
+                insert.runWith({p.keys[0], p.keys[1], p.keys[2], p.keys[3], costs[i].toVariant()});
         }
     }
     transaction.commit();
-    return unitCosts;
+    return costs;
 }

@@ -43,10 +43,13 @@ public:
     size_t size() const { return m_sums.size(); }
     ProductCostSums &at(size_t product) { return *m_sums[product]; }
 
-    // The unit cost of every product sold into the cost table (one
-    // transaction), and all of them side by side for the loops that cost
-    // each sale.
+    // The unit cost of every product sold (at the profit pages' rounding)
+    // into the cost table (one transaction), and all of them side by side for
+    // the loops that cost each sale.
     std::vector<SqliteNumber> storeUnitCosts(const QString &table);
+    // The same without a table; the sum of all purchases rounded to 4 places
+    // when roundAllQuantity (the profit pages), else as added (commission).
+    std::vector<SqliteNumber> unitCosts(bool roundAllQuantity);
 
 private:
     ByteKeyIndex m_index;

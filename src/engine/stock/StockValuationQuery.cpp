@@ -48,6 +48,34 @@ SqlCondition personFilter(const Request &r)
 
 const QString kKeys = QStringLiteral("商品大类, 商品名称, 商品规格, 商品编码");
 
+// The period's sales of the customer or seller filter: the rows are found on
+// the person's index, which holds the person and the date, and read in row
+// order. Reading the whole table instead (the product index lacks the person)
+// would fetch every sale by a seek of its own.
+SqlCondition personRows(const Request &r)
+{
+    const bool byCustomer = !r.customer.trimmed().isEmpty();
+    const QString column = byCustomer ? QStringLiteral("客户") : QStringLiteral("出库人");
+    // The names are few beside the sales: each is found by one step along the
+    // index and tested once, and only the matching names' entries are read.
+    // The steps compare as the column does, so the names of one step differ
+    // only in ASCII case, which the test ignores as well.
+    SqlCondition found{QStringLiteral(" and rowid in (with recursive names(name) as (select min(%1) from ypck"
+                                      " union all select (select min(%1) from ypck where %1 > names.name) from names"
+                                      " where names.name is not null)"
+                                      " select rowid from ypck indexed by %2 where %1 in (select name from names"
+                                      " where name like ? escape '\\')")
+                           .arg(column, byCustomer ? QStringLiteral("ypck_customer_sums") : QStringLiteral("ypck_seller_sums")),
+                       {Sql::containsPattern(byCustomer ? r.customer.trimmed() : r.seller.trimmed())}};
+    found += PeriodCondition(r.period, QStringLiteral("出库日期"));
+    found += QStringLiteral(")");
+    if (byCustomer && !r.seller.trimmed().isEmpty()) {
+        found += like(QStringLiteral("出库人"));
+        found.binds.append(Sql::containsPattern(r.seller.trimmed()));
+    }
+    return found;
+}
+
 // The statement reads one row per product (v, named spxx): the expressions
 // written over the unit cost tables' names read v's columns of the same names.
 QString singleSource(const QString &expression)
@@ -168,25 +196,34 @@ QString perProduct(bool allTime, bool personFilter, const QStringList &joins, bo
 
 // One movement table and how its rows of a date range are best read: through
 // the date index when they are few (a month, the rows after this month), else
-// in one pass over the product index, which holds every column the sums read.
+// in one pass over the product index, which holds every column the sums read
+// in the order they are grouped in.
 struct Movements
 {
     QString table;
     QString quantity;
     QString date;
     QString dateIndex;
+    QString productIndex;
     QString rowsColumn; // its row count in the totals
 
-    // True when at most a tenth of the table's rows meet the condition (the
-    // count stops there). A failure to count only picks the other way.
-    bool fewRows(const SqlCondition &condition) const
+    // True when at most a fortieth of the table's rows meet the condition
+    // (the count stops there): each row found by the date index is then
+    // fetched by a seek of its own, which costs about what forty entries of
+    // the product index read in order cost. A failure to count only picks the
+    // other way.
+    bool fewRows(const SqlCondition &condition) const { return atMost(condition, 40); }
+
+    // True when at most the part 1/divisor of the table's rows meet the
+    // condition, counted on the date index.
+    bool atMost(const SqlCondition &condition, int divisor) const
     {
         if (condition.isEmpty())
             return false;
         try {
             const qint64 rows = Sql::scalar(QStringLiteral("select total(%1) from %2").arg(rowsColumn,
                                             QString::fromUtf8(StoredNames::kProductTotalsTable))).toLongLong();
-            const qint64 limit = rows / 10;
+            const qint64 limit = rows / divisor;
             const qint64 found = Sql::scalar(QStringLiteral("select count(*) from (select 1 from %1 indexed by %2"
                                                             " where 1=1%3 limit ?)").arg(table, dateIndex, condition.sql),
                                              condition.binds + QVariantList{limit + 1}).toLongLong();
@@ -198,22 +235,26 @@ struct Movements
 
     QString source(const SqlCondition &condition) const
     {
-        return fewRows(condition) ? QStringLiteral("%1 indexed by %2").arg(table, dateIndex) : table;
+        return QStringLiteral("%1 indexed by %2").arg(table, fewRows(condition) ? dateIndex : productIndex);
     }
 
     // Adds the table expression for the sums up to the period's end: the rows
-    // after the end (to be taken off the totals) when they are few, else the
+    // after the end (to be taken off the totals) when they are fewer than
+    // those up to it (an exact sum costs more per row than a count), else the
     // rows up to the end summed afresh. True for the first.
     bool upToEnd(const QString &afterName, const QString &upToName, const PeriodValues &period, SqlCondition *s) const
     {
         const SqlCondition after = afterEnd(period, date);
-        const bool few = !after.isEmpty() && fewRows(after);
-        if (few)
-            *s += rowsAfter(afterName, QStringLiteral("%1 indexed by %2").arg(table, dateIndex), quantity, after);
+        const bool few = fewRows(after);
+        const bool fewerAfter = few || atMost(after, 2);
+        if (fewerAfter)
+            *s += rowsAfter(afterName, QStringLiteral("%1 indexed by %2").arg(table, few ? dateIndex : productIndex),
+                            quantity, after);
         else
-            *s += periodSums(upToName, table, quantity, PeriodEndCondition(period, date), false);
+            *s += periodSums(upToName, QStringLiteral("%1 indexed by %2").arg(table, productIndex), quantity,
+                             PeriodEndCondition(period, date), false);
         *s += QStringLiteral(", ");
-        return few;
+        return fewerAfter;
     }
 };
 
@@ -309,9 +350,9 @@ SqlCondition build(const Request &r)
     s.sql = QStringLiteral("with ");
     QStringList joins;
     const Movements purchases{QStringLiteral("yprk"), QStringLiteral("入库数量"), QStringLiteral("入库日期"),
-                              QStringLiteral("yprk_date"), QStringLiteral("purchase_rows")};
+                              QStringLiteral("yprk_date"), QStringLiteral("yprk_product_sums"), QStringLiteral("purchase_rows")};
     const Movements sales{QStringLiteral("ypck"), QStringLiteral("出库数量"), QStringLiteral("出库日期"),
-                          QStringLiteral("ypck_date"), QStringLiteral("sales_rows")};
+                          QStringLiteral("ypck_date"), QStringLiteral("ypck_product_sums"), QStringLiteral("sales_rows")};
     bool purchasesAfter = false;
     bool salesAfter = false;
     if (!allTime) {
@@ -323,7 +364,11 @@ SqlCondition build(const Request &r)
         joins << QStringLiteral("p1") << (purchasesAfter ? QStringLiteral("pa") : QStringLiteral("p2"))
               << (salesAfter ? QStringLiteral("sa") : QStringLiteral("s2"));
     }
-    if (!allTime || !persons.isEmpty()) {
+    if (!persons.isEmpty()) {
+        s += periodSums(QStringLiteral("s1"), sales.table, sales.quantity, personRows(r));
+        s += QStringLiteral(", ");
+        joins << QStringLiteral("s1");
+    } else if (!allTime) {
         const SqlCondition inPeriod = PeriodCondition(r.period, sales.date);
         s += periodSums(QStringLiteral("s1"), sales.source(inPeriod), sales.quantity, persons + inPeriod);
         s += QStringLiteral(", ");

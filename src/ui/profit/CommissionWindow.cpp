@@ -2,18 +2,22 @@
 #include "ui_CommissionWindow.h"
 
 #include "Clock.h"
+#include "CommissionRun.h"
 #include "Grid.h"
 #include "GridExport.h"
 #include "GridFit.h"
+#include "GridMemorySource.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "PeriodSelector.h"
 #include "SqlError.h"
+#include "WaitNoticeWindow.h"
 
 #include <QButtonGroup>
 #include <QShowEvent>
 #include <QTableView>
 #include <cmath>
+#include <optional>
 
 namespace {
 const QString kSys = QStringLiteral("Sys");
@@ -122,12 +126,22 @@ bool CommissionWindow::confirm()
 
     if (!m_period->check())
         return false;
-    const SqlCondition statement = CommissionQuery::build(method(), rate, m_period->values());
     DataGrid *g = ui->commissionGrid;
-    try {
-        g->setQuery(statement.sql, statement.binds, QString());
-    } catch (const Sql::Error &e) {
-        Messages::get().box(e.message(), QStringLiteral("提示"));
+    std::optional<QString> failure;
+    {
+        // A long period reads up to every sale: the notice says so meanwhile.
+        WaitNotice notice(this);
+        try {
+            // The rows are read whole (an employee each), so the run's table
+            // may go with the run.
+            const CommissionRun run(method(), rate, m_period->values());
+            g->setSource(GridMemorySource::read(run.statement()));
+        } catch (const Sql::Error &e) {
+            failure = e.message();
+        }
+    }
+    if (failure) {
+        Messages::get().box(*failure, QStringLiteral("提示"));
         return false;
     }
 

@@ -20,10 +20,12 @@
 #include "StockQueryPanel.h"
 #include "StockValuationQuery.h"
 #include "MainWindow.h"
+#include "WaitNoticeWindow.h"
 
 #include <QAction>
 #include <QScopeGuard>
 #include <QTableView>
+#include <optional>
 
 StockProfitPage::StockProfitPage(MainWindow &window, QWidget *parent)
     : QWidget(parent)
@@ -174,11 +176,16 @@ void StockProfitPage::runPanelSearch()
     const bool all = m_allProductsRun;
     const SqlCondition statement = StockValuationQuery::build(m_panel->request(all));
     DataGrid *g = ui->stockGrid;
+    // A month or a day reads few rows; longer periods read up to every sale.
+    std::optional<WaitNotice> notice;
+    if (period->kind() != PeriodKind::Month && period->kind() != PeriodKind::Day)
+        notice.emplace(this);
     try {
         g->setSource(std::make_unique<GridSortAlias>(
             std::make_unique<GridSqlSource>(statement.sql, statement.binds),
             QHash<QString, QString>{{QStringLiteral("利润率"), StockValuationQuery::kRateNumberField}}));
     } catch (const Sql::Error &e) {
+        notice.reset();
         Messages::get().box(e.message(), QStringLiteral("提示"));
         return;
     }

@@ -1,4 +1,5 @@
 #include "CommissionQuery.h"
+#include "CommissionRun.h"
 #include "FinalProfitQuery.h"
 #include "PeriodCondition.h"
 #include "RandomMovements.h"
@@ -9,7 +10,8 @@
 #include <QtTest>
 
 // The statements the final profit summary and the commission table ran
-// before they read each table once: the oracle.
+// before they read each table once (and before the commission's sales were
+// added up in passes of their own): the oracle.
 namespace OldStatements {
 
 
@@ -162,6 +164,7 @@ void TestProfitOracle::sameFiguresAsBefore()
     QVERIFY(database.isOpen());
     using CommissionQuery::Method;
     QRandomGenerator random(2612);
+    int summed = 0;
     for (int round = 0; round < 60; ++round) {
         RandomMovements::fill(random);
         auto check = [round](const QString &what, const SqlCondition &actual, const SqlCondition &expected) {
@@ -174,16 +177,26 @@ void TestProfitOracle::sameFiguresAsBefore()
             const Method method = Method(round % 5);
             check(QStringLiteral("commission %1, ").arg(int(method)) + name, CommissionQuery::build(method, 0.03, period),
                   OldStatements::commission(method, 0.03, period));
+            const CommissionRun run(method, 0.03, period);
+            summed += run.summedInPasses() ? 1 : 0;
+            // An operator written in several letter cases is one employee; the
+            // former statement named it by whichever spelling its sort left
+            // first, the run by the first in byte order.
+            RandomMovements::agree(round, QStringLiteral("commission run %1, ").arg(int(method)) + name, run.statement(),
+                                   OldStatements::commission(method, 0.03, period), {QStringLiteral("员工")});
         }
         if (QTest::currentTestFailed())
             return;
     }
+    // The shops hold plain numbers: the commission runs add them up themselves.
+    QVERIFY(summed > 0);
 }
 
-// Over all time the product profit comes from the running totals: values the
-// random shops never hold (numbers as text, text that is no number, nulls in
-// the number columns, a product sold and never bought) and rows changed
-// afterwards must give the figures of the statement over the rows.
+// Over all time the product profit and the commission's unit costs come from
+// the running totals: values the random shops never hold (numbers as text,
+// text that is no number, nulls in the number columns, a product sold and
+// never bought) and rows changed afterwards must give the figures of the
+// statement over the rows.
 void TestProfitOracle::allTimeFromTotalsWithOddValues()
 {
     TestDatabase database;
@@ -212,6 +225,15 @@ void TestProfitOracle::allTimeFromTotalsWithOddValues()
                                                                OldStatements::finalProfit(PeriodValues{}));
         if (!difference.isEmpty())
             QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
+        for (const PeriodValues &period : RandomMovements::periods()) {
+            const CommissionRun run(CommissionQuery::Method::Profit, 0.05, period);
+            const QString commission = RandomMovements::difference(
+                run.statement(), OldStatements::commission(CommissionQuery::Method::Profit, 0.05, period),
+                {QStringLiteral("员工")});
+            if (!commission.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("round %1, commission %2: %3")
+                                     .arg(round).arg(RandomMovements::describe(period), commission)));
+        }
     }
 }
 

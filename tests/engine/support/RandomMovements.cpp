@@ -165,15 +165,27 @@ QString valueText(const QVariant &v)
     return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
 }
 
-QStringList rows(const SqlCondition &statement)
+// ASCII letters folded to lower case, as SQLite's NOCASE compares.
+QString asciiFolded(QString text)
+{
+    for (QChar &c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
+}
+
+QStringList rows(const SqlCondition &statement, const QStringList &anyCase)
 {
     QStringList out;
     QSqlQuery q = Sql::run(statement.sql, statement.binds);
     while (q.next()) {
         QStringList cells;
         const QSqlRecord record = q.record();
-        for (int c = 0; c < record.count(); ++c)
-            cells << record.fieldName(c) + QLatin1Char('=') + valueText(q.value(c));
+        for (int c = 0; c < record.count(); ++c) {
+            const QString text = valueText(q.value(c));
+            cells << record.fieldName(c) + QLatin1Char('=')
+                    + (anyCase.contains(record.fieldName(c)) ? asciiFolded(text) : text);
+        }
         out << cells.join(QStringLiteral(" | "));
     }
     return out;
@@ -181,10 +193,10 @@ QStringList rows(const SqlCondition &statement)
 
 }
 
-QString difference(const SqlCondition &actual, const SqlCondition &expected)
+QString difference(const SqlCondition &actual, const SqlCondition &expected, const QStringList &anyCase)
 {
-    const QStringList a = rows(actual);
-    const QStringList e = rows(expected);
+    const QStringList a = rows(actual, anyCase);
+    const QStringList e = rows(expected, anyCase);
     for (int i = 0; i < std::max(a.size(), e.size()); ++i) {
         const QString got = i < a.size() ? a.at(i) : QStringLiteral("(no row)");
         const QString want = i < e.size() ? e.at(i) : QStringLiteral("(no row)");
@@ -194,9 +206,10 @@ QString difference(const SqlCondition &actual, const SqlCondition &expected)
     return {};
 }
 
-bool agree(int round, const QString &what, const SqlCondition &actual, const SqlCondition &expected)
+bool agree(int round, const QString &what, const SqlCondition &actual, const SqlCondition &expected,
+           const QStringList &anyCase)
 {
-    const QString found = difference(actual, expected);
+    const QString found = difference(actual, expected, anyCase);
     if (found.isEmpty())
         return true;
     QTest::qFail(qPrintable(QStringLiteral("round %1, %2: %3").arg(round).arg(what, found)), __FILE__, __LINE__);

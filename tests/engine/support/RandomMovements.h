@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
 // Small random shops for comparing a statement with the one it replaced:
 // purchases, sales, returns, zero and fractional quantities, product keys,
@@ -21,11 +22,13 @@ QList<PeriodValues> periods();
 QString describe(const PeriodValues &period);
 
 // Every row of both statements, each value with its type, doubles to the
-// last bit; an empty text when they agree, else the first difference.
-QString difference(const SqlCondition &actual, const SqlCondition &expected);
+// last bit (the texts of the anyCase fields without regard to ASCII letter
+// case); an empty text when they agree, else the first difference.
+QString difference(const SqlCondition &actual, const SqlCondition &expected, const QStringList &anyCase = {});
 
 // The same, recorded as the running test's failure (naming the round and what
 // was compared); true when they agree.
-bool agree(int round, const QString &what, const SqlCondition &actual, const SqlCondition &expected);
+bool agree(int round, const QString &what, const SqlCondition &actual, const SqlCondition &expected,
+           const QStringList &anyCase = {});
 
 }

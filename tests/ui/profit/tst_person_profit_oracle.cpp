@@ -284,6 +284,21 @@ QList<std::pair<QString, Request>> requests()
         r.productSpec = "大";
         r.productCode = "s";
     });
+    add("product class in a month", [](Request &r) {
+        r.period.kind = PeriodKind::Month;
+        r.period.monthOrYear = "8";
+        r.period.yearOfMonth = "2026";
+        r.productClass = "饮";
+    });
+    add("product name and customer", [](Request &r) {
+        r.productName = "cOLA";
+        r.customer = "an";
+    });
+    add("shortcut with a product class", [](Request &r) {
+        r.productClass = "零";
+        r.customer = "an";
+        r.everyone = true;
+    });
     return out;
 }
 

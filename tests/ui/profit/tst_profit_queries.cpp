@@ -1,6 +1,7 @@
 #include "Amount.h"
 #include "Clock.h"
 #include "CommissionQuery.h"
+#include "CommissionRun.h"
 #include "NumberText.h"
 #include "PersonProfitQuery.h"
 #include "PersonProfitRun.h"
@@ -248,17 +249,20 @@ void TestProfitQueries::commission()
     QFETCH(int, method);
     QFETCH(double, rate);
     QFETCH(QStringList, expected);
-    const QList<QVariantMap> rows =
-        rowsOf(CommissionQuery::build(CommissionQuery::Method(method), rate, august()));
-    QStringList people;
-    QStringList commissions;
-    for (const QVariantMap &r : rows) {
-        people << r.value("员工").toString();
-        const QVariant c = r.value("提成金额");
-        commissions << (c.isNull() ? QString("-") : NumberText::general(c.toDouble()));
+    // The run the window uses, and the statement it falls back on.
+    const CommissionRun run(CommissionQuery::Method(method), rate, august());
+    QVERIFY(run.summedInPasses());
+    for (const SqlCondition &statement : {run.statement(), CommissionQuery::build(CommissionQuery::Method(method), rate, august())}) {
+        QStringList people;
+        QStringList commissions;
+        for (const QVariantMap &r : rowsOf(statement)) {
+            people << r.value("员工").toString();
+            const QVariant c = r.value("提成金额");
+            commissions << (c.isNull() ? QString("-") : NumberText::general(c.toDouble()));
+        }
+        QCOMPARE(people, (QStringList{"超级用户", "小王", "小李"}));
+        QCOMPARE(commissions, expected);
     }
-    QCOMPARE(people, (QStringList{"超级用户", "小王", "小李"}));
-    QCOMPARE(commissions, expected);
 }
 
 void TestProfitQueries::commissionColumnsAndMissingFigures()
@@ -298,20 +302,30 @@ void TestProfitQueries::commissionOperatorsWithoutRegardToCase()
     ProfitFixture::repay("客户还款", 40, "2026-08-12", "wang");
     Sql::exec("INSERT INTO userinfo(userId, userPass, userName) VALUES('WANG', '', '王五')");
 
-    const QList<QVariantMap> rows =
-        rowsOf(CommissionQuery::build(CommissionQuery::Method::Repayments, 0.5, august()));
-    QList<QVariantMap> wang;
-    for (const QVariantMap &r : rows)
-        if (r.value("员工").toString().compare("wang", Qt::CaseInsensitive) == 0)
-            wang << r;
-    QCOMPARE(wang.size(), 1);
-    QCOMPARE(wang[0].value("员工名").toString(), QString("王五"));
-    QCOMPARE(money(wang[0].value("销售数量合计")), QString("3"));
-    QCOMPARE(money(wang[0].value("销售金额合计")), QString("50"));
-    QCOMPARE(money(wang[0].value("已付金额合计")), QString("30"));
-    QCOMPARE(money(wang[0].value("还款金额")), QString("40"));
-    QCOMPARE(money(wang[0].value("提成金额")), QString("20"));
-    QCOMPARE(rows.size(), 4);
+    const CommissionRun run(CommissionQuery::Method::Repayments, 0.5, august());
+    for (const SqlCondition &statement : {run.statement(), CommissionQuery::build(CommissionQuery::Method::Repayments, 0.5, august())}) {
+        const QList<QVariantMap> rows = rowsOf(statement);
+        QList<QVariantMap> wang;
+        for (const QVariantMap &r : rows)
+            if (r.value("员工").toString().compare("wang", Qt::CaseInsensitive) == 0)
+                wang << r;
+        QCOMPARE(wang.size(), 1);
+        QCOMPARE(wang[0].value("员工名").toString(), QString("王五"));
+        QCOMPARE(money(wang[0].value("销售数量合计")), QString("3"));
+        QCOMPARE(money(wang[0].value("销售金额合计")), QString("50"));
+        QCOMPARE(money(wang[0].value("已付金额合计")), QString("30"));
+        QCOMPARE(money(wang[0].value("还款金额")), QString("40"));
+        QCOMPARE(money(wang[0].value("提成金额")), QString("20"));
+        QCOMPARE(rows.size(), 4);
+    }
+    // The run names the employee by the first spelling in byte order,
+    // whichever order the rows come in.
+    ProfitFixture::repay("客户还款", 1, "2026-08-13", "WANg");
+    const CommissionRun again(CommissionQuery::Method::Repayments, 0.5, august());
+    QStringList names;
+    for (const QVariantMap &r : rowsOf(again.statement()))
+        names << r.value("员工").toString();
+    QVERIFY2(names.contains("WANg") && !names.contains("Wang") && !names.contains("wang"), qPrintable(names.join(',')));
 
     // The employee profit page over the same rows agrees: one employee.
     PersonProfitQuery::Request r;

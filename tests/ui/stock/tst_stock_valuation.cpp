@@ -122,8 +122,10 @@ void randomBooks(quint32 seed)
     QRandomGenerator random(seed);
     const QVariantList quantities = {1, 2, 5, -1, -2, 0, 0.5, 1.0 / 3, 0.1, 2.25, 10, 0.00004, QVariant()};
     const QStringList codes = {"A1", "a1", "B2", "C3", "c3", "D4", "E5"};
-    const QStringList customers = {"甲", "乙", "散客"};
-    const QStringList sellers = {"王一", "李二"};
+    // Names in two ASCII cases, an empty customer and a missing seller: the
+    // person filters find the names first and then their sales.
+    const QVariantList customers = {"甲", "乙", "散客", "Zhang", "zhang", ""};
+    const QVariantList sellers = {"王一", "李二", "Li", "LI", QVariant(QMetaType::fromType<QString>())};
     // Month and year edges, a time of day, and a missing date.
     const QStringList dates = {"2024-12-31", "2025-01-01", "2025-06-15", "2025-12-31", "2025-12-31 23:59:59",
                                "2026-01-01", "2026-01-15", "2026-01-31", "2026-02-01", "2026-03-10", ""};
@@ -142,8 +144,8 @@ void randomBooks(quint32 seed)
         else
             Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 合计, 出库日期, 客户, 出库人) "
                       "VALUES(?, '名' || ?, '', ?, ?, ?, ?, ?, ?)",
-                      {cls, code.toUpper(), code, qty, total, dateValue, customers.at(random.bounded(3)),
-                       sellers.at(random.bounded(2))});
+                      {cls, code.toUpper(), code, qty, total, dateValue, customers.at(random.bounded(int(customers.size()))),
+                       sellers.at(random.bounded(int(sellers.size())))});
     }
     // Edits and deletes after the fact.
     Sql::exec("UPDATE ypck SET 出库数量 = 出库数量 * 2, 合计 = 合计 + 0.1 WHERE ID % 7 = 0");
@@ -177,6 +179,14 @@ QList<StockValuationQuery::Request> requestsToCompare()
         requests << c;
         c.seller = "王";
         requests << c;
+        StockValuationQuery::Request z = r;
+        z.customer = "ZHANG";
+        requests << z;
+        z.customer.clear();
+        z.seller = "li";
+        requests << z;
+        z.customer = "a";
+        requests << z;
         StockValuationQuery::Request p = r;
         p.productCode = "a";
         p.productClass = "文";

@@ -360,6 +360,26 @@ bool DatabaseConnection::checkBeforeUse(QString *error)
     return false;
 }
 
+bool DatabaseConnection::triggersAreOurs(QString *error)
+{
+    QStringList others;
+    try {
+        others = Schema::foreignTriggers(adoConn());
+    } catch (const Sql::Error &e) {
+        *error = openFailure(e);
+        return false;
+    }
+    if (others.isEmpty())
+        return true;
+    QStringList quoted;
+    for (const QString &name : others)
+        quoted << QStringLiteral("“%1”").arg(name);
+    *error = QStringLiteral("数据库文件“%1”里有不是本程序建立的触发器：%2。它们会在程序保存数据时改动别的数据，"
+                            "所以程序没有使用或改动这个文件。\n请用备份的副本替换它，再启动程序。")
+                 .arg(kDatabaseName, quoted.join(QStringLiteral("、")));
+    return false;
+}
+
 void DatabaseConnection::disconnect()
 {
     // Before the shared connection: its lock on the file goes with it.
@@ -396,7 +416,7 @@ bool DatabaseConnection::openDatabase()
         return false;
     }
     m_createdNew = located == 1;
-    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error))) {
+    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error)) || !triggersAreOurs(&error)) {
         refuseOpen(error);
         return false;
     }

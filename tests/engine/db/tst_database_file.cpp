@@ -132,6 +132,8 @@ private slots:
     void folderNameNotUtf8();
     void filesBesideTheBooks_data();
     void filesBesideTheBooks();
+    void plantedTriggers_data();
+    void plantedTriggers();
 };
 
 void TestDatabaseFile::uncleanFiles_data()
@@ -547,6 +549,88 @@ void TestDatabaseFile::filesBesideTheBooks()
     QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 备注 = ?", {QString(40, QLatin1Char('x'))}).toInt(), 3000);
     QCOMPARE(Sql::scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     conn()->closeDatabase();
+}
+
+void TestDatabaseFile::plantedTriggers_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<bool>("withoutId");
+    QTest::addColumn<QStringList>("named");
+    const QString wipe = QStringLiteral(" BEGIN DELETE FROM KhGHS; END");
+    QTest::newRow("wipes the partners on the next add")
+        << QStringList{"CREATE TRIGGER wipe AFTER INSERT ON KhGHS" + wipe} << false << QStringList{"wipe"};
+    QTest::newRow("in a file made before the application id")
+        << QStringList{"CREATE TRIGGER wipe AFTER INSERT ON KhGHS" + wipe} << true << QStringList{"wipe"};
+    QTest::newRow("our name on another table")
+        << QStringList{"DROP TRIGGER product_totals_yprk_insert",
+                       "CREATE TRIGGER product_totals_yprk_insert AFTER INSERT ON KhGHS" + wipe}
+        << false << QStringList{"product_totals_yprk_insert"};
+    QTest::newRow("a name like ours")
+        << QStringList{"CREATE TRIGGER product_totals_ypck_audit AFTER INSERT ON ypck" + wipe} << false
+        << QStringList{"product_totals_ypck_audit"};
+    QTest::newRow("on the totals themselves")
+        << QStringList{"CREATE TRIGGER product_totals_product_totals_insert AFTER INSERT ON product_totals" + wipe}
+        << false << QStringList{"product_totals_product_totals_insert"};
+    QTest::newRow("two of them")
+        << QStringList{"CREATE TRIGGER a1 AFTER INSERT ON cydx" + wipe, "CREATE TRIGGER b2 BEFORE DELETE ON yprk" + wipe}
+        << false << QStringList{"a1", "b2"};
+    // Our own trigger with another body is made again before anything runs.
+    QTest::newRow("our trigger given another body")
+        << QStringList{"DROP TRIGGER product_totals_ypck_update",
+                       "CREATE TRIGGER product_totals_ypck_update AFTER UPDATE ON ypck" + wipe}
+        << false << QStringList{};
+}
+
+// A trigger another tool added to our file would run inside our writes: a file
+// holding one is refused, naming it, and left byte for byte as it was.
+void TestDatabaseFile::plantedTriggers()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, withoutId);
+    QFETCH(QStringList, named);
+    TestHome home;
+    RecordingMessages messages;
+    const QString path = home.file("dbOffice.db");
+    makeBooks(10);
+    QVERIFY(conn()->openDatabase());
+    Sql::exec("INSERT INTO KhGHS(Peocode, PeoCompanyname, Peotype) VALUES('K1', '老客户', '1')");
+    conn()->closeDatabase();
+    leaveUnmasked(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tool");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString &statement : statements)
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+        if (withoutId)
+            QVERIFY(QSqlQuery(db).exec("PRAGMA application_id = 0"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tool");
+    QVERIFY(DatabaseFile::maskDatabaseHeader(path));
+    const QByteArray before = fileBytes(path);
+
+    QCOMPARE(conn()->openDatabase(), named.isEmpty());
+    if (named.isEmpty()) {
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+        Sql::exec("INSERT INTO KhGHS(Peocode, PeoCompanyname, Peotype) VALUES('K2', '新客户', '1')");
+        Sql::exec("UPDATE ypck SET 出库数量 = 出库数量");
+        Sql::exec("INSERT INTO ypck(商品名称, 商品编码, 出库数量, 合计, 出库日期) VALUES('商品1', 'C1', 1, 2, '2026-01-03')");
+        Sql::exec("UPDATE ypck SET 出库数量 = 2");
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS").toInt(), 2);
+        QVERIFY(Schema::foreignTriggers(Sql::connection()).isEmpty());
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 6);
+        conn()->closeDatabase();
+        return;
+    }
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY(messages.last().contains(QStringLiteral("触发器")));
+    for (const QString &name : named)
+        QVERIFY2(messages.last().contains(QStringLiteral("“%1”").arg(name)), qPrintable(messages.last()));
+    QVERIFY(!conn()->isOpen());
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(entries(home.path()), QStringList({"dbOffice.db"}));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

@@ -13,6 +13,22 @@ BoundedRead BoundedRead::file(const QString &path, qint64 limit)
 {
     BoundedRead result;
     result.m_limit = limit;
+    if (path.startsWith(QLatin1Char(':'))) {
+        // Built into the program (Qt resources): in memory, never a pipe.
+        QFile resource(path);
+        if (!resource.exists()) {
+            result.m_outcome = Outcome::Missing;
+        } else if (resource.size() > limit) {
+            result.m_outcome = Outcome::TooLarge;
+        } else if (!resource.open(QIODevice::ReadOnly)) {
+            result.m_outcome = Outcome::Failed;
+            result.m_error = EIO;
+        } else {
+            result.m_bytes = resource.read(limit);
+            result.m_outcome = Outcome::Read;
+        }
+        return result;
+    }
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
     if (::stat(native.constData(), &st) != 0) {

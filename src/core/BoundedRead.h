@@ -7,7 +7,8 @@
 // for a writer forever, a device such as /dev/zero never ends) and only up to
 // a size a file of its kind can have. A link is followed. The type is looked
 // at before opening, and the file is opened non-blocking, so nothing here
-// waits on what another tool put under the name.
+// waits on what another tool put under the name. A path starting with ':' is
+// one of the program's own resources.
 class BoundedRead
 {
 public:

@@ -116,6 +116,7 @@ struct Companion {
     QString name;
     bool present = false;
     bool regular = false;
+    bool wal = false;
 };
 
 QList<Companion> companions(const QByteArray &target)
@@ -128,7 +129,7 @@ QList<Companion> companions(const QByteArray &target)
         const bool besideLink = target != QFile::encodeName(AppPaths::filePath(kDatabaseName));
         Companion c{besideLink ? QDir::toNativeSeparators(QFile::decodeName(path))
                                : QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)),
-                    ::lstat(path.constData(), &st) == 0, false};
+                    ::lstat(path.constData(), &st) == 0, false, qstrcmp(suffix, "-wal") == 0};
         c.regular = c.present && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
         found << c;
     }
@@ -138,8 +139,9 @@ QList<Companion> companions(const QByteArray &target)
 // Why the journals beside the file forbid opening it; empty when none does.
 // A file we closed cleanly (masked) has no journal: one beside it belongs to
 // another file (a backup put back where a killed run left its journal), and
-// SQLite would roll that into it. A pipe or a device by a journal's name would
-// hang or feed SQLite whatever it gives.
+// SQLite would roll that into it. We never use a WAL, so one beside any file
+// is another file's (SQLite would apply it, or delete it beside an empty file).
+// A pipe or a device by a journal's name would hang or feed SQLite whatever it gives.
 QString companionProblem(const QByteArray &target, HeaderKind kind)
 {
     for (const Companion &c : companions(target)) {
@@ -148,6 +150,9 @@ QString companionProblem(const QByteArray &target, HeaderKind kind)
         if (!c.regular)
             return QStringLiteral("数据库文件“%1”旁边的“%2”不是普通文件，程序无法使用数据库，也没有改动这两个文件。"
                                   "请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
+        if (c.wal)
+            return QStringLiteral("数据库文件“%1”旁边有日志文件“%2”，本程序从不使用这种日志，它不属于这个数据库。"
+                                  "程序没有使用或改动这两个文件。\n请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
         if (kind == HeaderKind::Marker || kind == HeaderKind::Torn)
             return QStringLiteral("数据库文件“%1”上次是正常关闭的，但它旁边有日志文件“%2”，这个日志不属于它"
                                   "（也许数据库文件是从备份放回来的）。程序没有使用或改动这两个文件。\n"

@@ -447,6 +447,7 @@ void TestDatabaseFile::filesBesideTheBooks_data()
     QTest::newRow("closed books put back beside a killed run's journal") << "masked + journal" << false << "dbOffice.db-journal";
     QTest::newRow("header torn, a journal beside it") << "torn + journal" << false << "dbOffice.db-journal";
     QTest::newRow("closed books, a WAL beside them") << "masked + wal" << false << "dbOffice.db-wal";
+    QTest::newRow("left open by a crash, a WAL beside them") << "unmasked + wal" << false << "dbOffice.db-wal";
     QTest::newRow("closed books through a link, a journal beside the target")
         << "link, masked + journal" << false << "/books.db-journal";
     QTest::newRow("left open by a killed run, its own journal") << "unmasked + journal" << true << "";
@@ -494,6 +495,8 @@ void TestDatabaseFile::filesBesideTheBooks()
     }
     const QByteArray closed = fileBytes(books);
     if (setup.contains("wal")) {
+        if (setup.startsWith("unmasked"))
+            leaveUnmasked(books);
         QFile wal(books + "-wal");
         QVERIFY(wal.open(QIODevice::WriteOnly));
         wal.write(randomBytes(4096, 3));

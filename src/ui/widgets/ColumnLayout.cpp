@@ -144,7 +144,10 @@ bool saveColumnLayout(DataGrid &grid, const QString &fileName)
     QSaveFile file(path);
     bool ok = PrivateFiles::makeFolder(ColumnLayout::folder()) && file.open(QIODevice::WriteOnly);
     if (ok) {
-        PrivateFiles::restrict(file);
+        // A shared layout reached through a link keeps the mode its owner
+        // gave it (QSaveFile carries it over); our own file is ours alone.
+        if (!QFileInfo(path).isSymLink())
+            PrivateFiles::restrict(file);
         file.write(grid.columnSetJson());
         ok = file.commit();
     }

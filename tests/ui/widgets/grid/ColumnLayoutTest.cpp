@@ -364,6 +364,7 @@ private slots:
                 shared.setColumnWidth(2, 222);
                 QVERIFY(saveColumnLayout(shared, name));
                 QVERIFY(QFile::rename(path, target));
+                QCOMPARE(::chmod(targetNative.constData(), 0644), 0);
                 QCOMPARE(::symlink(targetNative.constData(), native.constData()), 0);
             }
         };
@@ -391,6 +392,10 @@ private slots:
             QVERIFY(GridColumns::fromJson(readFile(target), &stored));
             QCOMPARE(stored.at(3).width, 250);
             QVERIFY(!QFile::exists(path + QStringLiteral(".not-a-layout")));
+            // Still shared as its owner shared it.
+            struct stat shared;
+            QCOMPARE(::stat(targetNative.constData(), &shared), 0);
+            QCOMPARE(shared.st_mode & 0777, 0644u);
             return;
         }
         QCOMPARE(applied, false);

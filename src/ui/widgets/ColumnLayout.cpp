@@ -51,11 +51,13 @@ namespace {
 
 enum class ReadResult { Applied, Missing, Unreadable };
 
-void setAside(const QString &path, const QString &suffix, const char *why)
+void setAside(const QString &path, const QString &suffix, const QString &why)
 {
     const QString aside = SetAside::rename(path, suffix);
-    if (!aside.isEmpty())
-        qWarning("layout file %s %s; set aside as %s", qPrintable(path), why, qPrintable(aside));
+    if (aside.isEmpty())
+        return;
+    Messages::hint(QStringLiteral("列宽文件“%1”%2，已改名为“%3”放在一边，这个列表改用默认列宽。")
+                       .arg(QDir::toNativeSeparators(path), why, QFileInfo(aside).fileName()));
 }
 
 // Looks at what is under the layout's name. A layout of ours (a regular file,
@@ -82,18 +84,19 @@ ReadResult examine(const QString &path, QByteArray *layout)
         }
         if (file.bytes().isEmpty() && !link)
             return ReadResult::Missing;
-        setAside(path, QStringLiteral(".not-a-layout"), "does not hold a column layout");
+        setAside(path, QStringLiteral(".not-a-layout"), QStringLiteral("不是本程序的列宽文件"));
         break;
     }
     case BoundedRead::Outcome::Missing:
-        setAside(path, QStringLiteral(".not-a-layout"), "is a link to nothing");
+        setAside(path, QStringLiteral(".not-a-layout"), QStringLiteral("是一个链接，它指向的文件不存在"));
         break;
     case BoundedRead::Outcome::NotRegular:
-        setAside(path, QStringLiteral(".not-a-layout"), "is not a regular file");
+        setAside(path, QStringLiteral(".not-a-layout"), QStringLiteral("不是普通文件（是文件夹、管道或设备）"));
         break;
     case BoundedRead::Outcome::TooLarge:
         // A column set is a few kilobytes: not parsed, kept aside whole.
-        setAside(path, QStringLiteral(".too-large"), "is over the size a layout can have");
+        setAside(path, QStringLiteral(".too-large"),
+                 QStringLiteral("超过 %1，不是本程序的列宽文件").arg(BoundedRead::sizeText(ColumnLayout::kMaxFileSize)));
         break;
     case BoundedRead::Outcome::Failed:
         return ReadResult::Unreadable;

@@ -203,7 +203,15 @@ private slots:
         QList<GridColumn> stored;
         QVERIFY(GridColumns::fromJson(readFile(path), &stored));
         QCOMPARE(stored, grid.columns());
-        QVERIFY(messages.entries().isEmpty());
+        // What was there is kept aside, and said; an empty file held nothing.
+        if (content.isEmpty()) {
+            QVERIFY(messages.entries().isEmpty());
+            QVERIFY(!QFile::exists(path + QStringLiteral(".not-a-layout")));
+        } else {
+            QCOMPARE(messages.entries().size(), 1);
+            QVERIFY2(messages.last().contains(QStringLiteral("khcolumn.ini.not-a-layout")), qPrintable(messages.last()));
+            QCOMPARE(readFile(path + QStringLiteral(".not-a-layout")), content);
+        }
     }
 
     void unwritableFolderReportsAndListStillLoads()
@@ -268,7 +276,9 @@ private slots:
         }
         QVERIFY(grid.columns().at(2).width != 333);
         QCOMPARE(readFile(path + QStringLiteral(".too-large")), oversize);
-        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY2(messages.last().contains(QStringLiteral("超过 1 MB")), qPrintable(messages.last()));
+        QVERIFY(messages.last().contains(QStringLiteral("cgjhcolumn.ini.too-large")));
     }
 
     // Widths the user dragged stand, even narrower than the text; the others
@@ -382,11 +392,11 @@ private slots:
         }
         grid.setColumnWidth(3, 250);
         QVERIFY(saveColumnLayout(grid, name));
-        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
 
         QList<GridColumn> stored;
         if (found == QLatin1String("link to layout")) {
             QVERIFY(applied);
+            QVERIFY(messages.entries().isEmpty());
             QCOMPARE(grid.columns().at(2).width, 222);
             QVERIFY(QFileInfo(path).isSymLink());
             QVERIFY(GridColumns::fromJson(readFile(target), &stored));
@@ -399,6 +409,8 @@ private slots:
             return;
         }
         QCOMPARE(applied, false);
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY2(messages.last().contains(QStringLiteral("cgjhcolumn.ini.not-a-layout")), qPrintable(messages.last()));
         // The very thing planted, under a new name: same inode, same kind.
         const QString aside = path + QStringLiteral(".not-a-layout");
         struct stat moved;

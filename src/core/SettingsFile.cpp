@@ -115,6 +115,14 @@ IniFile readFile(const QString &path)
             sayOnce(path, QStringLiteral("%1，也不会改写它；程序按默认设置运行。").arg(ini.problem));
         return ini;
     }
+    // Settings are text: a zero byte means another file under this name (a
+    // link to the database, say), which a rewrite would destroy.
+    if (file.bytes().contains('\0')) {
+        ini.readable = false;
+        ini.problem = QStringLiteral("设置文件“%1”里有不是文字的内容（也许它是别的文件），程序没有读取它").arg(shown);
+        sayOnce(path, QStringLiteral("%1，也不会改写它；程序按默认设置运行。").arg(ini.problem));
+        return ini;
+    }
     QString section;
     const QStringList raw = decode(file.bytes(), &ini.encoding).split(QLatin1Char('\n'));
     QList<IniLine> &lines = ini.lines;

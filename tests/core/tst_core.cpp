@@ -298,6 +298,7 @@ void TestCore::settingsThatAreNoFileOfOurs_data()
     QTest::newRow("link to an endless device") << "link to /dev/zero" << "set aside" << "不是普通文件";
     QTest::newRow("150 MB file") << "huge" << "kept" << "超过 1 MB";
     QTest::newRow("link to the settings kept elsewhere") << "link to file" << "written through" << "";
+    QTest::newRow("link to a small database") << "link to binary" << "kept" << "不是文字";
 }
 
 // Only a regular file is read as the settings, and only up to a size settings
@@ -334,7 +335,11 @@ void TestCore::settingsThatAreNoFileOfOurs()
     } else if (found == QLatin1String("link to file")) {
         writeAll(target, head);
         QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
+    } else if (found == QLatin1String("link to binary")) {
+        writeAll(target, head + QByteArray(4096, '\0') + "[Sys]\n");
+        QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
     }
+    const QByteArray targetBefore = found == QLatin1String("link to binary") ? readAll(target) : QByteArray();
     struct stat before;
     QCOMPARE(::lstat(path.constData(), &before), 0);
 
@@ -366,6 +371,8 @@ void TestCore::settingsThatAreNoFileOfOurs()
         QFile f(settings.path());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.read(head.size()), head);
+        if (!targetBefore.isEmpty())
+            QCOMPARE(readAll(target), targetBefore);
         return;
     }
     // Set aside: the very same name (a link stays a link, its target where it

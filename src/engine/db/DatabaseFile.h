@@ -33,7 +33,8 @@ struct Probe {
     bool regular = true;       // false: a folder, pipe or device (Foreign), never opened
 };
 
-// Reads the start of the file, following a link to its target.
+// Reads the start of the file, following a link to its target. A folder, pipe
+// or device is Foreign (regular false) and never opened.
 Probe probe(const QString &path);
 HeaderKind classify(const QString &path);
 

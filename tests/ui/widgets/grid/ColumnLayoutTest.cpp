@@ -435,6 +435,30 @@ private slots:
         QCOMPARE(stored.at(3).width, 250);
     }
 
+    // A second file set aside never takes the name of the first.
+    void secondFileSetAsideKeepsTheFirst()
+    {
+        TestHome home;
+        RecordingMessages messages;
+        const QString name = QStringLiteral("khcolumn.ini");
+        const QString path = ColumnLayout::filePath(name);
+        QDir().mkpath(ColumnLayout::folder());
+        for (const QByteArray &content : {QByteArray("first"), QByteArray("second")}) {
+            writeFile(path, content);
+            DataGrid grid;
+            loadPurchases(grid);
+            QVERIFY(!restoreColumnLayout(grid, name, ColumnLayout::kPartnerWidths));
+        }
+        const QStringList aside = QDir(ColumnLayout::folder()).entryList({name + QStringLiteral(".not-a-layout*")}, QDir::Files);
+        QCOMPARE(aside.size(), 2);
+        QByteArrayList kept;
+        for (const QString &file : aside)
+            kept << readFile(ColumnLayout::filePath(file));
+        std::sort(kept.begin(), kept.end());
+        QCOMPARE(kept, QByteArrayList({"first", "second"}));
+        QCOMPARE(messages.entries().size(), 2);
+    }
+
     void missingFileLoadLeavesGrid()
     {
         TestHome home;

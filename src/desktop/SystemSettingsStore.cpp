@@ -14,7 +14,10 @@ QString filePath()
 QString superUserpass()
 {
     const QString path = filePath();
-    if (!QFileInfo::exists(path))
+    // Only a regular file of the size such a file has: a pipe would hang the
+    // sign-in, a device or a huge file flood it.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > 64 * 1024)
         return {};
     const QSettings settings(path, QSettings::IniFormat);
     return settings.value(QStringLiteral("Security/SuperUserpass")).toString();

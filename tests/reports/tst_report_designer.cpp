@@ -10,7 +10,11 @@
 #include "TestHome.h"
 #include "ui_ReportDesigner.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class ReportDesignerTest : public QObject
 {
@@ -25,6 +29,8 @@ private slots:
     void fieldListInsertsAFieldReference();
     void closingUnsavedAsksAndKeepsTheFileWhenTold();
     void failedSaveIsReportedAndKeepsTheChanges();
+    void onlyAnImageFileOfBoundedSizeIsTaken_data();
+    void onlyAnImageFileOfBoundedSizeIsTaken();
 
 private:
     std::unique_ptr<ReportDesigner> openDesigner(const QString &templateName);
@@ -263,6 +269,64 @@ void ReportDesignerTest::failedSaveIsReportedAndKeepsTheChanges()
     QVERIFY(m_messages->last().contains("KHLR.chm"));
     QVERIFY(designer->isModified());
     QVERIFY(QFileInfo(AppPaths::filePath("KHLR.chm")).isDir());
+}
+
+
+void ReportDesignerTest::onlyAnImageFileOfBoundedSizeIsTaken_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a picture") << "png" << "";
+    QTest::newRow("named pipe") << "fifo" << "不是普通文件";
+    QTest::newRow("endless device") << "/dev/zero" << "不是普通文件";
+    QTest::newRow("file over the size an image may have") << "huge" << "超过 64 MB";
+    QTest::newRow("text that is no picture") << "text" << "无法读取图片";
+}
+
+// The designer reads an image whole into the template: a pipe or a device
+// never hangs or floods it, and an oversize file is refused unread, by name.
+void ReportDesignerTest::onlyAnImageFileOfBoundedSizeIsTaken()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, says);
+    const auto designer = openDesigner("cgbb.chm");
+    QVERIFY(designer);
+    QString path = m_home->file("picture");
+    if (file == QLatin1String("png")) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path, "PNG"));
+    } else if (file == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (file == QLatin1String("huge")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(65LL * 1024 * 1024));
+    } else if (file == QLatin1String("text")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no picture here");
+    } else {
+        path = file;
+    }
+    auto imageCount = [&] {
+        int n = 0;
+        for (const ReportBand &band : designer->editedTemplate().pages.first().bands)
+            for (const ReportObject &o : band.objects)
+                n += o.type == ReportObjectType::Image;
+        return n;
+    };
+    const int before = imageCount();
+    const bool added = designer->addImage(path);
+    QCOMPARE(added, says.isEmpty());
+    QCOMPARE(imageCount(), before + (added ? 1 : 0));
+    if (added) {
+        QVERIFY(m_messages->entries().isEmpty());
+        return;
+    }
+    QCOMPARE(m_messages->entries().size(), 1);
+    QVERIFY2(m_messages->last().contains(says), qPrintable(m_messages->last()));
+    QVERIFY(m_messages->last().contains(QDir::toNativeSeparators(path)));
 }
 
 QTEST_MAIN(ReportDesignerTest)

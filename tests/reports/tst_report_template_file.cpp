@@ -17,6 +17,8 @@ private slots:
     void badFilesAreRefusedAndLeftAsTheyWere_data();
     void badFilesAreRefusedAndLeftAsTheyWere();
     void missingFileIsReportedWithItsName();
+    void onlyARegularFileOfBoundedSizeIsRead_data();
+    void onlyARegularFileOfBoundedSizeIsRead();
     void saveFollowsLinksAndKeepsTheMode();
     void failedSaveKeepsTheOldFile();
 };
@@ -188,6 +190,61 @@ void ReportTemplateFileTest::failedSaveKeepsTheOldFile()
     QVERIFY(!ReportTemplateFile::save(everything(), folder, &error));
     QVERIFY(QFileInfo(folder + "/inside").isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void ReportTemplateFileTest::onlyARegularFileOfBoundedSizeIsRead_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<bool>("setAside");
+    QTest::newRow("named pipe") << "fifo" << "不是普通文件" << true;
+    QTest::newRow("link to an endless device") << "link to /dev/zero" << "不是普通文件" << true;
+    QTest::newRow("folder") << "folder" << "不是普通文件" << true;
+    QTest::newRow("file over the size a template may have") << "huge" << "超过 100 MB" << false;
+}
+
+// A template is read whole: a pipe or a device never hangs or floods the
+// program, and an oversize file is refused by name, unread and unchanged. What
+// is not a file at all (or a link to such) is moved aside by its name, so the
+// next start can put the default template in its place.
+void ReportTemplateFileTest::onlyARegularFileOfBoundedSizeIsRead()
+{
+    QFETCH(QString, found);
+    QFETCH(QString, says);
+    QFETCH(bool, setAside);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("XSDJ.chm");
+    const QByteArray native = QFile::encodeName(path);
+    if (found == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (found == QLatin1String("link to /dev/zero")) {
+        QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
+    } else if (found == QLatin1String("folder")) {
+        QCOMPARE(::mkdir(native.constData(), 0700), 0);
+    } else {
+        QVERIFY(writeAll(path, "{\"kavantoReport\": 1, \"pages\": ["));
+        QVERIFY(QFile::resize(path, ReportTemplateFile::kMaxFileSize + 1));
+    }
+    struct stat before;
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(path);
+    QVERIFY(!loaded.report);
+    QVERIFY(!loaded.missing);
+    QVERIFY2(loaded.error.contains("XSDJ.chm"), qPrintable(loaded.error));
+    QVERIFY2(loaded.error.contains(says), qPrintable(loaded.error));
+    struct stat after;
+    if (setAside) {
+        QVERIFY(loaded.error.contains("XSDJ.chm.not-a-file"));
+        QCOMPARE(::lstat(native.constData(), &after), -1);
+        QCOMPARE(::lstat(QFile::encodeName(path + ".not-a-file").constData(), &after), 0);
+    } else {
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
 }
 
 QTEST_MAIN(ReportTemplateFileTest)

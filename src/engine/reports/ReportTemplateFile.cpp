@@ -1,4 +1,7 @@
 #include "ReportTemplateFile.h"
+#include "BoundedRead.h"
+#include "OsErrorText.h"
+#include "SetAside.h"
 
 #include <QDir>
 #include <QFile>
@@ -437,18 +440,35 @@ LoadResult load(const QString &path)
 {
     LoadResult result;
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.exists()) {
+    const BoundedRead file = BoundedRead::file(path, kMaxFileSize);
+    switch (file.outcome()) {
+    case BoundedRead::Outcome::Read:
+        break;
+    case BoundedRead::Outcome::Missing:
         result.missing = true;
         result.error = QStringLiteral("找不到报表模板文件 %1（%2）").arg(name, QDir::toNativeSeparators(path));
         return result;
+    case BoundedRead::Outcome::NotRegular: {
+        // A pipe, folder or device (or a link to one) is no template: moved
+        // out of the way, so the next start puts the default one back.
+        const QString aside = SetAside::rename(path, QStringLiteral(".not-a-file"));
+        result.error = aside.isEmpty()
+            ? QStringLiteral("报表模板文件 %1 不是普通文件（是文件夹、管道或设备），程序没有读取它").arg(name)
+            : QStringLiteral("报表模板文件 %1 不是普通文件（是文件夹、管道或设备），程序没有读取它，"
+                             "已把它改名为“%2”放在一边；下次启动程序时会装回默认的模板")
+                  .arg(name, QFileInfo(aside).fileName());
+        return result;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("无法打开报表模板文件 %1：%2").arg(name, file.errorString());
+    case BoundedRead::Outcome::TooLarge:
+        result.error = QStringLiteral("报表模板文件 %1 超过 %2，不是程序能用的模板，程序没有读取它")
+                           .arg(name, BoundedRead::sizeText(kMaxFileSize));
+        return result;
+    case BoundedRead::Outcome::Failed:
+        result.error = QStringLiteral("无法打开报表模板文件 %1：%2").arg(name, OsErrorText::describe(file.error()));
         return result;
     }
     QString why;
-    result.report = fromJson(file.readAll(), &why);
+    result.report = fromJson(file.bytes(), &why);
     if (!result.report)
         result.error = QStringLiteral("报表模板文件 %1 无法读取：%2").arg(name, why);
     return result;

@@ -21,6 +21,10 @@
 // Lengths are millimetres. Properties at their default value are left out.
 namespace ReportTemplateFile {
 
+// A template is a few hundred kilobytes with its images; a file above this is
+// refused by name unread.
+constexpr qint64 kMaxFileSize = 100LL * 1024 * 1024;
+
 struct LoadResult {
     std::optional<ReportTemplate> report;
     bool missing = false; // the file does not exist

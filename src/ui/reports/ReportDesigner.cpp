@@ -1,6 +1,7 @@
 #include "ReportDesigner.h"
 #include "ui_ReportDesigner.h"
 
+#include "BoundedRead.h"
 #include "Messages.h"
 #include "ReportHost.h"
 #include "ReportNames.h"
@@ -8,6 +9,7 @@
 #include "ReportPreviewWindow.h"
 #include "ReportTemplateFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
@@ -561,14 +563,36 @@ void ReportDesigner::addObject(ReportObjectType type, const QByteArray &imageDat
     canvas()->setFocus();
 }
 
+namespace {
+
+// An image goes into the template whole: only a regular file, and only up to
+// this size, is read (a pipe or device never hangs or floods the designer).
+constexpr qint64 kMaxImageSize = 64LL * 1024 * 1024;
+
+// The image file's bytes; empty (after saying why) when it is no image we take.
+QByteArray readImage(const QString &path)
+{
+    const BoundedRead file = BoundedRead::file(path, kMaxImageSize);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!file.ok()) {
+        Messages::get().box(QStringLiteral("无法读取图片：%1。").arg(file.problem(QStringLiteral("图片文件“%1”").arg(shown))));
+        return {};
+    }
+    if (QImage::fromData(file.bytes()).isNull()) {
+        Messages::get().box(QStringLiteral("无法读取图片 %1。").arg(shown));
+        return {};
+    }
+    return file.bytes();
+}
+
+}
+
 bool ReportDesigner::addImage(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || QImage::fromData(file.peek(64 * 1024 * 1024)).isNull()) {
-        Messages::get().box(QStringLiteral("无法读取图片 %1。").arg(path));
+    const QByteArray data = readImage(path);
+    if (data.isEmpty())
         return false;
-    }
-    addObject(ReportObjectType::Image, file.readAll());
+    addObject(ReportObjectType::Image, data);
     return true;
 }
 
@@ -578,14 +602,9 @@ void ReportDesigner::chooseImage()
                                                       QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray data = readImage(path);
+    if (data.isEmpty())
         return;
-    const QByteArray data = file.readAll();
-    if (QImage::fromData(data).isNull()) {
-        Messages::get().box(QStringLiteral("无法读取图片 %1。").arg(path));
-        return;
-    }
     changeObject(QStringLiteral("图片"), {}, [&](ReportObject &o) { o.imageData = data; });
 }
 

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "PrivateFiles.h"
+#include "SetAside.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -117,6 +118,12 @@ bool Desktop::setAutostart(bool enabled)
         dataFolder = QFileInfo(QFile::decodeName(home)).absoluteFilePath();
     }
     PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
+    // The entry is the program's own file: a link or anything but a plain
+    // file under its name is moved aside, never written through.
+    const QFileInfo found(path);
+    if ((found.isSymLink() || (found.exists() && !found.isFile()))
+        && SetAside::rename(path, QStringLiteral(".not-ours")).isEmpty())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;

@@ -472,6 +472,20 @@ void TestCore::autostartWritesTheEntry()
              Desktop::autostartEntry(QCoreApplication::applicationFilePath(), home.path()));
     QVERIFY(desktop.setAutostart(false));
     QVERIFY(!QFile::exists(path));
+
+    // A link planted under the entry's name is moved aside with its target
+    // untouched; the entry is written as a file of its own.
+    QFile target(config.path() + QStringLiteral("/other.txt"));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write("keep me\n");
+    target.close();
+    QVERIFY(QFile::link(target.fileName(), path));
+    QVERIFY(desktop.setAutostart(true));
+    QCOMPARE(readAll(target.fileName()), QByteArray("keep me\n"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(QString::fromUtf8(readAll(path)),
+             Desktop::autostartEntry(QCoreApplication::applicationFilePath(), home.path()));
+    QVERIFY(QFileInfo(path + QStringLiteral(".not-ours")).isSymLink());
     qputenv("XDG_CONFIG_HOME", previous);
 }
 

@@ -3,13 +3,19 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "Desktop.h"
+#include "FileCalls.h"
 #include "GridDataSource.h"
 #include "Messages.h"
+#include "OsErrorText.h"
 #include "PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -61,7 +67,7 @@ WorkbookExport::WorkbookExport() = default;
 WorkbookExport::~WorkbookExport()
 {
     if (m_workbook)
-        workbook_close(m_workbook);
+        close();
 }
 
 void WorkbookExport::connectExcel()
@@ -69,14 +75,44 @@ void WorkbookExport::connectExcel()
     if (m_workbook)
         return;
     const QString folder = AppPaths::filePath(QStringLiteral("导出"));
-    if (!PrivateFiles::makeFolder(folder))
+    errno = 0;
+    if (!PrivateFiles::makeFolder(folder)) {
+        // Found, but no folder: nothing failed that set a cause.
+        sayNotCreated(errno ? errno : ENOTDIR);
         return;
+    }
+    // A new file, made here: never one already there nor through a link. Two
+    // exports within a millisecond get numbered names.
     const QString stamp = Clock::get().now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    m_path = folder + QStringLiteral("/导出-") + stamp + QStringLiteral(".xlsx");
-    PrivateFiles::createEmpty(m_path); // the workbook is written into this file, readable by its owner alone
-    m_workbook = workbook_new(QFile::encodeName(m_path).constData());
-    if (!m_workbook)
+    for (int n = 1; m_fd < 0 && n <= 100; ++n) {
+        m_path = folder + QStringLiteral("/导出-") + stamp
+            + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".xlsx");
+        m_fd = FileCalls::get().open(QFile::encodeName(m_path).constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFiles::fileMode);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        sayNotCreated(errno);
+        m_path.clear();
         return;
+    }
+    // The library opens the file again by name (this descriptor's name, so it
+    // writes into the very file made here): the umask must not have taken the
+    // owner's write bit.
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0
+        || (S_ISREG(st.st_mode) && (st.st_mode & 07777) != PrivateFiles::fileMode && !PrivateFiles::restrict(m_fd))) {
+        sayNotCreated(errno);
+        discard();
+        return;
+    }
+    m_workbook = workbook_new(QByteArray("/proc/self/fd/" + QByteArray::number(m_fd)).constData());
+    if (!m_workbook) {
+        sayNotCreated(errno);
+        discard();
+        return;
+    }
     m_sheet = workbook_add_worksheet(m_workbook, nullptr);
     lxw_format *text = workbook_add_format(m_workbook);
     format_set_num_format(text, "@");
@@ -90,7 +126,55 @@ void WorkbookExport::connectExcel()
     if (!m_sheet) {
         workbook_close(m_workbook);
         m_workbook = nullptr;
+        sayNotCreated(0);
+        discard();
     }
+}
+
+void WorkbookExport::sayNotCreated(int error)
+{
+    Messages::get().box(QStringLiteral("无法在“导出”文件夹中写入工作簿：%1。")
+                            .arg(error ? OsErrorText::describe(error) : QStringLiteral("工作簿库没有建成工作簿")),
+                        QStringLiteral("提示"));
+}
+
+void WorkbookExport::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_path.isEmpty())
+        ::unlink(QFile::encodeName(m_path).constData());
+    m_path.clear();
+}
+
+bool WorkbookExport::close()
+{
+    errno = 0;
+    const lxw_error result = workbook_close(m_workbook);
+    m_workbook = nullptr;
+    m_sheet = nullptr;
+    int error = errno;
+    bool written = result == LXW_NO_ERROR;
+    // What the disk refuses late (a full disk, a network folder) shows at the
+    // flush or the close.
+    if (written && FileCalls::get().fsync(m_fd) != 0) {
+        written = false;
+        error = errno;
+    }
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (written && closed != 0) {
+        written = false;
+        error = errno;
+    }
+    if (written)
+        return true;
+    m_failure = error ? OsErrorText::describe(error)
+                      : QStringLiteral("工作簿库报告：%1").arg(QString::fromUtf8(lxw_strerror(result)));
+    // A workbook cut short is no workbook: nothing of it stays.
+    discard();
+    return false;
 }
 
 void WorkbookExport::writeText(int row, int column, const QString &text, bool asText)
@@ -132,10 +216,12 @@ int WorkbookExport::writeBlock(int row, const ExportHeaderBlock &block)
 
 void WorkbookExport::finish()
 {
-    const lxw_error result = workbook_close(m_workbook);
-    m_workbook = nullptr;
-    m_sheet = nullptr;
-    if (result != LXW_NO_ERROR || !m_visible)
+    if (!close()) {
+        Messages::get().box(QStringLiteral("导出工作簿失败：%1。\n没有写完的文件已删除。").arg(m_failure),
+                            QStringLiteral("提示"));
+        return;
+    }
+    if (!m_visible)
         return;
     // Without a program for workbooks the file is all the user gets: say
     // where it is, or the export looks as if nothing happened.

@@ -21,11 +21,12 @@ struct lxw_worksheet;
 //   excel.titleLines = {QStringLiteral("商品利润")};
 //   excel.exportTable(table);
 //
-// connectExcel starts the workbook; when that fails every export does nothing
-// and nothing is shown. An export writes: the title lines in column B from
+// connectExcel starts the workbook; when that fails it says why and every
+// export does nothing. An export writes: the title lines in column B from
 // row 1, the header block (left lines in A, centre in C, right in E), one empty
 // row, the heading row, the data rows and the footer block. The workbook is
-// finished (written and, when visible, opened) when the export ends.
+// finished (written and, when visible, opened) when the export ends; a
+// workbook that could not be written whole is removed and the user told why.
 class WorkbookExport
 {
 public:
@@ -51,17 +52,25 @@ public:
     // phone numbers as text.
     void exportTable(const ExportTable &table);
 
-    // Where the workbook is written (valid after connectExcel).
+    // Where the workbook is written (valid after connectExcel; empty once a
+    // workbook could not be written).
     QString filePath() const { return m_path; }
 
 private:
     int writeTitleRows(int row);
     int writeBlock(int row, const ExportHeaderBlock &block);
     void finish();
+    // Writes the workbook out; false (the file removed, m_failure set) when
+    // the library or the disk refused.
+    bool close();
+    void discard();
+    static void sayNotCreated(int error);
     void writeText(int row, int column, const QString &text, bool asText = false);
     void writeValue(int row, int column, const QVariant &value, bool asText);
 
     QString m_path;
+    int m_fd = -1;
+    QString m_failure;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     void *m_textFormat = nullptr;

@@ -1,3 +1,4 @@
+#include "FaultyFileCalls.h"
 #include "GridMemorySource.h"
 #include "RecordingDesktop.h"
 #include "RecordingMessages.h"
@@ -26,6 +27,8 @@ private slots:
     void tableExportsItsColumns();
     void tableExportIsTyped();
     void noWorkbookDoesNothing();
+    void failedWriteLeavesNothing_data();
+    void failedWriteLeavesNothing();
     void noSpreadsheetProgramNamesTheFile();
 };
 
@@ -156,12 +159,63 @@ void TestExcel::noWorkbookDoesNothing()
     QFile blocker(home.file("导出"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    RecordingMessages messages;
     WorkbookExport excel;
     excel.connectExcel();
     QVERIFY(!excel.connected());
     excel.setVisible(true);
     excel.exportDataSet(sample());
     QVERIFY(desktop.requests.isEmpty());
+    // Said once, with the cause.
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(QStringLiteral("无法在“导出”文件夹中写入工作簿：路径中有一项不是文件夹")),
+             qPrintable(messages.last()));
+}
+
+// A workbook the disk refuses is reported with its cause and leaves no file
+// (before, a full disk left an empty .xlsx and said nothing).
+void TestExcel::failedWriteLeavesNothing_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("disk full while the library writes")
+        << "full device" << "导出工作簿失败：磁盘已满。\n没有写完的文件已删除。";
+    QTest::newRow("flush fails") << "fsync" << "导出工作簿失败：磁盘读写出错。\n没有写完的文件已删除。";
+    QTest::newRow("file refused") << "open" << "无法在“导出”文件夹中写入工作簿：没有权限。";
+}
+
+void TestExcel::failedWriteLeavesNothing()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, said);
+    if (step == QLatin1String("full device") && !QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    TestHome home;
+    RecordingDesktop desktop;
+    RecordingMessages messages;
+    {
+        FaultyFileCalls fault(step);
+        WorkbookExport excel;
+        excel.connectExcel();
+        excel.setVisible(true);
+        excel.titleLines = {"商品清单"};
+        excel.exportDataSet(sample());
+        QVERIFY(FaultyFileCalls::struck());
+        QVERIFY(excel.filePath().isEmpty());
+    }
+    QCOMPARE(messages.texts(), QStringList{said});
+    QVERIFY(desktop.requests.isEmpty());
+    QCOMPARE(QDir(home.file("导出")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    // The next export, on a disk with room again, is written and opened.
+    messages.clear();
+    WorkbookExport next;
+    next.connectExcel();
+    next.setVisible(true);
+    next.exportDataSet(sample());
+    QVERIFY(QFileInfo(next.filePath()).size() > 0);
+    QCOMPARE(desktop.requests, QStringList{"open " + next.filePath()});
+    QVERIFY(messages.entries().isEmpty());
 }
 
 void TestExcel::noSpreadsheetProgramNamesTheFile()

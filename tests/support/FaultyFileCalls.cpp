@@ -1,6 +1,8 @@
 #include "FaultyFileCalls.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 QString g_step;
@@ -23,6 +25,13 @@ FaultyFileCalls::FaultyFileCalls(const QString &step)
         if (strikes("open")) {
             errno = EACCES;
             return -1;
+        }
+        if (strikes("full device")) {
+            const int made = FileCalls::system().open(path, flags, mode);
+            if (made < 0)
+                return -1;
+            ::close(made);
+            return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
         }
         return FileCalls::system().open(path, flags, mode);
     };

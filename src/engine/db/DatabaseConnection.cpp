@@ -61,30 +61,11 @@ bool damageCode(int code)
 // The cause of a failed statement at opening, in the user's words.
 QString openFailure(const Sql::Error &e)
 {
-    QString cause;
-    switch (e.code() & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
+    if (damageCode(e.code()))
         return damagedMessage();
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        cause = QStringLiteral("数据库文件正被另一个程序使用");
-        break;
-    case SQLITE_READONLY:
-        cause = QStringLiteral("数据库文件是只读的");
-        break;
-    case SQLITE_FULL:
-        cause = QStringLiteral("磁盘已满");
-        break;
-    case SQLITE_IOERR:
-        cause = QStringLiteral("磁盘读写出错");
-        break;
-    case SQLITE_CANTOPEN:
-        cause = QStringLiteral("无法打开数据库文件");
-        break;
-    default:
+    QString cause = e.cause();
+    if (cause.isEmpty())
         cause = QStringLiteral("数据库引擎报告：%1").arg(e.message());
-    }
     return QStringLiteral("数据库打开出错!\n%1。").arg(cause);
 }
 

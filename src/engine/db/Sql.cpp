@@ -10,13 +10,6 @@ QSqlDatabase connection()
     return QSqlDatabase::database(DatabaseConnection::connectionName(), false);
 }
 
-Error::Error(const QString &message, const QString &statement, int code)
-    : std::runtime_error((message + QStringLiteral(" [") + statement + QLatin1Char(']')).toStdString())
-    , m_message(message)
-    , m_statement(statement)
-    , m_code(code)
-{
-}
 
 namespace {
 // Transactions open on any connection; a damage notice waits until none is.
@@ -136,8 +129,11 @@ void Transaction::commit()
 {
     if (!m_open)
         return;
-    if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
+    // Run as a statement, not through QSqlDatabase::commit, whose error
+    // drops SQLite's result code (a full disk would lose its cause).
+    QSqlQuery commit(m_db);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError error = commit.lastError();
         m_db.rollback();
         Sql::Error e = failure(m_db, error, QStringLiteral("COMMIT"));
         close();

@@ -14,6 +14,13 @@ public:
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
     int code() const { return m_code; }
+    // Why, in the user's words, where the user can do something about it (the
+    // disk is full, the file is read-only or in use, a disk error, the file
+    // cannot be opened); empty for other failures.
+    QString cause() const;
+    // A failed command's message: the headline ("数据处理失败！"), then the
+    // cause on a line of its own when there is one.
+    QString withCause(const QString &headline) const;
 
 private:
     QString m_message;

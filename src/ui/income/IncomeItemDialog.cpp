@@ -58,6 +58,7 @@ void IncomeItemDialog::saveEntry()
     }
     ActivityItems::Item item{type, name, ui->memoEdit->text()};
     bool stored = false;
+    QString failed = QStringLiteral("数据处理失败！");
     try {
         // Every save looks for another item of the same name and type, so
         // changing only the type cannot make a duplicate either.
@@ -72,12 +73,13 @@ void IncomeItemDialog::saveEntry()
             ActivityItems::add(item);
             stored = true;
         }
-    } catch (const Sql::Error &) {
+    } catch (const Sql::Error &e) {
         stored = false;
+        failed = e.withCause(failed);
     }
     if (stored)
         Messages::hint(editMode == 1 ? QStringLiteral("活动修改成功！") : QStringLiteral("活动登记成功！"));
     else
-        Messages::hint(QStringLiteral("数据处理失败！"));
+        Messages::hint(failed);
     done(stored ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -40,8 +40,8 @@ void IncomePage::addRecord()
     }
     try {
         IncomeRecords::add(e, amount);
-    } catch (const Sql::Error &) {
-        Messages::hint(QStringLiteral("数据处理失败！"));
+    } catch (const Sql::Error &error) {
+        Messages::hint(error.withCause(QStringLiteral("数据处理失败！")));
         return;
     }
     ui->detailsOption->setChecked(true);
@@ -77,13 +77,14 @@ void IncomePage::editRecord()
         return;
     }
     bool stored = false;
+    QString failed = QStringLiteral("数据处理失败！");
     try {
         stored = IncomeRecords::update(id.toLongLong(), e, amount);
-    } catch (const Sql::Error &) {
-        stored = false;
+    } catch (const Sql::Error &error) {
+        failed = error.withCause(failed);
     }
     if (!stored) {
-        Messages::hint(QStringLiteral("数据处理失败！"));
+        Messages::hint(failed);
         return;
     }
     Messages::hint(QStringLiteral("修改成功！"));

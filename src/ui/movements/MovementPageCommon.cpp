@@ -359,7 +359,9 @@ bool MovementPageCommon::stored(const std::function<bool()> &store)
     } catch (const EntrySave::Refusal &refusal) {
         Messages::get().box(refusal.message);
         return false;
-    } catch (const Sql::Error &) {
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.withCause(kFailed));
+        return false;
     }
     Messages::get().box(kFailed);
     return false;

@@ -312,8 +312,8 @@ void RepaymentDialog::repay()
     }
     try {
         Repayment::pay(side, plan.payments, {ui->dateDateEdit->date(), ui->handlerBox->currentText(), ui->memoEdit->text()});
-    } catch (const Sql::Error &) {
-        Messages::hint(QStringLiteral("数据处理失败！"));
+    } catch (const Sql::Error &e) {
+        Messages::hint(e.withCause(QStringLiteral("数据处理失败！")));
         return;
     }
     Messages::hint(QStringLiteral("还款成功"));

@@ -131,8 +131,8 @@ void PartnerEntryDialog::saveEntry()
             return;
         }
         PartnerRecords::add(partnerKind, partner());
-    } catch (const Sql::Error &) {
-        Messages::get().box(QStringLiteral("数据处理失败！"), QStringLiteral("提示"));
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.withCause(QStringLiteral("数据处理失败！")), QStringLiteral("提示"));
         return;
     }
     accept();

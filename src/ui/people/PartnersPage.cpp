@@ -286,8 +286,8 @@ void PartnersPage::addRecord()
             return;
         }
         PartnerRecords::add(m_kind, p);
-    } catch (const Sql::Error &) {
-        Messages::hint(QStringLiteral("数据处理失败！"));
+    } catch (const Sql::Error &e) {
+        Messages::hint(e.withCause(QStringLiteral("数据处理失败！")));
         return;
     }
     Messages::hint(kind + QStringLiteral("增加成功"));
@@ -317,6 +317,7 @@ void PartnersPage::editRecord()
     if (m_window.userRights().operatorFixed)
         p.salesperson = m_window.currentUserName();
     bool changed = false;
+    QString failed = QStringLiteral("数据处理失败！");
     try {
         // The test runs only when the name changed; it then also finds the
         // partner itself when only the letter case changed.
@@ -326,11 +327,11 @@ void PartnersPage::editRecord()
             return;
         }
         changed = PartnerRecords::update(id, m_kind, p);
-    } catch (const Sql::Error &) {
-        changed = false;
+    } catch (const Sql::Error &e) {
+        failed = e.withCause(failed);
     }
     if (!changed) {
-        Messages::hint(QStringLiteral("数据处理失败！"));
+        Messages::hint(failed);
         return;
     }
     Messages::hint(kind + QStringLiteral("修改成功！"));

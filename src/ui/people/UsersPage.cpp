@@ -272,8 +272,8 @@ void UsersPage::saveUser()
             try {
                 UserRecords::add(user);
                 Messages::hint(QStringLiteral("数据处理成功！"));
-            } catch (const Sql::Error &) {
-                Messages::hint(QStringLiteral("数据处理失败！"));
+            } catch (const Sql::Error &e) {
+                Messages::hint(e.withCause(QStringLiteral("数据处理失败！")));
                 saved = false;
             }
         } else {
@@ -290,16 +290,17 @@ void UsersPage::saveUser()
                 }
             }
             bool changed = false;
+            QString failed = QStringLiteral("数据处理失败！");
             try {
                 changed = UserRecords::change(m_selectedUserId, user);
-            } catch (const Sql::Error &) {
-                changed = false;
+            } catch (const Sql::Error &e) {
+                failed = e.withCause(failed);
             }
             if (changed) {
                 m_selectedUserId = user.id;
                 Messages::hint(QStringLiteral("修改成功"));
             } else {
-                Messages::hint(QStringLiteral("数据处理失败！"));
+                Messages::hint(failed);
                 saved = false;
             }
         }
@@ -325,7 +326,7 @@ void UsersPage::noNegativeStockCheckClicked()
 {
     try {
         UserRecords::setNoNegativeStock(ui->noNegativeStockCheck->isChecked());
-    } catch (const Sql::Error &) {
-        Messages::hint(QStringLiteral("数据处理失败！"));
+    } catch (const Sql::Error &e) {
+        Messages::hint(e.withCause(QStringLiteral("数据处理失败！")));
     }
 }

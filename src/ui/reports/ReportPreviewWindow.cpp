@@ -235,10 +235,8 @@ bool ReportPreviewWindow::saveAsPdf(const QString &path)
 
 QString ReportPreviewWindow::saveAsWorkbook()
 {
-    const QString path = ReportPrinting::exportToWorkbook(*report());
-    if (path.isEmpty())
-        Messages::get().box(QStringLiteral("无法在“导出”文件夹中写入工作簿。"));
-    return path;
+    // A failed export says why itself.
+    return ReportPrinting::exportToWorkbook(*report());
 }
 
 void ReportPreviewWindow::design()

@@ -63,9 +63,8 @@ QString exportToWorkbook(const PreparedReport &report)
         return {};
     workbook.setVisible(true);
     workbook.titleLines = table.titleLines;
-    const QString path = workbook.filePath();
     workbook.exportDataSet(source);
-    return path;
+    return workbook.filePath();
 }
 
 }

@@ -14,7 +14,7 @@ bool print(const PreparedReport &report, QPrinter &printer, QString *error);
 
 // The rows and totals the report printed into a new workbook in the data
 // folder's export folder, opened like every export. Returns its path, or
-// empty when it could not be written.
+// empty when it could not be written (the export has said why).
 QString exportToWorkbook(const PreparedReport &report);
 
 }

@@ -5,6 +5,7 @@
 #include "KeyDispatcher.h"
 #include "PurchasePage.h"
 #include "RecordingMessages.h"
+#include "SqliteDiskFull.h"
 #include "Sql.h"
 #include "ExcelImportWindow.h"
 #include "MainWindow.h"
@@ -97,6 +98,7 @@ private slots:
     void addPurchaseAndList();
     void amountBoxes();
     void addRefusedChangesNothing();
+    void addOnAFullDiskSaysSo();
     void returnWithOffsetAndStockGuard();
     void editChangesClickedRowNotCursor();
     void deleteSelectedRows();
@@ -174,6 +176,32 @@ void TestPurchasePage::addRefusedChangesNothing()
     f.page->addRecord();
     QCOMPARE(f.messages.last(), QStringLiteral("商品编码不能为空！"));
     QCOMPARE(f.rows(), 0);
+}
+
+// The disk fills up at any write of an add (the journal, the rows, the
+// commit): the add says it failed and why, stores nothing and keeps the entry
+// for another try, which succeeds once there is room.
+void TestPurchasePage::addOnAFullDiskSaysSo()
+{
+    Fixture f;
+    f.fill("文具", "笔", "红", "P1", "5", "2");
+    int room = 0;
+    for (;; ++room) {
+        QVERIFY2(room < 200, "the add never got through");
+        f.messages.clear();
+        {
+            SqliteDiskFull full(room);
+            f.page->addRecord();
+            if (SqliteDiskFull::refused() == 0)
+                break;
+        }
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("数据处理失败！\n磁盘已满。")});
+        QCOMPARE(f.rows(), 0);
+        QCOMPARE(f.ui().productCode->currentText(), QStringLiteral("P1"));
+    }
+    QVERIFY(room > 1);
+    QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
+    QCOMPARE(f.rows(), 1);
 }
 
 void TestPurchasePage::returnWithOffsetAndStockGuard()

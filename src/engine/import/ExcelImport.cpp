@@ -211,7 +211,13 @@ public:
         QHash<QString, QString> cells;
         bool any = false;
         for (const auto &[title, column] : m_mapping.columns) {
-            cells.insert(title, line.text(column).trimmed());
+            // Only the columns read are judged by their cells' values.
+            const SheetCell cell = line.cells.value(column);
+            if (!cell.problem.isEmpty())
+                throw RowRefusal{row, title, cell.problem, false};
+            if (cell.emptyResult && (isNumberTitle(title) || title.contains(kDate)))
+                throw RowRefusal{row, title, missingResultReason(), false};
+            cells.insert(title, cell.text.trimmed());
             any = any || !cells.value(title).isEmpty();
         }
         if (!any)

@@ -17,6 +17,7 @@ namespace {
 
 using Rows = QList<QStringList>;
 constexpr int kRefusedAtOpen = -1;
+const QString kNoResult = QStringLiteral("的公式没有保存计算结果(请先在EXCEL中打开此工作簿并保存)");
 
 XlsxBook customerBook(const QList<QByteArray> &rows, const QString &part = QStringLiteral("worksheets/sheet1.xml"))
 {
@@ -119,7 +120,7 @@ void TestWorkbookReading::workbookStructure_data()
         << completed << "导入完成" << Rows{{"甲", "张"}} << 2;
     QTest::newRow("formula without its result")
         << customerBook({customerRow(2, "甲", "张"), XlsxBook::row(3, {XlsxBook::text("A3", "乙"), "<c r=\"B3\"><f>B2</f></c>"})})
-        << cancelled << refusal(3, "主联系人的公式没有保存计算结果") << Rows{} << -1;
+        << cancelled << refusal(3, "主联系人" + kNoResult) << Rows{} << -1;
     QTest::newRow("error value")
         << customerBook({XlsxBook::row(2, {XlsxBook::text("A2", "甲"), "<c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"})})
         << cancelled << refusal(2, "主联系人是错误值#DIV/0!") << Rows{} << -1;
@@ -215,16 +216,16 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     BiffBook noResult = good;
     noResult.sheets[0].cells = titles + BiffBook::text(2, 1, 2) + BiffBook::formulaText(2, 2, "张", false);
     QTest::newRow("text formula without its result")
-        << noResult << int(ExcelImport::Outcome::Cancelled) << refusal(2, "主联系人的公式没有保存计算结果") << Rows{};
+        << noResult << int(ExcelImport::Outcome::Cancelled) << refusal(2, "主联系人" + kNoResult) << Rows{};
     BiffBook error = good;
     error.sheets[0].cells = titles + BiffBook::text(2, 1, 2) + BiffBook::formulaError(2, 2, 0x07);
+    // Said as for the same cell of an .xlsx.
     QTest::newRow("formula error") << error << int(ExcelImport::Outcome::Cancelled)
-                                   << refusal(2, "主联系人的公式结果是错误值#DIV/0!") << Rows{};
+                                   << refusal(2, "主联系人是错误值#DIV/0!") << Rows{};
     BiffBook badIndex = good;
     badIndex.sheets[0].cells = titles + BiffBook::text(2, 1, 7) + BiffBook::text(2, 2, 3);
-    // libfreexl will not open such a file at all: the cell is named by its letters.
     QTest::newRow("shared string index out of range")
-        << badIndex << kRefusedAtOpen << "EXCEL第2行A列的共享字符串编号\"7\"无效,不能导入" << Rows{};
+        << badIndex << int(ExcelImport::Outcome::Cancelled) << refusal(2, "客户简称的共享字符串编号\"7\"无效") << Rows{};
     BiffBook twice = good;
     twice.sheets[0].cells += BiffBook::text(2, 2, 0);
     QTest::newRow("cell written twice") << twice << int(ExcelImport::Outcome::Cancelled)
@@ -238,8 +239,9 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     BiffBook farDate = good;
     farDate.xfs = {0, 14};
     farDate.sheets[0].cells += BiffBook::number(3, 1, 2.0e9, 1);
+    // No date can show it: the number, as an .xlsx gives it.
     QTest::newRow("day number beyond the year 9999")
-        << farDate << kRefusedAtOpen << "EXCEL文件中有超出范围的日期,文件可能已损坏,不能导入" << Rows{};
+        << farDate << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}, {"2000000000", ""}};
 }
 
 void TestWorkbookReading::oldBinaryWorkbooks()

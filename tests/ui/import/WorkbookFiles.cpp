@@ -52,8 +52,8 @@ void XlsxBook::write(const QString &path) const
     for (int i = 0; i < sheets.size(); ++i) {
         const Sheet &s = sheets.at(i);
         const QByteArray id = "rId" + QByteArray::number(i + 10);
-        sheetsXml += "<sheet name=\"" + escaped(s.name) + "\" sheetId=\"" + QByteArray::number(i + 1) + "\" r:id=\""
-            + id + "\"/>";
+        sheetsXml += "<sheet name=\"" + escaped(s.name) + "\" sheetId=\"" + QByteArray::number(i + 1) + "\""
+            + (s.hidden ? " state=\"hidden\"" : "") + " r:id=\"" + id + "\"/>";
         relsXml += "<Relationship Id=\"" + id + "\" Type=\"" + kRelNs + (s.chart ? "chartsheet" : "worksheet")
             + "\" Target=\"" + s.part.toUtf8() + "\"/>";
         if (rows.contains(s.part))
@@ -242,6 +242,11 @@ QByteArray BiffBook::formulaError(int row, int column, quint8 code)
     return formula(row, column, 0, specialResult(2, code));
 }
 
+QByteArray BiffBook::formulaEmptyText(int row, int column)
+{
+    return formula(row, column, 0, specialResult(3, 0));
+}
+
 void BiffBook::write(const QString &path) const
 {
     // The globals, with each sheet's offset patched in once known.
@@ -268,7 +273,7 @@ void BiffBook::write(const QString &path) const
     for (const Sheet &s : sheets) {
         QByteArray b;
         put32(b, 0);
-        b.append(char(0));
+        b.append(char(s.hidden ? 1 : 0));
         b.append(char(s.chart ? 2 : 0));
         offsetAt << globals.size() + 4;
         globals += record(0x0085, b + unicodeString(s.name, true));

@@ -54,6 +54,7 @@ struct BiffBook {
     QList<int> xfs = {0};                   // the number format of each cell format
     bool date1904 = false;
     bool ministream = false; // a stream below 4096 bytes, kept in the mini stream
+    int sectorShift = 9;     // 512-byte sectors; 12 for 4096 (a stream beyond 7 MB)
 
     static QByteArray text(int row, int column, int stringIndex);
     static QByteArray number(int row, int column, double value, int xf = 0);

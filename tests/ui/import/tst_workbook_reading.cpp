@@ -224,6 +224,25 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     QTest::newRow("small file in the mini stream")
         << small << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}};
 
+    // Characters of one string run on from the SST record into CONTINUE
+    // records (each starting with its flags byte); a large file in 4096-byte
+    // sectors.
+    BiffBook manyStrings = good;
+    for (int i = 0; i < 3000; ++i)
+        manyStrings.strings << QStringLiteral("客户名称第%1号").arg(i, 4, 10, QLatin1Char('0'));
+    QByteArray manyRows = titles;
+    for (int i = 0; i < 3000; ++i)
+        manyRows += BiffBook::text(i + 2, 1, 4 + i) + BiffBook::text(i + 2, 2, 3);
+    manyStrings.sheets = {{"客户", manyRows}};
+    Rows manyStored;
+    for (int i = 0; i < 3000; ++i)
+        manyStored << QStringList{QStringLiteral("客户名称第%1号").arg(i, 4, 10, QLatin1Char('0')), "张"};
+    QTest::newRow("shared strings beyond one record")
+        << manyStrings << int(ExcelImport::Outcome::Completed) << "导入完成" << manyStored;
+    BiffBook largeSectors = manyStrings;
+    largeSectors.sectorShift = 12;
+    QTest::newRow("4096-byte sectors") << largeSectors << int(ExcelImport::Outcome::Completed) << "导入完成" << manyStored;
+
     BiffBook chartFirst = good;
     chartFirst.sheets.prepend({"图表", {}, true});
     chartFirst.sheets.append({"旧", titles + BiffBook::text(2, 1, 3)});

@@ -1,5 +1,7 @@
 #include "XlsxReader.h"
 
+#include "SheetRowCounter.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -310,29 +312,20 @@ bool XlsxReader::open(const QString &path, QString *error)
             m_styles << CellFormats::classify(id, codes.value(id));
     }
 
-    // First pass: the rows present in the whole sheet, and its structure. A
-    // broken place is met again in the second pass, where it stops the
-    // reading; the rows after it still count toward the whole.
+    // First pass: the rows of the whole sheet that hold a value, counted from
+    // the bytes; the second pass, the import's, reads them.
     if (!startSheet(&reason))
         return fail(reason);
-    SheetRow row;
-    int count = 0;
-    for (;;) {
-        if (next(&row)) {
-            ++count;
-            continue;
-        }
-        if (!m_problem || m_xml.hasError() || m_xml.atEnd())
-            break;
-        ++count;
-        m_problem.reset();
-        m_done = false;
-    }
+    SheetRowCounter counter;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qint64 got; (got = m_device->read(chunk.data(), chunk.size())) > 0;)
+        counter.feed(QByteArrayView(chunk.constData(), got));
+    m_device->close();
     if (m_device->tooLarge())
         return fail(tooLargeText(m_sheetPart));
-    if (m_xml.hasError())
+    if (m_device->damaged())
         return fail(QStringLiteral("EXCEL文件中的工作表(%1)无法解析,文件可能已损坏").arg(m_sheetPart));
-    m_rowCount = count;
+    m_rowCount = counter.rows();
     return startSheet(&reason) || fail(reason);
 }
 
@@ -369,7 +362,7 @@ bool XlsxReader::next(SheetRow *row)
         if (!m_xml.isStartElement() || m_xml.name() != QLatin1String("row"))
             continue;
         int number = m_lastRow + 1;
-        const QString r = attribute(m_xml, "r");
+        const QString r = m_xml.attributes().value(QLatin1String("r")).toString();
         if (!r.isEmpty()) {
             bool ok = false;
             const qint64 n = r.toLongLong(&ok);
@@ -386,13 +379,12 @@ bool XlsxReader::next(SheetRow *row)
         row->number = number;
         row->cells.clear();
         int lastColumn = 0;
-        QSet<int> seen;
         while (!m_xml.atEnd()) {
             m_xml.readNext();
             if (m_xml.isEndElement() && m_xml.name() == QLatin1String("row"))
                 break;
             if (m_xml.isStartElement() && m_xml.name() == QLatin1String("c")) {
-                if (!readCell(number, row, &lastColumn, &seen))
+                if (!readCell(number, row, &lastColumn))
                     break;
             } else if (m_xml.isStartElement()) {
                 m_xml.skipCurrentElement();
@@ -409,10 +401,11 @@ bool XlsxReader::next(SheetRow *row)
     return false;
 }
 
-bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<int> *seen)
+bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
 {
     int column = *lastColumn + 1;
-    const QString ref = attribute(m_xml, "r");
+    const QXmlStreamAttributes attributes = m_xml.attributes();
+    const QStringView ref = attributes.value(QLatin1String("r"));
     if (!ref.isEmpty()) {
         int refRow = 0;
         if (!parseReference(ref, &refRow, &column) || refRow != rowNumber)
@@ -420,12 +413,16 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
     }
     if (column > WorkbookLimits::kMaxColumns)
         return stop(rowNumber, 0, QStringLiteral("中的单元格位置\"%1\"超出了EXCEL的最大列数").arg(ref));
-    if (seen->contains(column))
+    // Rows come in ascending order: a column marked with this row's number
+    // was written before in this row.
+    if (m_seenInRow.isEmpty())
+        m_seenInRow.resize(WorkbookLimits::kMaxColumns + 1);
+    if (m_seenInRow.at(column) == rowNumber)
         return stop(rowNumber, column, QStringLiteral("的单元格在文件中出现了两次"));
-    seen->insert(column);
+    m_seenInRow[column] = rowNumber;
     *lastColumn = std::max(*lastColumn, column);
-    const QString type = attribute(m_xml, "t");
-    const int style = attribute(m_xml, "s").toInt();
+    const QString type = attributes.value(QLatin1String("t")).toString();
+    const int style = attributes.value(QLatin1String("s")).toInt();
 
     bool formula = false;
     std::optional<QString> value;

@@ -1,0 +1,158 @@
+#include "ImportBenchmarks.h"
+
+#include "BenchSupport.h"
+#include "ExcelImportWindow.h"
+#include "ImportTemplate.h"
+#include "Sql.h"
+#include "WorkbookFiles.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <xlsxwriter.h>
+
+namespace Benchmarks {
+
+namespace {
+
+constexpr int kRows = 50000;
+const QStringList kTitles = {"商品大类", "商品名称", "商品规格", "商品编码", "进货日期", "进货数量",
+                             "进货单价", "合计",     "已付金额", "欠款金额", "供货商",   "备注"};
+
+// Row i of the sheet (from 0): a product of its own code, a day of 2026, a
+// quantity and a price; the amounts are left to the import.
+QString text(int i, int column)
+{
+    switch (column) {
+    case 0: return QStringLiteral("大类%1").arg(i % 20);
+    case 1: return QStringLiteral("商品%1").arg(i % 500);
+    case 2: return QStringLiteral("规格%1").arg(i % 7);
+    case 3: return QStringLiteral("IMP%1").arg(i, 6, 10, QLatin1Char('0'));
+    case 10: return QStringLiteral("供货商%1").arg(i % 30);
+    case 11: return QStringLiteral("备注");
+    default: return {};
+    }
+}
+double day(int i) { return double(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 1).addDays(i % 365))); }
+double quantity(int i) { return i % 97 + 1; }
+double price(int i) { return i % 50 + 0.25; }
+
+void writeXlsx(const QString &path)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd");
+    for (int c = 0; c < kTitles.size(); ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), kTitles.at(c).toUtf8().constData(), nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const lxw_row_t r = lxw_row_t(i + 1);
+        for (int c : {0, 1, 2, 3, 10, 11})
+            worksheet_write_string(sheet, r, lxw_col_t(c), text(i, c).toUtf8().constData(), nullptr);
+        worksheet_write_number(sheet, r, 4, day(i), date);
+        worksheet_write_number(sheet, r, 5, quantity(i), nullptr);
+        worksheet_write_number(sheet, r, 6, price(i), nullptr);
+    }
+    if (workbook_close(book) != LXW_NO_ERROR)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void writeXls(const QString &path)
+{
+    BiffBook book;
+    book.sectorShift = 12;
+    book.xfs = {0, 14};
+    book.strings = kTitles;
+    QHash<QString, int> index;
+    auto shared = [&](const QString &s) {
+        auto it = index.constFind(s);
+        if (it != index.cend())
+            return *it;
+        book.strings << s;
+        return *index.insert(s, int(book.strings.size()) - 1);
+    };
+    QByteArray cells;
+    for (int c = 0; c < kTitles.size(); ++c)
+        cells += BiffBook::text(1, c + 1, c);
+    for (int i = 0; i < kRows; ++i) {
+        const int r = i + 2;
+        for (int c : {0, 1, 2, 3})
+            cells += BiffBook::text(r, c + 1, shared(text(i, c)));
+        cells += BiffBook::number(r, 5, day(i), 1) + BiffBook::number(r, 6, quantity(i)) + BiffBook::number(r, 7, price(i));
+        for (int c : {10, 11})
+            cells += BiffBook::text(r, c + 1, shared(text(i, c)));
+    }
+    book.sheets = {{QStringLiteral("进货"), cells}};
+    book.write(path);
+}
+
+struct Run {
+    QTemporaryDir folder;
+    QString path;
+};
+
+Benchmark importWorkbook(const QString &name, bool xls)
+{
+    auto run = std::make_shared<Run>();
+    return {name,
+            [run, xls] {
+                openDatabase();
+                run->path = run->folder.filePath(xls ? QStringLiteral("rows.xls") : QStringLiteral("rows.xlsx"));
+                xls ? writeXls(run->path) : writeXlsx(run->path);
+            },
+            [run] {
+                const qint64 before = lastRowId(QStringLiteral("yprk"));
+                ExcelImportWindow window;
+                window.setTemplate(ImportTemplates::purchases(false));
+                window.chooseFile(run->path);
+                window.showReport = [](ImportReportsWindow &) {};
+                // Events run only while the progress window lets them: the
+                // longest wait between two ticks is how long it went unpainted.
+                QElapsedTimer sinceTick;
+                qint64 longestWait = 0;
+                QTimer tick;
+                tick.setInterval(20);
+                QObject::connect(&tick, &QTimer::timeout, [&] {
+                    if (sinceTick.isValid())
+                        longestWait = std::max(longestWait, sinceTick.elapsed());
+                    sinceTick.start();
+                });
+                tick.start();
+                window.runImport();
+                tick.stop();
+                if (window.result() != QDialog::Accepted)
+                    qFatal("%s: the import did not complete", qPrintable(run->path));
+                if (longestWait > 200)
+                    qFatal("the progress window went %lld ms without events", longestWait);
+                // Every row, each with its own code and quantity and the total computed.
+                double quantities = 0;
+                for (int i = 0; i < kRows; ++i)
+                    quantities += quantity(i);
+                QSqlQuery q = Sql::run(QStringLiteral("SELECT count(*), count(DISTINCT 商品编码), sum(入库数量), "
+                                                      "sum(合计 = 入库数量 * 入库单价), min(入库日期), max(入库日期) "
+                                                      "FROM yprk WHERE ID > ?"),
+                                       {before});
+                q.next();
+                if (q.value(0).toInt() != kRows || q.value(1).toInt() != kRows || q.value(2).toDouble() != quantities
+                    || q.value(3).toInt() != kRows || q.value(4).toString() != QLatin1String("2026-01-01")
+                    || q.value(5).toString() != QLatin1String("2026-12-31"))
+                    qFatal("%s: %d rows stored of %d", qPrintable(run->path), q.value(0).toInt(), kRows);
+            },
+            [] {
+                // The database is left as it was for the next benchmark.
+                Sql::exec(QStringLiteral("DELETE FROM yprk WHERE 商品编码 LIKE 'IMP%'"));
+                closeDatabase();
+            }};
+}
+
+}
+
+QList<Benchmark> importBenchmarks()
+{
+    return {importWorkbook(QStringLiteral("import-xlsx-50k"), false), importWorkbook(QStringLiteral("import-xls-50k"), true)};
+}
+
+}

@@ -29,16 +29,15 @@ bool XlsReader::open(const QString &path, QString *error)
     if (biff.hidden)
         return fail(hiddenSheetMessage(biff.name));
     m_date1904 = biff.date1904;
-    m_cells.reserve(biff.cells.size());
+    // Taken over, not copied: the cells are most of what the reading holds.
+    m_cells = std::move(biff.cells);
+    m_cells.removeIf([](const std::pair<qint64, SheetCell> &cell) { return !cell.second.holdsValue(); });
     int lastRow = 0;
-    for (auto &cell : biff.cells) {
-        if (!cell.second.holdsValue())
-            continue;
+    for (const auto &cell : std::as_const(m_cells)) {
         const int row = int(cell.first >> 16);
         if (row != lastRow)
             ++m_rowCount;
         lastRow = row;
-        m_cells.append(std::move(cell));
     }
     for (const CellProblem &p : std::as_const(biff.problems))
         if (!m_problems.contains(p.row))

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace Benchmarks {
@@ -102,7 +104,16 @@ Benchmark importWorkbook(const QString &name, bool xls)
             [run, xls] {
                 openDatabase();
                 run->path = run->folder.filePath(xls ? QStringLiteral("rows.xls") : QStringLiteral("rows.xlsx"));
-                xls ? writeXls(run->path) : writeXlsx(run->path);
+                // Written by a child process, so the writer's memory is not
+                // counted in the import's peak.
+                const pid_t child = fork();
+                if (child == 0) {
+                    xls ? writeXls(run->path) : writeXlsx(run->path);
+                    _exit(0);
+                }
+                int status = 0;
+                if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    qFatal("cannot write %s", qPrintable(run->path));
             },
             [run] {
                 const qint64 before = lastRowId(QStringLiteral("yprk"));

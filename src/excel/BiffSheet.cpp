@@ -374,16 +374,20 @@ QString readString(const QList<QByteArrayView> &segments, qsizetype at, bool sho
 
 }
 
-bool BiffSheet::read(const QByteArray &file, BiffSheet *sheet, QString *error)
+bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
 {
-    CompoundFile cfb;
-    if (!cfb.open(file, error)) {
-        // Excel 4.0 and older wrote a bare record stream.
-        if (u16(file, 0) == 0x0009 || u16(file, 0) == 0x0209 || u16(file, 0) == 0x0409)
-            *error = QStringLiteral("此EXCEL文件的格式太旧(Excel 4.0及更早),请在EXCEL中另存为.xlsx后再导入");
-        return false;
+    QByteArray streamBytes;
+    {
+        CompoundFile cfb;
+        if (!cfb.open(file, error)) {
+            // Excel 4.0 and older wrote a bare record stream.
+            if (u16(file, 0) == 0x0009 || u16(file, 0) == 0x0209 || u16(file, 0) == 0x0409)
+                *error = QStringLiteral("此EXCEL文件的格式太旧(Excel 4.0及更早),请在EXCEL中另存为.xlsx后再导入");
+            return false;
+        }
+        streamBytes = cfb.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
     }
-    const QByteArray streamBytes = cfb.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
+    file = QByteArray(); // only the stream is read from here on
     const QByteArrayView stream(streamBytes);
     auto fail = [error](const QString &why) {
         *error = why;
@@ -491,6 +495,19 @@ bool BiffSheet::read(const QByteArray &file, BiffSheet *sheet, QString *error)
         cell.problem = reason;
         add(k, cell);
     };
+    // Room for every cell at once: grown by doubling, the list would hold its
+    // old and new storage together at the end.
+    qsizetype cellRecords = 0;
+    for (Record c = recordAt(stream, r.next); c.next && c.type != kBof; c = recordAt(stream, c.next)) {
+        if (c.type == kEof)
+            break;
+        if (c.type == kMulRk)
+            cellRecords += std::max<qsizetype>(0, (c.data.size() - 6) / 6);
+        else if (c.type == kNumber || c.type == kRk || c.type == kLabelSst || c.type == kLabel || c.type == kRString
+                 || c.type == kBoolErr || c.type == kFormula)
+            ++cellRecords;
+    }
+    sheet->cells.reserve(cellRecords);
     for (qsizetype at = r.next; depth > 0 && (r = recordAt(stream, at)).next; at = r.next) {
         const int row = u16(r.data, 0);
         const int column = u16(r.data, 2);

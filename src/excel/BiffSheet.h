@@ -24,6 +24,7 @@ struct BiffSheet {
     QMap<qint64, CellProblem> problems; // where the file itself is broken, by place
 
     // False, with the reason, when the bytes are no BIFF5/BIFF8 workbook in a
-    // compound file (every .xls since Excel 5; older ones are not read).
-    static bool read(const QByteArray &file, BiffSheet *sheet, QString *error);
+    // compound file (every .xls since Excel 5; older ones are not read). The
+    // file's bytes are let go once its workbook stream is out.
+    static bool read(QByteArray file, BiffSheet *sheet, QString *error);
 };

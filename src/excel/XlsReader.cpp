@@ -20,12 +20,10 @@ bool XlsReader::open(const QString &path, QString *error)
         return fail(QStringLiteral("EXCEL文件超过%1MB,不能导入").arg(WorkbookLimits::kMaxPartBytes / (1024 * 1024)));
     BiffSheet biff;
     QString reason;
-    {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (!BiffSheet::read(bytes, &biff, &reason))
-            return fail(reason.isEmpty() ? QStringLiteral("无法读取EXCEL文件：") + path : reason);
-    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (!BiffSheet::read(std::move(bytes), &biff, &reason))
+        return fail(reason.isEmpty() ? QStringLiteral("无法读取EXCEL文件：") + path : reason);
     if (biff.hidden)
         return fail(hiddenSheetMessage(biff.name));
     m_date1904 = biff.date1904;

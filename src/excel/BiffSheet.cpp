@@ -467,9 +467,7 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
     auto add = [&](qint64 k, SheetCell cell) { sheet->cells.append({k, std::move(cell)}); };
     auto missingResult = [&] {
         if (pendingString >= 0) {
-            SheetCell cell;
-            cell.problem = missingResultReason();
-            add(pendingString, cell);
+            add(pendingString, SheetCell::problemOf(missingResultReason()));
             pendingString = -1;
         }
     };
@@ -491,9 +489,7 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
             add(k, CellFormats::numberCell(value, shownOf(xf), sheet->date1904));
     };
     auto problem = [&](qint64 k, const QString &reason) {
-        SheetCell cell;
-        cell.problem = reason;
-        add(k, cell);
+        add(k, SheetCell::problemOf(reason));
     };
     // Room for every cell at once: grown by doubling, the list would hold its
     // old and new storage together at the end.
@@ -597,9 +593,7 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
                     break;
                 default: {
                     // An empty text: a value where text is read, no number or date.
-                    SheetCell cell;
-                    cell.emptyResult = true;
-                    add(k, cell);
+                    add(k, {QString(), SheetCell::EmptyResult});
                     break;
                 }
                 }

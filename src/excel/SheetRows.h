@@ -12,14 +12,17 @@
 // result) carries the reason instead of a text; it is judged only where its
 // column is read, so a broken cell beside the table stops nothing.
 struct SheetCell {
-    enum Kind { Text, Number, Date, Boolean };
+    // Problem: text is the reason (it reads after the row and the column's
+    // title). EmptyResult: a formula whose stored result is an empty text.
+    enum Kind { Text, Number, Date, Boolean, Problem, EmptyResult };
     SheetCell() = default;
     SheetCell(QString shown, Kind of = Text) : text(std::move(shown)), kind(of) {}
+    static SheetCell problemOf(QString reason) { return {std::move(reason), Problem}; }
     QString text;
     Kind kind = Text;
-    QString problem;          // reads after the row and the column's title
-    bool emptyResult = false; // a formula whose stored result is an empty text
-    bool holdsValue() const { return !text.isEmpty() || !problem.isEmpty() || emptyResult; }
+    QString shown() const { return kind == Problem ? QString() : text; }
+    QString problem() const { return kind == Problem ? text : QString(); }
+    bool holdsValue() const { return !text.isEmpty() || kind == Problem || kind == EmptyResult; }
 };
 
 // A row that holds at least one value (or a cell that cannot be given);
@@ -27,7 +30,7 @@ struct SheetCell {
 struct SheetRow {
     int number = 0;
     QMap<int, SheetCell> cells;
-    QString text(int column) const { return cells.value(column).text; }
+    QString text(int column) const { return cells.value(column).shown(); }
 };
 
 // A place where the file itself is broken (a shared string that does not exist,

@@ -48,9 +48,9 @@ std::unique_ptr<WorkbookSheet> WorkbookSheet::open(const QString &path, QString 
     SheetRow row;
     while (rows->next(&row))
         for (auto it = row.cells.cbegin(); it != row.cells.cend(); ++it) {
-            if (!it->problem.isEmpty()) {
+            if (it->kind == SheetCell::Problem) {
                 if (error)
-                    *error = QStringLiteral("EXCEL第%1行%2列%3").arg(row.number).arg(columnLetters(it.key()), it->problem);
+                    *error = QStringLiteral("EXCEL第%1行%2列%3").arg(row.number).arg(columnLetters(it.key()), it->problem());
                 return nullptr;
             }
             sheet->m_cells.insert(key(row.number, it.key()), *it);

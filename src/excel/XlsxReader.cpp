@@ -466,7 +466,7 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
     } else if (formula && (!value || value->isEmpty()) && type != QLatin1String("str")) {
         // A script's formula without its result: what it computes is unknown
         // here. (A text formula's empty result is an empty text.)
-        cell.problem = missingResultReason();
+        cell = SheetCell::problemOf(missingResultReason());
     } else if (!value) {
         return true; // a formatted empty cell
     } else if (type == QLatin1String("s")) {
@@ -480,11 +480,11 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
     } else if (type == QLatin1String("b")) {
         cell = {value->trimmed() == QLatin1String("0") ? QStringLiteral("False") : QStringLiteral("True"), SheetCell::Boolean};
     } else if (type == QLatin1String("e")) {
-        cell.problem = QStringLiteral("是错误值%1").arg(*value);
+        cell = SheetCell::problemOf(QStringLiteral("是错误值%1").arg(*value));
     } else if (type == QLatin1String("d")) {
         const QDateTime moment = QDateTime::fromString(value->trimmed(), Qt::ISODateWithMs);
         if (!moment.isValid()) {
-            cell.problem = QStringLiteral("的日期\"%1\"无效").arg(*value);
+            cell = SheetCell::problemOf(QStringLiteral("的日期\"%1\"无效").arg(*value));
             row->cells.insert(column, cell);
             return true;
         }
@@ -503,7 +503,7 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
         if (ok)
             cell = CellFormats::numberCell(number, m_styles.value(style), m_date1904);
         else
-            cell.problem = QStringLiteral("的数值\"%1\"无效").arg(*value);
+            cell = SheetCell::problemOf(QStringLiteral("的数值\"%1\"无效").arg(*value));
     }
     if (cell.holdsValue())
         row->cells.insert(column, cell);

@@ -223,11 +223,11 @@ public:
         for (const auto &[title, column] : m_mapping.columns) {
             // Only the columns read are judged by their cells' values.
             const SheetCell cell = line.cells.value(column);
-            if (!cell.problem.isEmpty())
-                throw RowRefusal{row, title, cell.problem, false};
-            if (cell.emptyResult && (isNumberTitle(title) || title.contains(kDate)))
+            if (cell.kind == SheetCell::Problem)
+                throw RowRefusal{row, title, cell.problem(), false};
+            if (cell.kind == SheetCell::EmptyResult && (isNumberTitle(title) || title.contains(kDate)))
                 throw RowRefusal{row, title, missingResultReason(), false};
-            cells.insert(title, cell.text.trimmed());
+            cells.insert(title, cell.shown().trimmed());
             any = any || !cells.value(title).isEmpty();
         }
         if (!any)

@@ -25,17 +25,19 @@ constexpr int kRows = 50000;
 const QStringList kTitles = {"商品大类", "商品名称", "商品规格", "商品编码", "进货日期", "进货数量",
                              "进货单价", "合计",     "已付金额", "欠款金额", "供货商",   "备注"};
 
-// Row i of the sheet (from 0): a product of its own code, a day of 2026, a
-// quantity and a price; the amounts are left to the import.
+// The shop's products (class, name, spec, code), read before the timing: a
+// purchase sheet lists goods the shop keeps.
+QList<QStringList> g_products;
+
+// Row i of the sheet (from 0): one of the shop's products, a day of 2026, a
+// quantity and a price, a memo naming the row; the amounts are left to the
+// import.
 QString text(int i, int column)
 {
     switch (column) {
-    case 0: return QStringLiteral("大类%1").arg(i % 20);
-    case 1: return QStringLiteral("商品%1").arg(i % 500);
-    case 2: return QStringLiteral("规格%1").arg(i % 7);
-    case 3: return QStringLiteral("IMP%1").arg(i, 6, 10, QLatin1Char('0'));
+    case 0: case 1: case 2: case 3: return g_products.at(i % g_products.size()).at(column);
     case 10: return QStringLiteral("供货商%1").arg(i % 30);
-    case 11: return QStringLiteral("备注");
+    case 11: return QStringLiteral("导入第%1行").arg(i);
     default: return {};
     }
 }
@@ -103,6 +105,14 @@ Benchmark importWorkbook(const QString &name, bool xls)
     return {name,
             [run, xls] {
                 openDatabase();
+                g_products.clear();
+                QSqlQuery products = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, 商品规格, 商品编码 FROM product_totals "
+                                                             "ORDER BY 商品编码 LIMIT 10000"));
+                while (products.next())
+                    g_products << QStringList{products.value(0).toString(), products.value(1).toString(),
+                                              products.value(2).toString(), products.value(3).toString()};
+                if (g_products.isEmpty())
+                    qFatal("no products to import purchases of");
                 run->path = run->folder.filePath(xls ? QStringLiteral("rows.xls") : QStringLiteral("rows.xlsx"));
                 // Written by a child process, so the writer's memory is not
                 // counted in the import's peak.
@@ -141,11 +151,11 @@ Benchmark importWorkbook(const QString &name, bool xls)
                 // is one step the window cannot be shown during.
                 std::fprintf(stderr, "%s: longest wait between progress repaints %lld ms (budget 200)\n",
                              qPrintable(run->path.section(QLatin1Char('/'), -1)), longestWait);
-                // Every row, each with its own code and quantity and the total computed.
+                // Every row, each with its own memo and quantity and the total computed.
                 double quantities = 0;
                 for (int i = 0; i < kRows; ++i)
                     quantities += quantity(i);
-                QSqlQuery q = Sql::run(QStringLiteral("SELECT count(*), count(DISTINCT 商品编码), sum(入库数量), "
+                QSqlQuery q = Sql::run(QStringLiteral("SELECT count(*), count(DISTINCT 备注), sum(入库数量), "
                                                       "sum(合计 = 入库数量 * 入库单价), min(入库日期), max(入库日期) "
                                                       "FROM yprk WHERE ID > ?"),
                                        {before});
@@ -157,7 +167,7 @@ Benchmark importWorkbook(const QString &name, bool xls)
             },
             [] {
                 // The database is left as it was for the next benchmark.
-                Sql::exec(QStringLiteral("DELETE FROM yprk WHERE 商品编码 LIKE 'IMP%'"));
+                Sql::exec(QStringLiteral("DELETE FROM yprk WHERE 备注 LIKE '导入第%'"));
                 closeDatabase();
             }};
 }

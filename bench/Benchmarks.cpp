@@ -1,6 +1,7 @@
 #include "Benchmarks.h"
 #include "BenchSupport.h"
 #include "FloorBenchmark.h"
+#include "ImportBenchmarks.h"
 #include "MovementBenchmarks.h"
 #include "PageBenchmarks.h"
 #include "ProfitBenchmarks.h"
@@ -158,6 +159,7 @@ QList<Benchmark> all()
     list += pageBenchmarks();
     list += floorBenchmark();
     list += profitBenchmarks();
+    list += importBenchmarks();
     return list;
 }
 

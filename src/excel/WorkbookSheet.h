@@ -11,7 +11,7 @@
 class WorkbookSheet
 {
 public:
-    QString cell(int row, int column) const { return m_cells.value(key(row, column)).text; }
+    QString cell(int row, int column) const { return m_cells.value(key(row, column)).shown(); }
     SheetCell::Kind kind(int row, int column) const { return m_cells.value(key(row, column)).kind; }
     // The last row and column that hold a value.
     int rowCount() const { return m_rows; }

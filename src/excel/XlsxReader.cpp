@@ -1,5 +1,7 @@
 #include "XlsxReader.h"
 
+#include "SheetRowCounter.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -212,7 +214,11 @@ bool XlsxReader::open(const QString &path, QString *error)
     if (workbookPart.isEmpty())
         workbookPart = QStringLiteral("xl/workbook.xml");
 
-    QStringList sheetIds;
+    struct SheetEntry {
+        QString id, name;
+        bool hidden = false;
+    };
+    QList<SheetEntry> sheetEntries;
     if (!parsePart(
             zip, workbookPart, true,
             [&](QXmlStreamReader &xml) {
@@ -220,7 +226,9 @@ bool XlsxReader::open(const QString &path, QString *error)
                     const QString v = attribute(xml, "date1904");
                     m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
                 } else if (xml.name() == QLatin1String("sheet")) {
-                    sheetIds << relationshipId(xml);
+                    const QString state = attribute(xml, "state");
+                    sheetEntries << SheetEntry{relationshipId(xml), attribute(xml, "name"),
+                                               !state.isEmpty() && state != QLatin1String("visible")};
                 }
             },
             &reason))
@@ -231,9 +239,11 @@ bool XlsxReader::open(const QString &path, QString *error)
 
     // The first tab that is a worksheet (chart sheets are not), as the
     // spreadsheet orders its tabs.
-    for (const QString &id : sheetIds) {
-        const Relationship r = rels.value(id);
+    for (const SheetEntry &sheet : std::as_const(sheetEntries)) {
+        const Relationship r = rels.value(sheet.id);
         if (r.type.endsWith(QLatin1String("/worksheet"))) {
+            if (sheet.hidden)
+                return fail(hiddenSheetMessage(sheet.name));
             m_sheetPart = r.target;
             break;
         }
@@ -302,18 +312,20 @@ bool XlsxReader::open(const QString &path, QString *error)
             m_styles << CellFormats::classify(id, codes.value(id));
     }
 
-    // First pass: the rows present, and the sheet's own structure.
+    // First pass: the rows of the whole sheet that hold a value, counted from
+    // the bytes; the second pass, the import's, reads them.
     if (!startSheet(&reason))
         return fail(reason);
-    SheetRow row;
-    int count = 0;
-    while (next(&row))
-        ++count;
+    SheetRowCounter counter;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qint64 got; (got = m_device->read(chunk.data(), chunk.size())) > 0;)
+        counter.feed(QByteArrayView(chunk.constData(), got));
+    m_device->close();
     if (m_device->tooLarge())
         return fail(tooLargeText(m_sheetPart));
-    if (m_xml.hasError())
+    if (m_device->damaged())
         return fail(QStringLiteral("EXCEL文件中的工作表(%1)无法解析,文件可能已损坏").arg(m_sheetPart));
-    m_rowCount = count;
+    m_rowCount = counter.rows();
     return startSheet(&reason) || fail(reason);
 }
 
@@ -350,7 +362,7 @@ bool XlsxReader::next(SheetRow *row)
         if (!m_xml.isStartElement() || m_xml.name() != QLatin1String("row"))
             continue;
         int number = m_lastRow + 1;
-        const QString r = attribute(m_xml, "r");
+        const QString r = m_xml.attributes().value(QLatin1String("r")).toString();
         if (!r.isEmpty()) {
             bool ok = false;
             const qint64 n = r.toLongLong(&ok);
@@ -367,13 +379,12 @@ bool XlsxReader::next(SheetRow *row)
         row->number = number;
         row->cells.clear();
         int lastColumn = 0;
-        QSet<int> seen;
         while (!m_xml.atEnd()) {
             m_xml.readNext();
             if (m_xml.isEndElement() && m_xml.name() == QLatin1String("row"))
                 break;
             if (m_xml.isStartElement() && m_xml.name() == QLatin1String("c")) {
-                if (!readCell(number, row, &lastColumn, &seen))
+                if (!readCell(number, row, &lastColumn))
                     break;
             } else if (m_xml.isStartElement()) {
                 m_xml.skipCurrentElement();
@@ -390,10 +401,11 @@ bool XlsxReader::next(SheetRow *row)
     return false;
 }
 
-bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<int> *seen)
+bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
 {
     int column = *lastColumn + 1;
-    const QString ref = attribute(m_xml, "r");
+    const QXmlStreamAttributes attributes = m_xml.attributes();
+    const QStringView ref = attributes.value(QLatin1String("r"));
     if (!ref.isEmpty()) {
         int refRow = 0;
         if (!parseReference(ref, &refRow, &column) || refRow != rowNumber)
@@ -401,12 +413,16 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
     }
     if (column > WorkbookLimits::kMaxColumns)
         return stop(rowNumber, 0, QStringLiteral("中的单元格位置\"%1\"超出了EXCEL的最大列数").arg(ref));
-    if (seen->contains(column))
+    // Rows come in ascending order: a column marked with this row's number
+    // was written before in this row.
+    if (m_seenInRow.isEmpty())
+        m_seenInRow.resize(WorkbookLimits::kMaxColumns + 1);
+    if (m_seenInRow.at(column) == rowNumber)
         return stop(rowNumber, column, QStringLiteral("的单元格在文件中出现了两次"));
-    seen->insert(column);
+    m_seenInRow[column] = rowNumber;
     *lastColumn = std::max(*lastColumn, column);
-    const QString type = attribute(m_xml, "t");
-    const int style = attribute(m_xml, "s").toInt();
+    const QString type = attributes.value(QLatin1String("t")).toString();
+    const int style = attributes.value(QLatin1String("s")).toInt();
 
     bool formula = false;
     std::optional<QString> value;
@@ -447,9 +463,11 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
         if (!inlineString)
             return true;
         cell.text = inlineText;
+    } else if (formula && (!value || value->isEmpty()) && type != QLatin1String("str")) {
+        // A script's formula without its result: what it computes is unknown
+        // here. (A text formula's empty result is an empty text.)
+        cell = SheetCell::problemOf(missingResultReason());
     } else if (!value) {
-        if (formula)
-            return stop(rowNumber, column, QStringLiteral("的公式没有保存计算结果"));
         return true; // a formatted empty cell
     } else if (type == QLatin1String("s")) {
         bool ok = false;
@@ -462,11 +480,14 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
     } else if (type == QLatin1String("b")) {
         cell = {value->trimmed() == QLatin1String("0") ? QStringLiteral("False") : QStringLiteral("True"), SheetCell::Boolean};
     } else if (type == QLatin1String("e")) {
-        return stop(rowNumber, column, QStringLiteral("是错误值%1").arg(*value));
+        cell = SheetCell::problemOf(QStringLiteral("是错误值%1").arg(*value));
     } else if (type == QLatin1String("d")) {
         const QDateTime moment = QDateTime::fromString(value->trimmed(), Qt::ISODateWithMs);
-        if (!moment.isValid())
-            return stop(rowNumber, column, QStringLiteral("的日期\"%1\"无效").arg(*value));
+        if (!moment.isValid()) {
+            cell = SheetCell::problemOf(QStringLiteral("的日期\"%1\"无效").arg(*value));
+            row->cells.insert(column, cell);
+            return true;
+        }
         // A date by its type: shown as its format shows a day number.
         CellFormats::Shown shown = m_styles.value(style);
         if (shown.plain())
@@ -479,11 +500,12 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
             return true;
         bool ok = false;
         const double number = value->trimmed().toDouble(&ok);
-        if (!ok)
-            return stop(rowNumber, column, QStringLiteral("的数值\"%1\"无效").arg(*value));
-        cell = CellFormats::numberCell(number, m_styles.value(style), m_date1904);
+        if (ok)
+            cell = CellFormats::numberCell(number, m_styles.value(style), m_date1904);
+        else
+            cell = SheetCell::problemOf(QStringLiteral("的数值\"%1\"无效").arg(*value));
     }
-    if (!cell.text.isEmpty())
+    if (cell.holdsValue())
         row->cells.insert(column, cell);
     return true;
 }

@@ -34,7 +34,7 @@ public:
 
 private:
     bool startSheet(QString *error);
-    bool readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<int> *seen);
+    bool readCell(int rowNumber, SheetRow *row, int *lastColumn);
     bool stop(int row, int column, const QString &reason);
 
     void *m_zip = nullptr;
@@ -47,5 +47,6 @@ private:
     bool m_done = false;
     int m_lastRow = 0;
     int m_rowCount = 0;
+    QList<int> m_seenInRow; // by column: the last row that wrote it
     std::optional<CellProblem> m_problem;
 };

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ImportReports.h"
 #include "Messages.h"
+#include "NumberText.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "SheetRows.h"
@@ -201,6 +202,15 @@ public:
         // The open file's declared lengths, read once for the whole sheet.
         for (const ImportField &f : m_template.fields)
             m_lengths.insert(f.column, Schema::maxLength(m_template.table, f.column));
+        m_quantityTitle = m_template.titleContaining(kQuantity);
+        for (const char *p : {"进货单价", "退货单价", "出货单价"})
+            if (m_template.hasTitle(QString::fromUtf8(p)))
+                m_priceTitle = QString::fromUtf8(p);
+        m_dateTitle = m_template.titleContaining(kDate);
+        m_hasTotal = m_template.hasTitle(kTotal);
+        m_hasPaid = m_template.hasTitle(kPaid);
+        m_hasOwed = m_template.hasTitle(kOwed);
+        m_today = Clock::get().now().date().toString(QStringLiteral("yyyy-MM-dd"));
     }
 
     // The row's values by template title; nullopt for a row with no value
@@ -211,7 +221,13 @@ public:
         QHash<QString, QString> cells;
         bool any = false;
         for (const auto &[title, column] : m_mapping.columns) {
-            cells.insert(title, line.text(column).trimmed());
+            // Only the columns read are judged by their cells' values.
+            const SheetCell cell = line.cells.value(column);
+            if (cell.kind == SheetCell::Problem)
+                throw RowRefusal{row, title, cell.problem(), false};
+            if (cell.kind == SheetCell::EmptyResult && (isNumberTitle(title) || title.contains(kDate)))
+                throw RowRefusal{row, title, missingResultReason(), false};
+            cells.insert(title, cell.shown().trimmed());
             any = any || !cells.value(title).isEmpty();
         }
         if (!any)
@@ -255,46 +271,60 @@ public:
     }
 
 private:
-    // Totals from quantity × price, paid and owed from each other, exactly as
-    // the cells give them; dates today. A computed amount that its REAL column
-    // cannot hold exactly refuses the row.
+    // Totals from quantity × price, paid and owed from each other, computed
+    // exactly from the cells and stored as a product of two boxes is shown:
+    // to 15 significant digits (=10/3 × 12.99 is 43.3000000000000, not a
+    // refusal of the sheet over a cell the user left empty). Only an amount
+    // beyond any REAL refuses the row. Dates today.
     void fillAmounts(QHash<QString, QVariant> &values, int row) const
     {
-        const QString quantity = m_template.titleContaining(kQuantity);
-        QString price;
-        for (const char *p : {"进货单价", "退货单价", "出货单价"})
-            if (m_template.hasTitle(QString::fromUtf8(p)))
-                price = QString::fromUtf8(p);
-        auto store = [&](const QString &title, const Amount &value) {
-            if (!value.isStorable())
+        auto store = [&](const QString &title, double exactNearest) {
+            // The shown text of the nearest double, read back: at most 15
+            // significant digits, so its REAL holds it exactly.
+            if (!std::isfinite(exactNearest))
                 throw RowRefusal{row, title, QStringLiteral("的数值过大或位数过多,无法精确保存"), false};
-            values.insert(title, value.toDouble());
+            const double shown = NumberText::general(exactNearest).toDouble();
+            values.insert(title, shown);
+            return shown;
         };
+        auto number = [&](const QString &title) { return values.value(title).toDouble(); };
         auto amount = [&](const QString &title) { return Amount::fromVariant(values.value(title)); };
-        if (m_template.hasTitle(kTotal) && !values.contains(kTotal))
-            store(kTotal, amount(quantity) * amount(price));
-        const Amount total = amount(kTotal);
-        if (m_template.hasTitle(kPaid) && !values.contains(kPaid)) {
-            Amount paid = values.contains(kOwed) ? total - amount(kOwed) : total;
-            if (total.sign() < 0 && paid.sign() > 0)
-                paid = -paid;
-            store(kPaid, paid);
+        if (m_hasTotal && !values.contains(kTotal))
+            store(kTotal, (amount(m_quantityTitle) * amount(m_priceTitle)).toDouble());
+        const double total = number(kTotal);
+        const bool negative = total < 0;
+        if (m_hasPaid && !values.contains(kPaid)) {
+            if (!values.contains(kOwed)) {
+                store(kPaid, total);
+            } else {
+                Amount paid = Amount::fromDouble(total) - amount(kOwed);
+                if (negative && paid.sign() > 0)
+                    paid = -paid;
+                store(kPaid, paid.toDouble());
+            }
         }
-        if (m_template.hasTitle(kOwed) && !values.contains(kOwed)) {
-            Amount owed = total - amount(kPaid);
-            if (total.sign() < 0 && owed.sign() > 0)
-                owed = -owed;
-            store(kOwed, owed);
+        if (m_hasOwed && !values.contains(kOwed)) {
+            const double paid = number(kPaid);
+            if (paid == total) {
+                values.insert(kOwed, 0.0);
+            } else {
+                Amount owed = Amount::fromDouble(total) - Amount::fromDouble(paid);
+                if (negative && owed.sign() > 0)
+                    owed = -owed;
+                store(kOwed, owed.toDouble());
+            }
         }
-        const QString date = m_template.titleContaining(kDate);
-        if (!date.isEmpty() && !values.contains(date))
-            values.insert(date, Clock::get().now().date().toString(QStringLiteral("yyyy-MM-dd")));
+        if (!m_dateTitle.isEmpty() && !values.contains(m_dateTitle))
+            values.insert(m_dateTitle, m_today);
     }
 
     const ImportTemplate &m_template;
     const Mapping &m_mapping;
     QHash<QString, int> m_lengths;
     const QDate m_dayZero;
+    QString m_quantityTitle, m_priceTitle, m_dateTitle;
+    bool m_hasTotal = false, m_hasPaid = false, m_hasOwed = false;
+    QString m_today; // the run's day, for rows without a date
 };
 
 // The partner of this kind already holding the short name: "客户简称:"x" 主联系人:"y",此联系人已存在,不导入".
@@ -309,22 +339,38 @@ QString existingPartner(const ImportTemplate &tmpl, const QString &shortName)
         + QStringLiteral("简称:\"%1\" 主联系人:\"%2\",此联系人已存在,不导入").arg(q.value(0).toString(), q.value(1).toString());
 }
 
-void insertRow(const ImportTemplate &tmpl, const QHash<QString, QVariant> &values)
+// The template's INSERT, prepared once for the whole sheet.
+class RowInsert
 {
-    QStringList columns;
-    QVariantList binds;
-    for (const ImportField &f : tmpl.fields) {
-        columns << f.column;
-        binds << values.value(f.title);
+public:
+    explicit RowInsert(const ImportTemplate &tmpl) : m_template(tmpl), m_statement(statement(tmpl)) {}
+
+    void insert(const QHash<QString, QVariant> &values)
+    {
+        QVariantList binds;
+        binds.reserve(m_template.fields.size() + 1);
+        for (const ImportField &f : m_template.fields)
+            binds << values.value(f.title);
+        if (m_template.partnerType != 0)
+            binds << QString::number(m_template.partnerType);
+        m_statement.exec(binds);
     }
-    if (tmpl.partnerType != 0) {
-        columns << QStringLiteral("Peotype");
-        binds << QString::number(tmpl.partnerType);
+
+private:
+    static QString statement(const ImportTemplate &tmpl)
+    {
+        QStringList columns;
+        for (const ImportField &f : tmpl.fields)
+            columns << f.column;
+        if (tmpl.partnerType != 0)
+            columns << QStringLiteral("Peotype");
+        const QString marks = QStringLiteral("?, ").repeated(int(columns.size())).chopped(2);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tmpl.table, columns.join(QStringLiteral(", ")), marks);
     }
-    const QString marks = QStringLiteral("?, ").repeated(int(columns.size())).chopped(2);
-    Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tmpl.table, columns.join(QStringLiteral(", ")), marks),
-              binds);
-}
+
+    const ImportTemplate &m_template;
+    Sql::Statement m_statement;
+};
 
 // The user stopped the run.
 struct StopRequest {
@@ -408,6 +454,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
     QStringList skippedNotices;
     try {
         Sql::Transaction transaction;
+        RowInsert insert(m_template);
         auto importRow = [&](const SheetRow &line) {
             const int r = line.number;
             const std::optional<QHash<QString, QVariant>> values = reader.read(line);
@@ -419,7 +466,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
                     skippedNotices << existing;
                     skippedText += QStringLiteral("EXCEL第%1行记录").arg(r) + existing;
                 } else {
-                    insertRow(m_template, *values);
+                    insert.insert(*values);
                     ++m_stored;
                 }
             }

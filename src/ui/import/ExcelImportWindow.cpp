@@ -11,6 +11,7 @@
 #include "SheetRows.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QProgressDialog>
 
@@ -123,7 +124,16 @@ void ExcelImportWindow::runImport()
     progress.setAutoClose(false);
     progress.setValue(0);
     ExcelImport import(m_template);
+    // Shown again when its percentage moves or 100 ms have passed, not for
+    // every row: laying out the bar's text costs more than storing a row.
+    int shownPercent = -1;
+    QElapsedTimer sinceShown;
     import.progress = [&](int value, int maximum) {
+        const int percent = int(qint64(value) * 100 / std::max(maximum, 1));
+        if (percent == shownPercent && sinceShown.isValid() && sinceShown.elapsed() < 100)
+            return;
+        shownPercent = percent;
+        sinceShown.start();
         setGauge(value, maximum);
         progress.setMaximum(std::max(maximum, 1));
         // A modal progress window lets pending events run here.

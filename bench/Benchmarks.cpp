@@ -5,6 +5,7 @@
 #include "PageBenchmarks.h"
 #include "ProfitBenchmarks.h"
 #include "ReportBenchmarks.h"
+#include "SmsBenchmarks.h"
 #include "StockBenchmarks.h"
 
 #include "Grid.h"
@@ -158,6 +159,7 @@ QList<Benchmark> all()
     list += pageBenchmarks();
     list += floorBenchmark();
     list += profitBenchmarks();
+    list += smsBenchmarks();
     return list;
 }
 

@@ -265,6 +265,19 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     return true;
 }
 
+void GridModel::setAllChecked(int column, bool checked)
+{
+    if (!m_source || column < 0 || column >= m_columns.size() || !m_columns.at(column).checkBox)
+        return;
+    const int rows = rowCount();
+    const int sourceColumn = m_sourceColumns.at(column);
+    for (int row = 0; row < rows; ++row)
+        m_source->setValue(row, sourceColumn, checked ? 1 : 0);
+    forgetFooters();
+    if (rows > 0)
+        emit dataChanged(index(0, column), index(rows - 1, column), {Qt::CheckStateRole});
+}
+
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);

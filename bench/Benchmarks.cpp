@@ -1,6 +1,7 @@
 #include "Benchmarks.h"
 #include "BenchSupport.h"
 #include "FloorBenchmark.h"
+#include "MemoBenchmarks.h"
 #include "MovementBenchmarks.h"
 #include "PageBenchmarks.h"
 #include "ProfitBenchmarks.h"
@@ -160,6 +161,7 @@ QList<Benchmark> all()
     list += floorBenchmark();
     list += profitBenchmarks();
     list += smsBenchmarks();
+    list += memoBenchmarks();
     return list;
 }
 

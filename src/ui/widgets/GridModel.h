@@ -109,3 +109,7 @@ private:
 
 // True for the values a tick column shows as ticked (1, true, "1", "True").
 bool gridIsTicked(const QVariant &value);
+
+// A cell's text as the grid shows, measures and tips it: GridFormat::cell,
+// cut with "…" after the first 2000 characters.
+QString gridShownCell(const QVariant &value, const QString &format);

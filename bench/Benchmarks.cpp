@@ -2,10 +2,12 @@
 #include "BenchSupport.h"
 #include "FloorBenchmark.h"
 #include "ImportBenchmarks.h"
+#include "MemoBenchmarks.h"
 #include "MovementBenchmarks.h"
 #include "PageBenchmarks.h"
 #include "ProfitBenchmarks.h"
 #include "ReportBenchmarks.h"
+#include "SmsBenchmarks.h"
 #include "StockBenchmarks.h"
 
 #include "Grid.h"
@@ -160,6 +162,8 @@ QList<Benchmark> all()
     list += floorBenchmark();
     list += profitBenchmarks();
     list += importBenchmarks();
+    list += smsBenchmarks();
+    list += memoBenchmarks();
     return list;
 }
 

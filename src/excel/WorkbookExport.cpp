@@ -179,7 +179,13 @@ bool WorkbookExport::close()
 
 void WorkbookExport::writeText(int row, int column, const QString &text, bool asText)
 {
-    const QByteArray utf8 = text.toUtf8();
+    // A workbook cell holds 32,767 characters; the library refuses a longer
+    // text and leaves the cell empty, so a long memo goes in cut to the most.
+    constexpr qsizetype kMostCellChars = 32767;
+    QString kept = text;
+    if (kept.size() > kMostCellChars)
+        kept.truncate(kept.at(kMostCellChars - 1).isHighSurrogate() ? kMostCellChars - 1 : kMostCellChars);
+    const QByteArray utf8 = kept.toUtf8();
     worksheet_write_string(m_sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), utf8.constData(),
                            asText ? static_cast<lxw_format *>(m_textFormat) : nullptr);
 }

@@ -125,7 +125,8 @@ void TestExcel::tableExportIsTyped()
     const QStringList fields = {"商品编码", "商品规格", "手机", "入库日期", "导入日期", "金额", "备注"};
     const GridMemorySource rows(fields,
                                 {{"0012", "0.5", "013800000000", "2026-03-05", "2026-03-05 10:30:15", 3.25, "2026-03-05"},
-                                 {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"}});
+                                 {"0100", "2", "13900000000", "不详", QVariant(), 4, "x"},
+                                 {"0101", "3", "13900000001", "2026-03-06", QVariant(), 5, QString(40000, QLatin1Char('m'))}});
     ExportTable table;
     table.rows = &rows;
     for (const QString &field : fields)
@@ -145,6 +146,8 @@ void TestExcel::tableExportIsTyped()
         QCOMPARE(book->cell(4, c + 1), first.at(c).first);
         QCOMPARE(book->kind(4, c + 1), first.at(c).second);
     }
+    // A memo longer than a workbook cell holds goes in cut to the most, not left out.
+    QCOMPARE(book->cell(6, 7), QString(32767, QLatin1Char('m')));
     // A date column's text that is no date stays text; an empty value stays empty.
     QCOMPARE(book->cell(5, 4), QStringLiteral("不详"));
     QCOMPARE(book->kind(5, 4), SheetCell::Text);

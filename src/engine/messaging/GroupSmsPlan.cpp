@@ -2,7 +2,9 @@
 
 #include "SmsResult.h"
 
+#include <QSet>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace GroupSmsPlan {
 
@@ -115,10 +117,26 @@ void untick(PhoneLists &lists, const QString &mobile)
 
 PhoneLists tickAll(const QStringList &mobiles)
 {
-    PhoneLists lists;
-    for (const QString &mobile : mobiles)
-        tick(lists, mobile);
-    return lists;
+    // What ticking one after the other gives, in one pass: a number is listed
+    // once, each further partner of it goes to the shared list. A number with
+    // a separator inside is never found in the list, so every tick lists it.
+    QStringList phones;
+    QStringList shared;
+    QSet<QString> listed;
+    for (const QString &mobile : mobiles) {
+        const QString m = mobile.trimmed();
+        if (!isMobile(m))
+            continue;
+        const bool whole = std::none_of(m.begin(), m.end(), isSeparator);
+        if (whole && listed.contains(m)) {
+            shared << m;
+            continue;
+        }
+        phones << m;
+        if (whole)
+            listed.insert(m);
+    }
+    return {phones.join(Comma), shared.join(Comma)};
 }
 
 int gbkLength(const QString &text)

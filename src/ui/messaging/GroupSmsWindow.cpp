@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "GroupSmsSending.h"
 #include "Grid.h"
+#include "GridDataSource.h"
 #include "Messages.h"
 #include "PhraseRecords.h"
 #include "Schema.h"
@@ -62,6 +63,9 @@ GroupSmsWindow::GroupSmsWindow(QWidget *parent)
     ui->phoneNumbersEdit->installEventFilter(this);
     ui->phoneNumbersEdit->viewport()->installEventFilter(this);
     ui->phoneNumbersEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    // Numbers joined by commas have no place to break a line but anywhere; said
+    // so, the layout of a long list takes one pass instead of one per line.
+    ui->phoneNumbersEdit->setWordWrapMode(QTextOption::WrapAnywhere);
     holdToLength(ui->messageEdit, GroupSmsPlan::MaxContentLength);
     ui->signatureEdit->setMaxLength(Schema::maxLength(QStringLiteral("dxzc"), QStringLiteral("签名")));
     ui->partnersGrid->setMultiSelect(false);
@@ -209,9 +213,7 @@ void GroupSmsWindow::showPartners(const QList<GroupSmsRecords::Partner> &partner
 
 void GroupSmsWindow::clearTicks()
 {
-    DataGrid *grid = ui->partnersGrid;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        setTicked(row, false);
+    ui->partnersGrid->setAllChecked(ui->partnersGrid->columnOf(TickField), false);
     ui->payAllButton->setText(TickAll);
     setPhoneLists({});
 }
@@ -270,10 +272,14 @@ void GroupSmsWindow::toggleAllPartners()
 {
     DataGrid *grid = ui->partnersGrid;
     const bool tickAll = ui->payAllButton->text() == TickAll;
+    grid->setAllChecked(grid->columnOf(TickField), tickAll);
     QStringList mobiles;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        setTicked(row, tickAll);
-        mobiles << grid->value(row, MobileField).toString();
+    if (tickAll) {
+        const GridDataSource *rows = grid->source();
+        const int mobile = rows ? rows->fieldIndex(MobileField) : -1;
+        mobiles.reserve(grid->rowCount());
+        for (int row = 0; row < grid->rowCount(); ++row)
+            mobiles << rows->value(row, mobile).toString();
     }
     // Every partner's number, each once; the further partners of a shared
     // number are remembered as a tick of each would.

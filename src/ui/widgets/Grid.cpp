@@ -278,6 +278,11 @@ void DataGrid::setCheckBoxColumn(int column, bool checkBox)
     updateColumn(column, [checkBox](GridColumn &c) { c.checkBox = checkBox; });
 }
 
+void DataGrid::setAllChecked(int column, bool checked)
+{
+    m_model->setAllChecked(column, checked);
+}
+
 void DataGrid::setFooterText(int column, const QString &text, Qt::Alignment alignment)
 {
     updateColumn(column, [&](GridColumn &c) {

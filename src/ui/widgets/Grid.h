@@ -77,6 +77,8 @@ public:
     void setColumnTitle(int column, const QString &title);
     void setDisplayFormat(int column, const QString &format);
     void setCheckBoxColumn(int column, bool checkBox);
+    // Ticks or clears every row of a tick column (no checkToggled).
+    void setAllChecked(int column, bool checked);
     void setFooterText(int column, const QString &text, Qt::Alignment alignment = Qt::AlignLeft);
     void setFooterSum(int column, const QString &format = {}, Qt::Alignment alignment = Qt::AlignRight);
     void clearFooter(int column);

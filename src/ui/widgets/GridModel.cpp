@@ -10,6 +10,28 @@ namespace {
 
 const int kSampledRows = 50;
 
+// A cell shows, measures and tips at most this many characters of a text (far
+// more than the widest column shows), cut with "…"; the record keeps the whole
+// text. A memo of many megabytes would otherwise be measured and laid out
+// whole at every paint.
+const qsizetype kMostShownChars = 2000;
+
+}
+
+QString gridShownCell(const QVariant &value, const QString &format)
+{
+    QString text = GridFormat::cell(value, format);
+    if (text.size() <= kMostShownChars)
+        return text;
+    qsizetype kept = kMostShownChars;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept; // never half a character
+    text.truncate(kept);
+    return text + QChar(0x2026);
+}
+
+namespace {
+
 // Wide enough for the title and the first rows' texts, within bounds.
 int defaultWidth(const GridDataSource &source, int column)
 {
@@ -17,7 +39,7 @@ int defaultWidth(const GridDataSource &source, int column)
     int widest = metrics.horizontalAdvance(source.fields().at(column));
     const int rows = qMin(kSampledRows, source.rowCount());
     for (int r = 0; r < rows; ++r)
-        widest = qMax(widest, metrics.horizontalAdvance(GridFormat::cell(source.value(r, column), {})));
+        widest = qMax(widest, metrics.horizontalAdvance(gridShownCell(source.value(r, column), {})));
     return qBound(64, widest + 20, 300);
 }
 
@@ -85,7 +107,7 @@ int GridModel::cellWidth(int row, int column) const
     const GridColumn &c = m_columns.at(column);
     if (c.checkBox)
         return kTickWidth;
-    const QString text = GridFormat::cell(m_source->value(row, m_sourceColumns.at(column)), c.displayFormat);
+    const QString text = gridShownCell(m_source->value(row, m_sourceColumns.at(column)), c.displayFormat);
     return text.isEmpty() ? 0 : m_cellMetrics.horizontalAdvance(text) + kCellPadding;
 }
 
@@ -227,7 +249,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (column.checkBox)
             return {};
-        return GridFormat::cell(m_source->value(index.row(), sourceCol), column.displayFormat);
+        return gridShownCell(m_source->value(index.row(), sourceCol), column.displayFormat);
     case Qt::EditRole:
         return m_source->value(index.row(), sourceCol);
     case ContentWidthRole:
@@ -263,6 +285,19 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     emit dataChanged(index, index, {Qt::CheckStateRole});
     emit checkToggled(index.row(), m_columns.at(index.column()).field, checked);
     return true;
+}
+
+void GridModel::setAllChecked(int column, bool checked)
+{
+    if (!m_source || column < 0 || column >= m_columns.size() || !m_columns.at(column).checkBox)
+        return;
+    const int rows = rowCount();
+    const int sourceColumn = m_sourceColumns.at(column);
+    for (int row = 0; row < rows; ++row)
+        m_source->setValue(row, sourceColumn, checked ? 1 : 0);
+    forgetFooters();
+    if (rows > 0)
+        emit dataChanged(index(0, column), index(rows - 1, column), {Qt::CheckStateRole});
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const

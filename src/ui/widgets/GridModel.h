@@ -62,6 +62,9 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    // Every row's tick of a tick column set or cleared at once, by the program:
+    // one change for the whole column and no checkToggled.
+    void setAllChecked(int column, bool checked);
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
@@ -106,3 +109,7 @@ private:
 
 // True for the values a tick column shows as ticked (1, true, "1", "True").
 bool gridIsTicked(const QVariant &value);
+
+// A cell's text as the grid shows, measures and tips it: GridFormat::cell,
+// cut with "…" after the first 2000 characters.
+QString gridShownCell(const QVariant &value, const QString &format);

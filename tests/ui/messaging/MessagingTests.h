@@ -54,6 +54,8 @@ private slots:
     void ticksBuildThePhoneList_data();
     void ticksBuildThePhoneList();
     void tickAllListsEachNumberOnce();
+    void tickAllIsOneTickAfterAnother_data();
+    void tickAllIsOneTickAfterAnother();
 };
 
 class GroupSmsWindowTest : public QObject
@@ -73,6 +75,7 @@ private slots:
     void signatureIsStored();
     void ticksShareNumbers();
     void clicksOnTheGridToggleOnce();
+    void selectAllIsOneChangeOfTheGrid();
     void staysResponsiveWhileSending();
     void closingDuringASend_data();
     void closingDuringASend();

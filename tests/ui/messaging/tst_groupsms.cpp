@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FakeSms.h"
 #include "Grid.h"
+#include "GroupSmsPlan.h"
 #include "GroupSmsSending.h"
 #include "GroupSmsWindow.h"
 #include "RecordingMessages.h"
@@ -413,6 +414,32 @@ void GroupSmsWindowTest::ticksShareNumbers()
     QVERIFY(!w.isTicked(0));
     form.customersOption->click();
     for (int row = 0; row < form.partnersGrid->rowCount(); ++row)
+        QVERIFY(!w.isTicked(row));
+}
+
+// 全部选中 and 取消全部 change the tick column once, not row by row (each row's
+// change repainted the list and re-read the phone list).
+void GroupSmsWindowTest::selectAllIsOneChangeOfTheGrid()
+{
+    Fixture f;
+    for (int i = 0; i < 30; ++i)
+        addPartner(Kind::Customer, QStringLiteral("客户%1").arg(i), QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')));
+    GroupSmsWindow &w = *f.window;
+    w.show();
+    Ui::GroupSmsWindow &form = w.form();
+    QCOMPARE(form.partnersGrid->rowCount(), 30);
+    QSignalSpy changes(form.partnersGrid->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy toggles(form.partnersGrid, &DataGrid::checkToggled);
+    form.payAllButton->click();
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(toggles.count(), 0);
+    QCOMPARE(GroupSmsPlan::numbers(form.phoneNumbersEdit->toPlainText()).size(), 30);
+    for (int row = 0; row < 30; ++row)
+        QVERIFY(w.isTicked(row));
+    form.payAllButton->click();
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(form.phoneNumbersEdit->toPlainText().isEmpty());
+    for (int row = 0; row < 30; ++row)
         QVERIFY(!w.isTicked(row));
 }
 

@@ -316,3 +316,31 @@ void GroupSmsPlanTest::tickAllListsEachNumberOnce()
         GroupSmsPlan::untick(after, m);
     QCOMPARE(after, GroupSmsPlan::PhoneLists{});
 }
+
+// 全部选中 lists in one pass what ticking each partner in turn lists.
+void GroupSmsPlanTest::tickAllIsOneTickAfterAnother_data()
+{
+    QTest::addColumn<QStringList>("mobiles");
+    QTest::newRow("distinct") << QStringList{A, B};
+    QTest::newRow("shared by three, among others") << QStringList{A, B, A, QStringLiteral("1380000000"), A, B};
+    QTest::newRow("the same once trimmed") << QStringList{" " + A, A + " ", A};
+    QTest::newRow("separators inside eleven characters")
+        << QStringList{QStringLiteral("1380000,001"), QStringLiteral("1380000,001"), QStringLiteral("138 0000 01"),
+                       QStringLiteral("138 0000 01"), QStringLiteral("1380000，001"), QStringLiteral(",3800000001")};
+    QTest::newRow("a piece of a number with a comma is no number")
+        << QStringList{QStringLiteral("13800000,01"), QStringLiteral("13800000"), A};
+    QTest::newRow("none fits") << QStringList{QString(), QStringLiteral("1"), QStringLiteral("138000000012")};
+    QStringList many = mobiles(500);
+    many += mobiles(300, 250);
+    QTest::newRow("many, half shared") << many;
+}
+
+void GroupSmsPlanTest::tickAllIsOneTickAfterAnother()
+{
+    QFETCH(QStringList, mobiles);
+    GroupSmsPlan::PhoneLists oneByOne;
+    for (const QString &m : mobiles)
+        GroupSmsPlan::tick(oneByOne, m);
+    QCOMPARE(GroupSmsPlan::tickAll(mobiles), oneByOne);
+}
+

@@ -270,6 +270,37 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // A text longer than any cell shows is shown, measured and tipped from its
+    // first 2000 characters (a tool's memo of megabytes froze the list);
+    // the record keeps it whole.
+    void longTextsAreShownCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString fits(2000, QLatin1Char('a'));
+        QTest::newRow("short") << QStringLiteral("备注") << QStringLiteral("备注");
+        QTest::newRow("exactly the most") << fits << fits;
+        QTest::newRow("one more") << fits + QLatin1Char('b') << fits + QChar(0x2026);
+        QTest::newRow("megabytes") << QString(3'000'000, QLatin1Char('m')) << QString(2000, QLatin1Char('m')) + QChar(0x2026);
+        // A character of two code units across the cut is left out whole.
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("no half character")
+            << QString(1999, QLatin1Char('a')) + emoji + QStringLiteral("tail") << QString(1999, QLatin1Char('a')) + QChar(0x2026);
+    }
+    void longTextsAreShownCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        DataGrid grid;
+        grid.setRows({"id", "备注"}, {{1, text}});
+        const QModelIndex cell = grid.model()->index(0, 1);
+        QCOMPARE(cell.data(Qt::DisplayRole).toString(), shown);
+        QCOMPARE(grid.value(0, QStringLiteral("备注")).toString(), text);
+        const int width = grid.view()->fontMetrics().horizontalAdvance(shown);
+        QVERIFY2(cell.data(GridModel::ContentWidthRole).toInt() <= width + 40,
+                 qPrintable(QString::number(cell.data(GridModel::ContentWidthRole).toInt())));
+    }
+
     void bandedTitlesDoubleTheHeader()
     {
         DataGrid grid;

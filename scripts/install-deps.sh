@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev sqlite3
   libgmp-dev
   libzint-dev
-  libxlsxwriter-dev libminizip-dev zlib1g-dev libfreexl-dev
+  libxlsxwriter-dev libminizip-dev zlib1g-dev
   qt6-l10n-tools qt6-translations-l10n
   fonts-wqy-microhei
   libbenchmark-dev

@@ -2,32 +2,34 @@
 
 #include "CellFormats.h"
 
+#include <QBitArray>
 #include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-quint8 u8(const QByteArray &b, qsizetype at)
+quint8 u8(QByteArrayView b, qsizetype at)
 {
     return at >= 0 && at < b.size() ? quint8(b.at(at)) : 0;
 }
 
-quint16 u16(const QByteArray &b, qsizetype at)
+quint16 u16(QByteArrayView b, qsizetype at)
 {
-    return at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0;
+    return at >= 0 && at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0;
 }
 
-quint32 u32(const QByteArray &b, qsizetype at)
+quint32 u32(QByteArrayView b, qsizetype at)
 {
-    return at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
+    return at >= 0 && at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
 }
 
-double f64(const QByteArray &b, qsizetype at)
+double f64(QByteArrayView b, qsizetype at)
 {
     double v = 0;
-    if (at + 8 <= b.size()) {
+    if (at >= 0 && at + 8 <= b.size()) {
         const quint64 bits = qFromLittleEndian<quint64>(b.constData() + at);
         std::memcpy(&v, &bits, sizeof v);
     }
@@ -38,7 +40,7 @@ constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 // The named stream of a compound file (MS-CFB), read by following its sector
-// chain; every chain is bounded by the sector table's size, so a looped chain
+// chain; no chain visits more sectors than the file holds, so a looped chain
 // ends.
 class CompoundFile
 {
@@ -62,7 +64,8 @@ public:
                 fatSectors << u32(file, base + 4 * i);
             difat = u32(file, base + m_sectorSize - 4);
         }
-        const quint32 fatCount = std::min<quint32>(u32(file, 0x2C), quint32(fatSectors.size()));
+        const quint32 fatCount = std::min<quint32>({u32(file, 0x2C), quint32(fatSectors.size()), m_sectors});
+        m_fat.reserve(qsizetype(fatCount) * (m_sectorSize / 4));
         for (quint32 i = 0; i < fatCount; ++i) {
             if (fatSectors.at(i) >= m_sectors)
                 return fail(error);
@@ -99,7 +102,8 @@ public:
             QList<quint32> miniFat;
             for (qsizetype i = 0; i + 4 <= miniFatBytes.size(); i += 4)
                 miniFat << u32(miniFatBytes, i);
-            const QByteArray ministream = chain(m_fat, u32(m_directory, 116), u32(m_directory, 120), m_sectorSize, m_file, 0);
+            const qint64 miniSize = std::min<qint64>(u32(m_directory, 120), WorkbookLimits::kMaxPartBytes);
+            const QByteArray ministream = chain(m_fat, u32(m_directory, 116), miniSize, m_sectorSize, m_file, 0);
             return chain(miniFat, start, size, 64, ministream, -1);
         }
         return {};
@@ -114,16 +118,17 @@ private:
     qsizetype offset(quint32 sector) const { return qsizetype(sector + 1) * m_sectorSize; }
 
     // The bytes of a chain in a table; size -1: the whole chain. Sector n lies
-    // at (n + first) * sectorSize of data. Empty when the chain is shorter
+    // at (n + 1 + first) * sectorSize of data. Empty when the chain is shorter
     // than size or leaves the data.
     static QByteArray chain(const QList<quint32> &table, quint32 start, qint64 size, int sectorSize,
                             const QByteArray &data, int first)
     {
         QByteArray out;
+        const qsizetype most = data.size() / sectorSize;
         quint32 sector = start;
         for (qsizetype steps = 0; sector != kEndOfChain && (size < 0 || out.size() < size); ++steps) {
             const qsizetype at = (qsizetype(sector) + 1 + first) * sectorSize;
-            if (sector >= quint32(table.size()) || steps > table.size() || at < 0 || at + sectorSize > data.size())
+            if (sector >= quint32(table.size()) || steps >= most || at < 0 || at + sectorSize > data.size())
                 return size < 0 ? out : QByteArray();
             out.append(data.constData() + at, sectorSize);
             sector = table.at(sector);
@@ -147,20 +152,20 @@ private:
 
 struct Record {
     quint16 type = 0;
-    QByteArray data;
-    qsizetype next = 0; // offset of the following record
+    QByteArrayView data;
+    qsizetype next = 0; // offset of the following record; 0 at the end
 };
 
-Record recordAt(const QByteArray &stream, qsizetype at)
+Record recordAt(QByteArrayView stream, qsizetype at)
 {
     Record r;
-    if (at + 4 > stream.size())
+    if (at < 0 || at + 4 > stream.size())
         return r;
     const quint16 size = u16(stream, at + 2);
     if (at + 4 + size > stream.size())
         return r;
     r.type = u16(stream, at);
-    r.data = stream.mid(at + 4, size);
+    r.data = stream.sliced(at + 4, size);
     r.next = at + 4 + size;
     return r;
 }
@@ -169,7 +174,7 @@ enum : quint16 {
     kBof = 0x0809, kEof = 0x000A, kDateMode = 0x0022, kCodePage = 0x0042, kFormat = 0x041E, kXf = 0x00E0,
     kBoundSheet = 0x0085, kSst = 0x00FC, kContinue = 0x003C, kDimension = 0x0200, kNumber = 0x0203, kRk = 0x027E,
     kMulRk = 0x00BD, kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kBoolErr = 0x0205, kFormula = 0x0006,
-    kString = 0x0207, kSharedFormula = 0x04BC, kArray = 0x0221, kTable = 0x0236,
+    kString = 0x0207,
 };
 
 double rkValue(quint32 rk)
@@ -198,54 +203,143 @@ QString errorText(quint8 code)
     }
 }
 
-// Reads a string whose characters may run on into CONTINUE records; each
-// continuation starts with its own flags byte (BIFF8).
-class StringReader
+// Reads across a record and the CONTINUE records after it, as one run of
+// bytes, except inside a string's characters: there each continuation starts
+// with its own flags byte (BIFF8), which says whether the characters go on in
+// one or two bytes. Every read stops at the end of the bytes there are.
+class Segments
 {
 public:
-    StringReader(QList<QByteArray> segments, bool biff8, const QByteArray &codec)
-        : m_segments(std::move(segments)), m_biff8(biff8), m_codec(codec)
+    explicit Segments(QList<QByteArrayView> segments, qsizetype at = 0) : m_segments(std::move(segments)), m_at(at) {}
+
+    bool bytes(void *out, int count)
     {
+        auto *to = static_cast<char *>(out);
+        while (count > 0) {
+            if (!settle())
+                return false;
+            const QByteArrayView s = m_segments.at(m_segment);
+            const int n = int(std::min<qsizetype>(count, s.size() - m_at));
+            std::memcpy(to, s.constData() + m_at, size_t(n));
+            to += n;
+            m_at += n;
+            count -= n;
+        }
+        return true;
     }
-    // cch u16 (u8 when shortLength), flags (BIFF8), characters.
-    QString read(qsizetype at, bool shortLength)
+    bool u8(quint8 *v) { return bytes(v, 1); }
+    bool u16(quint16 *v)
     {
-        const QByteArray &first = m_segments.value(0);
-        int count = shortLength ? u8(first, at) : u16(first, at);
-        at += shortLength ? 1 : 2;
-        if (!m_biff8) {
-            QStringDecoder decoder(m_codec.constData());
-            const QByteArray bytes = first.mid(at, count);
-            return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+        char b[2];
+        if (!bytes(b, 2))
+            return false;
+        *v = qFromLittleEndian<quint16>(b);
+        return true;
+    }
+    bool u32(quint32 *v)
+    {
+        char b[4];
+        if (!bytes(b, 4))
+            return false;
+        *v = qFromLittleEndian<quint32>(b);
+        return true;
+    }
+    bool skip(qint64 count)
+    {
+        while (count > 0) {
+            if (!settle())
+                return false;
+            const qint64 n = std::min<qint64>(count, m_segments.at(m_segment).size() - m_at);
+            m_at += n;
+            count -= n;
         }
-        quint8 flags = u8(first, at++);
-        if (flags & 0x08)
-            at += 2; // rich text runs count
-        if (flags & 0x04)
-            at += 4; // extended data size
-        QString text;
-        int segment = 0;
-        while (count > 0 && segment < m_segments.size()) {
-            const QByteArray &data = m_segments.at(segment);
-            const int width = (flags & 1) ? 2 : 1;
-            while (count > 0 && at + width <= data.size()) {
-                text += QChar(width == 2 ? u16(data, at) : quint8(data.at(at)));
-                at += width;
-                --count;
+        return true;
+    }
+    // count characters, one byte each (Latin-1) or two (UTF-16) by flags.
+    bool characters(int count, quint8 flags, QString *text)
+    {
+        bool wide = flags & 1;
+        while (count > 0) {
+            if (m_segment >= m_segments.size())
+                return false;
+            const QByteArrayView s = m_segments.at(m_segment);
+            if (m_at >= s.size()) {
+                if (++m_segment >= m_segments.size())
+                    return false;
+                m_at = 0;
+                quint8 next = 0;
+                if (!bytes(&next, 1))
+                    return false;
+                wide = next & 1;
+                continue;
             }
-            if (++segment < m_segments.size()) {
-                flags = u8(m_segments.at(segment), 0);
-                at = 1;
+            const qsizetype width = wide ? 2 : 1;
+            const int n = int(std::min<qsizetype>(count, (s.size() - m_at) / width));
+            if (n == 0)
+                return false; // half a character
+            if (wide) {
+                const qsizetype from = text->size();
+                text->resize(from + n);
+                for (int i = 0; i < n; ++i)
+                    (*text)[from + i] = QChar(qFromLittleEndian<quint16>(s.constData() + m_at + 2 * i));
+            } else {
+                text->append(QLatin1StringView(s.constData() + m_at, n));
             }
+            m_at += n * width;
+            count -= n;
         }
-        return text;
+        return true;
+    }
+    // A BIFF8 unicode string: length (u16, or u8 when short), flags, rich text
+    // and extended data sizes, characters, then what those sizes say.
+    bool string(bool shortLength, QString *text)
+    {
+        quint16 count = 0;
+        quint8 flags = 0;
+        if (shortLength) {
+            quint8 c = 0;
+            if (!u8(&c))
+                return false;
+            count = c;
+        } else if (!u16(&count)) {
+            return false;
+        }
+        if (!u8(&flags))
+            return false;
+        quint16 runs = 0;
+        quint32 extended = 0;
+        if ((flags & 0x08) && !u16(&runs))
+            return false;
+        if ((flags & 0x04) && !u32(&extended))
+            return false;
+        text->clear();
+        return characters(count, flags, text) && skip(qint64(runs) * 4) && skip(extended);
     }
 
 private:
-    QList<QByteArray> m_segments;
-    bool m_biff8;
-    QByteArray m_codec;
+    // Moves past exhausted segments; false at the end of the bytes.
+    bool settle()
+    {
+        while (m_segment < m_segments.size() && m_at >= m_segments.at(m_segment).size()) {
+            ++m_segment;
+            m_at = 0;
+        }
+        return m_segment < m_segments.size();
+    }
+
+    QList<QByteArrayView> m_segments;
+    qsizetype m_segment = 0;
+    qsizetype m_at = 0;
 };
+
+// The data of a record and of the CONTINUE records right after it.
+QList<QByteArrayView> withContinues(QByteArrayView stream, const Record &r)
+{
+    QList<QByteArrayView> segments{r.data};
+    for (Record c = recordAt(stream, r.next); c.next && c.type == kContinue; c = recordAt(stream, c.next))
+        segments << c.data;
+    return segments;
+}
 
 QByteArray codecOf(quint16 codePage)
 {
@@ -258,16 +352,24 @@ QByteArray codecOf(quint16 codePage)
     }
 }
 
-// libfreexl's own test for a date format (letters counted anywhere): a day
-// number under such a format is counted out day by day there.
-bool freexlCountsDays(int id, const QString &code)
+// A string as BIFF5 (code page bytes after an 8- or 16-bit length) or BIFF8
+// (unicode string) writes it, starting at `at` of the segments' first.
+QString readString(const QList<QByteArrayView> &segments, qsizetype at, bool shortLength, bool biff8,
+                   const QByteArray &codec)
 {
-    if ((id >= 14 && id <= 17) || id == 22)
-        return true;
-    const QString lower = code.toLower();
-    const bool y = lower.contains(QLatin1Char('y')), m = lower.contains(QLatin1Char('m')),
-               d = lower.contains(QLatin1Char('d'));
-    return (y && m) || (m && d);
+    if (biff8) {
+        Segments s(segments, at);
+        QString text;
+        s.string(shortLength, &text);
+        return text;
+    }
+    const QByteArrayView first = segments.value(0);
+    const int count = shortLength ? u8(first, at) : u16(first, at);
+    at += shortLength ? 1 : 2;
+    const QByteArrayView bytes = first.sliced(std::min(at, first.size())).first(
+        std::min<qsizetype>(count, std::max<qsizetype>(0, first.size() - at)));
+    QStringDecoder decoder(codec.constData());
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
 }
 
 }
@@ -276,13 +378,13 @@ bool BiffSheet::read(const QByteArray &file, BiffSheet *sheet, QString *error)
 {
     CompoundFile cfb;
     if (!cfb.open(file, error)) {
-        // Excel 4.0 and older wrote a bare record stream; libfreexl's reading
-        // of those sizes its cell table from unchecked cell positions.
+        // Excel 4.0 and older wrote a bare record stream.
         if (u16(file, 0) == 0x0009 || u16(file, 0) == 0x0209 || u16(file, 0) == 0x0409)
             *error = QStringLiteral("此EXCEL文件的格式太旧(Excel 4.0及更早),请在EXCEL中另存为.xlsx后再导入");
         return false;
     }
-    const QByteArray stream = cfb.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
+    const QByteArray streamBytes = cfb.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
+    const QByteArrayView stream(streamBytes);
     auto fail = [error](const QString &why) {
         *error = why;
         return false;
@@ -299,9 +401,8 @@ bool BiffSheet::read(const QByteArray &file, BiffSheet *sheet, QString *error)
     QByteArray codec = "windows-1252";
     QHash<int, QString> formatCodes;
     QList<int> xfFormats;
-    QList<quint32> sheetOffsets;
-    quint32 sharedStrings = 0;
-    int sheetCount = 0;
+    qint64 sheetOffset = -1;
+    QStringList strings;
     for (qsizetype at = r.next; (r = recordAt(stream, at)).next && r.type != kEof; at = r.next) {
         switch (r.type) {
         case kDateMode:
@@ -311,181 +412,199 @@ bool BiffSheet::read(const QByteArray &file, BiffSheet *sheet, QString *error)
             codec = codecOf(u16(r.data, 0));
             break;
         case kFormat:
-            formatCodes.insert(u16(r.data, 0), StringReader({r.data}, biff8, codec).read(2, !biff8));
+            formatCodes.insert(u16(r.data, 0), readString({r.data}, 2, !biff8, biff8, codec));
             break;
         case kXf:
             xfFormats << u16(r.data, 2);
             break;
         case kBoundSheet:
             // Worksheets only: a chart or macro sheet is no worksheet.
-            if (sheet->sheetIndex < 0 && u8(r.data, 5) == 0) {
-                sheet->sheetIndex = sheetCount;
-                sheetOffsets.prepend(u32(r.data, 0));
-            } else {
-                sheetOffsets << u32(r.data, 0);
+            if (sheetOffset < 0 && u8(r.data, 5) == 0) {
+                sheetOffset = u32(r.data, 0);
+                sheet->hidden = (u8(r.data, 4) & 0x03) != 0;
+                sheet->name = readString({r.data}, 6, true, biff8, codec);
             }
-            ++sheetCount;
             break;
-        case kSst:
-            sharedStrings = u32(r.data, 4);
+        case kSst: {
+            // Declared counts are not trusted: the strings are what the bytes hold.
+            Segments s(withContinues(stream, r), 8);
+            const quint32 declared = u32(r.data, 4);
+            for (quint32 i = 0; i < declared; ++i) {
+                QString text;
+                if (!s.string(false, &text))
+                    break;
+                strings << text;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (sheetOffset < 0)
+        return fail(QStringLiteral("EXCEL文件中没有工作表"));
+    QHash<int, CellFormats::Shown> shownByXf;
+    auto shownOf = [&](int xf) {
+        const auto known = shownByXf.constFind(xf);
+        if (known != shownByXf.cend())
+            return *known;
+        const int id = xfFormats.value(xf, 0);
+        return *shownByXf.insert(xf, CellFormats::classify(id, formatCodes.value(id)));
+    };
+
+    r = recordAt(stream, sheetOffset);
+    if (r.type != kBof)
+        return fail(QStringLiteral("EXCEL文件中的工作表无法读取,文件可能已损坏"));
+    const QString badRange = QStringLiteral("EXCEL文件中工作表的范围无效,文件可能已损坏,不能导入");
+    // Each place once: the format holds 65536 rows of 256 columns.
+    QBitArray taken(65536 * 256);
+    int depth = 1;
+    qint64 pendingString = -1; // a formula whose text result follows in a STRING record
+    auto add = [&](qint64 k, SheetCell cell) { sheet->cells.append({k, std::move(cell)}); };
+    auto missingResult = [&] {
+        if (pendingString >= 0) {
+            SheetCell cell;
+            cell.problem = missingResultReason();
+            add(pendingString, cell);
+            pendingString = -1;
+        }
+    };
+    // The cell's key when the place is free; -1 (and the problem noted) when
+    // the file writes it twice.
+    auto place = [&](int row, int column) -> qint64 {
+        missingResult();
+        const qint64 k = key(row + 1, column + 1);
+        const qsizetype bit = qsizetype(row) * 256 + column;
+        if (taken.testBit(bit)) {
+            sheet->problems.insert(k, {row + 1, column + 1, QStringLiteral("的单元格在文件中出现了两次")});
+            return -1;
+        }
+        taken.setBit(bit);
+        return k;
+    };
+    auto number = [&](int row, int column, int xf, double value) {
+        if (const qint64 k = place(row, column); k >= 0)
+            add(k, CellFormats::numberCell(value, shownOf(xf), sheet->date1904));
+    };
+    auto problem = [&](qint64 k, const QString &reason) {
+        SheetCell cell;
+        cell.problem = reason;
+        add(k, cell);
+    };
+    for (qsizetype at = r.next; depth > 0 && (r = recordAt(stream, at)).next; at = r.next) {
+        const int row = u16(r.data, 0);
+        const int column = u16(r.data, 2);
+        const int xf = u16(r.data, 4);
+        if (r.type == kBof) {
+            ++depth; // an embedded chart's records
+            continue;
+        }
+        if (r.type == kEof) {
+            --depth;
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        switch (r.type) {
+        case kDimension: {
+            const quint32 rows = biff8 ? u32(r.data, 4) : u16(r.data, 2);
+            const quint16 columns = biff8 ? u16(r.data, 10) : u16(r.data, 6);
+            if (rows > 65536 || columns > 256)
+                return fail(badRange);
+            break;
+        }
+        case kNumber:
+        case kRk:
+        case kLabelSst:
+        case kLabel:
+        case kRString:
+        case kBoolErr:
+        case kFormula:
+        case kMulRk:
+            if (column > 255)
+                return fail(badRange);
+            switch (r.type) {
+            case kNumber:
+                number(row, column, xf, f64(r.data, 6));
+                break;
+            case kRk:
+                number(row, column, xf, rkValue(u32(r.data, 6)));
+                break;
+            case kMulRk:
+                for (qsizetype i = 4, c = column; i + 6 <= r.data.size() - 2; i += 6, ++c) {
+                    if (c > 255)
+                        return fail(badRange);
+                    number(row, int(c), u16(r.data, i), rkValue(u32(r.data, i + 2)));
+                }
+                break;
+            case kLabelSst:
+                if (const qint64 k = place(row, column); k >= 0) {
+                    const quint32 index = u32(r.data, 6);
+                    if (index >= quint32(strings.size()))
+                        sheet->problems.insert(k, {row + 1, column + 1,
+                                                   QStringLiteral("的共享字符串编号\"%1\"无效").arg(index)});
+                    else
+                        add(k, {strings.at(index), SheetCell::Text});
+                }
+                break;
+            case kLabel:
+            case kRString:
+                if (const qint64 k = place(row, column); k >= 0)
+                    add(k, {readString(withContinues(stream, r), 6, false, biff8, codec), SheetCell::Text});
+                break;
+            case kBoolErr:
+                if (const qint64 k = place(row, column); k >= 0) {
+                    if (u8(r.data, 7))
+                        problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 6))));
+                    else
+                        add(k, {u8(r.data, 6) ? QStringLiteral("True") : QStringLiteral("False"), SheetCell::Boolean});
+                }
+                break;
+            case kFormula: {
+                if (u16(r.data, 12) != 0xFFFF) {
+                    number(row, column, xf, f64(r.data, 6));
+                    break;
+                }
+                const qint64 k = place(row, column);
+                if (k < 0)
+                    break;
+                switch (u8(r.data, 6)) {
+                case 0:
+                    pendingString = k;
+                    break;
+                case 1:
+                    add(k, {u8(r.data, 8) ? QStringLiteral("True") : QStringLiteral("False"), SheetCell::Boolean});
+                    break;
+                case 2:
+                    problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 8))));
+                    break;
+                default: {
+                    // An empty text: a value where text is read, no number or date.
+                    SheetCell cell;
+                    cell.emptyResult = true;
+                    add(k, cell);
+                    break;
+                }
+                }
+                break;
+            }
+            }
+            break;
+        case kString:
+            if (pendingString >= 0) {
+                add(pendingString, {readString(withContinues(stream, r), 0, false, biff8, codec), SheetCell::Text});
+                pendingString = -1;
+            }
             break;
         default:
             break;
         }
     }
-    if (sheet->sheetIndex < 0)
-        return fail(QStringLiteral("EXCEL文件中没有工作表"));
-    auto shownOf = [&](int xf) {
-        const int id = xfFormats.value(xf, 0);
-        return CellFormats::classify(id, formatCodes.value(id));
+    missingResult();
+    auto byPlace = [](const std::pair<qint64, SheetCell> &a, const std::pair<qint64, SheetCell> &b) {
+        return a.first < b.first;
     };
-
-    // The sheets: the first one read cell by cell, every one checked for what
-    // libfreexl cannot take.
-    for (int s = 0; s < sheetOffsets.size(); ++s) {
-        const bool first = s == 0;
-        r = recordAt(stream, sheetOffsets.at(s));
-        if (r.type != kBof)
-            return fail(QStringLiteral("EXCEL文件中的工作表无法读取,文件可能已损坏"));
-        int depth = 1;
-        qint64 pendingString = -1; // a formula whose text result follows in a STRING record
-        auto place = [&](int row, int column) -> qint64 {
-            const qint64 k = key(row + 1, column + 1);
-            if (!first)
-                return -1;
-            if (pendingString >= 0) {
-                sheet->problems.insert(pendingString, {int(pendingString >> 16), int(pendingString & 0xFFFF),
-                                                       QStringLiteral("的公式没有保存计算结果")});
-                pendingString = -1;
-            }
-            if (sheet->values.contains(k) || sheet->texts.contains(k)) {
-                sheet->problems.insert(k, {row + 1, column + 1, QStringLiteral("的单元格在文件中出现了两次")});
-                return -1;
-            }
-            return k;
-        };
-        auto number = [&](int row, int column, int xf, double value) {
-            if (freexlCountsDays(xfFormats.value(xf, 0), formatCodes.value(xfFormats.value(xf, 0)))
-                && (value >= 2958466 || value <= -1))
-                return false;
-            const qint64 k = place(row, column);
-            if (k >= 0)
-                sheet->values.insert(k, CellFormats::numberCell(value, shownOf(xf), sheet->date1904));
-            return true;
-        };
-        const QString farDate = QStringLiteral("EXCEL文件中有超出范围的日期,文件可能已损坏,不能导入");
-        for (qsizetype at = r.next; depth > 0 && (r = recordAt(stream, at)).next; at = r.next) {
-            const int row = u16(r.data, 0);
-            const int column = u16(r.data, 2);
-            const int xf = u16(r.data, 4);
-            switch (r.type) {
-            case kBof:
-                ++depth;
-                break;
-            case kEof:
-                --depth;
-                break;
-            case kDimension: {
-                const quint32 rows = biff8 ? u32(r.data, 4) : u16(r.data, 2);
-                const quint16 columns = biff8 ? u16(r.data, 10) : u16(r.data, 6);
-                if (rows > 65536 || columns > 256)
-                    return fail(QStringLiteral("EXCEL文件中工作表的范围无效,文件可能已损坏,不能导入"));
-                break;
-            }
-            default:
-                if (depth != 1)
-                    break;
-                // Past 256 columns libfreexl's cell table would overflow.
-                if ((r.type == kNumber || r.type == kRk || r.type == kMulRk || r.type == kLabelSst || r.type == kLabel
-                     || r.type == kRString || r.type == kBoolErr || r.type == kFormula)
-                    && column > 255)
-                    return fail(QStringLiteral("EXCEL文件中工作表的范围无效,文件可能已损坏,不能导入"));
-                switch (r.type) {
-                case kNumber:
-                    if (!number(row, column, xf, f64(r.data, 6)))
-                        return fail(farDate);
-                    break;
-                case kRk:
-                    if (!number(row, column, xf, rkValue(u32(r.data, 6))))
-                        return fail(farDate);
-                    break;
-                case kMulRk:
-                    for (qsizetype i = 4, c = column; i + 6 <= r.data.size() - 2; i += 6, ++c)
-                        if (!number(row, int(c), u16(r.data, i), rkValue(u32(r.data, i + 2))))
-                            return fail(farDate);
-                    break;
-                case kLabelSst:
-                    if (const qint64 k = place(row, column); k >= 0) {
-                        if (u32(r.data, 6) >= sharedStrings)
-                            sheet->problems.insert(k, {row + 1, column + 1,
-                                                       QStringLiteral("的共享字符串编号\"%1\"无效").arg(u32(r.data, 6))});
-                        sheet->texts.insert(k);
-                    }
-                    break;
-                case kLabel:
-                case kRString:
-                    if (const qint64 k = place(row, column); k >= 0)
-                        sheet->texts.insert(k);
-                    break;
-                case kBoolErr:
-                    if (const qint64 k = place(row, column); k >= 0) {
-                        if (u8(r.data, 7))
-                            sheet->problems.insert(k, {row + 1, column + 1,
-                                                       QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 6)))});
-                        else
-                            sheet->values.insert(k, {u8(r.data, 6) ? QStringLiteral("True") : QStringLiteral("False"),
-                                                     SheetCell::Boolean});
-                    }
-                    break;
-                case kFormula: {
-                    if (u16(r.data, 12) != 0xFFFF) {
-                        if (!number(row, column, xf, f64(r.data, 6)))
-                            return fail(farDate);
-                        break;
-                    }
-                    const qint64 k = place(row, column);
-                    if (k < 0)
-                        break;
-                    switch (u8(r.data, 6)) {
-                    case 0:
-                        pendingString = k;
-                        break;
-                    case 1:
-                        sheet->values.insert(k, {u8(r.data, 8) ? QStringLiteral("True") : QStringLiteral("False"),
-                                                 SheetCell::Boolean});
-                        break;
-                    case 2:
-                        sheet->problems.insert(k, {row + 1, column + 1,
-                                                   QStringLiteral("的公式结果是错误值%1").arg(errorText(u8(r.data, 8)))});
-                        break;
-                    default:
-                        sheet->values.insert(k, {}); // an empty text
-                        break;
-                    }
-                    break;
-                }
-                case kString:
-                    if (first && pendingString >= 0) {
-                        QList<QByteArray> segments{r.data};
-                        for (Record c = recordAt(stream, r.next); c.next && c.type == kContinue; c = recordAt(stream, c.next))
-                            segments << c.data;
-                        sheet->values.insert(pendingString, {StringReader(segments, biff8, codec).read(0, false)});
-                        pendingString = -1;
-                    }
-                    break;
-                case kSharedFormula:
-                case kArray:
-                case kTable:
-                case kContinue:
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        if (first && pendingString >= 0)
-            sheet->problems.insert(pendingString, {int(pendingString >> 16), int(pendingString & 0xFFFF),
-                                                   QStringLiteral("的公式没有保存计算结果")});
-    }
+    if (!std::is_sorted(sheet->cells.cbegin(), sheet->cells.cend(), byPlace))
+        std::stable_sort(sheet->cells.begin(), sheet->cells.end(), byPlace);
     return true;
 }

@@ -2,29 +2,26 @@
 #include "SheetRows.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
-#include <QSet>
 
-// What libfreexl does not give of an .xls workbook's first worksheet: it skips
-// formula records (so their cached results would read as empty) and keeps no
-// cell's number format (so a date could not be told from a number, nor a date
-// from a date with a time). This walks the BIFF5/BIFF8 records of the file's
-// "Workbook" stream and gives, for the first worksheet in tab order, every
-// number and formula result as the spreadsheet shows it, the positions of the
-// text cells (whose text libfreexl decodes), and the cells it cannot give.
-//
-// It also refuses what would make libfreexl misbehave: a sheet range beyond
-// 65536 rows or 256 columns (libfreexl sizes its cell table from it unchecked)
-// and day numbers beyond the year 9999 under a date format (libfreexl counts
-// them out one day at a time).
+// The first worksheet (in tab order) of an old binary .xls workbook, read from
+// the BIFF5/BIFF8 records of the compound file's "Workbook" stream: every text
+// (shared strings, labels), number, logical value and formula result as the
+// spreadsheet shows it, by the cell's number format and the date system.
+// Nothing is trusted: every length, index, chain and position is checked
+// against the bytes that are there, so a damaged file is refused or read as
+// far as it goes, never read beyond.
 struct BiffSheet {
     static qint64 key(int row, int column) { return (qint64(row) << 16) | column; }
 
-    int sheetIndex = -1; // of the first worksheet among all sheets (libfreexl's numbering)
+    QString name;        // of the sheet read
+    bool hidden = false; // the user cannot see that tab
     bool date1904 = false;
-    QMap<qint64, SheetCell> values; // numbers, logical values, formula results; rows and columns from 1
-    QSet<qint64> texts;             // text cells: their text comes from libfreexl
-    QMap<qint64, CellProblem> problems;
+    // Cells in row and column order, rows and columns from 1; a cell that
+    // cannot be given carries its problem (see SheetCell).
+    QList<std::pair<qint64, SheetCell>> cells;
+    QMap<qint64, CellProblem> problems; // where the file itself is broken, by place
 
     // False, with the reason, when the bytes are no BIFF5/BIFF8 workbook in a
     // compound file (every .xls since Excel 5; older ones are not read).

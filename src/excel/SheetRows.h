@@ -7,27 +7,41 @@
 // shortest general form, day numbers under a date or time format as
 // "yyyy-MM-dd" (with "HH:mm" or "HH:mm:ss" where the format shows a time),
 // logical values as "True"/"False".
+//
+// A cell whose value cannot be given (an error value, a formula without its
+// result) carries the reason instead of a text; it is judged only where its
+// column is read, so a broken cell beside the table stops nothing.
 struct SheetCell {
     enum Kind { Text, Number, Date, Boolean };
+    SheetCell() = default;
+    SheetCell(QString shown, Kind of = Text) : text(std::move(shown)), kind(of) {}
     QString text;
     Kind kind = Text;
+    QString problem;          // reads after the row and the column's title
+    bool emptyResult = false; // a formula whose stored result is an empty text
+    bool holdsValue() const { return !text.isEmpty() || !problem.isEmpty() || emptyResult; }
 };
 
-// A row that holds at least one value; columns count from 1.
+// A row that holds at least one value (or a cell that cannot be given);
+// columns count from 1.
 struct SheetRow {
     int number = 0;
     QMap<int, SheetCell> cells;
     QString text(int column) const { return cells.value(column).text; }
 };
 
-// A cell the reader cannot give exactly (a formula without its result, a shared
-// string that does not exist, a cell written twice, ...). column 0: the row as
-// a whole. reason reads after the row and the column's title.
+// A place where the file itself is broken (a shared string that does not exist,
+// a cell written twice, rows out of order, ...): the reading stops there.
+// column 0: the row as a whole. reason reads after the row and the column's
+// title.
 struct CellProblem {
     int row = 0;
     int column = 0;
     QString reason;
 };
+
+// The reason given for a formula cell whose file holds no result for it.
+QString missingResultReason();
 
 namespace WorkbookLimits {
 // No part of a workbook is inflated beyond this, so a small file cannot make
@@ -59,7 +73,8 @@ public:
     virtual bool next(SheetRow *row) = 0;
     // Why next() stopped early; nullptr when it reached the end.
     virtual const CellProblem *problem() const = 0;
-    // The number of rows holding a value (not the largest row number).
+    // The number of rows holding a value (not the largest row number), over
+    // the whole sheet.
     virtual int rowCount() const = 0;
     // True for the 1904 date system (day numbers counted from 1904-01-01).
     virtual bool date1904() const = 0;
@@ -67,3 +82,6 @@ public:
 
 // A column's letters ("A", "AB") for messages about a column without a title.
 QString columnLetters(int column);
+// The refusal of a workbook whose first worksheet is a hidden tab: the import
+// reads only that sheet, and never one the user cannot see.
+QString hiddenSheetMessage(const QString &sheetName);

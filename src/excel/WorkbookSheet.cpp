@@ -13,6 +13,18 @@ QString columnLetters(int column)
     return letters;
 }
 
+QString missingResultReason()
+{
+    return QStringLiteral("的公式没有保存计算结果(请先在EXCEL中打开此工作簿并保存)");
+}
+
+QString hiddenSheetMessage(const QString &sheetName)
+{
+    return QStringLiteral("EXCEL文件的第一个工作表\"%1\"是隐藏的,不能导入;请在EXCEL中取消隐藏此工作表,"
+                          "或把要导入的工作表移到最前面后再导入")
+        .arg(sheetName);
+}
+
 std::unique_ptr<SheetRows> SheetRows::open(const QString &path, QString *error)
 {
     if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) {
@@ -36,6 +48,11 @@ std::unique_ptr<WorkbookSheet> WorkbookSheet::open(const QString &path, QString 
     SheetRow row;
     while (rows->next(&row))
         for (auto it = row.cells.cbegin(); it != row.cells.cend(); ++it) {
+            if (!it->problem.isEmpty()) {
+                if (error)
+                    *error = QStringLiteral("EXCEL第%1行%2列%3").arg(row.number).arg(columnLetters(it.key()), it->problem);
+                return nullptr;
+            }
             sheet->m_cells.insert(key(row.number, it.key()), *it);
             sheet->m_rows = std::max(sheet->m_rows, row.number);
             sheet->m_columns = std::max(sheet->m_columns, it.key());

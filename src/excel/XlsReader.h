@@ -4,10 +4,9 @@
 
 #include <QList>
 
-// The first worksheet of an old binary .xls workbook (BIFF5/BIFF8): texts
-// through libfreexl, numbers, dates and formula results through BiffSheet.
-// The format itself bounds the sheet (65536 rows, 256 columns), so the cells
-// are read at open and handed out row by row.
+// The first worksheet of an old binary .xls workbook (BIFF5/BIFF8), read whole
+// by BiffSheet at open (the format bounds a sheet to 65536 rows of 256
+// columns) and handed out row by row.
 class XlsReader : public SheetRows
 {
 public:
@@ -20,8 +19,8 @@ public:
     bool date1904() const override { return m_date1904; }
 
 private:
-    QList<SheetRow> m_rows; // ascending; a row may carry a problem at its end
-    QMap<int, CellProblem> m_problems; // the first problem of a row, by row
+    QList<std::pair<qint64, SheetCell>> m_cells; // in place order, each holding a value
+    QMap<int, CellProblem> m_problems;           // the first problem of a row, by row
     qsizetype m_next = 0;
     int m_rowCount = 0;
     bool m_date1904 = false;

@@ -212,7 +212,11 @@ bool XlsxReader::open(const QString &path, QString *error)
     if (workbookPart.isEmpty())
         workbookPart = QStringLiteral("xl/workbook.xml");
 
-    QStringList sheetIds;
+    struct SheetEntry {
+        QString id, name;
+        bool hidden = false;
+    };
+    QList<SheetEntry> sheetEntries;
     if (!parsePart(
             zip, workbookPart, true,
             [&](QXmlStreamReader &xml) {
@@ -220,7 +224,9 @@ bool XlsxReader::open(const QString &path, QString *error)
                     const QString v = attribute(xml, "date1904");
                     m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
                 } else if (xml.name() == QLatin1String("sheet")) {
-                    sheetIds << relationshipId(xml);
+                    const QString state = attribute(xml, "state");
+                    sheetEntries << SheetEntry{relationshipId(xml), attribute(xml, "name"),
+                                               !state.isEmpty() && state != QLatin1String("visible")};
                 }
             },
             &reason))
@@ -231,9 +237,11 @@ bool XlsxReader::open(const QString &path, QString *error)
 
     // The first tab that is a worksheet (chart sheets are not), as the
     // spreadsheet orders its tabs.
-    for (const QString &id : sheetIds) {
-        const Relationship r = rels.value(id);
+    for (const SheetEntry &sheet : std::as_const(sheetEntries)) {
+        const Relationship r = rels.value(sheet.id);
         if (r.type.endsWith(QLatin1String("/worksheet"))) {
+            if (sheet.hidden)
+                return fail(hiddenSheetMessage(sheet.name));
             m_sheetPart = r.target;
             break;
         }
@@ -302,13 +310,24 @@ bool XlsxReader::open(const QString &path, QString *error)
             m_styles << CellFormats::classify(id, codes.value(id));
     }
 
-    // First pass: the rows present, and the sheet's own structure.
+    // First pass: the rows present in the whole sheet, and its structure. A
+    // broken place is met again in the second pass, where it stops the
+    // reading; the rows after it still count toward the whole.
     if (!startSheet(&reason))
         return fail(reason);
     SheetRow row;
     int count = 0;
-    while (next(&row))
+    for (;;) {
+        if (next(&row)) {
+            ++count;
+            continue;
+        }
+        if (!m_problem || m_xml.hasError() || m_xml.atEnd())
+            break;
         ++count;
+        m_problem.reset();
+        m_done = false;
+    }
     if (m_device->tooLarge())
         return fail(tooLargeText(m_sheetPart));
     if (m_xml.hasError())
@@ -447,9 +466,11 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
         if (!inlineString)
             return true;
         cell.text = inlineText;
+    } else if (formula && (!value || value->isEmpty()) && type != QLatin1String("str")) {
+        // A script's formula without its result: what it computes is unknown
+        // here. (A text formula's empty result is an empty text.)
+        cell.problem = missingResultReason();
     } else if (!value) {
-        if (formula)
-            return stop(rowNumber, column, QStringLiteral("的公式没有保存计算结果"));
         return true; // a formatted empty cell
     } else if (type == QLatin1String("s")) {
         bool ok = false;
@@ -462,11 +483,14 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
     } else if (type == QLatin1String("b")) {
         cell = {value->trimmed() == QLatin1String("0") ? QStringLiteral("False") : QStringLiteral("True"), SheetCell::Boolean};
     } else if (type == QLatin1String("e")) {
-        return stop(rowNumber, column, QStringLiteral("是错误值%1").arg(*value));
+        cell.problem = QStringLiteral("是错误值%1").arg(*value);
     } else if (type == QLatin1String("d")) {
         const QDateTime moment = QDateTime::fromString(value->trimmed(), Qt::ISODateWithMs);
-        if (!moment.isValid())
-            return stop(rowNumber, column, QStringLiteral("的日期\"%1\"无效").arg(*value));
+        if (!moment.isValid()) {
+            cell.problem = QStringLiteral("的日期\"%1\"无效").arg(*value);
+            row->cells.insert(column, cell);
+            return true;
+        }
         // A date by its type: shown as its format shows a day number.
         CellFormats::Shown shown = m_styles.value(style);
         if (shown.plain())
@@ -479,11 +503,12 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn, QSet<in
             return true;
         bool ok = false;
         const double number = value->trimmed().toDouble(&ok);
-        if (!ok)
-            return stop(rowNumber, column, QStringLiteral("的数值\"%1\"无效").arg(*value));
-        cell = CellFormats::numberCell(number, m_styles.value(style), m_date1904);
+        if (ok)
+            cell = CellFormats::numberCell(number, m_styles.value(style), m_date1904);
+        else
+            cell.problem = QStringLiteral("的数值\"%1\"无效").arg(*value);
     }
-    if (!cell.text.isEmpty())
+    if (cell.holdsValue())
         row->cells.insert(column, cell);
     return true;
 }

@@ -177,7 +177,13 @@ public:
         QHash<QString, QString> cells;
         bool any = false;
         for (const auto &[title, column] : m_mapping.columns) {
-            cells.insert(title, line.text(column).trimmed());
+            // Only the columns read are judged by their cells' values.
+            const SheetCell cell = line.cells.value(column);
+            if (!cell.problem.isEmpty())
+                throw RowRefusal{row, title, cell.problem, false};
+            if (cell.emptyResult && (isNumberTitle(title) || title.contains(kDate)))
+                throw RowRefusal{row, title, missingResultReason(), false};
+            cells.insert(title, cell.text.trimmed());
             any = any || !cells.value(title).isEmpty();
         }
         if (!any)
@@ -221,9 +227,11 @@ public:
     }
 
 private:
-    // Totals from quantity × price, paid and owed from each other, exactly as
-    // the cells give them; dates today. A computed amount that its REAL column
-    // cannot hold exactly refuses the row.
+    // Totals from quantity × price, paid and owed from each other, computed
+    // exactly from the cells and stored as a product of two boxes is shown:
+    // to 15 significant digits (=10/3 × 12.99 is 43.3000000000000, not a
+    // refusal of the sheet over a cell the user left empty). Only an amount
+    // beyond any REAL refuses the row. Dates today.
     void fillAmounts(QHash<QString, QVariant> &values, int row) const
     {
         const QString quantity = m_template.titleContaining(kQuantity);
@@ -231,7 +239,8 @@ private:
         for (const char *p : {"进货单价", "退货单价", "出货单价"})
             if (m_template.hasTitle(QString::fromUtf8(p)))
                 price = QString::fromUtf8(p);
-        auto store = [&](const QString &title, const Amount &value) {
+        auto store = [&](const QString &title, const Amount &exact) {
+            const Amount value = Amount::parse(exact.toDisplayText()).value_or(exact);
             if (!value.isStorable())
                 throw RowRefusal{row, title, QStringLiteral("的数值过大或位数过多,无法精确保存"), false};
             values.insert(title, value.toDouble());

@@ -52,8 +52,8 @@ void XlsxBook::write(const QString &path) const
     for (int i = 0; i < sheets.size(); ++i) {
         const Sheet &s = sheets.at(i);
         const QByteArray id = "rId" + QByteArray::number(i + 10);
-        sheetsXml += "<sheet name=\"" + escaped(s.name) + "\" sheetId=\"" + QByteArray::number(i + 1) + "\" r:id=\""
-            + id + "\"/>";
+        sheetsXml += "<sheet name=\"" + escaped(s.name) + "\" sheetId=\"" + QByteArray::number(i + 1) + "\""
+            + (s.hidden ? " state=\"hidden\"" : "") + " r:id=\"" + id + "\"/>";
         relsXml += "<Relationship Id=\"" + id + "\" Type=\"" + kRelNs + (s.chart ? "chartsheet" : "worksheet")
             + "\" Target=\"" + s.part.toUtf8() + "\"/>";
         if (rows.contains(s.part))
@@ -194,6 +194,34 @@ QByteArray specialResult(quint8 type, quint8 value)
     return r;
 }
 
+// The SST record, with CONTINUE records after it where it outgrows a record:
+// a string's header stays whole, its characters run on into the next record
+// after a flags byte, as Excel writes them.
+QByteArray sharedStrings(const QStringList &strings)
+{
+    constexpr qsizetype kMost = 8224;
+    QList<QByteArray> records{{}};
+    put32(records.last(), quint32(strings.size()));
+    put32(records.last(), quint32(strings.size()));
+    for (const QString &text : strings) {
+        if (records.last().size() + 5 > kMost)
+            records.append(QByteArray());
+        put16(records.last(), quint16(text.size()));
+        records.last().append(char(1));
+        for (QChar c : text) {
+            if (records.last().size() + 2 > kMost) {
+                records.append(QByteArray());
+                records.last().append(char(1));
+            }
+            put16(records.last(), c.unicode());
+        }
+    }
+    QByteArray out = record(0x00FC, records.first());
+    for (qsizetype i = 1; i < records.size(); ++i)
+        out += record(0x003C, records.at(i));
+    return out;
+}
+
 QByteArray bof(quint16 kind)
 {
     QByteArray b;
@@ -242,6 +270,11 @@ QByteArray BiffBook::formulaError(int row, int column, quint8 code)
     return formula(row, column, 0, specialResult(2, code));
 }
 
+QByteArray BiffBook::formulaEmptyText(int row, int column)
+{
+    return formula(row, column, 0, specialResult(3, 0));
+}
+
 void BiffBook::write(const QString &path) const
 {
     // The globals, with each sheet's offset patched in once known.
@@ -268,17 +301,12 @@ void BiffBook::write(const QString &path) const
     for (const Sheet &s : sheets) {
         QByteArray b;
         put32(b, 0);
-        b.append(char(0));
+        b.append(char(s.hidden ? 1 : 0));
         b.append(char(s.chart ? 2 : 0));
         offsetAt << globals.size() + 4;
         globals += record(0x0085, b + unicodeString(s.name, true));
     }
-    QByteArray sst;
-    put32(sst, quint32(strings.size()));
-    put32(sst, quint32(strings.size()));
-    for (const QString &s : strings)
-        sst += unicodeString(s);
-    globals += record(0x00FC, sst);
+    globals += sharedStrings(strings);
     globals += record(0x000A, {});
 
     QByteArray stream = globals;
@@ -299,43 +327,54 @@ void BiffBook::write(const QString &path) const
     }
     // Excel pads the stream to 4096 bytes, so that it lies in ordinary sectors;
     // a smaller one lives in 64-byte sectors of the root entry's mini stream.
+    const int sectorSize = 1 << sectorShift;
     const qsizetype streamSize = ministream ? stream.size() : std::max<qsizetype>(stream.size(), 4096);
     stream.append(QByteArray(streamSize - stream.size(), '\0'));
     const int miniSectors = int((stream.size() + 63) / 64);
     if (ministream)
         stream.append(QByteArray(miniSectors * 64 - stream.size(), '\0'));
-    const int sectors = int((stream.size() + 511) / 512);
-    stream.append(QByteArray(sectors * 512 - stream.size(), '\0'));
-    const quint32 firstData = ministream ? 3 : 2; // sector 0: FAT, 1: directory, 2: mini FAT
+    const int sectors = int((stream.size() + sectorSize - 1) / sectorSize);
+    stream.append(QByteArray(qsizetype(sectors) * sectorSize - stream.size(), '\0'));
+    // Sectors: the sector table's own, the directory, the mini sector table, the stream.
+    const int entries = sectorSize / 4;
+    int fatSectors = 1;
+    while (fatSectors * entries < fatSectors + 1 + (ministream ? 1 : 0) + sectors)
+        ++fatSectors;
+    if (fatSectors > 109)
+        qFatal("BiffBook: a stream this large needs 4096-byte sectors");
+    const quint32 directory = quint32(fatSectors);
+    const quint32 miniFatSector = directory + 1;
+    const quint32 firstData = directory + (ministream ? 2 : 1);
 
     QByteArray file;
     file += QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, '\0');
     put16(file, 0x003E);
-    put16(file, 0x0003);
+    put16(file, sectorShift == 12 ? 4 : 3);
     put16(file, 0xFFFE);
-    put16(file, 9);
+    put16(file, quint16(sectorShift));
     put16(file, 6);
     file += QByteArray(6, '\0');
-    put32(file, 0); // directory sectors
-    put32(file, 1); // FAT sectors
-    put32(file, 1); // first directory sector
+    put32(file, sectorShift == 12 ? 1 : 0); // directory sectors
+    put32(file, quint32(fatSectors));
+    put32(file, directory);
     put32(file, 0);
     put32(file, 4096);
-    put32(file, ministream ? 2 : 0xFFFFFFFE); // mini FAT
+    put32(file, ministream ? miniFatSector : 0xFFFFFFFE);
     put32(file, ministream ? 1 : 0);
     put32(file, 0xFFFFFFFE); // no DIFAT sectors
     put32(file, 0);
-    put32(file, 0); // the FAT is sector 0
-    for (int i = 1; i < 109; ++i)
-        put32(file, 0xFFFFFFFF);
+    for (int i = 0; i < 109; ++i)
+        put32(file, i < fatSectors ? quint32(i) : 0xFFFFFFFF);
+    file.append(QByteArray(sectorSize - file.size(), '\0'));
     QByteArray fat;
-    put32(fat, 0xFFFFFFFD);
+    for (int i = 0; i < fatSectors; ++i)
+        put32(fat, 0xFFFFFFFD);
     put32(fat, 0xFFFFFFFE);
     if (ministream)
         put32(fat, 0xFFFFFFFE);
     for (int i = 0; i < sectors; ++i)
         put32(fat, i + 1 < sectors ? quint32(firstData + i + 1) : 0xFFFFFFFE);
-    while (fat.size() < 512)
+    while (fat.size() < qsizetype(fatSectors) * sectorSize)
         put32(fat, 0xFFFFFFFF);
     file += fat;
     auto entry = [](const QString &name, quint8 type, quint32 child, quint32 start, quint32 size) {
@@ -355,20 +394,22 @@ void BiffBook::write(const QString &path) const
         put32(e, 0);
         return e;
     };
+    QByteArray entriesBytes;
     if (ministream) {
-        file += entry(QStringLiteral("Root Entry"), 5, 1, firstData, quint32(miniSectors * 64));
-        file += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(streamSize));
+        entriesBytes += entry(QStringLiteral("Root Entry"), 5, 1, firstData, quint32(miniSectors * 64));
+        entriesBytes += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(streamSize));
     } else {
-        file += entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
-        file += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, firstData, quint32(streamSize));
+        entriesBytes += entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
+        entriesBytes += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, firstData, quint32(streamSize));
     }
-    file += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
-    file += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    while (entriesBytes.size() < sectorSize)
+        entriesBytes += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    file += entriesBytes;
     if (ministream) {
         QByteArray miniFat;
         for (int i = 0; i < miniSectors; ++i)
             put32(miniFat, i + 1 < miniSectors ? quint32(i + 1) : 0xFFFFFFFE);
-        while (miniFat.size() < 512)
+        while (miniFat.size() < sectorSize)
             put32(miniFat, 0xFFFFFFFF);
         file += miniFat;
     }

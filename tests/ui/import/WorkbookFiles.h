@@ -17,6 +17,7 @@ struct XlsxBook {
         QString name;
         QString part; // below xl/, e.g. "worksheets/sheet2.xml"
         bool chart = false;
+        bool hidden = false;
     };
     QList<Sheet> sheets;
     QMap<QString, QByteArray> rows; // part -> the <row> elements of its sheetData
@@ -44,6 +45,7 @@ struct BiffBook {
         QByteArray cells; // cell records
         bool chart = false;
         quint32 dimensionRows = 100;
+        bool hidden = false;
         quint16 dimensionColumns = 20;
     };
     QList<Sheet> sheets;
@@ -52,6 +54,7 @@ struct BiffBook {
     QList<int> xfs = {0};                   // the number format of each cell format
     bool date1904 = false;
     bool ministream = false; // a stream below 4096 bytes, kept in the mini stream
+    int sectorShift = 9;     // 512-byte sectors; 12 for 4096 (a stream beyond 7 MB)
 
     static QByteArray text(int row, int column, int stringIndex);
     static QByteArray number(int row, int column, double value, int xf = 0);
@@ -59,6 +62,8 @@ struct BiffBook {
     // A formula whose result is text, followed by its STRING record (or not).
     static QByteArray formulaText(int row, int column, const QString &cached, bool withResult = true);
     static QByteArray formulaError(int row, int column, quint8 code);
+    // A formula whose stored result is the empty text.
+    static QByteArray formulaEmptyText(int row, int column);
 
     void write(const QString &path) const;
 };

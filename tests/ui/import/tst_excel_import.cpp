@@ -308,9 +308,16 @@ void TestExcelImport::amountsComputedExactly_data()
     QTest::newRow("a total no REAL holds")
         << QVariantList{1e308, 1000.0, "", "", ""}
         << "检测到EXCEL第2行记录合计的数值过大或位数过多,无法精确保存,导入取消,请在EXCEL中改好后再导入;";
+    // A computed amount of more digits than a REAL holds is stored as the
+    // product of two boxes is shown, to 15 significant digits.
     QTest::newRow("a total of more digits than a REAL holds")
-        << QVariantList{1234567.891, 1234567.891, "", "", ""}
-        << "检测到EXCEL第2行记录合计的数值过大或位数过多,无法精确保存,导入取消,请在EXCEL中改好后再导入;";
+        << QVariantList{1234567.891, 1234567.891, "", "", ""} << "1524157877488.19/1524157877488.19/0";
+    QTest::newRow("=10/3 as the sheet holds it, times 12.99") << QVariantList{10.0 / 3, 12.99, "", "", ""}
+                                                               << "43.3/43.3/0";
+    QTest::newRow("10/3 typed to 15 digits, times 12.99") << QVariantList{3.33333333333333, 12.99, "", "", ""}
+                                                          << "43.3/43.3/0";
+    QTest::newRow("owed computed from a total of many digits") << QVariantList{10.0 / 3, 12.99, "", 0.1, ""}
+                                                                << "43.3/0.1/43.2";
 }
 
 void TestExcelImport::amountsComputedExactly()

@@ -17,6 +17,7 @@ namespace {
 
 using Rows = QList<QStringList>;
 constexpr int kRefusedAtOpen = -1;
+const QString kNoResult = QStringLiteral("的公式没有保存计算结果(请先在EXCEL中打开此工作簿并保存)");
 
 XlsxBook customerBook(const QList<QByteArray> &rows, const QString &part = QStringLiteral("worksheets/sheet1.xml"))
 {
@@ -79,6 +80,8 @@ private slots:
     void workbookStructure();
     void oldBinaryWorkbooks_data();
     void oldBinaryWorkbooks();
+    void valuesJudgedOnlyWhereRead_data();
+    void valuesJudgedOnlyWhereRead();
     void cellsAsTheSpreadsheetShowsThem_data();
     void cellsAsTheSpreadsheetShowsThem();
     void stoppedImportStoresNothing();
@@ -114,12 +117,21 @@ void TestWorkbookReading::workbookStructure_data()
         << missing << kRefusedAtOpen << "EXCEL文件的第一个工作表(xl/worksheets/sheet3.xml)不存在,文件可能已损坏" << Rows{}
         << -1;
 
+    XlsxBook hidden = customerBook({customerRow(2, "甲", "张")});
+    hidden.sheets = {{"旧客户", "worksheets/sheet1.xml", false, true}, {"客户", "worksheets/sheet2.xml"}};
+    hidden.rows.insert("worksheets/sheet2.xml", XlsxBook::row(1, {XlsxBook::text("A1", "客户简称")}) + customerRow(2, "乙", "李"));
+    QTest::newRow("hidden first tab") << hidden << kRefusedAtOpen << hiddenSheetMessage("旧客户") << Rows{} << -1;
+    XlsxBook hiddenChart = customerBook({customerRow(2, "甲", "张")});
+    hiddenChart.sheets.prepend({"图表", "chartsheets/sheet1.xml", true, true});
+    QTest::newRow("hidden chart before the first worksheet")
+        << hiddenChart << completed << "导入完成" << Rows{{"甲", "张"}} << 2;
+
     QTest::newRow("formula with its result")
         << customerBook({XlsxBook::row(2, {XlsxBook::text("A2", "甲"), "<c r=\"B2\" t=\"str\"><f>\"张\"</f><v>张</v></c>"})})
         << completed << "导入完成" << Rows{{"甲", "张"}} << 2;
     QTest::newRow("formula without its result")
         << customerBook({customerRow(2, "甲", "张"), XlsxBook::row(3, {XlsxBook::text("A3", "乙"), "<c r=\"B3\"><f>B2</f></c>"})})
-        << cancelled << refusal(3, "主联系人的公式没有保存计算结果") << Rows{} << -1;
+        << cancelled << refusal(3, "主联系人" + kNoResult) << Rows{} << -1;
     QTest::newRow("error value")
         << customerBook({XlsxBook::row(2, {XlsxBook::text("A2", "甲"), "<c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"})})
         << cancelled << refusal(2, "主联系人是错误值#DIV/0!") << Rows{} << -1;
@@ -152,6 +164,12 @@ void TestWorkbookReading::workbookStructure_data()
         << cancelled << refusal(2, "主联系人的单元格在文件中出现了两次") << Rows{} << -1;
     QTest::newRow("row written twice") << customerBook({customerRow(2, "甲", "张"), customerRow(2, "乙", "李")}) << cancelled
                                        << refusal(2, "在文件中出现了两次") << Rows{} << -1;
+    // The progress counts every row of the sheet, also those after a broken one.
+    QTest::newRow("rows after a cell written twice still counted")
+        << customerBook({customerRow(2, "甲", "张"),
+                         XlsxBook::row(3, {XlsxBook::text("A3", "乙"), XlsxBook::text("A3", "丙")}),
+                         customerRow(4, "丁", "王"), customerRow(5, "戊", "赵")})
+        << cancelled << refusal(3, "客户简称的单元格在文件中出现了两次") << Rows{} << 5;
 
     // The last row a spreadsheet has: three rows present, read at once.
     QTest::newRow("far row") << customerBook({customerRow(2, "甲", "张"), customerRow(1048576, "乙", "李")}) << completed
@@ -206,6 +224,25 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     QTest::newRow("small file in the mini stream")
         << small << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}};
 
+    // Characters of one string run on from the SST record into CONTINUE
+    // records (each starting with its flags byte); a large file in 4096-byte
+    // sectors.
+    BiffBook manyStrings = good;
+    for (int i = 0; i < 3000; ++i)
+        manyStrings.strings << QStringLiteral("客户名称第%1号").arg(i, 4, 10, QLatin1Char('0'));
+    QByteArray manyRows = titles;
+    for (int i = 0; i < 3000; ++i)
+        manyRows += BiffBook::text(i + 2, 1, 4 + i) + BiffBook::text(i + 2, 2, 3);
+    manyStrings.sheets = {{"客户", manyRows}};
+    Rows manyStored;
+    for (int i = 0; i < 3000; ++i)
+        manyStored << QStringList{QStringLiteral("客户名称第%1号").arg(i, 4, 10, QLatin1Char('0')), "张"};
+    QTest::newRow("shared strings beyond one record")
+        << manyStrings << int(ExcelImport::Outcome::Completed) << "导入完成" << manyStored;
+    BiffBook largeSectors = manyStrings;
+    largeSectors.sectorShift = 12;
+    QTest::newRow("4096-byte sectors") << largeSectors << int(ExcelImport::Outcome::Completed) << "导入完成" << manyStored;
+
     BiffBook chartFirst = good;
     chartFirst.sheets.prepend({"图表", {}, true});
     chartFirst.sheets.append({"旧", titles + BiffBook::text(2, 1, 3)});
@@ -215,18 +252,23 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     BiffBook noResult = good;
     noResult.sheets[0].cells = titles + BiffBook::text(2, 1, 2) + BiffBook::formulaText(2, 2, "张", false);
     QTest::newRow("text formula without its result")
-        << noResult << int(ExcelImport::Outcome::Cancelled) << refusal(2, "主联系人的公式没有保存计算结果") << Rows{};
+        << noResult << int(ExcelImport::Outcome::Cancelled) << refusal(2, "主联系人" + kNoResult) << Rows{};
     BiffBook error = good;
     error.sheets[0].cells = titles + BiffBook::text(2, 1, 2) + BiffBook::formulaError(2, 2, 0x07);
+    // Said as for the same cell of an .xlsx.
     QTest::newRow("formula error") << error << int(ExcelImport::Outcome::Cancelled)
-                                   << refusal(2, "主联系人的公式结果是错误值#DIV/0!") << Rows{};
+                                   << refusal(2, "主联系人是错误值#DIV/0!") << Rows{};
     BiffBook badIndex = good;
     badIndex.sheets[0].cells = titles + BiffBook::text(2, 1, 7) + BiffBook::text(2, 2, 3);
-    // libfreexl will not open such a file at all: the cell is named by its letters.
     QTest::newRow("shared string index out of range")
-        << badIndex << kRefusedAtOpen << "EXCEL第2行A列的共享字符串编号\"7\"无效,不能导入" << Rows{};
+        << badIndex << int(ExcelImport::Outcome::Cancelled) << refusal(2, "客户简称的共享字符串编号\"7\"无效") << Rows{};
     BiffBook twice = good;
     twice.sheets[0].cells += BiffBook::text(2, 2, 0);
+    BiffBook hidden = good;
+    hidden.sheets[0].hidden = true;
+    hidden.sheets[0].name = "旧客户";
+    hidden.sheets.append({"客户", titles + BiffBook::text(2, 1, 3)});
+    QTest::newRow("hidden first tab") << hidden << kRefusedAtOpen << hiddenSheetMessage("旧客户") << Rows{};
     QTest::newRow("cell written twice") << twice << int(ExcelImport::Outcome::Cancelled)
                                         << refusal(2, "主联系人的单元格在文件中出现了两次") << Rows{};
     // A range whose cell count overflows 32 bits.
@@ -238,8 +280,9 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     BiffBook farDate = good;
     farDate.xfs = {0, 14};
     farDate.sheets[0].cells += BiffBook::number(3, 1, 2.0e9, 1);
+    // No date can show it: the number, as an .xlsx gives it.
     QTest::newRow("day number beyond the year 9999")
-        << farDate << kRefusedAtOpen << "EXCEL文件中有超出范围的日期,文件可能已损坏,不能导入" << Rows{};
+        << farDate << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}, {"2000000000", ""}};
 }
 
 void TestWorkbookReading::oldBinaryWorkbooks()
@@ -256,6 +299,112 @@ void TestWorkbookReading::oldBinaryWorkbooks()
     QCOMPARE(run.outcome, outcome);
     QCOMPARE(run.message, message);
     QCOMPARE(tableRows(kCustomers), stored);
+}
+
+// A purchase row (class, name, spec, code, quantity 2, price 15, memo, and an
+// extra column 说明 that no title of the template reads), one cell of it
+// replaced, in both formats.
+void TestWorkbookReading::valuesJudgedOnlyWhereRead_data()
+{
+    QTest::addColumn<bool>("xls");
+    QTest::addColumn<int>("column");       // the cell replaced
+    QTest::addColumn<QByteArray>("cell");  // its <c> element or its BIFF record
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Rows>("stored");
+    QTest::addColumn<int>("rowCount");
+
+    const int completed = int(ExcelImport::Outcome::Completed);
+    const int cancelled = int(ExcelImport::Outcome::Cancelled);
+    const Rows plain = {{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", "袋"}};
+    const Rows noMemo = {{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", ""}};
+    auto both = [&](const char *name, int column, const QByteArray &xlsx, const QByteArray &xls, int outcome,
+                    const QString &message, const Rows &stored) {
+        if (!xlsx.isEmpty())
+            QTest::addRow("xlsx: %s", name) << false << column << xlsx << outcome << message << stored << 4;
+        if (!xls.isEmpty())
+            QTest::addRow("xls: %s", name) << true << column << xls << outcome << message << stored << 4;
+    };
+    // A script writes formulas without computing them: the value is unknown.
+    both("quantity =3*4 with an empty result", 5, "<c r=\"E3\"><f>3*4</f><v></v></c>",
+         BiffBook::formulaEmptyText(3, 5), cancelled, refusal(3, "进货数量" + kNoResult), {});
+    both("quantity =3*4 of number type with <v/>", 5, "<c r=\"E3\" t=\"n\"><f>3*4</f><v/></c>", {}, cancelled,
+         refusal(3, "进货数量" + kNoResult), {});
+    both("price =25/12 without any result", 6, "<c r=\"F3\"><f>25/12</f></c>", {}, cancelled,
+         refusal(3, "进货单价" + kNoResult), {});
+    both("logical formula with an empty result", 7, "<c r=\"G3\" t=\"b\"><f>A3=\"\"</f><v></v></c>", {}, cancelled,
+         refusal(3, "备注" + kNoResult), {});
+    // =IF(A3="","",...) in a text column: the empty text it shows.
+    both("memo formula showing the empty text", 7, "<c r=\"G3\" t=\"str\"><f>IF(A3=\"\",\"\",\"袋\")</f><v></v></c>",
+         BiffBook::formulaEmptyText(3, 7), completed, "导入完成", noMemo);
+    both("error value in the price column", 6, "<c r=\"F3\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>",
+         BiffBook::formulaError(3, 6, 0x07), cancelled, refusal(3, "进货单价是错误值#DIV/0!"), {});
+    both("error value in a column not imported", 8, "<c r=\"H3\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>",
+         BiffBook::formulaError(3, 8, 0x07), completed, "导入完成", plain);
+    both("formula without its result in a column not imported", 8, "<c r=\"H3\"><f>E3*2</f><v/></c>",
+         BiffBook::formulaText(3, 8, {}, false), completed, "导入完成", plain);
+    both("number that is no number in a column not imported", 8, "<c r=\"H3\"><v>abc</v></c>", {}, completed,
+         "导入完成", plain);
+    both("empty text result in a column not imported", 8, {}, BiffBook::formulaEmptyText(3, 8), completed, "导入完成",
+         plain);
+}
+
+void TestWorkbookReading::valuesJudgedOnlyWhereRead()
+{
+    QFETCH(bool, xls);
+    QFETCH(int, column);
+    QFETCH(QByteArray, cell);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+    QFETCH(Rows, stored);
+    QFETCH(int, rowCount);
+    TestDatabase db;
+    RecordingMessages messages;
+    const QStringList titles = {"商品大类", "商品名称", "商品规格", "商品编码", "进货数量", "进货单价", "备注", "说明"};
+    const QStringList texts = {"食品", "糖", "散装", "T1", {}, {}, "袋", "备用"};
+    const QString path = db.home().file(xls ? "book.xls" : "book.xlsx");
+    // Row 2 holds nothing under the template's titles; row 4 only the extra column.
+    if (xls) {
+        BiffBook book;
+        book.strings = titles + texts;
+        QByteArray cells;
+        for (int c = 1; c <= titles.size(); ++c)
+            cells += BiffBook::text(1, c, c - 1);
+        cells += BiffBook::text(2, 8, 15) + BiffBook::text(4, 8, 15);
+        for (int c = 1; c <= titles.size(); ++c) {
+            if (c == column)
+                cells += cell;
+            else if (c == 5 || c == 6)
+                cells += BiffBook::number(3, c, c == 5 ? 2 : 15);
+            else
+                cells += BiffBook::text(3, c, int(titles.size()) + c - 1);
+        }
+        book.sheets = {{"进货", cells}};
+        book.write(path);
+    } else {
+        XlsxBook book;
+        book.sheets = {{"进货", "worksheets/sheet1.xml"}};
+        QList<QByteArray> head, data;
+        for (int c = 1; c <= titles.size(); ++c) {
+            const QString letter = columnLetters(c);
+            head << XlsxBook::text(letter + "1", titles.at(c - 1));
+            if (c == column)
+                data << cell;
+            else if (c == 5 || c == 6)
+                data << XlsxBook::number(letter + "3", c == 5 ? 2 : 15);
+            else
+                data << XlsxBook::text(letter + "3", texts.at(c - 1));
+        }
+        book.rows.insert("worksheets/sheet1.xml", XlsxBook::row(1, head) + XlsxBook::row(2, {XlsxBook::text("H2", "备用")})
+                                                      + XlsxBook::row(3, data)
+                                                      + XlsxBook::row(4, {XlsxBook::text("H4", "备用")}));
+        book.write(path);
+    }
+    const Outcome run = importFile(path, ImportTemplates::purchases(false), messages);
+    QCOMPARE(run.outcome, outcome);
+    QCOMPARE(run.message, message);
+    QCOMPARE(tableRows(kPurchases), stored);
+    QCOMPARE(run.rowCount, rowCount);
 }
 
 void TestWorkbookReading::cellsAsTheSpreadsheetShowsThem_data()

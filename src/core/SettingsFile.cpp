@@ -1,12 +1,16 @@
 #include "SettingsFile.h"
 #include "AppPaths.h"
+#include "BoundedRead.h"
 #include "Messages.h"
 #include "OsErrorText.h"
 #include "PrivateFiles.h"
+#include "SetAside.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -33,7 +37,26 @@ struct IniFile {
     QList<IniLine> lines;
     Encoding encoding = Encoding::Utf8;
     bool readable = true; // false: the file is there but could not be read
+    QString problem;      // why not, in Chinese
 };
+
+// Settings are a few kilobytes; a file far above that is not ours, and reading
+// it at every access would stall every window.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+// Said once per file and run: the settings are read at every access.
+void sayOnce(const QString &path, const QString &text)
+{
+    static QMutex mutex;
+    static QSet<QString> said;
+    {
+        QMutexLocker lock(&mutex);
+        if (said.contains(path))
+            return;
+        said.insert(path);
+    }
+    Messages::get().box(text);
+}
 
 QString decode(const QByteArray &bytes, Encoding *encoding)
 {
@@ -62,15 +85,38 @@ QByteArray encode(const QString &text, Encoding encoding)
 IniFile readFile(const QString &path)
 {
     IniFile ini;
-    QFile file(path);
-    if (!file.exists())
+    const QString shown = QDir::toNativeSeparators(path);
+    const BoundedRead file = BoundedRead::file(path, kMaxFileSize);
+    switch (file.outcome()) {
+    case BoundedRead::Outcome::Read:
+        break;
+    case BoundedRead::Outcome::Missing:
         return ini;
-    if (!file.open(QIODevice::ReadOnly)) {
+    case BoundedRead::Outcome::NotRegular: {
+        // A pipe, folder or device (or a link to one) by the settings' name:
+        // moved aside, and the settings start afresh in a new file.
+        const QString aside = SetAside::rename(path, QStringLiteral(".not-a-file"));
+        if (aside.isEmpty()) {
+            ini.readable = false;
+            ini.problem = file.problem(QStringLiteral("设置文件“%1”").arg(shown));
+            sayOnce(path, QStringLiteral("%1；程序按默认设置运行。").arg(ini.problem));
+            return ini;
+        }
+        Messages::get().box(QStringLiteral("设置文件“%1”不是普通文件（是文件夹、管道或设备），已改名为“%2”放在一边；"
+                                           "程序按默认设置运行，新的设置写进新的文件。")
+                                .arg(shown, QDir::toNativeSeparators(aside)));
+        return ini;
+    }
+    case BoundedRead::Outcome::TooLarge:
+    case BoundedRead::Outcome::Failed:
         ini.readable = false;
+        ini.problem = file.problem(QStringLiteral("设置文件“%1”").arg(shown));
+        if (file.outcome() == BoundedRead::Outcome::TooLarge)
+            sayOnce(path, QStringLiteral("%1，也不会改写它；程序按默认设置运行。").arg(ini.problem));
         return ini;
     }
     QString section;
-    const QStringList raw = decode(file.readAll(), &ini.encoding).split(QLatin1Char('\n'));
+    const QStringList raw = decode(file.bytes(), &ini.encoding).split(QLatin1Char('\n'));
     QList<IniLine> &lines = ini.lines;
     for (QString line : raw) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -174,7 +220,7 @@ bool SettingsFile::writeString(const QString &section, const QString &key, const
     };
     // Rewriting a file we could not read would throw every other setting away.
     if (!ini.readable)
-        return failed(QStringLiteral("文件无法读取"));
+        return failed(ini.problem.isEmpty() ? QStringLiteral("文件无法读取") : ini.problem);
     QList<IniLine> &lines = ini.lines;
     QString clean = value;
     clean.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));

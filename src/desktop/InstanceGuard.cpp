@@ -118,14 +118,53 @@ bool InstanceGuard::acquire()
         return false;
     };
 
+    const QString lockName = QDir::toNativeSeparators(m_lockPath);
+    // The lock is written (our process number), so it must be a file of its
+    // own: never a link, a pipe or a device, nor a second name of another file
+    // (the database, say), whatever another tool put there.
+    auto refuse = [this, &lockName](const QString &what) {
+        m_failure = QStringLiteral("程序无法启动：启动锁文件“%1”%2，程序没有改动它。请把它移走或删除，再启动程序。")
+                        .arg(lockName, what);
+        return false;
+    };
+    auto notOwnFile = [&refuse](const struct stat &st) {
+        if (S_ISLNK(st.st_mode))
+            return refuse(QStringLiteral("是一个链接，不是普通文件"));
+        if (!S_ISREG(st.st_mode))
+            return refuse(QStringLiteral("不是普通文件"));
+        if (st.st_nlink > 1)
+            return refuse(QStringLiteral("与另一个文件是同一个文件（有 %1 个名字）").arg(quint64(st.st_nlink)));
+        return true;
+    };
+
     bool created = true;
-    int fd = io.open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, PrivateFiles::fileMode);
+    int fd = io.open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFiles::fileMode);
     if (fd < 0 && errno == EEXIST) {
         created = false;
-        fd = io.open(path.constData(), O_RDWR | O_CLOEXEC, 0);
+        // Looked at before opening: opening a pipe or a device may block or act.
+        struct stat found;
+        if (::lstat(path.constData(), &found) == 0 && !notOwnFile(found))
+            return false;
+        fd = io.open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0 && errno == ELOOP)
+            return refuse(QStringLiteral("是一个链接，不是普通文件"));
+        if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+            const int error = errno;
+            m_failure = QStringLiteral("程序无法启动：启动锁文件“%1”不能写入（%2）：它也许是只读的，或者属于另一个用户。"
+                                       "请检查这个文件的权限。").arg(lockName, OsErrorText::describe(error));
+            return false;
+        }
     }
     if (fd < 0)
         return fail(errno);
+    // The name may have been swapped between the look and the open.
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !notOwnFile(opened)) {
+        if (m_failure.isEmpty())
+            fail(errno);
+        ::close(fd);
+        return false;
+    }
     if (created)
         PrivateFiles::restrict(fd);
     // What the file holds does not matter (empty, garbled or a dead process's

@@ -75,6 +75,8 @@ private slots:
     void guardStates();
     void lockFiles_data();
     void lockFiles();
+    void lockThatIsNotOurs_data();
+    void lockThatIsNotOurs();
     void socketInPrivateFolder_data();
     void socketInPrivateFolder();
     void standardDialogsSpeakChinese();
@@ -309,6 +311,84 @@ void TestApp::lockFiles()
         first->quit();
         first->wait();
     }
+}
+
+void TestApp::lockThatIsNotOurs_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("link to the database") << "symlink" << "链接";
+    QTest::newRow("link to a missing file") << "dangling symlink" << "链接";
+    QTest::newRow("second name of the database") << "hard link" << "同一个文件";
+    QTest::newRow("named pipe") << "fifo" << "不是普通文件";
+    QTest::newRow("folder") << "folder" << "不是普通文件";
+    QTest::newRow("read-only lock file") << "read-only" << "只读";
+}
+
+// The lock is written, so only a file of its own is taken: a link, a second
+// name of another file, a pipe or a folder is refused by name and nothing
+// changes, neither it nor what it leads to. A read-only lock file is said as
+// such, not blamed on the folder.
+void TestApp::lockThatIsNotOurs()
+{
+    QFETCH(QString, lock);
+    QFETCH(QString, says);
+    if (lock == QLatin1String("read-only") && !AsOtherUser::runningAsRoot())
+        QSKIP("a file the user cannot write is set up as root");
+    TestHome home;
+    const QByteArray lockPath = QFile::encodeName(home.file("Kavanto.lock"));
+    const QString database = home.file("dbOffice.db");
+    const QByteArray books(131072, 'b');
+    {
+        QFile f(database);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(books), books.size());
+    }
+    const QByteArray db = QFile::encodeName(database);
+    if (lock == QLatin1String("symlink"))
+        QCOMPARE(::symlink(db.constData(), lockPath.constData()), 0);
+    else if (lock == QLatin1String("dangling symlink"))
+        QCOMPARE(::symlink(QFile::encodeName(home.file("elsewhere")).constData(), lockPath.constData()), 0);
+    else if (lock == QLatin1String("hard link"))
+        QCOMPARE(::link(db.constData(), lockPath.constData()), 0);
+    else if (lock == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(lockPath.constData(), 0600), 0);
+    else if (lock == QLatin1String("folder"))
+        QCOMPARE(::mkdir(lockPath.constData(), 0700), 0);
+    else if (lock == QLatin1String("read-only")) {
+        QFile f(home.file("Kavanto.lock"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("123\n");
+        f.close();
+        QCOMPARE(::chmod(lockPath.constData(), 0444), 0);
+        QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+    }
+    struct stat before;
+    QCOMPARE(::lstat(lockPath.constData(), &before), 0);
+    const QStringList entries = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    InstanceGuard guard(home.path());
+    bool got = false;
+    {
+        std::unique_ptr<AsOtherUser> other(lock == QLatin1String("read-only") ? new AsOtherUser : nullptr);
+        got = guard.acquire();
+    }
+    QVERIFY(!got);
+    QVERIFY2(guard.failureMessage().contains(says), qPrintable(guard.failureMessage()));
+    QVERIFY(guard.failureMessage().contains(QStringLiteral("Kavanto.lock")));
+    QVERIFY(!guard.failureMessage().contains(QStringLiteral("已经运行")));
+    if (lock != QLatin1String("read-only"))
+        QVERIFY(!guard.failureMessage().contains(QStringLiteral("文件夹")));
+    QFile f(database);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), books);
+    struct stat after;
+    QCOMPARE(::lstat(lockPath.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), entries);
+    ::chmod(QFile::encodeName(home.path()).constData(), 0700);
 }
 
 void TestApp::socketInPrivateFolder_data()

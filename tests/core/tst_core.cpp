@@ -6,6 +6,7 @@
 #include "TestHome.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
@@ -52,6 +53,8 @@ private slots:
     void settingsKeepTheirEncoding();
     void settingsWriteFailureReported_data();
     void settingsWriteFailureReported();
+    void settingsThatAreNoFileOfOurs_data();
+    void settingsThatAreNoFileOfOurs();
 };
 
 void TestCore::roundHalfEven_data()
@@ -282,6 +285,107 @@ void TestCore::settingsWriteFailureReported()
     QVERIFY(messages.last().startsWith(QStringLiteral("设置保存失败")));
     QVERIFY(messages.last().contains(QStringLiteral("filename.ini")));
     QCOMPARE(readAll(settings.path()), before);
+}
+
+void TestCore::settingsThatAreNoFileOfOurs_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("named pipe") << "fifo" << "set aside" << "不是普通文件";
+    QTest::newRow("folder") << "folder" << "set aside" << "不是普通文件";
+    QTest::newRow("link to a named pipe") << "link to fifo" << "set aside" << "不是普通文件";
+    QTest::newRow("link to an endless device") << "link to /dev/zero" << "set aside" << "不是普通文件";
+    QTest::newRow("150 MB file") << "huge" << "kept" << "超过 1 MB";
+    QTest::newRow("link to the settings kept elsewhere") << "link to file" << "written through" << "";
+}
+
+// Only a regular file is read as the settings, and only up to a size settings
+// can have: a pipe or device never hangs or floods the program. What is not a
+// file (or a link to one) is moved aside and the settings start afresh; an
+// oversize file is read as no settings and never rewritten; a link to a real
+// settings file is read and written through.
+void TestCore::settingsThatAreNoFileOfOurs()
+{
+    QFETCH(QString, found);
+    QFETCH(QString, outcome);
+    QFETCH(QString, says);
+    TestHome home;
+    QTemporaryDir elsewhere;
+    RecordingMessages messages;
+    SettingsFile settings;
+    const QByteArray path = QFile::encodeName(settings.path());
+    const QString target = elsewhere.filePath("kept.ini");
+    const QByteArray targetNative = QFile::encodeName(target);
+    const QByteArray head = "[Sys]\nTitle=旧店\n";
+    if (found == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else if (found == QLatin1String("folder")) {
+        QCOMPARE(::mkdir(path.constData(), 0700), 0);
+        writeAll(settings.path() + "/inside", "kept");
+    } else if (found == QLatin1String("link to fifo")) {
+        QCOMPARE(::mkfifo(targetNative.constData(), 0600), 0);
+        QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
+    } else if (found == QLatin1String("link to /dev/zero")) {
+        QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+    } else if (found == QLatin1String("huge")) {
+        writeAll(settings.path(), head);
+        QVERIFY(QFile::resize(settings.path(), 150LL * 1024 * 1024));
+    } else if (found == QLatin1String("link to file")) {
+        writeAll(target, head);
+        QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
+    }
+    struct stat before;
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+
+    const QString title = settings.readString("Sys", "Title", QStringLiteral("默认"));
+    settings.readString("Sys", "Title");
+    const bool written = settings.writeString("Sys", "Title", QStringLiteral("新店"));
+
+    if (outcome == QLatin1String("written through")) {
+        QCOMPARE(title, QStringLiteral("旧店"));
+        QVERIFY(written);
+        QVERIFY(messages.entries().isEmpty());
+        QVERIFY(QFileInfo(settings.path()).isSymLink());
+        QCOMPARE(readAll(target), QByteArray("[Sys]\nTitle=新店\n"));
+        return;
+    }
+    QCOMPARE(title, QStringLiteral("默认"));
+    QVERIFY(messages.entries().size() >= 1);
+    QVERIFY2(messages.texts().first().contains(says), qPrintable(messages.texts().first()));
+    QVERIFY(messages.texts().first().contains(QStringLiteral("filename.ini")));
+    struct stat now;
+    if (outcome == QLatin1String("kept")) {
+        // Said once at reading, then the refused write; the file as it was.
+        QVERIFY(!written);
+        QCOMPARE(messages.entries().size(), 2);
+        QVERIFY(messages.last().startsWith(QStringLiteral("设置保存失败")));
+        QCOMPARE(::lstat(path.constData(), &now), 0);
+        QCOMPARE(now.st_ino, before.st_ino);
+        QCOMPARE(now.st_size, before.st_size);
+        QFile f(settings.path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(head.size()), head);
+        return;
+    }
+    // Set aside: the very same name (a link stays a link, its target where it
+    // was), and the settings written to a new file of their own.
+    QCOMPARE(messages.entries().size(), 1);
+    const QString aside = settings.path() + ".not-a-file";
+    QVERIFY(messages.last().contains(QStringLiteral("filename.ini.not-a-file")));
+    QCOMPARE(::lstat(QFile::encodeName(aside).constData(), &now), 0);
+    QCOMPARE(now.st_ino, before.st_ino);
+    QCOMPARE(now.st_mode, before.st_mode);
+    if (found == QLatin1String("folder"))
+        QCOMPARE(readAll(aside + "/inside"), QByteArray("kept"));
+    if (found == QLatin1String("link to fifo")) {
+        QCOMPARE(::lstat(targetNative.constData(), &now), 0);
+        QVERIFY(S_ISFIFO(now.st_mode));
+    }
+    QVERIFY(written);
+    QCOMPARE(::lstat(path.constData(), &now), 0);
+    QVERIFY(S_ISREG(now.st_mode));
+    QCOMPARE(settings.readString("Sys", "Title"), QStringLiteral("新店"));
 }
 
 QTEST_GUILESS_MAIN(TestCore)

@@ -38,6 +38,9 @@ QString notOursMessage(const QString &name, const DatabaseFile::Probe &found)
     if (found.kind == HeaderKind::Unreadable)
         return QStringLiteral("无法读取文件“%1”（%2），程序无法使用它，也没有改动它。")
             .arg(name, OsErrorText::describe(found.error));
+    if (!found.regular)
+        return QStringLiteral("“%1”不是普通文件（是文件夹、管道或设备），不是本程序的数据库。程序没有打开或改动它；"
+                              "请把它移到别处，再启动本程序。").arg(name);
     if (found.kind == HeaderKind::Sqlite)
         return QStringLiteral("文件“%1”是另一个程序的 SQLite 数据库，不是本程序的数据库。程序没有改动它；"
                               "请把它移到别处，再启动本程序。").arg(name);
@@ -105,6 +108,52 @@ bool isOurs(const QString &path, const DatabaseFile::Probe &found)
     default:
         return false;
     }
+}
+
+// A journal or WAL beside the file that SQLite would read at opening: its
+// names and whether each is there, and whether it is a plain file.
+struct Companion {
+    QString name;
+    bool present = false;
+    bool regular = false;
+};
+
+QList<Companion> companions(const QByteArray &target)
+{
+    QList<Companion> found;
+    for (const char *suffix : {"-journal", "-wal"}) {
+        const QByteArray path = target + suffix;
+        struct stat st;
+        // Beside the data folder's file its name says enough; beside a link's target, its path.
+        const bool besideLink = target != QFile::encodeName(AppPaths::filePath(kDatabaseName));
+        Companion c{besideLink ? QDir::toNativeSeparators(QFile::decodeName(path))
+                               : QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)),
+                    ::lstat(path.constData(), &st) == 0, false};
+        c.regular = c.present && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        found << c;
+    }
+    return found;
+}
+
+// Why the journals beside the file forbid opening it; empty when none does.
+// A file we closed cleanly (masked) has no journal: one beside it belongs to
+// another file (a backup put back where a killed run left its journal), and
+// SQLite would roll that into it. A pipe or a device by a journal's name would
+// hang or feed SQLite whatever it gives.
+QString companionProblem(const QByteArray &target, HeaderKind kind)
+{
+    for (const Companion &c : companions(target)) {
+        if (!c.present)
+            continue;
+        if (!c.regular)
+            return QStringLiteral("数据库文件“%1”旁边的“%2”不是普通文件，程序无法使用数据库，也没有改动这两个文件。"
+                                  "请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
+        if (kind == HeaderKind::Marker || kind == HeaderKind::Torn)
+            return QStringLiteral("数据库文件“%1”上次是正常关闭的，但它旁边有日志文件“%2”，这个日志不属于它"
+                                  "（也许数据库文件是从备份放回来的）。程序没有使用或改动这两个文件。\n"
+                                  "请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
+    }
+    return {};
 }
 
 // Why the file (and the journal SQLite keeps beside it) cannot be written; empty when it can.
@@ -183,6 +232,7 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
     // A link (books kept on another drive) is followed: the work, and SQLite's
     // journal, happen at its target; the link itself stays as it is.
     QByteArray folder = QFile::encodeName(AppPaths::programFolder());
+    QByteArray target = liveNative;
     struct stat st;
     if (::lstat(liveNative.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char *resolved = ::realpath(liveNative.constData(), nullptr);
@@ -195,7 +245,7 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
                               OsErrorText::describe(errno));
             return -1;
         }
-        const QByteArray target(resolved);
+        target = QByteArray(resolved);
         std::free(resolved);
         folder = target.left(qMax(1, int(target.lastIndexOf('/'))));
     }
@@ -203,7 +253,8 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
     const DatabaseFile::Probe found = DatabaseFile::probe(live);
     switch (found.kind) {
     case HeaderKind::Missing: {
-        if (const QString problem = writeProblem(liveNative, folder); !problem.isEmpty()) {
+        if (QString problem = writeProblem(liveNative, folder); !problem.isEmpty()
+            || !(problem = companionProblem(target, found.kind)).isEmpty()) {
             *error = problem;
             return -1;
         }
@@ -216,7 +267,8 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
     }
     case HeaderKind::Empty:
         // A file SQLite created but never wrote: nothing in it to keep.
-        if (const QString problem = writeProblem(liveNative, folder); !problem.isEmpty()) {
+        if (QString problem = writeProblem(liveNative, folder); !problem.isEmpty()
+            || !(problem = companionProblem(target, found.kind)).isEmpty()) {
             *error = problem;
             return -1;
         }
@@ -229,6 +281,10 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
             return -1;
         }
         if (const QString problem = writeProblem(liveNative, folder); !problem.isEmpty()) {
+            *error = problem;
+            return -1;
+        }
+        if (const QString problem = companionProblem(target, found.kind); !problem.isEmpty()) {
             *error = problem;
             return -1;
         }
@@ -304,6 +360,26 @@ bool DatabaseConnection::checkBeforeUse(QString *error)
     return false;
 }
 
+bool DatabaseConnection::triggersAreOurs(QString *error)
+{
+    QStringList others;
+    try {
+        others = Schema::foreignTriggers(adoConn());
+    } catch (const Sql::Error &e) {
+        *error = openFailure(e);
+        return false;
+    }
+    if (others.isEmpty())
+        return true;
+    QStringList quoted;
+    for (const QString &name : others)
+        quoted << QStringLiteral("“%1”").arg(name);
+    *error = QStringLiteral("数据库文件“%1”里有不是本程序建立的触发器：%2。它们会在程序保存数据时改动别的数据，"
+                            "所以程序没有使用或改动这个文件。\n请用备份的副本替换它，再启动程序。")
+                 .arg(kDatabaseName, quoted.join(QStringLiteral("、")));
+    return false;
+}
+
 void DatabaseConnection::disconnect()
 {
     // Before the shared connection: its lock on the file goes with it.
@@ -340,7 +416,7 @@ bool DatabaseConnection::openDatabase()
         return false;
     }
     m_createdNew = located == 1;
-    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error))) {
+    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error)) || !triggersAreOurs(&error)) {
         refuseOpen(error);
         return false;
     }

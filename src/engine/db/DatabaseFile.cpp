@@ -61,16 +61,29 @@ Probe probe(const QString &path)
 {
     Probe result;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Looked at before opening: opening a pipe waits for a writer, a device may act.
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        result.kind = errno == ENOENT ? HeaderKind::Missing : HeaderKind::Unreadable;
+        result.error = errno;
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.kind = HeaderKind::Foreign; // a folder, pipe or device by that name
+        result.regular = false;
+        return result;
+    }
+    // Non-blocking, should the name be swapped for a pipe meanwhile.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         result.kind = errno == ENOENT ? HeaderKind::Missing : HeaderKind::Unreadable;
         result.error = errno;
         return result;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        result.kind = HeaderKind::Foreign; // a folder or device by that name
+        result.kind = HeaderKind::Foreign;
+        result.regular = false;
         return result;
     }
     // The header's first 100 bytes hold the application id at 68.

@@ -30,6 +30,7 @@ struct Probe {
     QByteArray head;           // bytes 0-15 as found
     quint32 applicationId = 0; // bytes 68-71 of an SQLite header; 0 when there is none
     int error = 0;             // errno of an Unreadable file
+    bool regular = true;       // false: a folder, pipe or device (Foreign), never opened
 };
 
 // Reads the start of the file, following a link to its target.

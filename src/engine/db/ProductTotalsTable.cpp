@@ -206,6 +206,17 @@ void create(QSqlDatabase db)
         Sql::exec(db, trigger);
 }
 
+void dropChangedTriggers(QSqlDatabase db)
+{
+    const QStringList names = triggerNames();
+    const QStringList statements = createTriggers();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString stored = storedSql(db, QStringLiteral("trigger"), names.at(i));
+        if (!stored.isEmpty() && stored != statements.at(i))
+            Sql::exec(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(names.at(i)));
+    }
+}
+
 bool isCurrent(QSqlDatabase db)
 {
     if (storedSql(db, QStringLiteral("table"), kTable) != createTable())

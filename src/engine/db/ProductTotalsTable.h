@@ -32,6 +32,11 @@ QStringList createTriggers();
 // The trigger names, in the order of createTriggers().
 QStringList triggerNames();
 
+// Drops each trigger of ours whose statement is not ours as it stands (an
+// older version's, or one replaced by another tool), so that none runs before
+// ensureCurrent makes it again. Inside the caller's transaction, before any write.
+void dropChangedTriggers(QSqlDatabase db);
+
 // Creates the table and its triggers in an empty file (inside the caller's transaction).
 void create(QSqlDatabase db);
 

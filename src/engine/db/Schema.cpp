@@ -206,6 +206,24 @@ bool isOurTableSet(const QStringList &tables)
     return contains(QStringLiteral("userinfo")) && contains(QStringLiteral("yprk")) && contains(QStringLiteral("ypck"));
 }
 
+QStringList foreignTriggers(QSqlDatabase db)
+{
+    const QStringList ours = ProductTotalsTable::triggerNames();
+    QStringList others;
+    QSqlQuery q = Sql::run(db, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const QString table = q.value(1).toString();
+        // Our names are "<totals>_<table>_<event>".
+        const bool ourName = ours.contains(name, Qt::CaseInsensitive);
+        const bool ourTable = name.startsWith(QLatin1String(StoredNames::kProductTotalsTable) + QLatin1Char('_') + table
+                                                  + QLatin1Char('_'), Qt::CaseInsensitive);
+        if (!ourName || !ourTable)
+            others << name;
+    }
+    return others;
+}
+
 bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
 {
     QSqlQuery q = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
@@ -233,6 +251,8 @@ bool createSchema(QSqlDatabase db)
 bool upgradeSchema(QSqlDatabase db, const ProductTotalsTable::LongStepNotice &notice)
 {
     Sql::Transaction transaction(db);
+    // Before any write: no trigger runs that is not ours as it stands.
+    ProductTotalsTable::dropChangedTriggers(db);
     // Files made before the id existed get it (only files known as ours get here).
     setApplicationId(db);
 

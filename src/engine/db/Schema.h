@@ -23,6 +23,11 @@ bool upgradeSchema(QSqlDatabase db, const ProductTotalsTable::LongStepNotice &no
 // to case; SQLite's own ignored).
 bool isOurTableSet(const QStringList &tables);
 
+// The triggers in the file that are not ours, by name: ours are the product
+// totals' triggers, each on its own table. Another tool's trigger would run
+// inside our writes (a delete of every partner on an add, say).
+QStringList foreignTriggers(QSqlDatabase db);
+
 // The length a text column of the open file may hold (entry fields and the
 // importer enforce it, SQLite does not): its declared varchar(n), or for a
 // column declared without a length the length a new file gives it; 0 for

@@ -2,15 +2,18 @@
 
 #include <QFontMetricsF>
 #include "AppPaths.h"
+#include "BoundedRead.h"
 #include "Grid.h"
 #include "Messages.h"
 #include "PrivateFiles.h"
+#include "SetAside.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace ColumnLayout {
 
@@ -48,33 +51,63 @@ namespace {
 
 enum class ReadResult { Applied, Missing, Unreadable };
 
-// Moves an oversize file out of the way under a name of its own, so nothing
-// is deleted and the next load starts from the defaults.
-void setAside(const QString &path)
+void setAside(const QString &path, const QString &suffix, const char *why)
 {
-    QString aside = path + QStringLiteral(".too-large");
-    if (QFileInfo::exists(aside))
-        aside += QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    if (QFile::rename(path, aside))
-        qWarning("layout file %s is over %lld bytes; set aside as %s", qPrintable(path),
-                 static_cast<long long>(ColumnLayout::kMaxFileSize), qPrintable(aside));
+    const QString aside = SetAside::rename(path, suffix);
+    if (!aside.isEmpty())
+        qWarning("layout file %s %s; set aside as %s", qPrintable(path), why, qPrintable(aside));
+}
+
+// Looks at what is under the layout's name. A layout of ours (a regular file,
+// or a link to one such as a user's shared layouts, that parses and is no
+// larger than a layout can be) is Applied with its text in *layout. Anything
+// else is set aside under a new name (a link is renamed, its target never
+// touched), so the defaults go into a new file and nothing that is not a
+// layout is ever written over: then Missing, or Unreadable when it could not
+// be moved. An empty regular file holds nothing to keep and counts as missing.
+ReadResult examine(const QString &path, QByteArray *layout)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return ReadResult::Missing;
+    const bool link = S_ISLNK(st.st_mode);
+    const BoundedRead file = BoundedRead::file(path, ColumnLayout::kMaxFileSize);
+    switch (file.outcome()) {
+    case BoundedRead::Outcome::Read: {
+        QList<GridColumn> columns;
+        if (GridColumns::fromJson(file.bytes(), &columns)) {
+            *layout = file.bytes();
+            return ReadResult::Applied;
+        }
+        if (file.bytes().isEmpty() && !link)
+            return ReadResult::Missing;
+        setAside(path, QStringLiteral(".not-a-layout"), "does not hold a column layout");
+        break;
+    }
+    case BoundedRead::Outcome::Missing:
+        setAside(path, QStringLiteral(".not-a-layout"), "is a link to nothing");
+        break;
+    case BoundedRead::Outcome::NotRegular:
+        setAside(path, QStringLiteral(".not-a-layout"), "is not a regular file");
+        break;
+    case BoundedRead::Outcome::TooLarge:
+        // A column set is a few kilobytes: not parsed, kept aside whole.
+        setAside(path, QStringLiteral(".too-large"), "is over the size a layout can have");
+        break;
+    case BoundedRead::Outcome::Failed:
+        return ReadResult::Unreadable;
+    }
+    return ::lstat(native.constData(), &st) == 0 ? ReadResult::Unreadable : ReadResult::Missing;
 }
 
 ReadResult readLayout(DataGrid &grid, const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return ReadResult::Missing;
-    if (!info.isFile())
-        return ReadResult::Unreadable;
-    if (info.size() > ColumnLayout::kMaxFileSize) {
-        setAside(path);
-        return ReadResult::Unreadable;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Unreadable;
-    return grid.restoreColumnSet(file.read(ColumnLayout::kMaxFileSize)) ? ReadResult::Applied : ReadResult::Unreadable;
+    QByteArray layout;
+    const ReadResult found = examine(path, &layout);
+    if (found != ReadResult::Applied)
+        return found;
+    return grid.restoreColumnSet(layout) ? ReadResult::Applied : ReadResult::Unreadable;
 }
 
 }
@@ -82,10 +115,13 @@ ReadResult readLayout(DataGrid &grid, const QString &path)
 bool restoreColumnLayout(DataGrid &grid, const QString &fileName, const QList<int> &defaultWidths)
 {
     PrivateFiles::makeFolder(ColumnLayout::folder());
-    if (readLayout(grid, ColumnLayout::filePath(fileName)) == ReadResult::Applied)
+    const ReadResult found = readLayout(grid, ColumnLayout::filePath(fileName));
+    if (found == ReadResult::Applied)
         return true;
     ColumnLayout::setDefaultWidths(grid, defaultWidths);
-    saveColumnLayout(grid, fileName);
+    // What could be neither read nor moved aside is left as it is.
+    if (found == ReadResult::Missing)
+        saveColumnLayout(grid, fileName);
     return false;
 }
 
@@ -97,6 +133,14 @@ bool loadColumnLayout(DataGrid &grid, const QString &fileName)
 bool saveColumnLayout(DataGrid &grid, const QString &fileName)
 {
     const QString path = ColumnLayout::filePath(fileName);
+    // Written over only when it is a layout (through a link to one, as the
+    // user shares layouts); anything else put there since is moved aside first.
+    QByteArray current;
+    if (examine(path, &current) == ReadResult::Unreadable) {
+        Messages::get().box(QStringLiteral("列宽保存失败：%1\n这个位置上的文件不是列宽文件，也无法改名移开，程序没有改动它。")
+                                .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     QSaveFile file(path);
     bool ok = PrivateFiles::makeFolder(ColumnLayout::folder()) && file.open(QIODevice::WriteOnly);
     if (ok) {

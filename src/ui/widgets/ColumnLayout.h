@@ -7,9 +7,11 @@ class DataGrid;
 
 // Column layouts of the lists, kept as files in the program folder's
 // smnewcolumn/ (a grid's whole column set as JSON; see
-// DataGrid::columnSetJson). Failures never stop a list from loading: a file
-// that cannot be read is replaced by the defaults, a file that cannot be
-// written is reported through Messages.
+// DataGrid::columnSetJson). Failures never stop a list from loading: what is
+// not a layout (a file that does not parse, a pipe or folder, a link to
+// something else) is renamed "<name>.not-a-layout" and the defaults go into a
+// new file; a link to a real layout file is written through; a file that
+// cannot be written is reported through Messages.
 namespace ColumnLayout {
 
 // Default widths of the columns at positions 1, 2, ... (position 0, the id,

@@ -130,6 +130,10 @@ private slots:
     void linksAndOwners_data();
     void linksAndOwners();
     void folderNameNotUtf8();
+    void filesBesideTheBooks_data();
+    void filesBesideTheBooks();
+    void plantedTriggers_data();
+    void plantedTriggers();
 };
 
 void TestDatabaseFile::uncleanFiles_data()
@@ -433,6 +437,200 @@ void TestDatabaseFile::folderNameNotUtf8()
     for (const char *name : {"/dbOffice.db", "/filename.ini", "/Kavanto.lock"})
         ::unlink((folder + name).constData());
     QCOMPARE(::rmdir(folder.constData()), 0);
+}
+
+void TestDatabaseFile::filesBesideTheBooks_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("closed books put back beside a killed run's journal") << "masked + journal" << false << "dbOffice.db-journal";
+    QTest::newRow("header torn, a journal beside it") << "torn + journal" << false << "dbOffice.db-journal";
+    QTest::newRow("closed books, a WAL beside them") << "masked + wal" << false << "dbOffice.db-wal";
+    QTest::newRow("closed books through a link, a journal beside the target")
+        << "link, masked + journal" << false << "/books.db-journal";
+    QTest::newRow("left open by a killed run, its own journal") << "unmasked + journal" << true << "";
+    QTest::newRow("journal that is a pipe") << "unmasked + fifo journal" << false << "不是普通文件";
+    QTest::newRow("books that are a pipe") << "fifo books" << false << "不是普通文件";
+    QTest::newRow("books that are a folder") << "folder books" << false << "不是普通文件";
+    QTest::newRow("books that are a link to an endless device") << "device books" << false << "不是普通文件";
+}
+
+// What lies beside the books and what the books are: a journal or WAL beside
+// a file that was closed cleanly belongs to another file and is never rolled
+// into it (both stay byte for byte); a run of ours killed mid-write keeps
+// SQLite's recovery; a pipe, folder or device is refused at once, unopened.
+void TestDatabaseFile::filesBesideTheBooks()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, opens);
+    QFETCH(QString, says);
+    TestHome home;
+    QTemporaryDir elsewhere;
+    RecordingMessages messages;
+    const QString live = home.file("dbOffice.db");
+    const QByteArray liveNative = QFile::encodeName(live);
+    if (setup.contains("books")) {
+        if (setup.startsWith("fifo"))
+            QCOMPARE(::mkfifo(liveNative.constData(), 0600), 0);
+        else if (setup.startsWith("folder"))
+            QCOMPARE(::mkdir(liveNative.constData(), 0700), 0);
+        else
+            QCOMPARE(::symlink("/dev/zero", liveNative.constData()), 0);
+        QVERIFY(!conn()->openDatabase());
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY2(messages.last().contains(says), qPrintable(messages.last()));
+        QVERIFY(messages.last().contains(QStringLiteral("dbOffice.db")));
+        QCOMPARE(entries(home.path()), QStringList({"dbOffice.db"}));
+        return;
+    }
+
+    makeBooks();
+    QString books = live;
+    if (setup.startsWith("link")) {
+        books = elsewhere.filePath("books.db");
+        QVERIFY(QFile::rename(live, books));
+        QCOMPARE(::symlink(QFile::encodeName(books).constData(), liveNative.constData()), 0);
+    }
+    const QByteArray closed = fileBytes(books);
+    if (setup.contains("wal")) {
+        QFile wal(books + "-wal");
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.write(randomBytes(4096, 3));
+    } else if (setup.contains("fifo journal")) {
+        leaveUnmasked(books);
+        QCOMPARE(::mkfifo(QFile::encodeName(books + "-journal").constData(), 0600), 0);
+    } else {
+        // A run of the same books killed mid-write leaves its journal ...
+        leaveUnmasked(books);
+        killedInTheMiddleOfAWrite(books);
+        // ... and the closed copy from the backup is put back beside it.
+        if (setup.startsWith("masked") || setup.startsWith("link")) {
+            QFile f(books);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(closed), closed.size());
+        } else if (setup.startsWith("torn")) {
+            QFile f(books);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(closed), closed.size());
+            f.close();
+            writeBytes(books, 0, tornHeader());
+        }
+    }
+    const QString companion = QFileInfo(books).fileName() + (setup.contains("wal") ? "-wal" : "-journal");
+    const QString companionPath = QFileInfo(books).absolutePath() + '/' + companion;
+    const QByteArray booksBefore = fileBytes(books);
+    const QByteArray companionBefore = setup.contains("fifo") ? QByteArray() : fileBytes(companionPath);
+
+    QCOMPARE(conn()->openDatabase(), opens);
+    if (opens) {
+        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 备注 = ?", {QString(40, QLatin1Char('x'))}).toInt(), 3000);
+        conn()->closeDatabase();
+        QVERIFY(!QFile::exists(companionPath));
+        return;
+    }
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(says), qPrintable(messages.last()));
+    QVERIFY(messages.last().contains(QStringLiteral("“dbOffice.db”")));
+    QVERIFY(!conn()->isOpen());
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(books), booksBefore);
+    if (!setup.contains("fifo"))
+        QCOMPARE(fileBytes(companionPath), companionBefore);
+    QVERIFY(QFileInfo::exists(companionPath) || QFileInfo(companionPath).isSymLink() || setup.contains("fifo"));
+
+    // Once the stray file is moved away, the books open as they were closed.
+    QVERIFY(::rename(QFile::encodeName(companionPath).constData(),
+                     QFile::encodeName(elsewhere.filePath("moved")).constData()) == 0);
+    messages.clear();
+    QVERIFY(conn()->openDatabase());
+    QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 备注 = ?", {QString(40, QLatin1Char('x'))}).toInt(), 3000);
+    QCOMPARE(Sql::scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    conn()->closeDatabase();
+}
+
+void TestDatabaseFile::plantedTriggers_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<bool>("withoutId");
+    QTest::addColumn<QStringList>("named");
+    const QString wipe = QStringLiteral(" BEGIN DELETE FROM KhGHS; END");
+    QTest::newRow("wipes the partners on the next add")
+        << QStringList{"CREATE TRIGGER wipe AFTER INSERT ON KhGHS" + wipe} << false << QStringList{"wipe"};
+    QTest::newRow("in a file made before the application id")
+        << QStringList{"CREATE TRIGGER wipe AFTER INSERT ON KhGHS" + wipe} << true << QStringList{"wipe"};
+    QTest::newRow("our name on another table")
+        << QStringList{"DROP TRIGGER product_totals_yprk_insert",
+                       "CREATE TRIGGER product_totals_yprk_insert AFTER INSERT ON KhGHS" + wipe}
+        << false << QStringList{"product_totals_yprk_insert"};
+    QTest::newRow("a name like ours")
+        << QStringList{"CREATE TRIGGER product_totals_ypck_audit AFTER INSERT ON ypck" + wipe} << false
+        << QStringList{"product_totals_ypck_audit"};
+    QTest::newRow("on the totals themselves")
+        << QStringList{"CREATE TRIGGER product_totals_product_totals_insert AFTER INSERT ON product_totals" + wipe}
+        << false << QStringList{"product_totals_product_totals_insert"};
+    QTest::newRow("two of them")
+        << QStringList{"CREATE TRIGGER a1 AFTER INSERT ON cydx" + wipe, "CREATE TRIGGER b2 BEFORE DELETE ON yprk" + wipe}
+        << false << QStringList{"a1", "b2"};
+    // Our own trigger with another body is made again before anything runs.
+    QTest::newRow("our trigger given another body")
+        << QStringList{"DROP TRIGGER product_totals_ypck_update",
+                       "CREATE TRIGGER product_totals_ypck_update AFTER UPDATE ON ypck" + wipe}
+        << false << QStringList{};
+}
+
+// A trigger another tool added to our file would run inside our writes: a file
+// holding one is refused, naming it, and left byte for byte as it was.
+void TestDatabaseFile::plantedTriggers()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, withoutId);
+    QFETCH(QStringList, named);
+    TestHome home;
+    RecordingMessages messages;
+    const QString path = home.file("dbOffice.db");
+    makeBooks(10);
+    QVERIFY(conn()->openDatabase());
+    Sql::exec("INSERT INTO KhGHS(Peocode, PeoCompanyname, Peotype) VALUES('K1', '老客户', '1')");
+    conn()->closeDatabase();
+    leaveUnmasked(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tool");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString &statement : statements)
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+        if (withoutId)
+            QVERIFY(QSqlQuery(db).exec("PRAGMA application_id = 0"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tool");
+    QVERIFY(DatabaseFile::maskDatabaseHeader(path));
+    const QByteArray before = fileBytes(path);
+
+    QCOMPARE(conn()->openDatabase(), named.isEmpty());
+    if (named.isEmpty()) {
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+        Sql::exec("INSERT INTO KhGHS(Peocode, PeoCompanyname, Peotype) VALUES('K2', '新客户', '1')");
+        Sql::exec("UPDATE ypck SET 出库数量 = 出库数量");
+        Sql::exec("INSERT INTO ypck(商品名称, 商品编码, 出库数量, 合计, 出库日期) VALUES('商品1', 'C1', 1, 2, '2026-01-03')");
+        Sql::exec("UPDATE ypck SET 出库数量 = 2");
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS").toInt(), 2);
+        QVERIFY(Schema::foreignTriggers(Sql::connection()).isEmpty());
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 6);
+        conn()->closeDatabase();
+        return;
+    }
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY(messages.last().contains(QStringLiteral("触发器")));
+    for (const QString &name : named)
+        QVERIFY2(messages.last().contains(QStringLiteral("“%1”").arg(name)), qPrintable(messages.last()));
+    QVERIFY(!conn()->isOpen());
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(entries(home.path()), QStringList({"dbOffice.db"}));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The layout files in smnewcolumn/: first load, round trip, stale and broken
 // files, and a folder that cannot be written.
@@ -303,6 +306,116 @@ private slots:
         ColumnLayout::setDefaultWidths(grid, ColumnLayout::kMovementWidths);
         QVERIFY(!grid.columns().at(name).widthByUser);
         QVERIFY(grid.view()->columnWidth(name) > 20);
+    }
+
+    // Only a layout is ever written over. Whatever else lies under a layout's
+    // name (a link to another file or to nothing, a file that does not parse, a
+    // pipe, a folder) is renamed aside as it is, its target untouched, and the
+    // defaults go into a new file; a link to a real layout file is read and
+    // written through. "save" plants the thing while the list is open.
+    void whatIsNotALayoutIsSetAside_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("link to another file") << "link to file" << "restore";
+        QTest::newRow("link to another file, made while the list is open") << "link to file" << "save";
+        QTest::newRow("link to nothing") << "dangling link" << "restore";
+        QTest::newRow("file that does not parse") << "garbage" << "restore";
+        QTest::newRow("named pipe") << "fifo" << "restore";
+        QTest::newRow("named pipe, made while the list is open") << "fifo" << "save";
+        QTest::newRow("folder") << "folder" << "restore";
+        QTest::newRow("link to a named pipe") << "link to fifo" << "restore";
+        QTest::newRow("link to the user's shared layout") << "link to layout" << "restore";
+    }
+    void whatIsNotALayoutIsSetAside()
+    {
+        QFETCH(QString, found);
+        QFETCH(QString, when);
+        TestHome home;
+        QTemporaryDir elsewhere;
+        RecordingMessages messages;
+        const QString name = QStringLiteral("cgjhcolumn.ini");
+        const QString path = ColumnLayout::filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        const QByteArray targetNative = QFile::encodeName(target);
+        const QByteArray precious("账本的重要内容\n", 22);
+        QDir().mkpath(ColumnLayout::folder());
+
+        auto plant = [&] {
+            QFile::remove(path);
+            if (found == QLatin1String("link to file")) {
+                writeFile(target, precious);
+                QCOMPARE(::symlink(targetNative.constData(), native.constData()), 0);
+            } else if (found == QLatin1String("dangling link")) {
+                QCOMPARE(::symlink(targetNative.constData(), native.constData()), 0);
+            } else if (found == QLatin1String("garbage")) {
+                writeFile(path, precious);
+            } else if (found == QLatin1String("fifo")) {
+                QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+            } else if (found == QLatin1String("folder")) {
+                QCOMPARE(::mkdir(native.constData(), 0700), 0);
+            } else if (found == QLatin1String("link to fifo")) {
+                QCOMPARE(::mkfifo(targetNative.constData(), 0600), 0);
+                QCOMPARE(::symlink(targetNative.constData(), native.constData()), 0);
+            } else if (found == QLatin1String("link to layout")) {
+                DataGrid shared;
+                loadPurchases(shared);
+                shared.setColumnWidth(2, 222);
+                QVERIFY(saveColumnLayout(shared, name));
+                QVERIFY(QFile::rename(path, target));
+                QCOMPARE(::symlink(targetNative.constData(), native.constData()), 0);
+            }
+        };
+        if (when == QLatin1String("restore"))
+            plant();
+        struct stat planted = {};
+        ::lstat(native.constData(), &planted);
+
+        DataGrid grid;
+        loadPurchases(grid);
+        const bool applied = restoreColumnLayout(grid, name, ColumnLayout::kMovementWidths);
+        if (when == QLatin1String("save")) {
+            plant();
+            ::lstat(native.constData(), &planted);
+        }
+        grid.setColumnWidth(3, 250);
+        QVERIFY(saveColumnLayout(grid, name));
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+
+        QList<GridColumn> stored;
+        if (found == QLatin1String("link to layout")) {
+            QVERIFY(applied);
+            QCOMPARE(grid.columns().at(2).width, 222);
+            QVERIFY(QFileInfo(path).isSymLink());
+            QVERIFY(GridColumns::fromJson(readFile(target), &stored));
+            QCOMPARE(stored.at(3).width, 250);
+            QVERIFY(!QFile::exists(path + QStringLiteral(".not-a-layout")));
+            return;
+        }
+        QCOMPARE(applied, false);
+        // The very thing planted, under a new name: same inode, same kind.
+        const QString aside = path + QStringLiteral(".not-a-layout");
+        struct stat moved;
+        QCOMPARE(::lstat(QFile::encodeName(aside).constData(), &moved), 0);
+        QCOMPARE(moved.st_ino, planted.st_ino);
+        QCOMPARE(moved.st_mode, planted.st_mode);
+        if (found == QLatin1String("garbage"))
+            QCOMPARE(readFile(aside), precious);
+        if (found == QLatin1String("link to file"))
+            QCOMPARE(readFile(target), precious);
+        if (found == QLatin1String("dangling link"))
+            QVERIFY(!QFileInfo::exists(target));
+        if (found == QLatin1String("link to fifo")) {
+            struct stat fifo;
+            QCOMPARE(::lstat(targetNative.constData(), &fifo), 0);
+            QVERIFY(S_ISFIFO(fifo.st_mode));
+        }
+        // The layout is a file of its own now.
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY(GridColumns::fromJson(readFile(path), &stored));
+        QCOMPARE(stored.at(3).width, 250);
     }
 
     void missingFileLoadLeavesGrid()

@@ -112,6 +112,8 @@ void ReportExpressionTest::textsOverTheData_data()
         << summary << "[" + QStringLiteral("(").repeated(90) + "2" + QStringLiteral(")").repeated(90) + "]" << "" << 1
         << QStringList{"2"};
     QTest::newRow("round to the most places") << summary << "[Round(1/3,30)]" << "" << 1 << QStringList{"0.333333333333333"};
+    QTest::newRow("count inside a sum") << summary << "[Sum(RMDBDataSet1.\"出货数量\"*Count(MasterData1))]" << "" << 1
+                                        << QStringList{"18"};
     QTest::newRow("round to tens") << summary << "[Round(1234,-1)]" << "" << 1 << QStringList{"1230"};
     QTest::newRow("format asks more places than kept") << summary << "[FormatFloat('0.' + '0000000000' + '0000000000' + "
                                                                    "'0000000000' + '0000000000', 0.5)]"
@@ -172,8 +174,8 @@ void ReportExpressionTest::faultsNameTheObjectAndExpression_data()
     const QString nines = QStringLiteral("9").repeated(3000);
     const QString powers = nines + ("*" + nines).repeated(50);
     QTest::newRow("product beyond any amount") << "[" + powers + "]" << powers << "计算结果超过 5000 位";
-    QTest::newRow("aggregate in an aggregate") << "[Sum(Sum(RMDBDataSet1.\"合计\"))]"
-                                               << "Sum(Sum(RMDBDataSet1.\"合计\"))" << "Sum 中不能再用合计函数";
+    QTest::newRow("aggregate in an aggregate") << "[Avg(1+Max(RMDBDataSet1.\"合计\"))]"
+                                               << "Avg(1+Max(RMDBDataSet1.\"合计\"))" << "Max 不能用在另一个合计函数中";
 }
 
 void ReportExpressionTest::faultsNameTheObjectAndExpression()

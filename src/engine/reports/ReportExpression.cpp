@@ -539,9 +539,9 @@ private:
             if (!same(name, fname))
                 continue;
             // An aggregate inside another would run over every row once per row
-            // of the outer one, to any power: refused.
-            if (m_inAggregate)
-                throw ReportExpressionError(QStringLiteral("%1 中不能再用合计函数").arg(name));
+            // of the outer one, to any power: refused (a count reads no row).
+            if (m_inAggregate && aggregate != ReportAggregate::Count)
+                throw ReportExpressionError(QStringLiteral("%1 不能用在另一个合计函数中").arg(name));
             auto n = std::make_unique<Node>();
             n->op = Node::Op::Aggregate;
             n->aggregate = aggregate;

@@ -18,7 +18,8 @@ KAVANTO_TARGETS="${targets[*]}" bash scripts/sanitize.sh
 limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
 out="$PWD/build-san/fuzz"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0
+# A small quarantine, so the RSS limit measures what the program holds, not freed memory ASan keeps back.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 pids=()

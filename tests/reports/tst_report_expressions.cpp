@@ -174,6 +174,8 @@ void ReportExpressionTest::faultsNameTheObjectAndExpression_data()
     const QString nines = QStringLiteral("9").repeated(3000);
     const QString powers = nines + ("*" + nines).repeated(50);
     QTest::newRow("product beyond any amount") << "[" + powers + "]" << powers << "计算结果超过 5000 位";
+    const QString capitals = "CurrToBigNum(" + QStringLiteral("9").repeated(200000) + ")";
+    QTest::newRow("capitals of a number beyond any amount") << "[" + capitals + "]" << capitals << "数值超过 5000 位";
     QTest::newRow("aggregate in an aggregate") << "[Avg(1+Max(RMDBDataSet1.\"合计\"))]"
                                                << "Avg(1+Max(RMDBDataSet1.\"合计\"))" << "Max 不能用在另一个合计函数中";
 }

@@ -593,11 +593,17 @@ private:
     const ReportSchema &m_schema;
 };
 
+// A number with more digits than this (numerator or denominator) is no amount:
+// refused before a run of products or a function over it takes the machine.
+constexpr long kMostDigits = 5000;
+
 Amount needNumber(const ReportValue &v)
 {
     const std::optional<Amount> a = v.toAmount();
     if (!a)
         throw ReportExpressionError(QStringLiteral("“%1”不是数字").arg(v.display()));
+    if (a->digitCount() > kMostDigits)
+        throw ReportExpressionError(QStringLiteral("数值超过 %1 位").arg(kMostDigits));
     return *a;
 }
 
@@ -650,14 +656,10 @@ ReportValue ReportExpression::evaluate(ReportEvaluationContext &context) const
 
 namespace {
 
-// A result of arithmetic with more digits than this (numerator or denominator)
-// is no amount: refused before a run of products takes the machine's memory.
-constexpr long kMostResultDigits = 5000;
-
 ReportValue arithmetic(const Amount &value)
 {
-    if (value.digitCount() > kMostResultDigits)
-        throw ReportExpressionError(QStringLiteral("计算结果超过 %1 位").arg(kMostResultDigits));
+    if (value.digitCount() > kMostDigits)
+        throw ReportExpressionError(QStringLiteral("计算结果超过 %1 位").arg(kMostDigits));
     return ReportValue::number(value);
 }
 

@@ -10,6 +10,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVANTO_FUZZ=ON \
+  ${CI:+-DCMAKE_COMPILE_WARNING_AS_ERROR=ON} \
   "${launcher[@]}" >/dev/null
 cmake --build build-san -j"${KAVANTO_JOBS:-$(nproc)}" ${KAVANTO_TARGETS:+--target $KAVANTO_TARGETS}
 if [ "${1:-}" = test ]; then

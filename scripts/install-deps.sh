@@ -15,6 +15,7 @@ packages=(
   qt6-l10n-tools qt6-translations-l10n
   fonts-wqy-microhei
   libbenchmark-dev
+  clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils
 )
 

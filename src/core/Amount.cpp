@@ -220,6 +220,11 @@ Amount Amount::rounded(int decimals) const
     return AMOUNT_OF(result);
 }
 
+long Amount::digitCount() const
+{
+    return long(std::max(mpz_sizeinbase(m_value->q.get_num_mpz_t(), 10), mpz_sizeinbase(m_value->q.get_den_mpz_t(), 10)));
+}
+
 double Amount::toDouble() const
 {
     // strtod rounds a decimal text correctly; 40 significant digits of a value

@@ -46,6 +46,9 @@ public:
     Amount abs() const;
     // Rounded to n decimals (n may be negative), ties to even on the exact value.
     Amount rounded(int decimals) const;
+    // Decimal digits of the larger of the value's numerator and denominator (may
+    // be one more): how big the value is to work with, found without working.
+    long digitCount() const;
 
     // The nearest double, correctly rounded.
     double toDouble() const;

@@ -104,6 +104,26 @@ void ReportExpressionTest::textsOverTheData_data()
                                            << 5 << QStringList{"第1页 共2页", "第2页 共2页"};
     QTest::newRow("page sums") << QStringLiteral("pageFooter") << "本页：[Sum(RMDBDataSet1.\"出货数量\")]" << "" << 5
                                << QStringList{"本页：23", "本页：7"};
+    // Long runs of one operator are worked out flat, and nesting up to the limit stays allowed.
+    const QString ones = QStringLiteral("1") + QStringLiteral("+1").repeated(19999);
+    QTest::newRow("20,000-term sum") << summary << "[" + ones + "]" << "" << 1 << QStringList{"20000"};
+    QTest::newRow("long text join") << summary << "[" + QStringLiteral("'a'+").repeated(5000) + "'b']" << "" << 1
+                                    << QStringList{QStringLiteral("a").repeated(5000) + "b"};
+    QTest::newRow("long and-chain stops at the first false")
+        << summary << "[IIF(" + QStringLiteral("1=1 and ").repeated(3000) + "1=2 and 1/0=1,'是','否')]" << "" << 1
+        << QStringList{"否"};
+    QTest::newRow("grouped sums keep their order") << summary << "[(10-4)-(3-1)-1*2/4]" << "" << 1 << QStringList{"3.5"};
+    QTest::newRow("nesting up to the limit")
+        << summary << "[" + QStringLiteral("(").repeated(90) + "2" + QStringLiteral(")").repeated(90) + "]" << "" << 1
+        << QStringList{"2"};
+    QTest::newRow("round to the most places") << summary << "[Round(1/3,30)]" << "" << 1 << QStringList{"0.333333333333333"};
+    QTest::newRow("count inside a sum") << summary << "[Sum(RMDBDataSet1.\"出货数量\"*Count(MasterData1))]" << "" << 1
+                                        << QStringList{"18"};
+    QTest::newRow("round to tens") << summary << "[Round(1234,-1)]" << "" << 1 << QStringList{"1230"};
+    QTest::newRow("format asks more places than kept") << summary << "[FormatFloat('0.' + '0000000000' + '0000000000' + "
+                                                                   "'0000000000' + '0000000000', 0.5)]"
+                                                       << "" << 1
+                                                       << QStringList{"0." + QStringLiteral("5") + QStringLiteral("0").repeated(29)};
 }
 
 void ReportExpressionTest::textsOverTheData()
@@ -140,6 +160,29 @@ void ReportExpressionTest::faultsNameTheObjectAndExpression_data()
                                         << "“铅笔”不是数字";
     QTest::newRow("division by zero") << "[1/(RMDBDataSet1.\"出货数量\"-RMDBDataSet1.\"出货数量\")]"
                                       << "1/(RMDBDataSet1.\"出货数量\"-RMDBDataSet1.\"出货数量\")" << "除数为零";
+    // Hostile templates: refused with a message, never a crash or a frozen program.
+    const QString deep = QStringLiteral("(").repeated(10000) + "1" + QStringLiteral(")").repeated(10000);
+    QTest::newRow("10,000 nested brackets") << "[" + deep + "]" << deep << "表达式嵌套超过 100 层";
+    const QString minuses = QStringLiteral("-").repeated(10000) + "1";
+    QTest::newRow("10,000 signs") << "[" + minuses + "]" << minuses << "表达式嵌套超过 100 层";
+    const QString nots = QStringLiteral("not ").repeated(10000) + "1";
+    QTest::newRow("10,000 nots") << "[" + nots + "]" << nots << "表达式嵌套超过 100 层";
+    const QString squares = QStringLiteral("[").repeated(200) + "1" + QStringLiteral("]").repeated(200);
+    QTest::newRow("200 nested square brackets") << "[" + squares + "]" << squares << "表达式嵌套超过 100 层";
+    QTest::newRow("huge round places") << "[Round(RMDBDataSet1.\"合计\",2000000000)]"
+                                       << "Round(RMDBDataSet1.\"合计\",2000000000)" << "Round 的小数位数应在 -30 到 30 之间";
+    QTest::newRow("huge negative round places") << "[Round(1,-2000000000)]" << "Round(1,-2000000000)"
+                                                << "Round 的小数位数应在 -30 到 30 之间";
+    const QString beyondDouble = "Round(1," + QStringLiteral("9").repeated(400) + ")";
+    QTest::newRow("round places beyond a double") << "[" + beyondDouble + "]" << beyondDouble
+                                                  << "Round 的小数位数应在 -30 到 30 之间";
+    const QString nines = QStringLiteral("9").repeated(3000);
+    const QString powers = nines + ("*" + nines).repeated(50);
+    QTest::newRow("product beyond any amount") << "[" + powers + "]" << powers << "计算结果超过 5000 位";
+    const QString capitals = "CurrToBigNum(" + QStringLiteral("9").repeated(200000) + ")";
+    QTest::newRow("capitals of a number beyond any amount") << "[" + capitals + "]" << capitals << "数值超过 5000 位";
+    QTest::newRow("aggregate in an aggregate") << "[Avg(1+Max(RMDBDataSet1.\"合计\"))]"
+                                               << "Avg(1+Max(RMDBDataSet1.\"合计\"))" << "Max 不能用在另一个合计函数中";
 }
 
 void ReportExpressionTest::faultsNameTheObjectAndExpression()

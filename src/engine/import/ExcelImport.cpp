@@ -3,6 +3,7 @@
 #include "CellFormats.h"
 #include "Amount.h"
 #include "Clock.h"
+#include "ImportCellText.h"
 #include "ImportReports.h"
 #include "Messages.h"
 #include "NumberText.h"
@@ -12,7 +13,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
@@ -159,40 +159,6 @@ QString refusalSummary(const RowRefusal &r)
     return QStringLiteral("导入不成功,EXCEL第%1行记录%2%3").arg(r.row).arg(r.title, r.what);
 }
 
-bool parseNumber(const QString &text, double *value)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *value = v;
-    return true;
-}
-
-// Dates written 2010/1/5, 2010\1\5 or 2010.1.5 (the first of these separators
-// found), with or without a time, or as a day number of the workbook's date
-// system (counted from dayZero).
-std::optional<QDate> parseDate(const QString &text, const QDate &dayZero)
-{
-    QString v = text;
-    for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('.')})
-        if (v.contains(separator)) {
-            v.replace(separator, QLatin1Char('-'));
-            break;
-        }
-    v = v.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('T'), 0, 0);
-    const QDate date = QDate::fromString(v, QStringLiteral("yyyy-M-d"));
-    if (date.isValid())
-        return date;
-    static const QRegularExpression serial(QStringLiteral("^\\d{1,6}(\\.\\d+)?$"));
-    if (serial.match(text).hasMatch()) {
-        const double days = text.toDouble();
-        if (days >= 1)
-            return dayZero.addDays(qint64(std::floor(days)));
-    }
-    return std::nullopt;
-}
-
 class RowReader
 {
 public:
@@ -249,13 +215,13 @@ public:
             }
             if (isNumberTitle(f.title)) {
                 double number = 0;
-                if (!parseNumber(v, &number))
+                if (!ImportCellText::number(v, &number))
                     throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是数字").arg(v), false};
                 if (m_template.returnMode && (f.title.contains(kQuantity) || f.title == kTotal))
                     number = -std::fabs(number);
                 values.insert(f.title, number);
             } else if (f.title.contains(kDate)) {
-                const std::optional<QDate> date = parseDate(v, m_dayZero);
+                const std::optional<QDate> date = ImportCellText::date(v, m_dayZero);
                 if (!date)
                     throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是有效的日期").arg(v), false};
                 values.insert(f.title, date->toString(QStringLiteral("yyyy-MM-dd")));

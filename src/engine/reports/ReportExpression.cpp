@@ -135,7 +135,7 @@ QString ReportValue::display(const QString &format) const
 enum class ReportFunction { CurrToBigNum, FormatFloat, FormatDateTime, Abs, Round, IIF, Str, Trim };
 
 struct ReportExpressionNode {
-    enum class Op { Literal, Field, Variable, Function, Aggregate, Negate, Not, Add, Sub, Mul, Div, Eq, Ne, Lt, Le, Gt, Ge, And, Or };
+    enum class Op { Literal, Field, Variable, Function, Aggregate, Negate, Not, Add, Sub, Mul, Div, Eq, Ne, Lt, Le, Gt, Ge, And, Or, Chain };
     Op op = Op::Literal;
     ReportValue literal;
     int dataSet = -1;
@@ -145,6 +145,9 @@ struct ReportExpressionNode {
     ReportAggregate aggregate = ReportAggregate::Sum;
     int band = -1;
     std::vector<std::unique_ptr<ReportExpressionNode>> args;
+    // A Chain is a run of operators of one level ("a + b - c + …") worked out left to
+    // right: chain[i - 1] joins args[i]. Kept flat, a long sum nests no deeper than one term.
+    std::vector<Op> chain;
 };
 
 using Node = ReportExpressionNode;
@@ -307,11 +310,51 @@ private:
         return n;
     }
 
+    // Adds "op right" to the run that starts with left.
+    static NodePtr chained(NodePtr left, Node::Op op, NodePtr right)
+    {
+        if (left->op != Node::Op::Chain || !sameLevel(left->chain.front(), op)) {
+            auto n = std::make_unique<Node>();
+            n->op = Node::Op::Chain;
+            n->args.push_back(std::move(left));
+            left = std::move(n);
+        }
+        left->chain.push_back(op);
+        left->args.push_back(std::move(right));
+        return left;
+    }
+
+    static bool sameLevel(Node::Op a, Node::Op b)
+    {
+        auto level = [](Node::Op op) {
+            return op == Node::Op::Add || op == Node::Op::Sub ? 0 : op == Node::Op::Mul || op == Node::Op::Div ? 1 : 2 + int(op);
+        };
+        return level(a) == level(b);
+    }
+
+    // Every way into a deeper expression passes here, so the parser's own
+    // recursion, the tree's depth and the evaluator's recursion stay bounded.
+    struct Nesting {
+        explicit Nesting(int &depth)
+            : m_depth(depth)
+        {
+            if (++m_depth > ReportExpression::kMostNesting)
+                throw ReportExpressionError(QStringLiteral("表达式嵌套超过 %1 层").arg(ReportExpression::kMostNesting));
+        }
+        ~Nesting() { --m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        int &m_depth;
+    };
+
     NodePtr parseOr()
     {
+        const Nesting nesting(m_depth);
         NodePtr left = parseAnd();
         while (acceptKeyword("or"))
-            left = binary(Node::Op::Or, std::move(left), parseAnd());
+            left = chained(std::move(left), Node::Op::Or, parseAnd());
         return left;
     }
 
@@ -319,13 +362,14 @@ private:
     {
         NodePtr left = parseNot();
         while (acceptKeyword("and"))
-            left = binary(Node::Op::And, std::move(left), parseNot());
+            left = chained(std::move(left), Node::Op::And, parseNot());
         return left;
     }
 
     NodePtr parseNot()
     {
         if (acceptKeyword("not")) {
+            const Nesting nesting(m_depth);
             auto n = std::make_unique<Node>();
             n->op = Node::Op::Not;
             n->args.push_back(parseNot());
@@ -351,9 +395,9 @@ private:
         NodePtr left = parseMultiplicative();
         for (;;) {
             if (acceptSymbol("+"))
-                left = binary(Node::Op::Add, std::move(left), parseMultiplicative());
+                left = chained(std::move(left), Node::Op::Add, parseMultiplicative());
             else if (acceptSymbol("-"))
-                left = binary(Node::Op::Sub, std::move(left), parseMultiplicative());
+                left = chained(std::move(left), Node::Op::Sub, parseMultiplicative());
             else
                 return left;
         }
@@ -364,9 +408,9 @@ private:
         NodePtr left = parseUnary();
         for (;;) {
             if (acceptSymbol("*"))
-                left = binary(Node::Op::Mul, std::move(left), parseUnary());
+                left = chained(std::move(left), Node::Op::Mul, parseUnary());
             else if (acceptSymbol("/"))
-                left = binary(Node::Op::Div, std::move(left), parseUnary());
+                left = chained(std::move(left), Node::Op::Div, parseUnary());
             else
                 return left;
         }
@@ -375,13 +419,16 @@ private:
     NodePtr parseUnary()
     {
         if (acceptSymbol("-")) {
+            const Nesting nesting(m_depth);
             auto n = std::make_unique<Node>();
             n->op = Node::Op::Negate;
             n->args.push_back(parseUnary());
             return n;
         }
-        if (acceptSymbol("+"))
+        if (acceptSymbol("+")) {
+            const Nesting nesting(m_depth);
             return parseUnary();
+        }
         return parsePrimary();
     }
 
@@ -491,6 +538,10 @@ private:
         for (const auto &[fname, aggregate] : aggregates) {
             if (!same(name, fname))
                 continue;
+            // An aggregate inside another would run over every row once per row
+            // of the outer one, to any power: refused (a count reads no row).
+            if (m_inAggregate && aggregate != ReportAggregate::Count)
+                throw ReportExpressionError(QStringLiteral("%1 不能用在另一个合计函数中").arg(name));
             auto n = std::make_unique<Node>();
             n->op = Node::Op::Aggregate;
             n->aggregate = aggregate;
@@ -498,7 +549,9 @@ private:
                 if (peek().type == Token::Type::Identifier && m_tokens.at(m_pos + 1).text == QLatin1String(")"))
                     n->band = bandIndex(next().text);
             } else {
+                m_inAggregate = true;
                 n->args.push_back(parseOr());
+                m_inAggregate = false;
                 if (acceptSymbol(",")) {
                     const Token band = next();
                     if (band.type != Token::Type::Identifier)
@@ -535,14 +588,22 @@ private:
 
     QList<Token> m_tokens;
     int m_pos = 0;
+    int m_depth = 0;
+    bool m_inAggregate = false;
     const ReportSchema &m_schema;
 };
+
+// A number with more digits than this (numerator or denominator) is no amount:
+// refused before a run of products or a function over it takes the machine.
+constexpr long kMostDigits = 5000;
 
 Amount needNumber(const ReportValue &v)
 {
     const std::optional<Amount> a = v.toAmount();
     if (!a)
         throw ReportExpressionError(QStringLiteral("“%1”不是数字").arg(v.display()));
+    if (a->digitCount() > kMostDigits)
+        throw ReportExpressionError(QStringLiteral("数值超过 %1 位").arg(kMostDigits));
     return *a;
 }
 
@@ -593,6 +654,82 @@ ReportValue ReportExpression::evaluate(ReportEvaluationContext &context) const
     }
 }
 
+namespace {
+
+ReportValue arithmetic(const Amount &value)
+{
+    if (value.digitCount() > kMostDigits)
+        throw ReportExpressionError(QStringLiteral("计算结果超过 %1 位").arg(kMostDigits));
+    return ReportValue::number(value);
+}
+
+// a op b, b worked out only when the operator needs it (and, or).
+template <typename Right>
+ReportValue combine(Node::Op op, const ReportValue &a, Right right)
+{
+    using Op = Node::Op;
+    switch (op) {
+    case Op::And:
+        return ReportValue::boolean(a.isTrue() && right().isTrue());
+    case Op::Or:
+        return ReportValue::boolean(a.isTrue() || right().isTrue());
+    case Op::Add: {
+        const ReportValue b = right();
+        // Texts join ("合计：" + …); numbers, and texts that are numbers, add.
+        const bool textA = a.kind() == ReportValue::Kind::Text, textB = b.kind() == ReportValue::Kind::Text;
+        if ((textA && textB) || a.kind() == ReportValue::Kind::DateTime || b.kind() == ReportValue::Kind::DateTime)
+            return ReportValue::text(a.display() + b.display());
+        const std::optional<Amount> x = a.toAmount(), y = b.toAmount();
+        if (!x || !y)
+            return ReportValue::text(a.display() + b.display());
+        return arithmetic(*x + *y);
+    }
+    case Op::Sub: {
+        const Amount x = needNumber(a);
+        return arithmetic(x - needNumber(right()));
+    }
+    case Op::Mul: {
+        const Amount x = needNumber(a);
+        return arithmetic(x * needNumber(right()));
+    }
+    case Op::Div: {
+        const Amount x = needNumber(a), y = needNumber(right());
+        if (y.isZero())
+            throw ReportExpressionError(QStringLiteral("除数为零"));
+        // A quotient is a display value (a rate, an average price), never a
+        // sum of money: it is worked out in doubles and read back through
+        // its 15-significant-digit text.
+        return ReportValue::number(Amount::fromDouble15(x.toDouble() / y.toDouble()));
+    }
+    case Op::Eq:
+        return ReportValue::boolean(compareValues(a, right()) == 0);
+    case Op::Ne:
+        return ReportValue::boolean(compareValues(a, right()) != 0);
+    case Op::Lt:
+        return ReportValue::boolean(compareValues(a, right()) < 0);
+    case Op::Le:
+        return ReportValue::boolean(compareValues(a, right()) <= 0);
+    case Op::Gt:
+        return ReportValue::boolean(compareValues(a, right()) > 0);
+    case Op::Ge:
+        return ReportValue::boolean(compareValues(a, right()) >= 0);
+    default:
+        return {};
+    }
+}
+
+// Decimal places asked of Round, within what an amount can hold.
+int roundingPlaces(const Amount &places)
+{
+    const double p = places.toDouble();
+    if (!(std::abs(p) <= ReportFormat::kMostDecimals))
+        throw ReportExpressionError(
+            QStringLiteral("Round 的小数位数应在 -%1 到 %1 之间").arg(ReportFormat::kMostDecimals));
+    return int(p);
+}
+
+}
+
 ReportValue ReportExpression::evaluateNode(const ReportExpressionNode *n, ReportEvaluationContext &context)
 {
     using Op = Node::Op;
@@ -610,46 +747,25 @@ ReportValue ReportExpression::evaluateNode(const ReportExpressionNode *n, Report
         return ReportValue::number(-needNumber(arg(0)));
     case Op::Not:
         return ReportValue::boolean(!arg(0).isTrue());
+    case Op::Chain: {
+        ReportValue value = arg(0);
+        for (size_t i = 1; i < n->args.size(); ++i)
+            value = combine(n->chain.at(i - 1), value, [&] { return arg(int(i)); });
+        return value;
+    }
     case Op::And:
-        return ReportValue::boolean(arg(0).isTrue() && arg(1).isTrue());
     case Op::Or:
-        return ReportValue::boolean(arg(0).isTrue() || arg(1).isTrue());
-    case Op::Add: {
-        const ReportValue a = arg(0), b = arg(1);
-        // Texts join ("合计：" + …); numbers, and texts that are numbers, add.
-        const bool textA = a.kind() == ReportValue::Kind::Text, textB = b.kind() == ReportValue::Kind::Text;
-        if ((textA && textB) || a.kind() == ReportValue::Kind::DateTime || b.kind() == ReportValue::Kind::DateTime)
-            return ReportValue::text(a.display() + b.display());
-        const std::optional<Amount> x = a.toAmount(), y = b.toAmount();
-        if (!x || !y)
-            return ReportValue::text(a.display() + b.display());
-        return ReportValue::number(*x + *y);
-    }
+    case Op::Add:
     case Op::Sub:
-        return ReportValue::number(needNumber(arg(0)) - needNumber(arg(1)));
     case Op::Mul:
-        return ReportValue::number(needNumber(arg(0)) * needNumber(arg(1)));
-    case Op::Div: {
-        const Amount a = needNumber(arg(0)), b = needNumber(arg(1));
-        if (b.isZero())
-            throw ReportExpressionError(QStringLiteral("除数为零"));
-        // A quotient is a display value (a rate, an average price), never a
-        // sum of money: it is worked out in doubles and read back through
-        // its 15-significant-digit text.
-        return ReportValue::number(Amount::fromDouble15(a.toDouble() / b.toDouble()));
-    }
+    case Op::Div:
     case Op::Eq:
-        return ReportValue::boolean(compareValues(arg(0), arg(1)) == 0);
     case Op::Ne:
-        return ReportValue::boolean(compareValues(arg(0), arg(1)) != 0);
     case Op::Lt:
-        return ReportValue::boolean(compareValues(arg(0), arg(1)) < 0);
     case Op::Le:
-        return ReportValue::boolean(compareValues(arg(0), arg(1)) <= 0);
     case Op::Gt:
-        return ReportValue::boolean(compareValues(arg(0), arg(1)) > 0);
     case Op::Ge:
-        return ReportValue::boolean(compareValues(arg(0), arg(1)) >= 0);
+        return combine(n->op, arg(0), [&] { return arg(1); });
     case Op::Function:
         switch (n->function) {
         case ReportFunction::CurrToBigNum:
@@ -661,8 +777,8 @@ ReportValue ReportExpression::evaluateNode(const ReportExpressionNode *n, Report
         case ReportFunction::Abs:
             return ReportValue::number(needNumber(arg(0)).abs());
         case ReportFunction::Round: {
-            const Amount places = needNumber(arg(1));
-            return ReportValue::number(needNumber(arg(0)).rounded(int(places.toDouble())));
+            const int places = roundingPlaces(needNumber(arg(1)));
+            return ReportValue::number(needNumber(arg(0)).rounded(places));
         }
         case ReportFunction::IIF:
             return arg(0).isTrue() ? arg(1) : arg(2);

@@ -95,6 +95,9 @@ public:
     // Throws ReportExpressionError.
     static ReportExpression compile(const QString &source, const ReportSchema &schema);
 
+    // Brackets, signs and "not"s inside one another a template may write.
+    static constexpr int kMostNesting = 100;
+
     ReportExpression(ReportExpression &&) noexcept;
     ReportExpression &operator=(ReportExpression &&) noexcept;
     ~ReportExpression();

@@ -81,6 +81,8 @@ NumberPattern parsePattern(const QString &section)
         }
         (afterDigits ? p.suffix : p.prefix) += c;
     }
+    p.maxDecimals = qMin(p.maxDecimals, kMostDecimals);
+    p.minDecimals = qMin(p.minDecimals, kMostDecimals);
     return p;
 }
 

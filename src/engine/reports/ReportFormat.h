@@ -7,6 +7,10 @@
 // Chinese capital figures.
 namespace ReportFormat {
 
+// The most decimal places a pattern or Round may ask for; a pattern's further
+// places are not written.
+constexpr int kMostDecimals = 30;
+
 // A number by a FormatFloat-style pattern: '0' a digit always written, '#' a
 // digit written when significant, '.' the decimal point, ',' anywhere in the
 // integer part groups thousands, text in quotes and any other character as it

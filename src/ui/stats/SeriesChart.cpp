@@ -98,8 +98,11 @@ void SeriesChart::render()
     m_marks.clear();
     m_pendingMarks.clear();
     c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes())
+    // removeAllSeries deletes the series; a removed axis is handed back to us.
+    for (QAbstractAxis *axis : c->axes()) {
         c->removeAxis(axis);
+        delete axis;
+    }
     c->setTitle(m_title);
 
     const auto pie = std::find_if(m_series.cbegin(), m_series.cend(),

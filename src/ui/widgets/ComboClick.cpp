@@ -31,9 +31,11 @@ void ComboClick::click()
 // finishes editing (Enter or focus loss) and reports a match as activated().
 // Those two events are delivered here with the relay muted, so that whatever
 // they raise is known to come from them.
-bool ComboClick::eventFilter(QObject *, QEvent *event)
+bool ComboClick::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_quiet || !m_box->isEditable())
+    // A box being destroyed loses its focus after it has stopped being a
+    // combo box (QWidget's destructor runs last): it is then left alone.
+    if (m_quiet || qobject_cast<QComboBox *>(watched) != m_box || !m_box->isEditable())
         return false;
     bool finishesEditing = event->type() == QEvent::FocusOut;
     if (event->type() == QEvent::KeyPress) {

@@ -91,6 +91,7 @@ GridRowDetail::GridRowDetail(DataGrid &master, DataGrid &detail, Loader load)
     , m_detail(&detail)
     , m_load(std::move(load))
     , m_view(master.view())
+    , m_viewport(m_view->viewport())
 {
     auto *header = new ExpandHeader(*this, m_view);
     header->setSectionResizeMode(QHeaderView::Fixed);
@@ -115,7 +116,7 @@ GridRowDetail::GridRowDetail(DataGrid &master, DataGrid &detail, Loader load)
     });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridRowDetail::place);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridRowDetail::place);
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     m_view->installEventFilter(this);
 }
 
@@ -196,7 +197,9 @@ void GridRowDetail::place()
 
 bool GridRowDetail::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    // Compared by the pointers kept: the view sends its last events while it is being
+    // destroyed, when it may no longer be called.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         place();
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

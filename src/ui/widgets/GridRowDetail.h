@@ -5,6 +5,7 @@
 
 class DataGrid;
 class QTableView;
+class QWidget;
 
 // The "+" at the start of every row of a master grid. A click on it, or the
 // + key on the current row, opens a panel under that row holding the detail
@@ -49,6 +50,7 @@ private:
     QPointer<DataGrid> m_detail;
     Loader m_load;
     QTableView *m_view;
+    QWidget *m_viewport;
     int m_row = -1;
     bool m_moving = false;
 };

@@ -86,7 +86,13 @@ SqlCondition build(Method method, double rate, const PeriodValues &period)
     s += sales;
     s += QStringLiteral(") as lr left join spcb on ") + UnitCostQuery::keysEqual(QStringLiteral("lr"), QStringLiteral("spcb"));
     s += QStringLiteral(" group by coalesce(lr.出库人, '') collate nocase) as zb on zb.出库人 = ckr.出库人");
-    s += QStringLiteral(" left join userinfo on ckr.出库人 = userinfo.userId");
+    s += CommissionQuery::namesAndRepayments(repayments);
+    return s;
+}
+
+SqlCondition namesAndRepayments(const SqlCondition &repayments)
+{
+    SqlCondition s{QStringLiteral(" left join userinfo on ckr.出库人 = userinfo.userId"), {}};
     // Customer repayments only.
     s += QStringLiteral(" left join (select coalesce(JSR, '') collate nocase as jsr, round(coalesce(amount_sum(HKJE), 0), 3) as 还款金额"
                         " from hkjl where HDLX = '客户还款'");

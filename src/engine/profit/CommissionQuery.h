@@ -25,4 +25,9 @@ QString titleWord(Method method);
 
 SqlCondition build(Method method, double rate, const PeriodValues &period);
 
+// The end both forms of the statement share, after the operators `ckr` and
+// their sales `zb`: the user names, the customer repayments under the
+// period's condition `repayments`, the order.
+SqlCondition namesAndRepayments(const SqlCondition &repayments);
+
 }

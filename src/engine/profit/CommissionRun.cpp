@@ -181,12 +181,6 @@ SqlCondition CommissionRun::statement() const
     s += QStringLiteral(" left join (select 人 as 出库人, round(数量, 3) as 销售数量合计, round(金额, 3) as 销售金额合计,"
                         " round(coalesce(已付, 0), 3) as 已付金额合计, 利润 as 员工利润 from %1) as zb on zb.出库人 = ckr.出库人")
              .arg(m_table);
-    s += QStringLiteral(" left join userinfo on ckr.出库人 = userinfo.userId");
-    // Customer repayments only.
-    s += QStringLiteral(" left join (select coalesce(JSR, '') collate nocase as jsr, round(coalesce(amount_sum(HKJE), 0), 3) as 还款金额"
-                        " from hkjl where HDLX = '客户还款'");
-    s += repayments;
-    s += QStringLiteral(" group by coalesce(JSR, '') collate nocase) as hk on ckr.出库人 = hk.jsr");
-    s += QStringLiteral(" order by ckr.出库人 desc");
+    s += CommissionQuery::namesAndRepayments(repayments);
     return s;
 }

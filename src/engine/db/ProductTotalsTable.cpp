@@ -6,6 +6,7 @@
 #include "Sql.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <limits>
 
 namespace ProductTotalsTable {
@@ -149,7 +150,7 @@ void fill(QSqlDatabase db)
         "GROUP BY %2").arg(kTable, kKeys, kColumns, sideSums(kPurchases, true), sideSums(kSales, false)));
 }
 
-// The sums of one side's rows above a rowid per product, added to the table
+// The sums of one side's rows in a rowid range per product, added to the table
 // as the insert trigger adds each row (the same functions, null and positive-row rules).
 QString addNewRows(const Side &s)
 {
@@ -179,7 +180,7 @@ QString addNewRows(const Side &s)
         count(QStringLiteral("bought_amount_count"), QStringLiteral("count(iif(%1 > 0, 合计, NULL))").arg(q));
     }
     // NOT INDEXED: the new rows are a rowid range at the table's end.
-    return QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 NOT INDEXED WHERE rowid > ? "
+    return QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 NOT INDEXED WHERE rowid > ? AND rowid <= ? "
                           "AND 商品大类 IS NOT NULL AND 商品名称 IS NOT NULL AND 商品规格 IS NOT NULL "
                           "AND 商品编码 IS NOT NULL GROUP BY %5 ON CONFLICT(%5) DO UPDATE SET %6")
         .arg(kTable, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), s.table, kKeys,
@@ -323,11 +324,20 @@ BulkInsert::~BulkInsert()
     }
 }
 
-void BulkInsert::finish()
+void BulkInsert::finish(const std::function<void()> &betweenParts)
 {
     if (!m_state->side)
         return;
-    Sql::exec(m_state->db, addNewRows(*m_state->side), {m_state->lastRowBefore});
+    // In parts, so that a window can be painted between them.
+    constexpr qint64 kPart = 10000;
+    const qint64 last = Sql::scalar(m_state->db, QStringLiteral("SELECT max(rowid) FROM %1").arg(m_state->side->table))
+                            .toLongLong();
+    const QString statement = addNewRows(*m_state->side);
+    for (qint64 from = m_state->lastRowBefore; from < last; from += std::min(kPart, last - from)) {
+        Sql::exec(m_state->db, statement, {from, from + std::min(kPart, last - from)});
+        if (betweenParts)
+            betweenParts();
+    }
     Sql::exec(m_state->db, m_state->trigger);
     m_state->side = nullptr;
 }

@@ -62,7 +62,8 @@ class BulkInsert
 public:
     BulkInsert(QSqlDatabase db, const QString &table);
     ~BulkInsert();
-    void finish();
+    // betweenParts runs after each part of the sums (a progress window's repaint).
+    void finish(const std::function<void()> &betweenParts = {});
     BulkInsert(const BulkInsert &) = delete;
     BulkInsert &operator=(const BulkInsert &) = delete;
 

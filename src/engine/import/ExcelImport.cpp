@@ -486,7 +486,11 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
         }
         if (const CellProblem *p = rows.problem())
             throw RowRefusal{p->row, columnName(mapping, p->column), p->reason, false};
-        totals.finish();
+        totals.finish([&] {
+            report(gauge);
+            if (stopRequested && stopRequested())
+                throw StopRequest{};
+        });
         ImportReports::add(QStringLiteral("导入%1文件,成功%2条,失败%3条.").arg(path).arg(m_stored).arg(m_skipped), {},
                            skippedText);
         transaction.commit();

@@ -181,10 +181,11 @@ void TestProductTotals::bulkInsertKeepsExactTotals_data()
     QTest::addColumn<bool>("purchase");
     QTest::addColumn<bool>("finish");
     QTest::addColumn<bool>("commit");
-    QTest::newRow("purchases stored") << true << true << true;
-    QTest::newRow("sales stored") << false << true << true;
-    QTest::newRow("purchases stopped before the sums") << true << false << false;
-    QTest::newRow("sales failing after the sums") << false << true << false;
+    QTest::addColumn<int>("rows"); // more than 10,000: the sums are added in parts
+    QTest::newRow("purchases stored") << true << true << true << 3000;
+    QTest::newRow("sales stored in parts") << false << true << true << 21000;
+    QTest::newRow("purchases stopped before the sums") << true << false << false << 3000;
+    QTest::newRow("sales failing after the sums") << false << true << false << 3000;
 }
 
 // Rows inserted with the insert trigger set aside (mixed products already
@@ -197,6 +198,7 @@ void TestProductTotals::bulkInsertKeepsExactTotals()
     QFETCH(bool, purchase);
     QFETCH(bool, finish);
     QFETCH(bool, commit);
+    QFETCH(int, rows);
     TestDatabase db;
     QVERIFY(db.isOpen());
     QRandomGenerator random(29);
@@ -208,10 +210,12 @@ void TestProductTotals::bulkInsertKeepsExactTotals()
         Sql::Transaction transaction;
         ProductTotalsTable::BulkInsert bulk(db.db(), purchase ? "YPRK" : "ypck");
         QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {insertTrigger}).toInt(), 0);
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < rows; ++i)
             insertRow(random, i % 50 == 0 ? !purchase : purchase);
+        int parts = 0;
         if (finish)
-            bulk.finish();
+            bulk.finish([&parts] { ++parts; });
+        QCOMPARE(parts, finish ? (rows + 9999) / 10000 : 0);
         if (commit)
             transaction.commit();
     }

@@ -164,6 +164,10 @@ Benchmark importWorkbook(const QString &name, bool xls)
                     || q.value(3).toInt() != kRows || q.value(4).toString() != QLatin1String("2026-01-01")
                     || q.value(5).toString() != QLatin1String("2026-12-31"))
                     qFatal("%s: %d rows stored of %d", qPrintable(run->path), q.value(0).toInt(), kRows);
+                // The product totals count the new rows too.
+                if (Sql::scalar(QStringLiteral("SELECT (SELECT count(*) FROM yprk) = "
+                                               "(SELECT total(purchase_rows) FROM product_totals)")).toInt() != 1)
+                    qFatal("%s: the product totals miss rows", qPrintable(run->path));
             },
             [] {
                 // The database is left as it was for the next benchmark.

@@ -6,6 +6,8 @@
 #include "Sql.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <limits>
 
 namespace ProductTotalsTable {
 
@@ -148,6 +150,43 @@ void fill(QSqlDatabase db)
         "GROUP BY %2").arg(kTable, kKeys, kColumns, sideSums(kPurchases, true), sideSums(kSales, false)));
 }
 
+// The sums of one side's rows in a rowid range per product, added to the table
+// as the insert trigger adds each row (the same functions, null and positive-row rules).
+QString addNewRows(const Side &s)
+{
+    QStringList columns{kKeys};
+    QStringList values{kKeys};
+    QStringList set;
+    const auto count = [&](const QString &column, const QString &value) {
+        columns << column;
+        values << value;
+        set << QStringLiteral("%1 = %1 + excluded.%1").arg(column);
+    };
+    const auto sum = [&](const QString &column, const QString &value) {
+        columns << column;
+        values << QStringLiteral("amount_sum_text(%1)").arg(value);
+        set << QStringLiteral("%1 = amount_add(%1, excluded.%1)").arg(column);
+    };
+    const QString q = s.quantity;
+    count(s.prefix + QStringLiteral("_rows"), QStringLiteral("count(*)"));
+    sum(s.prefix + QStringLiteral("_quantity"), q);
+    count(s.prefix + QStringLiteral("_quantity_count"), QStringLiteral("count(%1)").arg(q));
+    sum(s.prefix + QStringLiteral("_amount"), QStringLiteral("合计"));
+    count(s.prefix + QStringLiteral("_amount_count"), QStringLiteral("count(合计)"));
+    if (s.positiveRows) {
+        count(QStringLiteral("bought_rows"), QStringLiteral("count(iif(%1 > 0, 1, NULL))").arg(q));
+        sum(QStringLiteral("bought_quantity"), QStringLiteral("iif(%1 > 0, %1, NULL)").arg(q));
+        sum(QStringLiteral("bought_amount"), QStringLiteral("iif(%1 > 0, 合计, NULL)").arg(q));
+        count(QStringLiteral("bought_amount_count"), QStringLiteral("count(iif(%1 > 0, 合计, NULL))").arg(q));
+    }
+    // NOT INDEXED: the new rows are a rowid range at the table's end.
+    return QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 NOT INDEXED WHERE rowid > ? AND rowid <= ? "
+                          "AND 商品大类 IS NOT NULL AND 商品名称 IS NOT NULL AND 商品规格 IS NOT NULL "
+                          "AND 商品编码 IS NOT NULL GROUP BY %5 ON CONFLICT(%5) DO UPDATE SET %6")
+        .arg(kTable, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), s.table, kKeys,
+             set.join(QStringLiteral(", ")));
+}
+
 QString storedSql(QSqlDatabase db, const QString &type, const QString &name)
 {
     return Sql::scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ?"), {type, name})
@@ -242,6 +281,65 @@ void ensureCurrent(QSqlDatabase db, const LongStepNotice &notice)
     drop(db);
     create(db);
     fill(db);
+}
+
+struct BulkInsert::State {
+    QSqlDatabase db;
+    const Side *side = nullptr; // null: the trigger was left in place
+    qint64 lastRowBefore = 0;
+    QString trigger;
+};
+
+BulkInsert::BulkInsert(QSqlDatabase db, const QString &table) : m_state(std::make_unique<State>())
+{
+    m_state->db = db;
+    for (const Side *s : {&kPurchases, &kSales}) {
+        if (table.compare(s->table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString name = triggerName(*s, "insert");
+        const QString statement = triggersOf(*s).at(0);
+        if (storedSql(db, QStringLiteral("trigger"), name) != statement)
+            return; // not ours: whoever fixes it at the next open rebuilds the sums
+        const qint64 last = Sql::scalar(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(s->table)).toLongLong();
+        // At the largest rowid new rows take free ones below it: no range to sum.
+        if (last == std::numeric_limits<qint64>::max())
+            return;
+        Sql::exec(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+        m_state->side = s;
+        m_state->lastRowBefore = last;
+        m_state->trigger = statement;
+    }
+}
+
+BulkInsert::~BulkInsert()
+{
+    // Not finished: the caller's rollback brings the trigger back; made again
+    // here in case the rows are kept all the same (the next open then finds
+    // the counts wrong and rebuilds the sums).
+    if (!m_state->side)
+        return;
+    try {
+        Sql::exec(m_state->db, m_state->trigger);
+    } catch (const Sql::Error &) {
+    }
+}
+
+void BulkInsert::finish(const std::function<void()> &betweenParts)
+{
+    if (!m_state->side)
+        return;
+    // In parts, so that a window can be painted between them.
+    constexpr qint64 kPart = 10000;
+    const qint64 last = Sql::scalar(m_state->db, QStringLiteral("SELECT max(rowid) FROM %1").arg(m_state->side->table))
+                            .toLongLong();
+    const QString statement = addNewRows(*m_state->side);
+    for (qint64 from = m_state->lastRowBefore; from < last; from += std::min(kPart, last - from)) {
+        Sql::exec(m_state->db, statement, {from, from + std::min(kPart, last - from)});
+        if (betweenParts)
+            betweenParts();
+    }
+    Sql::exec(m_state->db, m_state->trigger);
+    m_state->side = nullptr;
 }
 
 }

@@ -50,4 +50,26 @@ bool isCurrent(QSqlDatabase db);
 // showing the notice meanwhile. Runs inside the caller's transaction; throws Sql::Error.
 void ensureCurrent(QSqlDatabase db, const LongStepNotice &notice = {});
 
+// Many inserts into one table in one transaction without the per-row insert
+// trigger: while it lives the trigger of yprk or ypck (when the table is one
+// of them and its trigger is ours as it stands) is dropped; finish() adds the
+// new rows' sums per product in one statement, exactly as the trigger would
+// have, and makes the trigger again. Lives inside the caller's transaction,
+// so a stop or a failure rolls back the drop together with the rows. Any
+// other table is left as it is. Throws Sql::Error.
+class BulkInsert
+{
+public:
+    BulkInsert(QSqlDatabase db, const QString &table);
+    ~BulkInsert();
+    // betweenParts runs after each part of the sums (a progress window's repaint).
+    void finish(const std::function<void()> &betweenParts = {});
+    BulkInsert(const BulkInsert &) = delete;
+    BulkInsert &operator=(const BulkInsert &) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 }

@@ -7,6 +7,7 @@
 #include "ImportReports.h"
 #include "Messages.h"
 #include "NumberText.h"
+#include "ProductTotalsTable.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "SheetRows.h"
@@ -420,6 +421,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
     QStringList skippedNotices;
     try {
         Sql::Transaction transaction;
+        ProductTotalsTable::BulkInsert totals(Sql::connection(), m_template.table);
         RowInsert insert(m_template);
         auto importRow = [&](const SheetRow &line) {
             const int r = line.number;
@@ -450,6 +452,11 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
         }
         if (const CellProblem *p = rows.problem())
             throw RowRefusal{p->row, columnName(mapping, p->column), p->reason, false};
+        totals.finish([&] {
+            report(gauge);
+            if (stopRequested && stopRequested())
+                throw StopRequest{};
+        });
         ImportReports::add(QStringLiteral("导入%1文件,成功%2条,失败%3条.").arg(path).arg(m_stored).arg(m_skipped), {},
                            skippedText);
         transaction.commit();

@@ -88,6 +88,8 @@ class TestProductTotals : public QObject
 private slots:
     void randomWritesKeepExactTotals();
     void rolledBackWritesLeaveTotals();
+    void bulkInsertKeepsExactTotals_data();
+    void bulkInsertKeepsExactTotals();
     void staleTotalsAreBuiltAgain_data();
     void staleTotalsAreBuiltAgain();
     void olderFileGetsTotalsAtStart();
@@ -145,6 +147,90 @@ void TestProductTotals::rolledBackWritesLeaveTotals()
     Sql::exec("INSERT INTO yprk(商品编码, 入库数量, 合计) VALUES('c1', 0.2, 5)");
     QCOMPARE(Sql::scalar("SELECT purchase_quantity || ' ' || purchase_amount FROM product_totals").toString(),
              QStringLiteral("0.3 5.2"));
+}
+
+namespace {
+
+QStringList totalsRows()
+{
+    return Sql::firstColumn("SELECT 商品大类 || '|' || 商品名称 || '|' || 商品规格 || '|' || 商品编码 || '|' || "
+                            "purchase_rows || '|' || ifnull(purchase_quantity, '-') || '|' || purchase_quantity_count "
+                            "|| '|' || ifnull(purchase_amount, '-') || '|' || purchase_amount_count || '|' || "
+                            "bought_rows || '|' || ifnull(bought_quantity, '-') || '|' || ifnull(bought_amount, '-') "
+                            "|| '|' || bought_amount_count || '|' || sales_rows || '|' || ifnull(sales_quantity, '-') "
+                            "|| '|' || sales_quantity_count || '|' || ifnull(sales_amount, '-') || '|' || "
+                            "sales_amount_count FROM product_totals ORDER BY 1");
+}
+
+// Each trigger of ours stored exactly as createTriggers() writes it.
+bool triggersAreOurs()
+{
+    const QStringList names = ProductTotalsTable::triggerNames();
+    const QStringList statements = ProductTotalsTable::createTriggers();
+    for (int i = 0; i < names.size(); ++i)
+        if (Sql::scalar("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?", {names.at(i)}).toString()
+            != statements.at(i))
+            return false;
+    return true;
+}
+
+}
+
+void TestProductTotals::bulkInsertKeepsExactTotals_data()
+{
+    QTest::addColumn<bool>("purchase");
+    QTest::addColumn<bool>("finish");
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<int>("rows"); // more than 10,000: the sums are added in parts
+    QTest::newRow("purchases stored") << true << true << true << 3000;
+    QTest::newRow("sales stored in parts") << false << true << true << 21000;
+    QTest::newRow("purchases stopped before the sums") << true << false << false << 3000;
+    QTest::newRow("sales failing after the sums") << false << true << false << 3000;
+}
+
+// Rows inserted with the insert trigger set aside (mixed products already
+// known and new, case variants, missing, negative, text and many-digit
+// values; the other table written meanwhile through its trigger) leave the
+// totals exactly a fresh sum, and the trigger as it was; rolled back, the
+// totals and triggers are as before.
+void TestProductTotals::bulkInsertKeepsExactTotals()
+{
+    QFETCH(bool, purchase);
+    QFETCH(bool, finish);
+    QFETCH(bool, commit);
+    QFETCH(int, rows);
+    TestDatabase db;
+    QVERIFY(db.isOpen());
+    QRandomGenerator random(29);
+    for (int i = 0; i < 400; ++i)
+        insertRow(random, i % 2 == 0);
+    const QStringList before = totalsRows();
+    const QString insertTrigger = purchase ? "product_totals_yprk_insert" : "product_totals_ypck_insert";
+    {
+        Sql::Transaction transaction;
+        ProductTotalsTable::BulkInsert bulk(db.db(), purchase ? "YPRK" : "ypck");
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {insertTrigger}).toInt(), 0);
+        for (int i = 0; i < rows; ++i)
+            insertRow(random, i % 50 == 0 ? !purchase : purchase);
+        int parts = 0;
+        if (finish)
+            bulk.finish([&parts] { ++parts; });
+        QCOMPARE(parts, finish ? (rows + 9999) / 10000 : 0);
+        if (commit)
+            transaction.commit();
+    }
+    QVERIFY(triggersAreOurs());
+    QVERIFY(ProductTotalsTable::isCurrent(db.db()));
+    if (commit) {
+        QVERIFY(totalsRows() != before);
+        const QStringList found = ProductTotalsCheck::differences(db.db());
+        QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 5).join('\n')));
+    } else {
+        QCOMPARE(totalsRows(), before);
+    }
+    // The trigger counts the next row again.
+    insertRow(random, purchase);
+    QVERIFY(ProductTotalsCheck::differences(db.db()).isEmpty());
 }
 
 void TestProductTotals::staleTotalsAreBuiltAgain_data()

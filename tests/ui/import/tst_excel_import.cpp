@@ -279,12 +279,18 @@ void TestExcelImport::failedWriteLeavesNothingHalfWritten()
     RecordingMessages messages;
     Sql::exec("CREATE TRIGGER refuse_x3 BEFORE INSERT ON ypck WHEN NEW.商品编码 = 'X3' "
               "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    // A product already sold: its totals stay as they are.
+    Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品编码, 出库数量, 合计) VALUES('文具', '笔', 'X1', 2, 4.5)");
+    const QString totals = "SELECT sales_rows || ' ' || sales_quantity || ' ' || sales_amount FROM product_totals";
+    QCOMPARE(Sql::scalar(totals).toString(), QStringLiteral("1 2 4.5"));
     QList<QVariantList> rows = {{"商品大类", "商品名称", "商品规格", "商品编码", "出货数量", "出货单价", "客户"}};
     for (int i = 1; i <= 4; ++i)
         rows << QVariantList{"文具", "笔", "", QStringLiteral("X%1").arg(i), "1", "2", "甲"};
     const Run run = importRows(db, ImportTemplates::sales(false), rows);
     QCOMPARE(run.outcome, ExcelImport::Outcome::Failed);
-    QCOMPARE(rowCount("ypck"), 0);
+    QCOMPARE(rowCount("ypck"), 1);
+    QCOMPARE(Sql::scalar(totals).toString(), QStringLiteral("1 2 4.5"));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'product_totals_ypck_insert'").toInt(), 1);
     QCOMPARE(messages.texts().size(), 1);
     QVERIFY(messages.last().contains("refused by test"));
     const QList<ImportReports::Report> reports = ImportReports::all();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 // Numbers as the program shows and compares them.
@@ -20,4 +21,7 @@ double roundHalfEven(double value, int decimals);
 QString vbStr(double value);
 // format(x, "###0.00%").
 QString percentText(double value);
+// True for a value of a number type (what SQL reads as INTEGER or REAL):
+// shown, formatted and summed as a number.
+bool isNumber(const QVariant &value);
 }

@@ -1,4 +1,5 @@
 #include "ReportLayout.h"
+#include "NumberText.h"
 
 #include "Clock.h"
 #include "ReportExpression.h"
@@ -311,17 +312,7 @@ private:
         int row = scope.row[size_t(c.fieldSlot)];
         if (row < 0)
             row = cursorRow(c.fieldSlot);
-        switch (m_schema.dataSets.at(size_t(c.fieldSlot))->value(row, c.fieldColumn).typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            return true;
-        default:
-            return false;
-        }
+        return NumberText::isNumber(m_schema.dataSets.at(size_t(c.fieldSlot))->value(row, c.fieldColumn));
     }
 
     // ------------------------------------------------ pages

@@ -322,7 +322,7 @@ void TestSalesPage::editKeepsTheStoredOperator()
     QCOMPARE(q.value(1).toDouble(), 2 * sign);
 }
 
-// Enter walks from the spec box to the memo; the operator box on the way
+// Enter walks from the size box to the memo; the operator box on the way
 // holds the signed-in user (or the clicked row's operator), and no Enter may
 // turn it into the first name of the list (安妮 sorts first).
 void TestSalesPage::enterThroughEveryBoxKeepsTheOperator_data()

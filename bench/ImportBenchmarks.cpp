@@ -138,8 +138,9 @@ Benchmark importWorkbook(const QString &name, bool xls)
                 QTimer tick;
                 tick.setInterval(20);
                 QObject::connect(&tick, &QTimer::timeout, [&] {
-                    if (sinceTick.isValid())
+                    if (sinceTick.isValid()) {
                         longestWait = std::max(longestWait, sinceTick.elapsed());
+                    }
                     sinceTick.start();
                 });
                 tick.start();

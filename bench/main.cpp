@@ -7,6 +7,7 @@
 // so its peak memory is its own.
 #include "Benchmarks.h"
 #include "Generator.h"
+#include "LargeBlocks.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +52,8 @@ int runOne(const QString &name)
 
 int main(int argc, char *argv[])
 {
+    // As the program itself runs.
+    LargeBlocks::giveBackWhenFreed();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

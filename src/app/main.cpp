@@ -1,5 +1,6 @@
 #include "FlatToolButtons.h"
 #include "InlineCompletionGuard.h"
+#include "LargeBlocks.h"
 #include "QtTranslation.h"
 #include "ReportWindows.h"
 #include "StartUp.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    LargeBlocks::giveBackWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavanto"));
     WidgetMessages boxes;

@@ -484,9 +484,10 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
         taken.setBit(bit);
         return k;
     };
+    CellFormats::NumberCells numbers(sheet->date1904);
     auto number = [&](int row, int column, int xf, double value) {
         if (const qint64 k = place(row, column); k >= 0)
-            add(k, CellFormats::numberCell(value, shownOf(xf), sheet->date1904));
+            add(k, numbers.cell(value, shownOf(xf)));
     };
     auto problem = [&](qint64 k, const QString &reason) {
         add(k, SheetCell::problemOf(reason));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <bit>
 #include <cmath>
 
 namespace CellFormats {
@@ -115,6 +116,19 @@ SheetCell numberCell(double value, Shown shown, bool date1904)
     if (shown.date && shown.time)
         return {date + QLatin1Char(' ') + time, SheetCell::Date};
     return {shown.date ? date : time, SheetCell::Date};
+}
+
+SheetCell NumberCells::cell(double value, Shown shown)
+{
+    constexpr qsizetype kMostKnown = 4096;
+    const std::pair<quint64, int> key{std::bit_cast<quint64>(value),
+                                      int(shown.date) | int(shown.time) << 1 | int(shown.seconds) << 2
+                                          | int(shown.elapsed) << 3};
+    if (const auto known = m_known.constFind(key); known != m_known.cend())
+        return *known;
+    if (m_known.size() >= kMostKnown)
+        m_known.clear();
+    return *m_known.insert(key, numberCell(value, shown, m_date1904));
 }
 
 }

@@ -2,6 +2,7 @@
 #include "SheetRows.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 // What a cell's number format shows of the number: a date, a time of day or
@@ -21,6 +22,21 @@ struct Shown {
 Shown classify(int formatId, const QString &code);
 // The number as the format shows it (see SheetCell).
 SheetCell numberCell(double value, Shown shown, bool date1904);
+// numberCell for a whole sheet: the numbers a sheet repeats (quantities,
+// prices, days) are formatted once per format and their texts shared, so a
+// sheet of 100,000 rows holds a few hundred number texts, not 300,000. The
+// memo is emptied when full, so a sheet of all different numbers costs no more.
+class NumberCells
+{
+public:
+    explicit NumberCells(bool date1904) : m_date1904(date1904) {}
+    SheetCell cell(double value, Shown shown);
+
+private:
+    bool m_date1904;
+    QHash<std::pair<quint64, int>, SheetCell> m_known; // value's bits, format flags
+};
+
 // The first day of the workbook's day numbers (day 0) for dates given as plain
 // numbers: 1899-12-30, or 1904-01-01 in the 1904 date system.
 QDate dayZero(bool date1904);

@@ -312,6 +312,8 @@ bool XlsxReader::open(const QString &path, QString *error)
             m_styles << CellFormats::classify(id, codes.value(id));
     }
 
+    m_numbers.emplace(m_date1904);
+
     // First pass: the rows of the whole sheet that hold a value, counted from
     // the bytes; the second pass, the import's, reads them.
     if (!startSheet(&reason))
@@ -494,14 +496,14 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
             shown.date = true;
         const double day = double(CellFormats::dayZero(m_date1904).daysTo(moment.date()))
             + moment.time().msecsSinceStartOfDay() / 86400000.0;
-        cell = CellFormats::numberCell(day, shown, m_date1904);
+        cell = m_numbers->cell(day, shown);
     } else {
         if (value->trimmed().isEmpty())
             return true;
         bool ok = false;
         const double number = value->trimmed().toDouble(&ok);
         if (ok)
-            cell = CellFormats::numberCell(number, m_styles.value(style), m_date1904);
+            cell = m_numbers->cell(number, m_styles.value(style));
         else
             cell = SheetCell::problemOf(QStringLiteral("的数值\"%1\"无效").arg(*value));
     }

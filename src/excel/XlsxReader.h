@@ -44,6 +44,7 @@ private:
     QStringList m_strings;
     QList<CellFormats::Shown> m_styles;
     bool m_date1904 = false;
+    std::optional<CellFormats::NumberCells> m_numbers; // known once the workbook part is read
     bool m_done = false;
     int m_lastRow = 0;
     int m_rowCount = 0;

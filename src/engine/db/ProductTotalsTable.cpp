@@ -150,22 +150,30 @@ void fill(QSqlDatabase db)
         "GROUP BY %2").arg(kTable, kKeys, kColumns, sideSums(kPurchases, true), sideSums(kSales, false)));
 }
 
-// The sums of one side's rows in a rowid range per product, added to the table
-// as the insert trigger adds each row (the same functions, null and positive-row rules).
-QString addNewRows(const Side &s)
+// Where the new rows' sums per product are gathered before they are added to
+// the table: each product's row in the table is then changed once, however
+// many new rows it has.
+const QString kNewSums = QStringLiteral("temp.product_totals_new_rows");
+
+// The columns of one side's sums: what the rows give, and how two sums of the
+// same product are added (the same functions, null and positive-row rules as
+// the insert trigger).
+struct SumColumns {
+    QStringList columns, values, set;
+};
+
+SumColumns sumColumns(const Side &s)
 {
-    QStringList columns{kKeys};
-    QStringList values{kKeys};
-    QStringList set;
+    SumColumns c;
     const auto count = [&](const QString &column, const QString &value) {
-        columns << column;
-        values << value;
-        set << QStringLiteral("%1 = %1 + excluded.%1").arg(column);
+        c.columns << column;
+        c.values << value;
+        c.set << QStringLiteral("%1 = %1 + excluded.%1").arg(column);
     };
     const auto sum = [&](const QString &column, const QString &value) {
-        columns << column;
-        values << QStringLiteral("amount_sum_text(%1)").arg(value);
-        set << QStringLiteral("%1 = amount_add(%1, excluded.%1)").arg(column);
+        c.columns << column;
+        c.values << QStringLiteral("amount_sum_text(%1)").arg(value);
+        c.set << QStringLiteral("%1 = amount_add(%1, excluded.%1)").arg(column);
     };
     const QString q = s.quantity;
     count(s.prefix + QStringLiteral("_rows"), QStringLiteral("count(*)"));
@@ -179,12 +187,38 @@ QString addNewRows(const Side &s)
         sum(QStringLiteral("bought_amount"), QStringLiteral("iif(%1 > 0, 合计, NULL)").arg(q));
         count(QStringLiteral("bought_amount_count"), QStringLiteral("count(iif(%1 > 0, 合计, NULL))").arg(q));
     }
+    return c;
+}
+
+// The gathering table: one row per product key as the movement tables compare them.
+QString createNewSums(const Side &s)
+{
+    QStringList columns;
+    for (const QString &key : kKeys.split(QStringLiteral(", ")))
+        columns << key + QStringLiteral(" COLLATE NOCASE");
+    columns << sumColumns(s).columns;
+    return QStringLiteral("CREATE TABLE %1(%2, UNIQUE(%3))").arg(kNewSums, columns.join(QStringLiteral(", ")), kKeys);
+}
+
+// The sums of one side's rows in a rowid range per product, added to the gathering table.
+QString gatherNewRows(const Side &s)
+{
+    const SumColumns c = sumColumns(s);
     // NOT INDEXED: the new rows are a rowid range at the table's end.
-    return QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4 NOT INDEXED WHERE rowid > ? AND rowid <= ? "
+    return QStringLiteral("INSERT INTO %1(%2, %3) SELECT %2, %4 FROM %5 NOT INDEXED WHERE rowid > ? AND rowid <= ? "
                           "AND 商品大类 IS NOT NULL AND 商品名称 IS NOT NULL AND 商品规格 IS NOT NULL "
-                          "AND 商品编码 IS NOT NULL GROUP BY %5 ON CONFLICT(%5) DO UPDATE SET %6")
-        .arg(kTable, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), s.table, kKeys,
-             set.join(QStringLiteral(", ")));
+                          "AND 商品编码 IS NOT NULL GROUP BY %2 ON CONFLICT(%2) DO UPDATE SET %6")
+        .arg(kNewSums, kKeys, c.columns.join(QStringLiteral(", ")), c.values.join(QStringLiteral(", ")), s.table,
+             c.set.join(QStringLiteral(", ")));
+}
+
+// The gathered sums of a rowid range of the gathering table, added to the table.
+QString addGathered(const Side &s)
+{
+    const SumColumns c = sumColumns(s);
+    return QStringLiteral("INSERT INTO %1(%2, %3) SELECT %2, %3 FROM %4 WHERE rowid > ? AND rowid <= ? "
+                          "ON CONFLICT(%2) DO UPDATE SET %5")
+        .arg(kTable, kKeys, c.columns.join(QStringLiteral(", ")), kNewSums, c.set.join(QStringLiteral(", ")));
 }
 
 QString storedSql(QSqlDatabase db, const QString &type, const QString &name)
@@ -324,21 +358,34 @@ BulkInsert::~BulkInsert()
     }
 }
 
-void BulkInsert::finish(const std::function<void()> &betweenParts)
+void BulkInsert::finish(const std::function<void()> &betweenParts, qint64 rowsPerPart, qint64 productsPerPart)
 {
     if (!m_state->side)
         return;
-    // In parts, so that a window can be painted between them.
-    constexpr qint64 kPart = 10000;
-    const qint64 last = Sql::scalar(m_state->db, QStringLiteral("SELECT max(rowid) FROM %1").arg(m_state->side->table))
-                            .toLongLong();
-    const QString statement = addNewRows(*m_state->side);
-    for (qint64 from = m_state->lastRowBefore; from < last; from += std::min(kPart, last - from)) {
-        Sql::exec(m_state->db, statement, {from, from + std::min(kPart, last - from)});
+    const Side &side = *m_state->side;
+    QSqlDatabase db = m_state->db;
+    // In parts, so that a window can be painted between them: the new rows'
+    // sums gathered per product, then added to the table one product once.
+    auto partDone = [&] {
         if (betweenParts)
             betweenParts();
+    };
+    const qint64 last = Sql::scalar(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(side.table)).toLongLong();
+    Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(kNewSums));
+    Sql::exec(db, createNewSums(side));
+    const QString gather = gatherNewRows(side);
+    for (qint64 from = m_state->lastRowBefore; from < last; from += std::min(rowsPerPart, last - from)) {
+        Sql::exec(db, gather, {from, from + std::min(rowsPerPart, last - from)});
+        partDone();
     }
-    Sql::exec(m_state->db, m_state->trigger);
+    const QString add = addGathered(side);
+    const qint64 products = Sql::scalar(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(kNewSums)).toLongLong();
+    for (qint64 from = 0; from < products; from += productsPerPart) {
+        Sql::exec(db, add, {from, from + productsPerPart});
+        partDone();
+    }
+    Sql::exec(db, QStringLiteral("DROP TABLE %1").arg(kNewSums));
+    Sql::exec(db, m_state->trigger);
     m_state->side = nullptr;
 }
 

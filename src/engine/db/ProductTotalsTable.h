@@ -2,6 +2,7 @@
 // Only the engine sees QtSql; windows include this header without it.
 class QSqlDatabase;
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -53,17 +54,20 @@ void ensureCurrent(QSqlDatabase db, const LongStepNotice &notice = {});
 // Many inserts into one table in one transaction without the per-row insert
 // trigger: while it lives the trigger of yprk or ypck (when the table is one
 // of them and its trigger is ours as it stands) is dropped; finish() adds the
-// new rows' sums per product in one statement, exactly as the trigger would
-// have, and makes the trigger again. Lives inside the caller's transaction,
-// so a stop or a failure rolls back the drop together with the rows. Any
-// other table is left as it is. Throws Sql::Error.
+// new rows' sums per product, exactly as the trigger would have, and makes
+// the trigger again. Lives inside the caller's transaction, so a stop or a
+// failure rolls back the drop together with the rows. Any other table is left
+// as it is. Throws Sql::Error.
 class BulkInsert
 {
 public:
     BulkInsert(QSqlDatabase db, const QString &table);
     ~BulkInsert();
-    // betweenParts runs after each part of the sums (a progress window's repaint).
-    void finish(const std::function<void()> &betweenParts = {});
+    // The sums are gathered per product from rowsPerPart new rows at a time,
+    // then added to the table productsPerPart products at a time, each product
+    // changed once; betweenParts runs after each part (a progress window's repaint).
+    void finish(const std::function<void()> &betweenParts = {}, qint64 rowsPerPart = 25000,
+                qint64 productsPerPart = 2000);
     BulkInsert(const BulkInsert &) = delete;
     BulkInsert &operator=(const BulkInsert &) = delete;
 

@@ -44,21 +44,6 @@ QSqlQuery run(const QString &sql, const QVariantList &binds)
     return run(connection(), sql, binds);
 }
 
-Statement::Statement(const QString &sql, QSqlDatabase db) : m_db(db), m_sql(sql), m_query(db)
-{
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
-        throw failure(db, m_query.lastError(), sql);
-}
-
-void Statement::exec(const QVariantList &binds)
-{
-    for (int i = 0; i < binds.size(); ++i)
-        m_query.bindValue(i, binds.at(i));
-    if (!m_query.exec())
-        throw failure(m_db, m_query.lastError(), m_sql);
-}
-
 int exec(QSqlDatabase db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = run(db, sql, binds);

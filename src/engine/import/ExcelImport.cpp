@@ -1,6 +1,7 @@
 #include "ExcelImport.h"
 
 #include "CellFormats.h"
+#include "GridSqlite.h"
 #include "Amount.h"
 #include "Clock.h"
 #include "ImportCellText.h"
@@ -8,6 +9,7 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "ProductTotalsTable.h"
+#include "ReadAhead.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "SheetRows.h"
@@ -306,11 +308,12 @@ QString existingPartner(const ImportTemplate &tmpl, const QString &shortName)
         + QStringLiteral("简称:\"%1\" 主联系人:\"%2\",此联系人已存在,不导入").arg(q.value(0).toString(), q.value(1).toString());
 }
 
-// The template's INSERT, prepared once for the whole sheet.
+// The template's INSERT, prepared once for the whole sheet and run straight
+// on SQLite's handle: through QSqlQuery the binding cost as much as the insert.
 class RowInsert
 {
 public:
-    explicit RowInsert(const ImportTemplate &tmpl) : m_template(tmpl), m_statement(statement(tmpl)) {}
+    explicit RowInsert(const ImportTemplate &tmpl) : m_template(tmpl), m_statement(Sql::connection(), statement(tmpl)) {}
 
     void insert(const QHash<QString, QVariant> &values)
     {
@@ -320,7 +323,7 @@ public:
             binds << values.value(f.title);
         if (m_template.partnerType != 0)
             binds << QString::number(m_template.partnerType);
-        m_statement.exec(binds);
+        m_statement.runWith(binds);
     }
 
 private:
@@ -336,7 +339,14 @@ private:
     }
 
     const ImportTemplate &m_template;
-    Sql::Statement m_statement;
+    GridSqliteStatement m_statement;
+};
+
+// A data row as read and checked: its values by template title, or none for
+// a row with no value under any mapped title.
+struct ReadRow {
+    int number = 0;
+    std::optional<QHash<QString, QVariant>> values;
 };
 
 // The user stopped the run.
@@ -423,18 +433,17 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
         Sql::Transaction transaction;
         ProductTotalsTable::BulkInsert totals(Sql::connection(), m_template.table);
         RowInsert insert(m_template);
-        auto importRow = [&](const SheetRow &line) {
-            const int r = line.number;
-            const std::optional<QHash<QString, QVariant>> values = reader.read(line);
-            if (values) {
-                const QString existing =
-                    m_template.partnerType != 0 ? existingPartner(m_template, values->value(shortName).toString()) : QString();
+        auto storeRow = [&](const ReadRow &line) {
+            if (line.values) {
+                const QString existing = m_template.partnerType != 0
+                    ? existingPartner(m_template, line.values->value(shortName).toString())
+                    : QString();
                 if (!existing.isEmpty()) {
                     ++m_skipped;
                     skippedNotices << existing;
-                    skippedText += QStringLiteral("EXCEL第%1行记录").arg(r) + existing;
+                    skippedText += QStringLiteral("EXCEL第%1行记录").arg(line.number) + existing;
                 } else {
-                    insert.insert(*values);
+                    insert.insert(*line.values);
                     ++m_stored;
                 }
             }
@@ -444,11 +453,24 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
         };
         for (const SheetRow &line : std::as_const(head.rows))
             if (line.number >= mapping->dataStart)
-                importRow(line);
+                storeRow(ReadRow{line.number, reader.read(line)});
         if (firstBelow) {
-            importRow(*firstBelow);
-            for (SheetRow row; rows.next(&row);)
-                importRow(row);
+            storeRow(ReadRow{firstBelow->number, reader.read(*firstBelow)});
+            // The rest of the sheet is parsed in one thread and its rows
+            // checked in another while the rows before are stored here; a
+            // refusal arrives in its row's place, and a stop ends both.
+            ReadAhead<SheetRow> parsed([&](const ReadAhead<SheetRow>::Put &put) {
+                for (SheetRow row; rows.next(&row);)
+                    if (!put(std::move(row)))
+                        return;
+            });
+            ReadAhead<ReadRow> ahead([&](const ReadAhead<ReadRow>::Put &put) {
+                for (SheetRow row; parsed.next(&row);)
+                    if (!put(ReadRow{row.number, reader.read(row)}))
+                        return;
+            });
+            for (ReadRow line; ahead.next(&line);)
+                storeRow(line);
         }
         if (const CellProblem *p = rows.problem())
             throw RowRefusal{p->row, columnName(mapping, p->column), p->reason, false};

@@ -12,8 +12,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <thread>
 
 ExcelImportWindow::ExcelImportWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::ExcelImportWindow>())
 {
@@ -99,6 +101,26 @@ void ExcelImportWindow::openReports()
     reports.exec();
 }
 
+namespace {
+
+// Opening a workbook reads its whole sheet once (its rows are counted): it
+// runs in a thread of its own while the events run, so the progress window
+// is painted meanwhile.
+std::unique_ptr<SheetRows> openBesideEvents(const QString &path, QString *error)
+{
+    std::unique_ptr<SheetRows> rows;
+    QEventLoop loop;
+    std::thread opener([&] {
+        rows = SheetRows::open(path, error);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    opener.join();
+    return rows;
+}
+
+}
+
 void ExcelImportWindow::runImport()
 {
     const QString path = ui->fileEdit->text();
@@ -107,12 +129,6 @@ void ExcelImportWindow::runImport()
         return;
     }
     ui->importButton->setEnabled(false);
-    QString error;
-    const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
-    if (!rows) {
-        Messages::get().box(error, QStringLiteral("错误"));
-        return;
-    }
     // The rows are imported here, between events: the progress window keeps
     // the user's input to its "取消", which stops the run storing nothing.
     QProgressDialog progress(QStringLiteral("正在导入EXCEL文件,请稍候..."), QStringLiteral("取消"), 0, 100, this);
@@ -123,21 +139,36 @@ void ExcelImportWindow::runImport()
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     progress.setValue(0);
+    // Up at once: the workbook is opened while it shows.
+    progress.show();
+    QString error;
+    const std::unique_ptr<SheetRows> rows = openBesideEvents(path, &error);
+    if (!rows) {
+        progress.close();
+        Messages::get().box(error, QStringLiteral("错误"));
+        return;
+    }
     ExcelImport import(m_template);
-    // Shown again when its percentage moves or 100 ms have passed, not for
+    // Shown again when its percentage moves or 50 ms have passed, not for
     // every row: laying out the bar's text costs more than storing a row.
     int shownPercent = -1;
     QElapsedTimer sinceShown;
     import.progress = [&](int value, int maximum) {
         const int percent = int(qint64(value) * 100 / std::max(maximum, 1));
-        if (percent == shownPercent && sinceShown.isValid() && sinceShown.elapsed() < 100)
+        if (percent == shownPercent && sinceShown.isValid() && sinceShown.elapsed() < 50)
             return;
         shownPercent = percent;
         sinceShown.start();
         setGauge(value, maximum);
         progress.setMaximum(std::max(maximum, 1));
-        // A modal progress window lets pending events run here.
-        progress.setValue(std::min(value, std::max(maximum, 1)));
+        // A modal progress window lets pending events run when its value
+        // moves; a step that reports the same value again (the sums after
+        // the rows) lets them run here.
+        const int shown = std::min(value, std::max(maximum, 1));
+        if (shown == progress.value())
+            QCoreApplication::processEvents();
+        else
+            progress.setValue(shown);
     };
     import.stopRequested = [&] { return progress.wasCanceled(); };
     const ExcelImport::Outcome outcome = import.run(*rows, path);

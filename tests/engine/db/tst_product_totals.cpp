@@ -181,7 +181,7 @@ void TestProductTotals::bulkInsertKeepsExactTotals_data()
     QTest::addColumn<bool>("purchase");
     QTest::addColumn<bool>("finish");
     QTest::addColumn<bool>("commit");
-    QTest::addColumn<int>("rows"); // more than 10,000: the sums are added in parts
+    QTest::addColumn<int>("rows"); // more than 1,000: the sums are gathered in parts
     QTest::newRow("purchases stored") << true << true << true << 3000;
     QTest::newRow("sales stored in parts") << false << true << true << 21000;
     QTest::newRow("purchases stopped before the sums") << true << false << false << 3000;
@@ -208,14 +208,25 @@ void TestProductTotals::bulkInsertKeepsExactTotals()
     const QString insertTrigger = purchase ? "product_totals_yprk_insert" : "product_totals_ypck_insert";
     {
         Sql::Transaction transaction;
+        const qint64 lastBefore =
+            Sql::scalar(QStringLiteral("SELECT max(ID) FROM %1").arg(purchase ? "yprk" : "ypck")).toLongLong();
         ProductTotalsTable::BulkInsert bulk(db.db(), purchase ? "YPRK" : "ypck");
         QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {insertTrigger}).toInt(), 0);
         for (int i = 0; i < rows; ++i)
             insertRow(random, i % 50 == 0 ? !purchase : purchase);
+        // Small parts: later parts meet products gathered before, and the
+        // sums reach the table in several parts.
         int parts = 0;
         if (finish)
-            bulk.finish([&parts] { ++parts; });
-        QCOMPARE(parts, finish ? (rows + 9999) / 10000 : 0);
+            bulk.finish([&parts] { ++parts; }, 1000, 10);
+        const QString table = purchase ? "yprk" : "ypck";
+        const int newRows = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ID > ?").arg(table), {lastBefore}).toInt();
+        const int products = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT 商品大类, 商品名称, 商品规格, "
+                                                        "商品编码 FROM %1 WHERE ID > ?)").arg(table),
+                                         {lastBefore})
+                                 .toInt();
+        QVERIFY(newRows > 1000 && products > 10);
+        QCOMPARE(parts, finish ? (newRows + 999) / 1000 + (products + 9) / 10 : 0);
         if (commit)
             transaction.commit();
     }

@@ -22,20 +22,6 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds = {
 // Runs a statement that returns no rows; the number of rows it changed.
 int exec(const QString &sql, const QVariantList &binds = {});
 int exec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});
-// A statement prepared once and run many times (a bulk write in one
-// transaction); throws Sql::Error as run() does.
-class Statement
-{
-public:
-    explicit Statement(const QString &sql, QSqlDatabase db = connection());
-    // Binds in order and runs.
-    void exec(const QVariantList &binds);
-
-private:
-    QSqlDatabase m_db;
-    QString m_sql;
-    QSqlQuery m_query;
-};
 
 // First column of the first row, or an invalid QVariant without rows.
 QVariant scalar(const QString &sql, const QVariantList &binds = {});

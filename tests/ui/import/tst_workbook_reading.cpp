@@ -85,6 +85,8 @@ private slots:
     void cellsAsTheSpreadsheetShowsThem_data();
     void cellsAsTheSpreadsheetShowsThem();
     void stoppedImportStoresNothing();
+    void longSheetsKeepTheirOrder_data();
+    void longSheetsKeepTheirOrder();
     void progressWindowCancels();
 
 private:
@@ -497,6 +499,73 @@ void TestWorkbookReading::stoppedImportStoresNothing()
     const QList<ImportReports::Report> reports = ImportReports::all();
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.first().summary, "导入不成功," + path + "文件的导入被取消");
+}
+
+void TestWorkbookReading::longSheetsKeepTheirOrder_data()
+{
+    QTest::addColumn<XlsxBook>("book");
+    QTest::addColumn<int>("stopAfter"); // rows stored before the user stops; 0: never
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<int>("stored");
+
+    // Far more rows than are read ahead: what happens deep in the sheet
+    // arrives in its row's place.
+    auto sheet = [](const std::function<QByteArray(int)> &rowAt) {
+        QList<QByteArray> rows;
+        for (int r = 2; r <= 3001; ++r)
+            rows << rowAt(r);
+        return customerBook(rows);
+    };
+    auto plain = [](int r) { return customerRow(r, QStringLiteral("客户%1").arg(r), QStringLiteral("联系人%1").arg(r)); };
+    const int completed = int(ExcelImport::Outcome::Completed);
+    const int cancelled = int(ExcelImport::Outcome::Cancelled);
+    QTest::newRow("all stored in order") << sheet(plain) << 0 << completed << QStringList{"导入完成"} << 3000;
+    QTest::newRow("a partner met again deep in the sheet")
+        << sheet([&](int r) { return r == 2900 ? customerRow(r, "客户10", "别人") : plain(r); }) << 0 << completed
+        << QStringList{"客户简称:\"客户10\" 主联系人:\"联系人10\",此联系人已存在,不导入", "导入完成"} << 2999;
+    QTest::newRow("an error value deep in a read column")
+        << sheet([&](int r) {
+               return r == 2500 ? XlsxBook::row(r, {XlsxBook::text("A2500", "甲"), "<c r=\"B2500\" t=\"e\"><v>#N/A</v></c>"})
+                                : plain(r);
+           })
+        << 0 << cancelled << QStringList{refusal(2500, "主联系人是错误值#N/A")} << 0;
+    QTest::newRow("a row written twice deep in the file")
+        << sheet([&](int r) { return r == 2600 ? plain(2599) : plain(r); }) << 0 << cancelled
+        << QStringList{refusal(2599, "在文件中出现了两次")} << 0;
+    QTest::newRow("stopped half way") << sheet(plain) << 1500 << int(ExcelImport::Outcome::Stopped)
+                                      << QStringList{"导入已取消,没有导入任何记录"} << 0;
+}
+
+// A long sheet is stored row by row in its order, whatever happens where.
+void TestWorkbookReading::longSheetsKeepTheirOrder()
+{
+    QFETCH(XlsxBook, book);
+    QFETCH(int, stopAfter);
+    QFETCH(int, outcome);
+    QFETCH(QStringList, said);
+    QFETCH(int, stored);
+    TestDatabase db;
+    RecordingMessages messages;
+    const QString path = db.home().file("book.xlsx");
+    book.write(path);
+    const std::unique_ptr<SheetRows> rows = SheetRows::open(path);
+    QVERIFY(rows);
+    ExcelImport import(ImportTemplates::partners(PartnerNames::Kind::Customer));
+    int asked = 0;
+    if (stopAfter)
+        import.stopRequested = [&] { return ++asked == stopAfter; };
+    QCOMPARE(int(import.run(*rows, path)), outcome);
+    if (stopAfter)
+        QCOMPARE(asked, stopAfter);
+    QCOMPARE(messages.texts(), said);
+    QCOMPARE(rowCount("KhGHS"), stored);
+    const QStringList names = Sql::firstColumn(QStringLiteral("SELECT Peocode FROM KhGHS ORDER BY PeoId"));
+    for (int i = 0, r = 2; i < names.size(); ++i, ++r) {
+        if (r == 2900 && stored == 2999)
+            ++r;
+        QCOMPARE(names.at(i), QStringLiteral("客户%1").arg(r));
+    }
 }
 
 void TestWorkbookReading::progressWindowCancels()

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <exception>
 #include <thread>
 
 ExcelImportWindow::ExcelImportWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::ExcelImportWindow>())
@@ -109,13 +110,20 @@ namespace {
 std::unique_ptr<SheetRows> openBesideEvents(const QString &path, QString *error)
 {
     std::unique_ptr<SheetRows> rows;
+    std::exception_ptr failure; // thrown here, as if opened here
     QEventLoop loop;
     std::thread opener([&] {
-        rows = SheetRows::open(path, error);
+        try {
+            rows = SheetRows::open(path, error);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
     opener.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return rows;
 }
 

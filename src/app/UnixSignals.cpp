@@ -27,7 +27,10 @@ void quitOnTermination()
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char byte;
         [[maybe_unused]] const auto got = ::read(g_pipe[1], &byte, 1);
-        QCoreApplication::quit();
+        // exit, not quit: quit asks every window to close first, and a window
+        // may refuse or open a question of its own; exit ends every event loop,
+        // a modal question's included, so aboutToQuit always comes.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;

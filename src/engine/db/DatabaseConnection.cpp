@@ -91,38 +91,58 @@ bool isOurs(const QString &path, const DatabaseFile::Probe &found)
     }
 }
 
-// A journal or WAL beside the file that SQLite would read at opening: its
-// names and whether each is there, and whether it is a plain file.
+// Whether SQLite would read a journal back into its file: only one that is
+// not empty and whose first byte is not zero. Between transactions SQLite
+// keeps the journal of an exclusive connection with its header zeroed, and
+// such a journal is what a run killed after its last commit leaves; SQLite
+// ignores it, and so do we. One that cannot be read is taken as hot.
+bool journalIsHot(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char first = 0;
+    const ssize_t got = ::pread(fd, &first, 1, 0);
+    ::close(fd);
+    return got < 0 || (got == 1 && first != 0);
+}
+
+// A journal or WAL beside a path: its name as the user is told it, whether it
+// is there, a plain file, and one SQLite would read.
 struct Companion {
     QString name;
     bool present = false;
     bool regular = false;
     bool wal = false;
+    bool hot = false;   // a journal SQLite would roll back, or a WAL with frames
 };
 
-QList<Companion> companions(const QByteArray &target)
+QList<Companion> companions(const QByteArray &beside)
 {
     QList<Companion> found;
     for (const char *suffix : {"-journal", "-wal"}) {
-        const QByteArray path = target + suffix;
+        const QByteArray path = beside + suffix;
         struct stat st;
-        // Beside the data folder's file its name says enough; beside a link's target, its path.
-        const bool besideLink = target != QFile::encodeName(AppPaths::filePath(kDatabaseName));
-        Companion c{besideLink ? QDir::toNativeSeparators(QFile::decodeName(path))
-                               : QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)),
+        // Beside the data folder's file its name says enough; elsewhere, its path.
+        const bool inDataFolder = beside == QFile::encodeName(AppPaths::filePath(kDatabaseName));
+        Companion c{inDataFolder ? QFile::decodeName(path.mid(path.lastIndexOf('/') + 1))
+                                 : QDir::toNativeSeparators(QFile::decodeName(path)),
                     ::lstat(path.constData(), &st) == 0, false, qstrcmp(suffix, "-wal") == 0};
         c.regular = c.present && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        if (c.regular)
+            c.hot = c.wal ? st.st_size > 0 : journalIsHot(path);
         found << c;
     }
     return found;
 }
 
 // Why the journals beside the file forbid opening it; empty when none does.
-// A file we closed cleanly (masked) has no journal: one beside it belongs to
-// another file (a backup put back where a killed run left its journal), and
-// SQLite would roll that into it. We never use a WAL, so one beside any file
-// is another file's (SQLite would apply it, or delete it beside an empty file).
-// A pipe or a device by a journal's name would hang or feed SQLite whatever it gives.
+// A file we closed cleanly (masked) has no hot journal: one beside it belongs
+// to another file (a backup put back where a killed run left its journal),
+// and SQLite would roll that into it. We never use a WAL, so one beside any
+// file is another file's (SQLite would apply it, or delete it beside an empty
+// file). A pipe or a device by a journal's name would hang or feed SQLite
+// whatever it gives. A journal SQLite ignores (zeroed, or empty) never forbids.
 QString companionProblem(const QByteArray &target, HeaderKind kind)
 {
     for (const Companion &c : companions(target)) {
@@ -134,12 +154,41 @@ QString companionProblem(const QByteArray &target, HeaderKind kind)
         if (c.wal)
             return QStringLiteral("数据库文件“%1”旁边有日志文件“%2”，本程序从不使用这种日志，它不属于这个数据库。"
                                   "程序没有使用或改动这两个文件。\n请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
-        if (kind == HeaderKind::Marker || kind == HeaderKind::Torn)
+        if (c.hot && (kind == HeaderKind::Marker || kind == HeaderKind::Torn))
             return QStringLiteral("数据库文件“%1”上次是正常关闭的，但它旁边有日志文件“%2”，这个日志不属于它"
                                   "（也许数据库文件是从备份放回来的）。程序没有使用或改动这两个文件。\n"
                                   "请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
     }
     return {};
+}
+
+// A link's own folder: SQLite looks for the journal beside the target only,
+// so a log left beside the link (the file moved away after a crash, a link
+// put in its place) would never be read, and the file would be taken as it
+// lies, half written. Such a log forbids opening, whatever the file is.
+QString besideLinkProblem(const QByteArray &link, const QByteArray &target)
+{
+    for (const Companion &c : companions(link)) {
+        if (!c.regular || !c.hot)
+            continue;
+        return QStringLiteral("数据库文件“%1”是指向“%2”的链接，但链接旁边有日志文件“%3”，它也许是这个数据库上次"
+                              "异常退出时留下的（数据库文件后来被移走，换成了链接），程序不会在那里找它。"
+                              "程序没有使用或改动“%2”和“%3”。\n请检查这两个文件，把“%3”移到别处，再启动程序。")
+            .arg(kDatabaseName, QDir::toNativeSeparators(QFile::decodeName(target)),
+                 QDir::toNativeSeparators(QFile::decodeName(link + (c.wal ? "-wal" : "-journal"))));
+    }
+    return {};
+}
+
+// What an exclusive connection leaves after a run that never wrote: a journal
+// with its header zeroed. It is removed before the file is masked, so a
+// closed file has nothing beside it.
+void removeSpentJournal(const QByteArray &target)
+{
+    const QByteArray path = target + "-journal";
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && !journalIsHot(path))
+        ::unlink(path.constData());
 }
 
 // Why the file (and the journal SQLite keeps beside it) cannot be written; empty when it can.
@@ -236,11 +285,19 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
         folder = target.left(qMax(1, int(target.lastIndexOf('/'))));
     }
 
+    m_target = target;
     const DatabaseFile::Probe found = DatabaseFile::probe(live);
+    // The logs beside the file, and beside the link when it is one.
+    auto logProblem = [&] {
+        QString problem = companionProblem(target, found.kind);
+        if (problem.isEmpty() && target != liveNative)
+            problem = besideLinkProblem(liveNative, target);
+        return problem;
+    };
     switch (found.kind) {
     case HeaderKind::Missing: {
         if (QString problem = writeProblem(liveNative, folder); !problem.isEmpty()
-            || !(problem = companionProblem(target, found.kind)).isEmpty()) {
+            || !(problem = logProblem()).isEmpty()) {
             *error = problem;
             return -1;
         }
@@ -254,7 +311,7 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
     case HeaderKind::Empty:
         // A file SQLite created but never wrote: nothing in it to keep.
         if (QString problem = writeProblem(liveNative, folder); !problem.isEmpty()
-            || !(problem = companionProblem(target, found.kind)).isEmpty()) {
+            || !(problem = logProblem()).isEmpty()) {
             *error = problem;
             return -1;
         }
@@ -270,7 +327,7 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
             *error = problem;
             return -1;
         }
-        if (const QString problem = companionProblem(target, found.kind); !problem.isEmpty()) {
+        if (const QString problem = logProblem(); !problem.isEmpty()) {
             *error = problem;
             return -1;
         }
@@ -324,7 +381,14 @@ bool DatabaseConnection::connect(QString *error)
         // Fails at once for a damaged file rather than at the first page.
         Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const Sql::Error &e) {
-        *error = openFailure(e);
+        // Waiting for the lock, then finding our marker: another copy of the
+        // program (another data folder linked to the same file) held it and
+        // has just closed it. The file is sound.
+        const HeaderKind now = DatabaseFile::classify(databasePath());
+        *error = damageCode(e.code()) && (now == HeaderKind::Marker || now == HeaderKind::Torn)
+            ? QStringLiteral("数据库文件“%1”正被本程序的另一个副本使用，或刚刚被它关闭（也许另一个数据文件夹里的"
+                             "“%1”链接到同一个文件）。程序没有改动这个文件；请稍后再启动程序。").arg(kDatabaseName)
+            : openFailure(e);
         db.close();
         return false;
     }
@@ -428,6 +492,7 @@ void DatabaseConnection::closeDatabase()
     if (!m_maskAtClose)
         return;
     m_maskAtClose = false;
+    removeSpentJournal(m_target);
     QString why;
     if (!DatabaseFile::writeHeader(databasePath(), DatabaseFile::marker(), DatabaseFile::sqliteHeader(), &why))
         Messages::get().box(QStringLiteral("关闭数据库时出错：%1。\n数据都已保存；下次启动时程序会先检查这个文件再使用它。")

@@ -69,6 +69,7 @@ private:
 
     bool m_createdNew = false;
     bool m_checkBeforeUse = false; // found unmasked or torn: not closed cleanly
+    QByteArray m_target;           // the file itself, a link followed
     QByteArray m_headFound;        // bytes 0-15 replaced at open, put back if the open is refused
     bool m_maskAtClose = false;
     bool m_damaged = false;

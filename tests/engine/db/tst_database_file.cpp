@@ -134,6 +134,9 @@ private slots:
     void filesBesideTheBooks();
     void plantedTriggers_data();
     void plantedTriggers();
+    void logsBesideTheFileOrALink_data();
+    void logsBesideTheFileOrALink();
+    void fileJustClosedByAnotherCopy();
 };
 
 void TestDatabaseFile::uncleanFiles_data()
@@ -634,6 +637,132 @@ void TestDatabaseFile::plantedTriggers()
     conn()->closeDatabase();
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(entries(home.path()), QStringList({"dbOffice.db"}));
+}
+
+void TestDatabaseFile::logsBesideTheFileOrALink_data()
+{
+    QTest::addColumn<QString>("where");   // "file" or "link": beside which the journal lies
+    QTest::addColumn<QString>("journal"); // "zeroed", "empty", "hot"
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("closed books, a spent journal beside them") << "file" << "zeroed" << true;
+    QTest::newRow("closed books, an empty journal beside them") << "file" << "empty" << true;
+    QTest::newRow("books through a link, a spent journal beside the link") << "link" << "zeroed" << true;
+    QTest::newRow("books through a link, a spent journal beside the target") << "target" << "zeroed" << true;
+    QTest::newRow("books moved after a crash, the crashed run's journal beside the link") << "link" << "hot" << false;
+}
+
+// A journal is judged by what it holds, as SQLite judges it: one SQLite would
+// ignore (empty, or its header zeroed between transactions) never forbids a
+// start and is gone once the file is closed; a hot one beside a link, which
+// SQLite would never look at, forbids the start with both paths named and
+// both files left byte for byte.
+void TestDatabaseFile::logsBesideTheFileOrALink()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, journal);
+    QFETCH(bool, opens);
+    TestHome home;
+    QTemporaryDir elsewhere;
+    RecordingMessages messages;
+    const QString live = home.file("dbOffice.db");
+    makeBooks(200);
+    if (journal == "hot") {
+        leaveUnmasked(live);
+        killedInTheMiddleOfAWrite(live);
+    }
+    QString books = live;
+    if (where != "file") {
+        books = elsewhere.filePath("books.db");
+        QVERIFY(QFile::rename(live, books));
+        QCOMPARE(::symlink(QFile::encodeName(books).constData(), QFile::encodeName(live).constData()), 0);
+    }
+    const QString journalPath = (where == "target" ? books : live) + "-journal";
+    if (journal != "hot") {
+        QFile f(journalPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (journal == "zeroed")
+            f.write(QByteArray(28, '\0') + randomBytes(4096, 7));
+    }
+    QVERIFY(QFileInfo::exists(journalPath));
+    const QByteArray booksBefore = fileBytes(books);
+    const QByteArray journalBefore = fileBytes(journalPath);
+
+    QCOMPARE(conn()->openDatabase(), opens);
+    if (opens) {
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 200);
+        conn()->closeDatabase();
+        QCOMPARE(fileBytes(books).left(16), DatabaseFile::marker());
+        // A spent journal beside the file goes with the close; one beside a
+        // link is no journal of the file's and is left alone.
+        QCOMPARE(QFileInfo::exists(journalPath), where == "link");
+        messages.clear();
+        QVERIFY(conn()->openDatabase());
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+        conn()->closeDatabase();
+        return;
+    }
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(QDir::toNativeSeparators(journalPath)), qPrintable(messages.last()));
+    QVERIFY2(messages.last().contains(QDir::toNativeSeparators(books)), qPrintable(messages.last()));
+    QVERIFY(!conn()->isOpen());
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(books), booksBefore);
+    QCOMPARE(fileBytes(journalPath), journalBefore);
+    QVERIFY(QFileInfo(live).isSymLink());
+}
+
+// Two data folders whose books are links to one file: a start that waits for
+// the lock while the other copy closes finds our marker, and is told the file
+// is in use or was just closed, never that it is damaged.
+void TestDatabaseFile::fileJustClosedByAnotherCopy()
+{
+    TestHome home;
+    QTemporaryDir elsewhere;
+    RecordingMessages messages;
+    makeBooks(50);
+    const QString books = elsewhere.filePath("books.db");
+    QVERIFY(QFile::rename(home.file("dbOffice.db"), books));
+    QCOMPARE(::symlink(QFile::encodeName(books).constData(), QFile::encodeName(home.file("dbOffice.db")).constData()), 0);
+
+    // The other copy: holds the file open with the program's own exclusive
+    // lock, then closes it and masks it the way a close does.
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(ready[0]);
+        DatabaseFile::restoreDatabaseHeader(books);
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(books).constData(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+        [[maybe_unused]] const auto said = ::write(ready[1], "r", 1);
+        ::usleep(400 * 1000);
+        sqlite3_close(db);
+        DatabaseFile::maskDatabaseHeader(books);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(DatabaseFile::classify(books), DatabaseFile::HeaderKind::Sqlite);
+
+    const bool opened = conn()->openDatabase();
+    int status = 0;
+    QCOMPARE(::waitpid(other, &status, 0), other);
+    QVERIFY(!opened);
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(QStringLiteral("另一个副本")), qPrintable(messages.last()));
+    QVERIFY2(!messages.last().contains(QStringLiteral("损坏")), qPrintable(messages.last()));
+    QCOMPARE(fileBytes(books).left(16), DatabaseFile::marker());
+
+    // The next start opens the sound file as usual.
+    messages.clear();
+    QVERIFY(conn()->openDatabase());
+    QVERIFY(messages.entries().isEmpty());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 50);
+    conn()->closeDatabase();
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

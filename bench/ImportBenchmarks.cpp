@@ -106,7 +106,7 @@ Benchmark importWorkbook(const QString &name, bool xls)
             [run, xls] {
                 openDatabase();
                 g_products.clear();
-                QSqlQuery products = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, 商品规格, 商品编码 FROM product_totals "
+                Sql::Rows products = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, 商品规格, 商品编码 FROM product_totals "
                                                              "ORDER BY 商品编码 LIMIT 10000"));
                 while (products.next())
                     g_products << QStringList{products.value(0).toString(), products.value(1).toString(),
@@ -156,7 +156,7 @@ Benchmark importWorkbook(const QString &name, bool xls)
                 double quantities = 0;
                 for (int i = 0; i < kRows; ++i)
                     quantities += quantity(i);
-                QSqlQuery q = Sql::run(QStringLiteral("SELECT count(*), count(DISTINCT 备注), sum(入库数量), "
+                Sql::Rows q = Sql::run(QStringLiteral("SELECT count(*), count(DISTINCT 备注), sum(入库数量), "
                                                       "sum(合计 = 入库数量 * 入库单价), min(入库日期), max(入库日期) "
                                                       "FROM yprk WHERE ID > ?"),
                                        {before});

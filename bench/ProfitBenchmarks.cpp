@@ -76,7 +76,7 @@ Benchmark profitClass()
                 openDatabase();
                 *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
                 (*window)->timer()->stop();
-                QSqlQuery q = Sql::run("SELECT count(DISTINCT 客户), round(amount_sum(出库数量), 3) FROM ypck WHERE 商品大类 LIKE ?",
+                Sql::Rows q = Sql::run("SELECT count(DISTINCT 客户), round(amount_sum(出库数量), 3) FROM ypck WHERE 商品大类 LIKE ?",
                                        {QStringLiteral("%") + productClass + QStringLiteral("%")});
                 q.next();
                 *expected = {q.value(0), q.value(1)};

@@ -17,6 +17,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -398,7 +399,7 @@ bool DatabaseConnection::connect(QString *error)
 bool DatabaseConnection::checkBeforeUse(QString *error)
 {
     try {
-        QSqlQuery q = Sql::run(adoConn(), QStringLiteral("PRAGMA quick_check"));
+        Sql::Rows q = Sql::run(adoConn(), QStringLiteral("PRAGMA quick_check"));
         QStringList findings;
         while (q.next())
             findings << q.value(0).toString();
@@ -503,8 +504,21 @@ void DatabaseConnection::noteStatementError(const QSqlError &error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
+    if (ok)
+        noteFailure(code);
+}
+
+void DatabaseConnection::noteFailure(int code)
+{
+    if (!damageCode(code))
+        return;
+    // A read on another thread: heard on the connection's own thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, code] { noteFailure(code); }, Qt::QueuedConnection);
+        return;
+    }
     // Only for a file in use: the opening steps report their own failures.
-    if (!ok || !damageCode(code) || m_damaged || !m_maskAtClose)
+    if (m_damaged || !m_maskAtClose)
         return;
     m_damaged = true;
     m_maskAtClose = false;

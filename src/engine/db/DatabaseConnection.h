@@ -53,6 +53,9 @@ public:
     // The notice waits until no transaction is open (sayPendingNotice), so
     // no box waits for a click while a write stands open.
     void noteStatementError(const QSqlError &error);
+    // The same for SQLite's result code of a statement run on a handle (the
+    // fast statements, the read connections of other threads).
+    void noteFailure(int sqliteCode);
     bool damaged() const { return m_damaged; }
     // Says the damage notice held back while a transaction was open.
     void sayPendingNotice();

@@ -13,7 +13,7 @@ int index(const QSqlRecord &record, const QString &name)
 }
 
 namespace {
-QVariant value(const QSqlQuery &q, const QString &name)
+QVariant value(const Sql::Rows &q, const QString &name)
 {
     const int i = q.record().indexOf(name);
     if (i < 0)
@@ -22,13 +22,13 @@ QVariant value(const QSqlQuery &q, const QString &name)
 }
 }
 
-bool isNull(const QSqlQuery &q, const QString &name)
+bool isNull(const Sql::Rows &q, const QString &name)
 {
     const QVariant v = value(q, name);
     return !v.isValid() || v.isNull();
 }
 
-QString text(const QSqlQuery &q, const QString &name)
+QString text(const Sql::Rows &q, const QString &name)
 {
     const QVariant v = value(q, name);
     if (!v.isValid() || v.isNull())
@@ -38,7 +38,7 @@ QString text(const QSqlQuery &q, const QString &name)
     return v.toString();
 }
 
-double number(const QSqlQuery &q, const QString &name)
+double number(const Sql::Rows &q, const QString &name)
 {
     const QVariant v = value(q, name);
     if (!v.isValid() || v.isNull())
@@ -48,7 +48,7 @@ double number(const QSqlQuery &q, const QString &name)
     return ok ? d : 0.0;
 }
 
-qint64 integer(const QSqlQuery &q, const QString &name)
+qint64 integer(const Sql::Rows &q, const QString &name)
 {
     const QVariant v = value(q, name);
     if (!v.isValid() || v.isNull())
@@ -60,7 +60,7 @@ qint64 integer(const QSqlQuery &q, const QString &name)
     return static_cast<qint64>(v.toDouble());
 }
 
-bool boolean(const QSqlQuery &q, const QString &name)
+bool boolean(const Sql::Rows &q, const QString &name)
 {
     const QVariant v = value(q, name);
     if (!v.isValid() || v.isNull())
@@ -76,7 +76,7 @@ bool boolean(const QSqlQuery &q, const QString &name)
     return v.toLongLong() != 0;
 }
 
-QDate date(const QSqlQuery &q, const QString &name)
+QDate date(const Sql::Rows &q, const QString &name)
 {
     const QVariant v = value(q, name);
     if (!v.isValid() || v.isNull())

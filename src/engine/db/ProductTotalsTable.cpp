@@ -229,7 +229,7 @@ QString storedSql(QSqlDatabase db, const QString &type, const QString &name)
 
 void drop(QSqlDatabase db)
 {
-    QSqlQuery q = Sql::run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN "
+    Sql::Rows q = Sql::run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN "
                                               "('yprk', 'ypck', ?) COLLATE NOCASE AND name LIKE ? ESCAPE '\\'"),
                            {kTable, Sql::escapeLike(kTable) + QLatin1Char('%')});
     QStringList triggers;
@@ -301,7 +301,7 @@ bool isCurrent(QSqlDatabase db)
             return false;
     // Rows written while the triggers were missing (or by a program that
     // dropped them) show in the counts; an index of each table answers them.
-    QSqlQuery q = Sql::run(db, QStringLiteral("SELECT (SELECT count(*) FROM yprk) = (SELECT total(purchase_rows) FROM %1)"
+    Sql::Rows q = Sql::run(db, QStringLiteral("SELECT (SELECT count(*) FROM yprk) = (SELECT total(purchase_rows) FROM %1)"
                                               " AND (SELECT count(*) FROM ypck) = (SELECT total(sales_rows) FROM %1)")
                                    .arg(kTable));
     return q.next() && q.value(0).toBool();

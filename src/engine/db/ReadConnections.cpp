@@ -90,7 +90,7 @@ std::vector<std::pair<qint64, qint64>> rowRanges(const QString &table, int parts
 {
     // Apart, so that each is one step down the table's tree (together they
     // would read every row).
-    QSqlQuery bounds = Sql::run(QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table));
+    Sql::Rows bounds = Sql::run(QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table));
     if (!bounds.next() || bounds.value(0).isNull() || bounds.value(1).isNull())
         return {};
     const qint64 low = bounds.value(0).toLongLong();

@@ -210,7 +210,7 @@ QStringList foreignTriggers(QSqlDatabase db)
 {
     const QStringList ours = ProductTotalsTable::triggerNames();
     QStringList others;
-    QSqlQuery q = Sql::run(db, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+    Sql::Rows q = Sql::run(db, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
     while (q.next()) {
         const QString name = q.value(0).toString();
         const QString table = q.value(1).toString();
@@ -226,7 +226,7 @@ QStringList foreignTriggers(QSqlDatabase db)
 
 bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
 {
-    QSqlQuery q = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    Sql::Rows q = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     while (q.next())
         if (q.value(0).toString().compare(column, Qt::CaseInsensitive) == 0)
             return true;
@@ -328,15 +328,9 @@ int declaredLength(QSqlDatabase db, const QString &table, const QString &column)
 {
     if (!db.isOpen())
         return 0;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)")))
-        return 0;
-    q.addBindValue(table);
-    if (!q.exec())
-        return 0;
     static const QRegularExpression length(QStringLiteral("^\\s*(?:var)?char\\s*\\(\\s*(\\d+)\\s*\\)"),
                                            QRegularExpression::CaseInsensitiveOption);
+    Sql::Rows q = Sql::run(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
     while (q.next()) {
         if (q.value(0).toString().compare(column, Qt::CaseInsensitive) != 0)
             continue;
@@ -348,7 +342,16 @@ int declaredLength(QSqlDatabase db, const QString &table, const QString &column)
 
 int maxLength(const QString &table, const QString &column)
 {
-    if (const int declared = declaredLength(Sql::connection(), table, column); declared > 0)
+    // A file that cannot be read here has been reported by the failed read
+    // (a damaged file stops all writing); the entry fields still get the
+    // length our own files declare, which is what the built-in table holds.
+    int declared = 0;
+    try {
+        declared = declaredLength(Sql::connection(), table, column);
+    } catch (const Sql::Error &e) {
+        qWarning("column lengths of %s not read: %s", qPrintable(table), e.what());
+    }
+    if (declared > 0)
         return declared;
     // A column without a declared length (a file written before the lengths
     // were declared) holds what a new file's column holds.

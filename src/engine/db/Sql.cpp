@@ -1,6 +1,7 @@
 #include "Sql.h"
 #include "DatabaseConnection.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace Sql {
@@ -17,37 +18,46 @@ int g_openTransactions = 0;
 
 // The error of a failed statement; the connection module hears of it first,
 // so that a damaged file stops all writing.
-Error failure(const QSqlDatabase &db, const QSqlError &error, const QString &sql)
+Error failure(const QSqlDriver *driver, const QSqlError &error, const QString &sql)
 {
-    if (db.connectionName() == DatabaseConnection::connectionName())
+    if (driver && driver == connection().driver())
         DatabaseConnection::instance()->noteStatementError(error);
     return Error(error.text(), sql, error.nativeErrorCode().toInt());
 }
 
 }
 
-QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
+bool step(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    const QSqlError error = query.lastError();
+    if (error.type() == QSqlError::NoError)
+        return false;
+    throw failure(query.driver(), error, query.lastQuery());
+}
+
+Rows run(QSqlDatabase db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw failure(db, q.lastError(), sql);
+        throw failure(db.driver(), q.lastError(), sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     if (!q.exec())
-        throw failure(db, q.lastError(), sql);
-    return q;
+        throw failure(db.driver(), q.lastError(), sql);
+    return Rows(std::move(q));
 }
 
-QSqlQuery run(const QString &sql, const QVariantList &binds)
+Rows run(const QString &sql, const QVariantList &binds)
 {
     return run(connection(), sql, binds);
 }
 
 int exec(QSqlDatabase db, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q = run(db, sql, binds);
-    return q.numRowsAffected();
+    return run(db, sql, binds).numRowsAffected();
 }
 
 int exec(const QString &sql, const QVariantList &binds)
@@ -57,7 +67,7 @@ int exec(const QString &sql, const QVariantList &binds)
 
 QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q = run(db, sql, binds);
+    Rows q = run(db, sql, binds);
     if (!q.next())
         return {};
     return q.value(0);
@@ -71,7 +81,7 @@ QVariant scalar(const QString &sql, const QVariantList &binds)
 QStringList firstColumn(const QString &sql, const QVariantList &binds)
 {
     QStringList out;
-    QSqlQuery q = run(sql, binds);
+    Rows q = run(sql, binds);
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -98,7 +108,7 @@ Transaction::Transaction(QSqlDatabase db)
     : m_db(db)
 {
     if (!m_db.transaction())
-        throw failure(m_db, m_db.lastError(), QStringLiteral("BEGIN"));
+        throw failure(m_db.driver(), m_db.lastError(), QStringLiteral("BEGIN"));
     m_open = m_counted = true;
     ++g_openTransactions;
 }
@@ -135,7 +145,7 @@ void Transaction::commit()
     if (!commit.exec(QStringLiteral("COMMIT"))) {
         const QSqlError error = commit.lastError();
         m_db.rollback();
-        Sql::Error e = failure(m_db, error, QStringLiteral("COMMIT"));
+        Sql::Error e = failure(m_db.driver(), error, QStringLiteral("COMMIT"));
         close();
         throw e;
     }

@@ -35,7 +35,7 @@ public:
 
     void collect(std::set<int> &years)
     {
-        QSqlQuery first = Sql::run(m_first);
+        Sql::Rows first = Sql::run(m_first);
         if (!first.next())
             return;
         QVariant date = first.value(0);
@@ -54,7 +54,7 @@ public:
             next->bindValue(0, bound);
             if (!next->exec())
                 throw failure(*next);
-            if (!next->next())
+            if (!Sql::step(*next))
                 return;
             date = next->value(0);
             year = next->value(1);

@@ -51,7 +51,7 @@ bool anyDebt(Side side)
 PartnerState partnerState(Side side, const QString &partner, bool fuzzy)
 {
     const SideInfo m = info(side);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT amount_sum_text(欠款金额) FROM %1 WHERE %2 GROUP BY %3")
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT amount_sum_text(欠款金额) FROM %1 WHERE %2 GROUP BY %3")
                                .arg(m.table, partnerCondition(m, fuzzy), m.partnerColumn),
                            {partnerValue(partner, fuzzy)});
     int groups = 0;
@@ -68,7 +68,7 @@ PartnerState partnerState(Side side, const QString &partner, bool fuzzy)
 QList<OpenRow> openRows(Side side, const QString &partner, bool fuzzy)
 {
     const SideInfo m = info(side);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT id, %1 AS partner, 欠款金额, 已付金额, 合计, 商品名称, 商品规格, "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT id, %1 AS partner, 欠款金额, 已付金额, 合计, 商品名称, 商品规格, "
                                           "商品编码, %2 AS date FROM %3 WHERE %4 AND 欠款金额 <> 0 "
                                           "ORDER BY 商品编码, 商品规格, id")
                                .arg(m.partnerColumn, m.dateColumn, m.table, partnerCondition(m, fuzzy)),

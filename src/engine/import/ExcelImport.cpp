@@ -299,7 +299,7 @@ private:
 // The partner of this kind already holding the short name: "客户简称:"x" 主联系人:"y",此联系人已存在,不导入".
 QString existingPartner(const ImportTemplate &tmpl, const QString &shortName)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT Peocode, PeoContPeoname FROM KhGHS WHERE Peocode = ? AND Peotype = ? "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT Peocode, PeoContPeoname FROM KhGHS WHERE Peocode = ? AND Peotype = ? "
                                           "LIMIT 1"),
                            {shortName, QString::number(tmpl.partnerType)});
     if (!q.next())

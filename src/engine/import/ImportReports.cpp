@@ -16,7 +16,7 @@ void add(const QString &summary, const QString &cancelled, const QString &skippe
 
 QList<Report> all()
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT ID, 导入日期, 导入报告, 未知详情, 失败详情 FROM DRBG "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT ID, 导入日期, 导入报告, 未知详情, 失败详情 FROM DRBG "
                                           "ORDER BY 导入日期 DESC, ID DESC"));
     QList<Report> reports;
     while (q.next())

@@ -54,7 +54,7 @@ bool exists(const QString &name, const QString &type, qint64 exceptId)
 
 qint64 add(const Item &item)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("INSERT INTO hdmc (活动类型, 活动名称, 备注) VALUES (?, ?, ?)"),
+    Sql::Rows q = Sql::run(QStringLiteral("INSERT INTO hdmc (活动类型, 活动名称, 备注) VALUES (?, ?, ?)"),
                            {Sql::text(item.type), Sql::text(item.name.trimmed()), Sql::text(item.memo)});
     return q.lastInsertId().toLongLong();
 }
@@ -79,7 +79,7 @@ int remove(const QList<qint64> &ids)
 QStringList entries()
 {
     QList<std::pair<QString, QString>> items; // type, name
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 活动类型, 活动名称 FROM hdmc WHERE 活动名称 IS NOT NULL "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 活动类型, 活动名称 FROM hdmc WHERE 活动名称 IS NOT NULL "
                                           "GROUP BY 活动类型, 活动名称"));
     while (q.next())
         items.append({q.value(0).toString(), q.value(1).toString()});

@@ -67,7 +67,7 @@ qint64 add(const Entry &entry, double amount)
 {
     Sql::Transaction transaction;
     storePartner(entry.partner.trimmed());
-    QSqlQuery q = Sql::run(QStringLiteral("INSERT INTO zjsz (日期, 活动名称, 往来单位, 金额, 经手人, 备注) "
+    Sql::Rows q = Sql::run(QStringLiteral("INSERT INTO zjsz (日期, 活动名称, 往来单位, 金额, 经手人, 备注) "
                                           "VALUES (?, ?, ?, ?, ?, ?)"),
                            values(entry, amount));
     const qint64 id = q.lastInsertId().toLongLong();

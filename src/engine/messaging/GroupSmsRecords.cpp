@@ -6,7 +6,7 @@ namespace GroupSmsRecords {
 
 QList<Partner> partners(PartnerNames::Kind kind)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT PeoId, Peocode, PeoContPeoname, PeoTel, Peomobil, PeoCompanyname "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT PeoId, Peocode, PeoContPeoname, PeoTel, Peomobil, PeoCompanyname "
                                           "FROM KhGHS WHERE Peotype = ? ORDER BY PeoId DESC"),
                            {PartnerNames::kindCode(kind)});
     QList<Partner> rows;

@@ -17,7 +17,7 @@ int maxLength()
 
 qint64 add(const QString &text)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("INSERT INTO cydx (短信内容) VALUES (?)"), {text});
+    Sql::Rows q = Sql::run(QStringLiteral("INSERT INTO cydx (短信内容) VALUES (?)"), {text});
     return q.lastInsertId().toLongLong();
 }
 

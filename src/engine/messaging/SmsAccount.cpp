@@ -8,7 +8,7 @@ namespace SmsAccount {
 
 Row read()
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 序列号, 密码, 签名 FROM dxzc ORDER BY ID LIMIT 1"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 序列号, 密码, 签名 FROM dxzc ORDER BY ID LIMIT 1"));
     Row row;
     if (q.next()) {
         row.serial = q.value(0).toString();

@@ -9,7 +9,7 @@ namespace LastPurchasePrice {
 namespace {
 std::optional<double> first(const QString &condition, const QVariantList &binds)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 入库单价 FROM yprk WHERE 商品编码 = ? AND 商品规格 = ? "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 入库单价 FROM yprk WHERE 商品编码 = ? AND 商品规格 = ? "
                                           "AND 入库数量 >= 0 %1 ORDER BY 入库日期 DESC, ID DESC LIMIT 1")
                                .arg(condition),
                            binds);

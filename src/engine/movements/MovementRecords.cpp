@@ -79,7 +79,7 @@ int remove(Side side, const QList<qint64> &ids)
 bool read(Side side, qint64 id, Row *row)
 {
     const Columns c = columns(side);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(c.table), {id});
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(c.table), {id});
     if (!q.next())
         return false;
     row->productClass = Fields::text(q, QStringLiteral("商品大类"));
@@ -101,7 +101,7 @@ bool read(Side side, qint64 id, Row *row)
 CodeUse codeUse(const QString &code, qint64 excludeId)
 {
     CodeUse use;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, count(*) OVER () FROM yprk "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, count(*) OVER () FROM yprk "
                                           "WHERE 商品编码 = ? AND ID <> ? ORDER BY ID LIMIT 1"),
                            {code, excludeId});
     if (q.next()) {

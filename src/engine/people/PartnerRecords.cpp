@@ -81,7 +81,7 @@ qint64 add(PartnerNames::Kind kind, const Partner &partner)
                             .arg(columnNames().join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns().size()));
     QVariantList binds = values(partner, sql);
     binds << PartnerNames::kindCode(kind);
-    QSqlQuery q = Sql::run(sql, binds);
+    Sql::Rows q = Sql::run(sql, binds);
     return q.lastInsertId().toLongLong();
 }
 

@@ -46,7 +46,7 @@ bool exists(const QString &id)
 
 bool read(const QString &id, User *user)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT * FROM userinfo WHERE userId = ?"), {id});
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT * FROM userinfo WHERE userId = ?"), {id});
     if (!q.next())
         return false;
     user->id = Fields::text(q, QStringLiteral("userId"));
@@ -109,7 +109,7 @@ int remove(const QStringList &ids)
 
 QString storedId(const QString &id)
 {
-    QSqlQuery row = Sql::run(QStringLiteral("select userId from userinfo where userId = ?"), {id});
+    Sql::Rows row = Sql::run(QStringLiteral("select userId from userinfo where userId = ?"), {id});
     return row.next() ? Fields::text(row, QStringLiteral("userId")) : QString();
 }
 

@@ -12,7 +12,7 @@ UserRightFlags UserRightFlags::superUser()
     return r;
 }
 
-UserRightFlags UserRightFlags::fromRow(const QSqlQuery &row)
+UserRightFlags UserRightFlags::fromRow(const Sql::Rows &row)
 {
     UserRightFlags r;
     r.purchasesRight = Fields::boolean(row, QStringLiteral("rkright"));
@@ -42,7 +42,7 @@ SignedInUser loadSignedInUser(const QString &signInText)
 {
     SignedInUser user;
     user.id = signInText.trimmed();
-    QSqlQuery row = Sql::run(QStringLiteral("select * from userinfo where userId = ?"), {user.id});
+    Sql::Rows row = Sql::run(QStringLiteral("select * from userinfo where userId = ?"), {user.id});
     if (row.next()) {
         user.hasRow = true;
         user.name = Fields::text(row, QStringLiteral("userName"));

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
-class QSqlQuery;
+namespace Sql {
+class Rows;
+}
 
 // What the signed-in user may do: the eleven function rights and the four
 // restrictions, one flag per right column of userinfo (named in its comment).
@@ -27,7 +29,7 @@ struct UserRightFlags {
     // The built-in super user: every function right, no restriction.
     static UserRightFlags superUser();
     // The bits of a userinfo row; a null bit counts as not held.
-    static UserRightFlags fromRow(const QSqlQuery &row);
+    static UserRightFlags fromRow(const Sql::Rows &row);
 };
 
 // The user named at sign-in, read once when the main window is created.

@@ -39,7 +39,7 @@ GridQuery combinedSearch(const Product &typed)
 QList<Product> productsOfCode(const QString &code)
 {
     // min() gives one stored spelling of the code for each combination.
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, 商品规格, min(商品编码) FROM yprk"
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, 商品规格, min(商品编码) FROM yprk"
                                           " WHERE 商品编码 = ? GROUP BY 商品大类, 商品名称, 商品规格"
                                           " ORDER BY 商品大类, 商品名称, 商品规格"),
                            {Sql::text(code)});

@@ -9,7 +9,7 @@ namespace SalesProduct {
 
 std::optional<Product> byCode(const QString &code)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, 商品规格 FROM yprk WHERE 商品编码 = ? "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 商品大类, 商品名称, 商品规格 FROM yprk WHERE 商品编码 = ? "
                                           "GROUP BY 商品大类, 商品名称, 商品规格 ORDER BY 商品大类, 商品名称, 商品规格"),
                            {Sql::text(code)});
     std::optional<Product> product;
@@ -27,7 +27,7 @@ std::optional<Product> byCode(const QString &code)
 namespace {
 std::optional<double> first(const QString &condition, const QVariantList &binds)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 出库单价 FROM ypck WHERE 商品编码 = ? AND 商品规格 = ? "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 出库单价 FROM ypck WHERE 商品编码 = ? AND 商品规格 = ? "
                                           "AND 出库数量 >= 0 %1 ORDER BY 出库日期 DESC, ID DESC LIMIT 1")
                                .arg(condition),
                            binds);
@@ -54,7 +54,7 @@ std::optional<double> lastPriceFromAnyone(const QString &code, const QString &sp
 
 Debt customerDebt(const QString &customer)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT round(amount_sum(欠款金额), 4), "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT round(amount_sum(欠款金额), 4), "
                                           "round(amount_sum(iif(欠款金额 > 0, 欠款金额, 0)), 4), "
                                           "round(amount_sum(iif(欠款金额 < 0, 欠款金额, 0)), 4) FROM ypck WHERE 客户 = ?"),
                            {customer.trimmed()});

@@ -37,7 +37,7 @@ QString salesSource(const SqlCondition &period)
         return table;
     // A row fetched by its number costs a few read in order: the index pays
     // up to about a fifth of the table. The count stops there.
-    QSqlQuery span = Sql::run(QStringLiteral("select (select max(rowid) from ypck) - (select min(rowid) from ypck) + 1"));
+    Sql::Rows span = Sql::run(QStringLiteral("select (select max(rowid) from ypck) - (select min(rowid) from ypck) + 1"));
     const qint64 rows = span.next() ? span.value(0).toLongLong() : 0;
     const qint64 limit = rows / 5;
     SqlCondition count{QStringLiteral("select count(*) from (select 1 from ypck as lr indexed by ypck_date where 1=1"), {}};

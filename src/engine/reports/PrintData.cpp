@@ -23,7 +23,7 @@ QString idArray(const QList<qint64> &ids)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-QStringList columnsOf(const QSqlQuery &q)
+QStringList columnsOf(const Sql::Rows &q)
 {
     const QSqlRecord record = q.record();
     QStringList columns;
@@ -32,7 +32,7 @@ QStringList columnsOf(const QSqlQuery &q)
     return columns;
 }
 
-QVariantList rowOf(const QSqlQuery &q, int count)
+QVariantList rowOf(const Sql::Rows &q, int count)
 {
     QVariantList row;
     row.reserve(count);
@@ -86,7 +86,7 @@ QString dateSpan(const ReportDataSet &rows, const QString &field)
 
 ReportDataSet readAll(const SqlCondition &statement)
 {
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
+    Sql::Rows q = Sql::run(statement.sql, statement.binds);
     ReportDataSet rows(columnsOf(q));
     const int count = int(rows.columns().size());
     while (q.next())
@@ -98,7 +98,7 @@ ReportDataSet rowsById(const SqlCondition &list, const QList<qint64> &ids)
 {
     QVariantList binds = list.binds;
     binds << idArray(ids);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT * FROM (%1) WHERE id IN (SELECT value FROM json_each(?))").arg(list.sql),
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT * FROM (%1) WHERE id IN (SELECT value FROM json_each(?))").arg(list.sql),
                            binds);
     const QStringList columns = columnsOf(q);
     const int count = int(columns.size());

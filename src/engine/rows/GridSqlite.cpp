@@ -1,4 +1,6 @@
 #include "GridSqlite.h"
+
+#include "DatabaseConnection.h"
 #include "Sql.h"
 
 #include <QDate>
@@ -86,7 +88,10 @@ GridSqliteStatement::~GridSqliteStatement()
 void GridSqliteStatement::fail() const
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
-    throw Sql::Error(message, m_sql);
+    const int code = sqlite3_extended_errcode(m_handle);
+    // As every other statement: a damaged file stops all writing.
+    DatabaseConnection::instance()->noteFailure(code);
+    throw Sql::Error(message, m_sql, code);
 }
 
 bool GridSqliteStatement::next()

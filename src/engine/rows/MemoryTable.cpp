@@ -6,7 +6,7 @@
 
 MemoryTable MemoryTable::read(const SqlCondition &statement)
 {
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
+    Sql::Rows q = Sql::run(statement.sql, statement.binds);
     MemoryTable t;
     const QSqlRecord record = q.record();
     for (int c = 0; c < record.count(); ++c)

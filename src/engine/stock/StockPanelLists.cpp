@@ -7,7 +7,7 @@ namespace StockPanelLists {
 
 bool productOfCode(const QString &code, Product *product)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("select 商品大类, 商品名称, 商品规格 from yprk where 商品编码 = ?"
+    Sql::Rows q = Sql::run(QStringLiteral("select 商品大类, 商品名称, 商品规格 from yprk where 商品编码 = ?"
                                           " group by 商品大类, 商品名称, 商品规格"),
                            {Sql::text(code)});
     if (!q.next())

@@ -26,7 +26,7 @@ Result run(const QString &code, const QString &spec, PurchaseSum sum)
         "ORDER BY 大类, 名称 LIMIT 1").arg(purchaseSum);
     const QString c = code.trimmed();
     const QString s = spec.trimmed();
-    QSqlQuery q = Sql::run(sql, {c, s, c, s});
+    Sql::Rows q = Sql::run(sql, {c, s, c, s});
     Result result;
     if (!q.next())
         return result;

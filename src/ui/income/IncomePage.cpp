@@ -160,13 +160,14 @@ void IncomePage::fillActivityLists()
 
 void IncomePage::incomeTabShown()
 {
-    // A list that cannot be read leaves the page as far as it got.
+    // A list that cannot be read is said, and leaves the page as far as it got.
     try {
         setItemsKeepingText(ui->partnerBox, PartnerNames::all(PartnerNames::Kind::Other));
         fillActivityLists();
         ui->handlerBox->clear();
         ui->handlerBox->addItems(UserNames::withSuperUser());
-    } catch (const Sql::Error &) {
+    } catch (const Sql::Error &e) {
+        Messages::hint(e.message());
     }
     ui->handlerBox->setCurrentIndex(-1);
     ui->handlerBox->setEditText(m_window.currentUserName());

@@ -1,4 +1,5 @@
 #include "DatabaseFile.h"
+#include "GridSqlite.h"
 #include "OtherUser.h"
 #include "RecordingMessages.h"
 #include "Schema.h"
@@ -223,13 +224,16 @@ void TestDatabaseFile::uncleanFiles()
 void TestDatabaseFile::damageFoundInUse_data()
 {
     QTest::addColumn<bool>("inTransaction");
-    QTest::newRow("outside a transaction") << false;
-    QTest::newRow("inside a transaction") << true;
+    QTest::addColumn<bool>("fastStatement");
+    QTest::newRow("outside a transaction") << false << false;
+    QTest::newRow("inside a transaction") << true << false;
+    QTest::newRow("through the fast statement") << false << true;
 }
 
 void TestDatabaseFile::damageFoundInUse()
 {
     QFETCH(bool, inTransaction);
+    QFETCH(bool, fastStatement);
     TestHome home;
     RecordingMessages messages;
     const QString path = home.file("dbOffice.db");
@@ -249,10 +253,17 @@ void TestDatabaseFile::damageFoundInUse()
         for (const char *read : {"SELECT sum(length(备注)) FROM yprk", "SELECT count(*) FROM yprk ORDER BY 入库日期",
                                  "SELECT max(商品编码) FROM yprk", "PRAGMA quick_check"}) {
             try {
-                QSqlQuery q = Sql::run(read);
-                while (q.next()) {
+                if (fastStatement) {
+                    GridSqliteStatement q(Sql::connection(), QString::fromUtf8(read));
+                    while (q.next()) {
+                    }
+                } else {
+                    Sql::Rows q = Sql::run(read);
+                    while (q.next()) {
+                    }
                 }
-            } catch (const Sql::Error &) {
+            } catch (const Sql::Error &e) {
+                QCOMPARE(e.code() & 0xff, SQLITE_CORRUPT);
                 ++failures;
             }
         }

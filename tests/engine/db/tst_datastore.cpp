@@ -53,7 +53,7 @@ DatabaseConnection *conn()
 QStringList column(const QString &sql, const QVariantList &binds = {})
 {
     QStringList out;
-    QSqlQuery q = Sql::run(sql, binds);
+    Sql::Rows q = Sql::run(sql, binds);
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -387,7 +387,7 @@ void TestDatastore::oldLayoutUpgraded()
     QCOMPARE(Schema::maxLength("ypck", "客户"), 20);
 
     // Purchases: nothing owed, everything paid.
-    QSqlQuery p = Sql::run("SELECT * FROM yprk");
+    Sql::Rows p = Sql::run("SELECT * FROM yprk");
     QVERIFY(p.next());
     QCOMPARE(Fields::number(p, "欠款金额"), 0.0);
     QCOMPARE(Fields::number(p, "已付金额"), 20.0);
@@ -396,7 +396,7 @@ void TestDatastore::oldLayoutUpgraded()
     QVERIFY(!Fields::isNull(p, "供货商"));
 
     // Sales: paid = total, and total = paid + owed with a null owed counting 0.
-    QSqlQuery s = Sql::run("SELECT * FROM ypck ORDER BY ID");
+    Sql::Rows s = Sql::run("SELECT * FROM ypck ORDER BY ID");
     QVERIFY(s.next());
     QCOMPARE(Fields::number(s, "已付金额"), 12.0);
     QCOMPARE(Fields::number(s, "合计"), 12.0);
@@ -406,7 +406,7 @@ void TestDatastore::oldLayoutUpgraded()
     QCOMPARE(Fields::number(s, "合计"), -3.0);
 
     // The old user keeps the rights stored, the added ones read false.
-    QSqlQuery u = Sql::run("SELECT * FROM userinfo WHERE userId = 'AMY'");
+    Sql::Rows u = Sql::run("SELECT * FROM userinfo WHERE userId = 'AMY'");
     QVERIFY(u.next());
     QVERIFY(Fields::boolean(u, "rkright"));
     QVERIFY(!Fields::boolean(u, "statright"));
@@ -500,7 +500,7 @@ void TestDatastore::sqlFunctions()
 void TestDatastore::fieldsReadNullsAndCase()
 {
     TestDatabase db;
-    QSqlQuery q = Sql::run("SELECT NULL AS 备注, 3.5 AS Amount, 1 AS Flag, '2024-01-02' AS 日期");
+    Sql::Rows q = Sql::run("SELECT NULL AS 备注, 3.5 AS Amount, 1 AS Flag, '2024-01-02' AS 日期");
     QVERIFY(q.next());
     QCOMPARE(Fields::text(q, "备注"), QString());
     QCOMPARE(Fields::number(q, "备注"), 0.0);

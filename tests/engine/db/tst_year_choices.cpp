@@ -39,7 +39,7 @@ QString scanStatement(YearChoices::Source source)
 QStringList scannedYears(YearChoices::Source source)
 {
     QStringList result;
-    QSqlQuery q = Sql::run(scanStatement(source));
+    Sql::Rows q = Sql::run(scanStatement(source));
     while (q.next())
         result.append(q.value(0).toString());
     return result;
@@ -145,7 +145,7 @@ void TestYearChoices::sameYearsAsTheRowScan()
         const QStringList actual = YearChoices::years(source);
         if (actual != expected) {
             QStringList dates;
-            QSqlQuery q = Sql::run(QStringLiteral("select quote(出库日期) from ypck union all select '|' "
+            Sql::Rows q = Sql::run(QStringLiteral("select quote(出库日期) from ypck union all select '|' "
                                                   "union all select quote(入库日期) from yprk union all select '|' "
                                                   "union all select quote(HKRQ) from hkjl"));
             while (q.next())

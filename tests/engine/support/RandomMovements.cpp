@@ -177,7 +177,7 @@ QString asciiFolded(QString text)
 QStringList rows(const SqlCondition &statement, const QStringList &anyCase)
 {
     QStringList out;
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
+    Sql::Rows q = Sql::run(statement.sql, statement.binds);
     while (q.next()) {
         QStringList cells;
         const QSqlRecord record = q.record();

@@ -30,7 +30,7 @@ QVariantList purchaseTitles()
 
 QList<QStringList> tableRows(const QString &sql)
 {
-    QSqlQuery q = Sql::run(sql);
+    Sql::Rows q = Sql::run(sql);
     QList<QStringList> rows;
     while (q.next()) {
         QStringList row;

@@ -338,7 +338,7 @@ void TestExcelImport::amountsComputedExactly()
     };
     const Run run = importRows(db, ImportTemplates::purchases(false), rows);
     QStringList got;
-    QSqlQuery q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM yprk");
+    Sql::Rows q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM yprk");
     while (q.next())
         got << QStringLiteral("%1/%2/%3").arg(Amount::fromVariant(q.value(0)).toText(),
                                               Amount::fromVariant(q.value(1)).toText(),

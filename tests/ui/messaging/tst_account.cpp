@@ -14,7 +14,7 @@ namespace {
 QList<QStringList> storedRows()
 {
     QList<QStringList> rows;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 序列号, 密码, 签名 FROM dxzc ORDER BY ID"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 序列号, 密码, 签名 FROM dxzc ORDER BY ID"));
     while (q.next())
         rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     return rows;

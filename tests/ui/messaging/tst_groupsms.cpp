@@ -68,7 +68,7 @@ int rowOf(GroupSmsWindow &w, const QString &shortName)
 QStringList signatures()
 {
     QStringList out;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 序列号 || '|' || 签名 FROM dxzc ORDER BY ID"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 序列号 || '|' || 签名 FROM dxzc ORDER BY ID"));
     while (q.next())
         out << q.value(0).toString();
     return out;

@@ -15,7 +15,7 @@ namespace {
 QStringList storedTexts()
 {
     QStringList texts;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 短信内容 FROM cydx ORDER BY ID"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 短信内容 FROM cydx ORDER BY ID"));
     while (q.next())
         texts << q.value(0).toString();
     return texts;

@@ -32,7 +32,7 @@ namespace {
 QStringList users()
 {
     QStringList out;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT * FROM userinfo ORDER BY userId"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT * FROM userinfo ORDER BY userId"));
     while (q.next()) {
         QStringList held;
         for (const UserRecords::RightColumn &c : UserRecords::rightColumns())

@@ -123,7 +123,7 @@ struct Table
 
 Table read(const SqlCondition &statement)
 {
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
+    Sql::Rows q = Sql::run(statement.sql, statement.binds);
     Table t;
     for (int c = 0; c < q.record().count(); ++c)
         t.fields << q.record().fieldName(c);

@@ -22,7 +22,7 @@ using PersonProfitQuery::Grouping;
 QList<QVariantMap> rowsOf(const SqlCondition &statement)
 {
     QList<QVariantMap> rows;
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
+    Sql::Rows q = Sql::run(statement.sql, statement.binds);
     while (q.next()) {
         QVariantMap row;
         for (int c = 0; c < q.record().count(); ++c)
@@ -34,7 +34,7 @@ QList<QVariantMap> rowsOf(const SqlCondition &statement)
 
 QStringList fieldsOf(const SqlCondition &statement)
 {
-    QSqlQuery q = Sql::run(statement.sql, statement.binds);
+    Sql::Rows q = Sql::run(statement.sql, statement.binds);
     QStringList fields;
     for (int c = 0; c < q.record().count(); ++c)
         fields << q.record().fieldName(c);

@@ -20,7 +20,7 @@ void sale(double qty, double total, const QString &date, const QString &customer
 QStringList rows(const SqlCondition &s)
 {
     QStringList out;
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i) {
@@ -34,7 +34,7 @@ QStringList rows(const SqlCondition &s)
 
 QStringList fields(const SqlCondition &s)
 {
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     QStringList names;
     for (int i = 0; i < q.record().count(); ++i)
         names << q.record().fieldName(i);
@@ -91,7 +91,7 @@ void TestSalesStatsQuery::monthlyEveryMonthOfTheYear()
     };
     QCOMPARE(rows(s), expected);
     // Months are integers, not texts.
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     QVERIFY(q.next());
     QCOMPARE(q.value(0).typeId(), QMetaType::LongLong);
 }

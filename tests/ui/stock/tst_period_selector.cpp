@@ -48,7 +48,7 @@ void saleOn(const QString &date)
 QStringList purchaseDatesWhere(const SqlCondition &c)
 {
     QStringList dates;
-    QSqlQuery q = Sql::run("SELECT 入库日期 FROM yprk WHERE 1=1" + c.sql + " ORDER BY 入库日期", c.binds);
+    Sql::Rows q = Sql::run("SELECT 入库日期 FROM yprk WHERE 1=1" + c.sql + " ORDER BY 入库日期", c.binds);
     while (q.next())
         dates << q.value(0).toString();
     return dates;

@@ -56,7 +56,7 @@ struct Result
 Result run(const SqlCondition &s)
 {
     Result r;
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     while (q.next()) {
         QVariantMap row;
         const QSqlRecord rec = q.record();
@@ -97,7 +97,7 @@ QString shown(const QVariant &v)
 QStringList exactRows(const SqlCondition &s)
 {
     QStringList rows;
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     while (q.next()) {
         QStringList values;
         const QSqlRecord rec = q.record();
@@ -338,7 +338,7 @@ void TestStockValuation::stockFixture()
 void TestStockValuation::columnsInOrder()
 {
     const SqlCondition s = StockValuationQuery::build(monthRequest(3));
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     QStringList names;
     for (int i = 0; i < q.record().count(); ++i)
         names << q.record().fieldName(i);

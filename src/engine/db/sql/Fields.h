@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
-#include <QSqlQuery>
+#include "Sql.h"
+
 #include <QSqlRecord>
 #include <QString>
 
@@ -8,10 +9,10 @@
 // A null reads as empty text, 0 or false; an absent field reads the same.
 namespace Fields {
 int index(const QSqlRecord &record, const QString &name); // -1 when absent
-QString text(const QSqlQuery &q, const QString &name);
-double number(const QSqlQuery &q, const QString &name);
-qint64 integer(const QSqlQuery &q, const QString &name);
-bool boolean(const QSqlQuery &q, const QString &name);
-QDate date(const QSqlQuery &q, const QString &name);
-bool isNull(const QSqlQuery &q, const QString &name);
+QString text(const Sql::Rows &q, const QString &name);
+double number(const Sql::Rows &q, const QString &name);
+qint64 integer(const Sql::Rows &q, const QString &name);
+bool boolean(const Sql::Rows &q, const QString &name);
+QDate date(const Sql::Rows &q, const QString &name);
+bool isNull(const Sql::Rows &q, const QString &name);
 }

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,10 +16,34 @@ namespace Sql {
 // The shared connection (the connection module's adoConn).
 QSqlDatabase connection();
 
-// Prepares, binds in order and runs; throws Sql::Error on failure. The returned
-// query is positioned before the first row.
-QSqlQuery run(const QString &sql, const QVariantList &binds = {});
-QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});
+// Steps a query to its next row; false after the last. A step that fails
+// (a damaged page, a full disk, a function that refuses a value) throws
+// Sql::Error with SQLite's result code, after the connection module has
+// heard of it: QSqlQuery::next() alone says false for both, and a list, a sum
+// or a check would go on with part of the rows.
+bool step(QSqlQuery &query);
+
+// The rows of a statement run by run(), positioned before the first row.
+// There is no other way to step them than next(), which throws as step() does.
+class Rows
+{
+public:
+    explicit Rows(QSqlQuery query) : m_query(std::move(query)) {}
+    bool next() { return step(m_query); }
+    QVariant value(int column) const { return m_query.value(column); }
+    QVariant value(const QString &name) const { return m_query.value(name); }
+    QSqlRecord record() const { return m_query.record(); }
+    bool isNull(int column) const { return m_query.isNull(column); }
+    int numRowsAffected() const { return m_query.numRowsAffected(); }
+    QVariant lastInsertId() const { return m_query.lastInsertId(); }
+
+private:
+    QSqlQuery m_query;
+};
+
+// Prepares, binds in order and runs; throws Sql::Error on failure.
+Rows run(const QString &sql, const QVariantList &binds = {});
+Rows run(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});
 // Runs a statement that returns no rows; the number of rows it changed.
 int exec(const QString &sql, const QVariantList &binds = {});
 int exec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {});

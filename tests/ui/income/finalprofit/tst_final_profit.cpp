@@ -119,7 +119,7 @@ QList<qint64> units(const Row &row)
 QList<QList<qint64>> summary(const PeriodValues &period)
 {
     const SqlCondition s = FinalProfitQuery::build(period);
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     QList<QList<qint64>> rows;
     while (q.next()) {
         Row row;
@@ -172,7 +172,7 @@ void FinalProfitTest::columns()
 {
     TestDatabase db;
     const SqlCondition s = FinalProfitQuery::build(month(5, 2024));
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     QStringList names;
     for (int i = 0; i < q.record().count(); ++i)
         names << q.record().fieldName(i);

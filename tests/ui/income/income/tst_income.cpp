@@ -41,7 +41,7 @@ void book(const QString &day, const QString &activity, double amount, const QStr
 QStringList stored()
 {
     QStringList out;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 活动名称, 金额 FROM zjsz ORDER BY ID"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 活动名称, 金额 FROM zjsz ORDER BY ID"));
     while (q.next())
         out << q.value(0).toString() + QLatin1Char(':') + QString::number(q.value(1).toDouble());
     return out;
@@ -178,7 +178,7 @@ void IncomePageTest::addSignsExpensesAndAddsThePartnerOnce()
 
     QCOMPARE(stored(), (QStringList{QStringLiteral("房租(经营支出):-500"), QStringLiteral("银行存款(银行存入):100")}));
     QCOMPARE(partnersNamed(QStringLiteral("物业公司")), 1);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 日期, 经手人, 备注 FROM zjsz ORDER BY ID LIMIT 1"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 日期, 经手人, 备注 FROM zjsz ORDER BY ID LIMIT 1"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("2024-05-03"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("超级用户"));

@@ -15,7 +15,7 @@ namespace {
 QStringList items(const QStringList &names)
 {
     QStringList out;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 活动名称, 活动类型 FROM hdmc ORDER BY id"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 活动名称, 活动类型 FROM hdmc ORDER BY id"));
     while (q.next())
         if (names.contains(q.value(0).toString()))
             out << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();

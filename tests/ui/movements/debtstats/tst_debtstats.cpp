@@ -69,7 +69,7 @@ void fillShop()
 QStringList rows(const SqlCondition &s, int columns)
 {
     QStringList out;
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     while (q.next()) {
         QStringList cells;
         for (int c = 0; c < columns; ++c) {
@@ -333,18 +333,18 @@ private slots:
                     SqlCondition formerDetail{QString("SELECT * FROM %1").arg(table), {}};
                     formerDetail += c;
                     formerDetail += " ORDER BY ID DESC";
-                    QSqlQuery q = Sql::run(DebtStatistics::debtMaster(side, period, text).sql,
+                    Sql::Rows q = Sql::run(DebtStatistics::debtMaster(side, period, text).sql,
                                            DebtStatistics::debtMaster(side, period, text).binds);
                     while (q.next()) {
                         const QString name = q.value(0).toString();
                         QStringList expected;
-                        QSqlQuery f = Sql::run(formerDetail.sql, formerDetail.binds);
+                        Sql::Rows f = Sql::run(formerDetail.sql, formerDetail.binds);
                         while (f.next())
                             if (f.value(partner).toString().compare(name, Qt::CaseInsensitive) == 0)
                                 expected << f.value("ID").toString() + ":" + NumberText::general(f.value("欠款金额").toDouble());
                         QStringList actual;
                         const SqlCondition d = DebtStatistics::debtDetailOf(side, period, text, name);
-                        QSqlQuery a = Sql::run(d.sql, d.binds);
+                        Sql::Rows a = Sql::run(d.sql, d.binds);
                         while (a.next())
                             actual << a.value("id").toString() + ":" + NumberText::general(a.value("欠款金额").toDouble());
                         QVERIFY2(actual == expected, qPrintable(where + name + " " + actual.join(" ") + " / " + expected.join(" ")));
@@ -358,7 +358,7 @@ private slots:
     {
         for (Side side : {Side::Sales, Side::Purchases}) {
             const SqlCondition s = DebtStatistics::debtMaster(side, PeriodValues{}, QString());
-            QSqlQuery q = Sql::run("EXPLAIN QUERY PLAN " + s.sql, s.binds);
+            Sql::Rows q = Sql::run("EXPLAIN QUERY PLAN " + s.sql, s.binds);
             QStringList plan;
             while (q.next())
                 plan << q.value(3).toString();

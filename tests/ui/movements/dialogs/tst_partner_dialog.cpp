@@ -107,7 +107,7 @@ void PartnerDialogTest::savesAllFieldsTrimmed()
     QTest::keyClick(f.memoEdit, Qt::Key_Return);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT Peocode, PeoContPeoname, PeoTel, Peomobil, PeoAddr, PeoCompanyname, "
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT Peocode, PeoContPeoname, PeoTel, Peomobil, PeoAddr, PeoCompanyname, "
                                           "PeoEmail, Peofax, Peopostcode, Peoywy, Peowww, Peosex, PeoQQ, Peojob, PeoMemo, "
                                           "Peotype FROM KhGHS"));
     QVERIFY(q.next());

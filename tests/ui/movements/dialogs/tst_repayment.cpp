@@ -47,7 +47,7 @@ qint64 addSale(const QString &customer, const QString &code, double total, doubl
 // "paid/owed" of a movement row.
 QString amounts(const QString &table, qint64 id)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT 已付金额, 欠款金额, 是否还款 FROM %1 WHERE id = ?").arg(table), {id});
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT 已付金额, 欠款金额, 是否还款 FROM %1 WHERE id = ?").arg(table), {id});
     if (!q.next())
         return QStringLiteral("missing");
     return NumberText::general(q.value(0).toDouble()) + QLatin1Char('/') + NumberText::general(q.value(1).toDouble())
@@ -58,7 +58,7 @@ QString amounts(const QString &table, qint64 id)
 QStringList receipts()
 {
     QStringList out;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT PeoHYcode, HKJE, spbm, HDLX, JSR, HKRQ, rq FROM hkjl ORDER BY ID"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT PeoHYcode, HKJE, spbm, HDLX, JSR, HKRQ, rq FROM hkjl ORDER BY ID"));
     while (q.next())
         out << q.value(0).toString() + QLatin1Char(':') + NumberText::general(q.value(1).toDouble()) + QLatin1Char(':')
                 + q.value(2).toString();
@@ -206,7 +206,7 @@ void RepaymentTest::payWritesRowsAndReceipts()
     QCOMPARE(amounts(QStringLiteral("ypck"), c), QStringLiteral("0/-30"));
     QCOMPARE(amounts(QStringLiteral("ypck"), other), QStringLiteral("0/70"));
     QCOMPARE(receipts(), (QStringList{QStringLiteral("张三:100:A1"), QStringLiteral("张三:20:A2")}));
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT HDLX, JSR, HKRQ, rq, bz FROM hkjl"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT HDLX, JSR, HKRQ, rq, bz FROM hkjl"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("客户还款"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("王五"));
@@ -372,13 +372,13 @@ void RepaymentTest::sixDecimalAmountsPaid()
 
     QStringList after;
     for (qint64 id : ids) {
-        QSqlQuery q = Sql::run(QStringLiteral("SELECT 已付金额, 欠款金额 FROM ypck WHERE id = ?"), {id});
+        Sql::Rows q = Sql::run(QStringLiteral("SELECT 已付金额, 欠款金额 FROM ypck WHERE id = ?"), {id});
         QVERIFY(q.next());
         after << Amount::fromVariant(q.value(0)).toText() + QLatin1Char('/') + Amount::fromVariant(q.value(1)).toText();
     }
     QCOMPARE(after.join(QLatin1Char(',')), rows);
     QStringList written;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT HKJE FROM hkjl ORDER BY ID"));
+    Sql::Rows q = Sql::run(QStringLiteral("SELECT HKJE FROM hkjl ORDER BY ID"));
     while (q.next())
         written << Amount::fromVariant(q.value(0)).toFixed(6);
     QCOMPARE(written.join(QLatin1Char(',')), receipts);

@@ -11,7 +11,7 @@ namespace {
 QStringList ids(const MovementListQuery::Statement &s)
 {
     QStringList out;
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -141,7 +141,7 @@ void TestLists::returnListShowsPositiveFigures()
     r.returnMode = true;
     r.withReturns = false;
     const auto s = MovementListQuery::build(r);
-    QSqlQuery q = Sql::run(s.sql, s.binds);
+    Sql::Rows q = Sql::run(s.sql, s.binds);
     QVERIFY(q.next());
     QCOMPARE(q.value("id").toInt(), 2);
     QCOMPARE(q.value("退货数量").toDouble(), 3.0);

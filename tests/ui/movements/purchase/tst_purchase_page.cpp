@@ -126,7 +126,7 @@ void TestPurchasePage::addPurchaseAndList()
     QCOMPARE(f.ui().paidEdit->text(), QStringLiteral("10"));
     f.page->addRecord();
     QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
-    QSqlQuery q = Sql::run("SELECT * FROM yprk");
+    Sql::Rows q = Sql::run("SELECT * FROM yprk");
     QVERIFY(q.next());
     QCOMPARE(q.value("入库数量").toDouble(), 5.0);
     QCOMPARE(q.value("合计").toDouble(), 10.0);
@@ -229,7 +229,7 @@ void TestPurchasePage::returnWithOffsetAndStockGuard()
     f.ui().totalEdit->setText("50");
     f.page->addRecord();
     QCOMPARE(f.messages.last(), QStringLiteral("退货登记成功！"));
-    QSqlQuery q = Sql::run("SELECT * FROM yprk WHERE 入库数量 < 0");
+    Sql::Rows q = Sql::run("SELECT * FROM yprk WHERE 入库数量 < 0");
     QVERIFY(q.next());
     QCOMPARE(q.value("入库数量").toDouble(), -10.0);
     QCOMPARE(q.value("合计").toDouble(), -50.0);
@@ -457,7 +457,7 @@ void TestPurchasePage::editKeepsTheStoredOperator()
     f.ui().quantityEdit->setText("3");
     f.page->editRecord();
     QCOMPARE(f.messages.last(), QStringLiteral("修改成功！"));
-    QSqlQuery q = Sql::run("SELECT 入库人, 入库数量 FROM yprk");
+    Sql::Rows q = Sql::run("SELECT 入库人, 入库数量 FROM yprk");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), stored);
     QCOMPARE(q.value(1).toDouble(), 3 * sign);
@@ -471,7 +471,7 @@ void TestPurchasePage::editKeepsTheStoredOperator()
 // "合计/已付金额/欠款金额" of a row, each read back through its shortest text.
 static QString storedAmounts(const QString &where)
 {
-    QSqlQuery q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM yprk WHERE " + where);
+    Sql::Rows q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM yprk WHERE " + where);
     if (!q.next())
         return QStringLiteral("missing");
     return QStringLiteral("%1/%2/%3").arg(Amount::fromVariant(q.value(0)).toText(),

@@ -199,7 +199,7 @@ void TestSalesPage::returnTakesTheOffset()
     f.fill("P1", "5", "10", "李四");
     f.page->addRecord();
     QCOMPARE(f.messages.last(), QStringLiteral("退货登记成功！"));
-    QSqlQuery q = Sql::run("SELECT * FROM ypck WHERE 出库数量 < 0");
+    Sql::Rows q = Sql::run("SELECT * FROM ypck WHERE 出库数量 < 0");
     QVERIFY(q.next());
     QCOMPARE(q.value("出库数量").toDouble(), -5.0);
     QCOMPARE(q.value("合计").toDouble(), -50.0);
@@ -316,7 +316,7 @@ void TestSalesPage::editKeepsTheStoredOperator()
     f.ui().quantityEdit->setText("2");
     f.page->editRecord();
     QCOMPARE(f.messages.last(), QStringLiteral("修改成功！"));
-    QSqlQuery q = Sql::run("SELECT 出库人, 出库数量 FROM ypck");
+    Sql::Rows q = Sql::run("SELECT 出库人, 出库数量 FROM ypck");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), stored);
     QCOMPARE(q.value(1).toDouble(), 2 * sign);
@@ -406,7 +406,7 @@ void TestSalesPage::excelButtonAndKeyRunTheImport()
 // "合计/已付金额/欠款金额" of a row, each read back through its shortest text.
 static QString storedAmounts(const QString &where)
 {
-    QSqlQuery q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM ypck WHERE " + where);
+    Sql::Rows q = Sql::run("SELECT 合计, 已付金额, 欠款金额 FROM ypck WHERE " + where);
     if (!q.next())
         return QStringLiteral("missing");
     return QStringLiteral("%1/%2/%3").arg(Amount::fromVariant(q.value(0)).toText(),

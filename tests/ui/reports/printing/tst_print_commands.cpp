@@ -83,7 +83,7 @@ SqlCondition list(int purchaseMode, int salesMode, const QString &condition, con
 QList<qint64> idsOf(const SqlCondition &list, const QStringList &names)
 {
     QList<qint64> ids;
-    QSqlQuery q = Sql::run(list.sql, list.binds);
+    Sql::Rows q = Sql::run(list.sql, list.binds);
     QHash<QString, qint64> byName;
     while (q.next()) {
         const qint64 id = q.value("id").toLongLong();

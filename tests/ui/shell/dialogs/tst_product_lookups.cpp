@@ -47,7 +47,7 @@ QString text(const Product &p)
 QStringList rowsOf(const ProductLookup::GridQuery &query)
 {
     QStringList rows;
-    QSqlQuery q = Sql::run(query.sql, query.binds);
+    Sql::Rows q = Sql::run(query.sql, query.binds);
     while (q.next())
         rows << text({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     return rows;

@@ -9,6 +9,7 @@
 #include "Schema.h"
 #include "Sql.h"
 #include "SqlFunctions.h"
+#include "TableClauses.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -411,24 +412,34 @@ bool DatabaseConnection::checkBeforeUse(QString *error)
     return false;
 }
 
-bool DatabaseConnection::triggersAreOurs(QString *error)
+bool DatabaseConnection::definitionsAreOurs(QString *error)
 {
-    QStringList others;
+    QStringList triggers;
+    QStringList clauses;
     try {
-        others = Schema::foreignTriggers(adoConn());
+        triggers = Schema::foreignTriggers(adoConn());
+        clauses = TableClauses::foreign(adoConn());
     } catch (const Sql::Error &e) {
         *error = openFailure(e);
         return false;
     }
-    if (others.isEmpty())
-        return true;
-    QStringList quoted;
-    for (const QString &name : others)
-        quoted << QStringLiteral("“%1”").arg(name);
-    *error = QStringLiteral("数据库文件“%1”里有不是本程序建立的触发器：%2。它们会在程序保存数据时改动别的数据，"
-                            "所以程序没有使用或改动这个文件。\n请用备份的副本替换它，再启动程序。")
-                 .arg(kDatabaseName, quoted.join(QStringLiteral("、")));
-    return false;
+    if (!triggers.isEmpty()) {
+        QStringList quoted;
+        for (const QString &name : triggers)
+            quoted << QStringLiteral("“%1”").arg(name);
+        *error = QStringLiteral("数据库文件“%1”里有不是本程序建立的触发器：%2。它们会在程序保存数据时改动别的数据，"
+                                "所以程序没有使用或改动这个文件。\n请用备份的副本替换它，再启动程序。")
+                     .arg(kDatabaseName, quoted.join(QStringLiteral("、")));
+        return false;
+    }
+    if (!clauses.isEmpty()) {
+        *error = QStringLiteral("数据库文件“%1”里的表带有不是本程序建立的约束：%2。它们会改变程序保存数据的结果"
+                                "（例如新添的一行悄悄删掉原有的一行），所以程序没有使用或改动这个文件。\n"
+                                "请用备份的副本替换它，再启动程序。")
+                     .arg(kDatabaseName, clauses.join(QStringLiteral("；")));
+        return false;
+    }
+    return true;
 }
 
 void DatabaseConnection::disconnect()
@@ -467,7 +478,7 @@ bool DatabaseConnection::openDatabase()
         return false;
     }
     m_createdNew = located == 1;
-    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error)) || !triggersAreOurs(&error)) {
+    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error)) || !definitionsAreOurs(&error)) {
         refuseOpen(error);
         return false;
     }

@@ -64,8 +64,9 @@ private:
     explicit DatabaseConnection(QObject *parent = nullptr);
     bool connect(QString *error);
     bool checkBeforeUse(QString *error);
-    // Refuses a file holding triggers another tool added (they would run inside our writes).
-    bool triggersAreOurs(QString *error);
+    // Refuses a file holding triggers another tool added (they would run inside
+    // our writes), or table clauses that change what a write does.
+    bool definitionsAreOurs(QString *error);
     void disconnect();
     // A refused open: the connection goes and the header found is put back.
     void refuseOpen(QString message);

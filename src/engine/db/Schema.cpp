@@ -72,14 +72,6 @@ QList<TableDef> tableDefinitions()
     };
 }
 
-QString createStatement(const QString &table)
-{
-    for (const TableDef &def : tableDefinitions())
-        if (table.compare(QLatin1String(def.name), Qt::CaseInsensitive) == 0)
-            return def.create;
-    return {};
-}
-
 // The movement lists, stock and debt queries filter and join on these.
 const QStringList kIndexes = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_product ON yprk(商品编码, 商品规格)"),
@@ -184,6 +176,14 @@ void addMissingColumns(QSqlDatabase db, const QString &table, const QList<Column
 }
 
 namespace Schema {
+
+QString createStatement(const QString &table)
+{
+    for (const TableDef &def : tableDefinitions())
+        if (table.compare(QLatin1String(def.name), Qt::CaseInsensitive) == 0)
+            return def.create;
+    return {};
+}
 
 bool hasTable(QSqlDatabase db, const QString &table)
 {

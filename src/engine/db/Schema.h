@@ -17,6 +17,10 @@ bool createSchema(QSqlDatabase db);
 // missing or stale product totals table is built again meanwhile with the notice shown.
 bool upgradeSchema(QSqlDatabase db, const ProductTotalsTable::LongStepNotice &notice = {});
 
+// The statement that makes one of our tables as a new file has it; empty for
+// a table that is not ours (the product totals are ProductTotalsTable's).
+QString createStatement(const QString &table);
+
 // True when a file holding these tables is one of ours: the three tables every
 // file of ours has had (userinfo, yprk, ypck) are there and every other table
 // is one we make, the product totals included (names compared without regard

@@ -138,6 +138,8 @@ private slots:
     void logsBesideTheFileOrALink_data();
     void logsBesideTheFileOrALink();
     void fileJustClosedByAnotherCopy();
+    void plantedClauses_data();
+    void plantedClauses();
 };
 
 void TestDatabaseFile::uncleanFiles_data()
@@ -774,6 +776,106 @@ void TestDatabaseFile::fileJustClosedByAnotherCopy()
     QVERIFY(messages.entries().isEmpty());
     QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 50);
     conn()->closeDatabase();
+}
+
+void TestDatabaseFile::plantedClauses_data()
+{
+    QTest::addColumn<QString>("layout");      // a stored layout of ours, tests/engine/db/fixtures/layouts
+    QTest::addColumn<QString>("table");       // the table whose definition is changed ("" for none)
+    QTest::addColumn<QString>("from");        // text of its definition replaced ...
+    QTest::addColumn<QString>("to");          // ... by this
+    QTest::addColumn<QStringList>("extra");   // statements run after the tables
+    QTest::addColumn<QStringList>("named");   // what the refusal names; empty: the file opens
+    QTest::addColumn<QString>("fileName");    // where the file lies
+    for (const char *layout : {"new", "upgraded", "without-lengths"}) {
+        QTest::addRow("%s layout", layout) << layout << "" << "" << "" << QStringList() << QStringList() << "dbOffice.db";
+        QTest::addRow("%s layout, taken over from dbOffice.mdb", layout)
+            << layout << "" << "" << "" << QStringList() << QStringList() << "dbOffice.mdb";
+    }
+    QTest::newRow("extra plain index and view") << "new" << "" << "" << "" << QStringList{
+        "CREATE INDEX tool_memo ON yprk(备注)", "CREATE VIEW tool_view AS SELECT 商品名称 FROM yprk"}
+        << QStringList() << "dbOffice.db";
+    QTest::newRow("purchases unique by code, replacing") << "new" << "yprk" << ", 备注 varchar(50))"
+        << ", 备注 varchar(50), UNIQUE(商品编码) ON CONFLICT REPLACE)" << QStringList()
+        << QStringList{"表“yprk”", "UNIQUE(商品编码)", "ON CONFLICT REPLACE"} << "dbOffice.db";
+    QTest::newRow("old layout, sales with a check") << "without-lengths" << "ypck" << "备注 TEXT)"
+        << "备注 TEXT, CHECK(出库数量 > 0))" << QStringList() << QStringList{"表“ypck”", "CHECK"} << "dbOffice.db";
+    QTest::newRow("partners with a unique code") << "upgraded" << "KhGHS" << "Peocode TEXT"
+        << "Peocode TEXT UNIQUE" << QStringList() << QStringList{"表“KhGHS”", "UNIQUE(Peocode)"} << "dbOffice.db";
+    QTest::newRow("income with a generated column") << "new" << "zjsz" << "金额 REAL"
+        << "金额 REAL, 金额2 REAL AS (金额 * 2)" << QStringList() << QStringList{"表“zjsz”", "生成列“金额2”"} << "dbOffice.db";
+    QTest::newRow("repayments with a foreign key") << "new" << "hkjl" << "PeoHYcode varchar(20)"
+        << "PeoHYcode varchar(20) REFERENCES KhGHS(Peocode)" << QStringList() << QStringList{"表“hkjl”", "外键"} << "dbOffice.db";
+    QTest::newRow("users replacing on their key") << "new" << "userinfo" << "PRIMARY KEY"
+        << "PRIMARY KEY ON CONFLICT REPLACE" << QStringList() << QStringList{"表“userinfo”", "ON CONFLICT REPLACE"} << "dbOffice.db";
+    QTest::newRow("a key the program never made") << "new" << "cjyhpwd" << "pwd varchar(20)"
+        << "pwd varchar(20) PRIMARY KEY" << QStringList() << QStringList{"表“cjyhpwd”", "PRIMARY KEY(pwd)"} << "dbOffice.db";
+    QTest::newRow("a unique index on the sales") << "new" << "" << "" << "" << QStringList{
+        "CREATE UNIQUE INDEX tool_code ON ypck(商品编码)"} << QStringList{"表“ypck”", "UNIQUE(商品编码)"} << "dbOffice.db";
+    QTest::newRow("a quoted column named check is only a name") << "new" << "dxzc" << "签名 varchar(200)"
+        << "签名 varchar(200), \"check\" TEXT" << QStringList() << QStringList() << "dbOffice.db";
+}
+
+// A definition another tool rebuilt with a clause that changes what a write
+// does is refused, naming the table and the clause, the file left byte for
+// byte; every layout this program wrote at any version opens.
+void TestDatabaseFile::plantedClauses()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, table);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, extra);
+    QFETCH(QStringList, named);
+    QFETCH(QString, fileName);
+    TestHome home;
+    RecordingMessages messages;
+    const QString path = home.file(fileName);
+    QFile fixture(fixturePath(QStringLiteral("layouts/%1.sql").arg(layout)));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QStringList statements;
+    for (const QString &line : QString::fromUtf8(fixture.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("CREATE TABLE"))) {
+            QString statement = line;
+            if (!table.isEmpty() && line.startsWith(QStringLiteral("CREATE TABLE %1(").arg(table))) {
+                QVERIFY2(statement.contains(from), qPrintable(statement));
+                statement.replace(statement.indexOf(from), from.size(), to);
+            }
+            statements << statement;
+        }
+    }
+    statements << extra << QStringLiteral("INSERT INTO yprk(商品名称, 商品编码, 入库数量, 合计, 入库日期) VALUES('笔', 'P1', 1, 2, '2026-01-02')");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tool");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString &statement : std::as_const(statements))
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tool");
+    const QString live = home.file("dbOffice.db");
+    const QByteArray before = fileBytes(path);
+
+    QCOMPARE(conn()->openDatabase(), named.isEmpty());
+    if (named.isEmpty()) {
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+        // A second purchase of the same code is a row of its own.
+        Sql::exec("INSERT INTO yprk(商品名称, 商品编码, 入库数量, 合计, 入库日期) VALUES('笔', 'P1', 3, 6, '2026-01-03')");
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 商品编码 = 'P1'").toInt(), 2);
+        conn()->closeDatabase();
+        QVERIFY(conn()->openDatabase());
+        conn()->closeDatabase();
+        return;
+    }
+    QCOMPARE(messages.entries().size(), 1);
+    for (const QString &part : named)
+        QVERIFY2(messages.last().contains(part), qPrintable(messages.last()));
+    QVERIFY(!conn()->isOpen());
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(entries(home.path()), QStringList({fileName}));
+    Q_UNUSED(live);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

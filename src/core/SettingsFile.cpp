@@ -111,8 +111,9 @@ IniFile readFile(const QString &path)
     case BoundedRead::Outcome::Failed:
         ini.readable = false;
         ini.problem = file.problem(QStringLiteral("设置文件“%1”").arg(shown));
-        if (file.outcome() == BoundedRead::Outcome::TooLarge)
-            sayOnce(path, QStringLiteral("%1，也不会改写它；程序按默认设置运行。").arg(ini.problem));
+        // Too large, or not ours to read (mode 000, another owner): the shop
+        // runs on defaults, and is told so once.
+        sayOnce(path, QStringLiteral("%1，也不会改写它；程序按默认设置运行。").arg(ini.problem));
         return ini;
     }
     // Settings are text: a zero byte means another file under this name (a

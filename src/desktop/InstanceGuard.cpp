@@ -105,10 +105,20 @@ bool InstanceGuard::acquire()
     m_failure.clear();
     const FileCalls &io = FileCalls::get();
     const QByteArray path = QFile::encodeName(m_lockPath);
-    auto fail = [this](int error) {
+    // The folder takes new files, so it is the lock file itself that refuses.
+    auto lockAloneRefused = [this] {
+        struct stat st;
+        return ::lstat(QFile::encodeName(m_lockPath).constData(), &st) == 0
+            && ::faccessat(AT_FDCWD, QFile::encodeName(m_folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    };
+    auto fail = [this, &lockAloneRefused](int error) {
         const QString folder = QDir::toNativeSeparators(m_folder);
         if (error == ENOSPC || error == EDQUOT)
             m_failure = QStringLiteral("程序无法启动：数据文件夹“%1”所在的磁盘已满。请先腾出磁盘空间，再启动程序。").arg(folder);
+        else if ((error == EACCES || error == EPERM || error == EROFS) && lockAloneRefused())
+            m_failure = QStringLiteral("程序无法启动：启动锁文件“%1”不能写入（%2）：它也许是只读的，或者属于另一个用户。"
+                                       "请检查这个文件的权限。")
+                            .arg(QDir::toNativeSeparators(m_lockPath), OsErrorText::describe(error));
         else if (error == EACCES || error == EPERM || error == EROFS)
             m_failure = QStringLiteral("程序无法启动：数据文件夹“%1”不能写入（%2）。请检查这个文件夹的权限。")
                             .arg(folder, OsErrorText::describe(error));

@@ -291,6 +291,10 @@ void TestApp::lockFiles_data()
     QTest::newRow("another copy running") << "held" << QByteArray() << false << "程序已经运行!";
     QTest::newRow("folder that cannot be written") << "read-only folder" << QByteArray() << false << "不能写入";
     QTest::newRow("full disk") << "disk full" << QByteArray("old content") << false << "磁盘已满";
+    QTest::newRow("lock file that cannot be written, folder that can") << "read-only lock" << QByteArray("1\n") << false
+                                                                      << "启动锁文件";
+    QTest::newRow("lock file refused by the system, folder writable") << "refused lock" << QByteArray("1\n") << false
+                                                                     << "启动锁文件";
 }
 
 // The start guard never locks the shop out: whatever a crash left in the file
@@ -319,16 +323,25 @@ void TestApp::lockFiles()
     if (situation == QLatin1String("read-only folder")) {
         QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0555), 0);
     }
+    if (situation == QLatin1String("read-only lock")) {
+        if (!AsOtherUser::runningAsRoot())
+            QSKIP("a file another user cannot write can only be made as root");
+        QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(lockPath).constData(), 0444), 0);
+    }
 
     InstanceGuard guard(home.path());
     bool got = false;
     {
-        std::unique_ptr<AsOtherUser> other(situation == QLatin1String("read-only folder") ? new AsOtherUser : nullptr);
+        const bool asOther = situation == QLatin1String("read-only folder") || situation == QLatin1String("read-only lock");
+        std::unique_ptr<AsOtherUser> other(asOther ? new AsOtherUser : nullptr);
         std::unique_ptr<FaultyFileCalls> fault(situation == QLatin1String("disk full") ? new FaultyFileCalls("disk full")
-                                                                                       : nullptr);
+                                               : situation == QLatin1String("refused lock") ? new FaultyFileCalls("open")
+                                                                                             : nullptr);
         got = guard.acquire();
     }
     ::chmod(QFile::encodeName(home.path()).constData(), 0700);
+    ::chmod(QFile::encodeName(lockPath).constData(), 0600);
     QCOMPARE(got, acquired);
     if (acquired) {
         QVERIFY(guard.failureMessage().isEmpty());
@@ -342,8 +355,11 @@ void TestApp::lockFiles()
     } else {
         QVERIFY2(guard.failureMessage().contains(says), qPrintable(guard.failureMessage()));
         if (situation != QLatin1String("held")) {
-            // A cause that is not another copy is never said to be one.
+            // A cause that is not another copy is never said to be one, and a
+            // lock file alone is never said to be the whole folder.
             QVERIFY(!guard.failureMessage().contains(QStringLiteral("已经运行")));
+            if (situation.endsWith(QLatin1String("lock")))
+                QVERIFY2(!guard.failureMessage().contains(QStringLiteral("数据文件夹")), qPrintable(guard.failureMessage()));
             // Once the cause is gone, the start goes through.
             InstanceGuard later(home.path());
             QVERIFY(later.acquire());

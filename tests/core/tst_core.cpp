@@ -335,6 +335,7 @@ void TestCore::settingsThatAreNoFileOfOurs_data()
     QTest::newRow("150 MB file") << "huge" << "kept" << "超过 1 MB";
     QTest::newRow("link to the settings kept elsewhere") << "link to file" << "written through" << "";
     QTest::newRow("link to a small database") << "link to binary" << "kept" << "不是文字";
+    QTest::newRow("file we may not read") << "unreadable" << "kept" << "无法读取";
 }
 
 // Only a regular file is read as the settings, and only up to a size settings
@@ -374,14 +375,26 @@ void TestCore::settingsThatAreNoFileOfOurs()
     } else if (found == QLatin1String("link to binary")) {
         writeAll(target, head + QByteArray(4096, '\0') + "[Sys]\n");
         QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
+    } else if (found == QLatin1String("unreadable")) {
+        writeAll(settings.path(), head);
+        QCOMPARE(::chmod(path.constData(), 0), 0);
+        QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
     }
     const QByteArray targetBefore = found == QLatin1String("link to binary") ? readAll(target) : QByteArray();
     struct stat before;
     QCOMPARE(::lstat(path.constData(), &before), 0);
 
-    const QString title = settings.readString("Sys", "Title", QStringLiteral("默认"));
-    settings.readString("Sys", "Title");
-    const bool written = settings.writeString("Sys", "Title", QStringLiteral("新店"));
+    QString title;
+    bool written = false;
+    {
+        // Root reads any file: the mode is a wall only for another user.
+        std::unique_ptr<AsOtherUser> other(found == QLatin1String("unreadable") && AsOtherUser::runningAsRoot()
+                                               ? new AsOtherUser : nullptr);
+        title = settings.readString("Sys", "Title", QStringLiteral("默认"));
+        settings.readString("Sys", "Title");
+        written = settings.writeString("Sys", "Title", QStringLiteral("新店"));
+    }
+    ::chmod(path.constData(), 0600);
 
     if (outcome == QLatin1String("written through")) {
         QCOMPARE(title, QStringLiteral("旧店"));

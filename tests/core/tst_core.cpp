@@ -317,7 +317,11 @@ void TestCore::settingsWriteFailureReported()
     ::chmod(file.constData(), 0600);
     QVERIFY(!written);
     QVERIFY(!changed);
-    QCOMPARE(messages.entries().size(), 2);
+    // A file that cannot be read is also said once, when it is first read.
+    const bool unreadable = obstacle == QLatin1String("unreadable file");
+    QCOMPARE(messages.entries().size(), unreadable ? 3 : 2);
+    if (unreadable)
+        QVERIFY2(messages.texts().first().contains(QStringLiteral("按默认设置运行")), qPrintable(messages.texts().first()));
     QVERIFY(messages.last().startsWith(QStringLiteral("设置保存失败")));
     QVERIFY(messages.last().contains(QStringLiteral("filename.ini")));
     QCOMPARE(readAll(settings.path()), before);

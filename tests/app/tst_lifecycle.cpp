@@ -130,12 +130,6 @@ void checkAll(const QString &home, const QSet<QString> &committed, const char *w
     QCOMPARE(DatabaseFile::classify(home + QStringLiteral("/dbOffice.db")), DatabaseFile::HeaderKind::Marker);
 }
 
-QByteArray head(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
-}
-
 }
 
 class TestLifecycle : public QObject
@@ -276,7 +270,7 @@ void TestLifecycle::terminationDuringAQuestion()
     QVERIFY2(!out.contains("asking"), out.constData());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(out.contains("closed"), out.constData());
-    QCOMPARE(head(home.file("dbOffice.db")), DatabaseFile::marker());
+    QCOMPARE(DatabaseFile::classify(home.file("dbOffice.db")), DatabaseFile::HeaderKind::Marker);
 }
 
 QTEST_GUILESS_MAIN(TestLifecycle)

@@ -363,8 +363,10 @@ def write_master_detail(file_name, title, master_cols, detail_cols, link, sums, 
     write(file_name, [page([
         title_band(names, title, width),
         band("pageHeader", "PageHeader1", 8, head),
-        band("masterData", "MasterData1", 6.5, master, dataSet=D1),
-        band("detailHeader", "DetailHeader1", 6, dhead),
+        # A page that goes on with a master row's details repeats that row
+        # (under the page header's master headings) and the detail headings.
+        band("masterData", "MasterData1", 6.5, master, dataSet=D1, reprintOnNewPage=True),
+        band("detailHeader", "DetailHeader1", 6, dhead, reprintOnNewPage=True),
         band("detailData", "DetailData1", 5.5, detail, dataSet=D2, masterField=link, detailField=link),
         band("detailFooter", "DetailFooter1", 3, []),
         band("reportSummary", "ReportSummary1", 16, total),

@@ -176,34 +176,40 @@ private slots:
 
     void pagination_data()
     {
-        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("heights");
         QTest::addColumn<int>("firstPage");
         QTest::addColumn<int>("otherPages");
-        QTest::addColumn<int>("endRows");
-        QTest::addColumn<QList<int>>("rowsPerPage");
-        QTest::newRow("empty list") << 0 << 40 << 50 << 1 << QList<int>{0};
-        QTest::newRow("fits one page") << 30 << 40 << 50 << 1 << QList<int>{30};
-        QTest::newRow("end just fits") << 39 << 40 << 50 << 1 << QList<int>{39};
-        QTest::newRow("end needs a page") << 40 << 40 << 50 << 1 << QList<int>{40, 0};
-        QTest::newRow("three pages") << 120 << 40 << 50 << 3 << QList<int>{40, 50, 30};
-        QTest::newRow("no end rows") << 90 << 40 << 50 << 0 << QList<int>{40, 50};
+        QTest::addColumn<int>("endHeight");
+        QTest::addColumn<QString>("pages"); // per page its slices "row:from+height", pages split by "|"
+        const QList<int> tens(12, 10);
+        QTest::newRow("empty list") << QList<int>{} << 40 << 50 << 10 << "";
+        QTest::newRow("fits one page") << QList<int>{10, 10, 10} << 40 << 50 << 10 << "0:0+10 1:0+10 2:0+10";
+        QTest::newRow("end needs a page") << QList<int>{10, 10, 10, 10} << 40 << 50 << 10
+                                          << "0:0+10 1:0+10 2:0+10 3:0+10|";
+        QTest::newRow("rows of one height over pages")
+            << tens << 40 << 50 << 0 << "0:0+10 1:0+10 2:0+10 3:0+10|4:0+10 5:0+10 6:0+10 7:0+10 8:0+10|"
+                                        "9:0+10 10:0+10 11:0+10";
+        QTest::newRow("a grown row moves on whole") << QList<int>{10, 25, 10} << 30 << 50 << 0
+                                                    << "0:0+10|1:0+25 2:0+10";
+        QTest::newRow("a row taller than a page goes on in whole lines")
+            << QList<int>{10, 120, 10} << 40 << 50 << 0 << "0:0+10 1:0+30|1:30+50|1:80+40 2:0+10";
+        QTest::newRow("a first row taller than the first page") << QList<int>{45} << 40 << 50 << 0 << "0:0+40|0:40+5";
     }
     void pagination()
     {
-        QFETCH(int, rows);
+        QFETCH(QList<int>, heights);
         QFETCH(int, firstPage);
         QFETCH(int, otherPages);
-        QFETCH(int, endRows);
-        QFETCH(QList<int>, rowsPerPage);
-        const QList<GridPrinter::Page> pages = GridPrinter::paginate(rows, firstPage, otherPages, endRows);
-        QList<int> counts;
-        int next = 0;
-        for (const GridPrinter::Page &p : pages) {
-            QCOMPARE(p.firstRow, next);
-            next += p.rowCount;
-            counts.append(p.rowCount);
+        QFETCH(int, endHeight);
+        QFETCH(QString, pages);
+        QStringList printed;
+        for (const GridPrinter::Page &page : GridPrinter::paginate(heights, firstPage, otherPages, endHeight, 10)) {
+            QStringList slices;
+            for (const GridPrinter::Slice &s : page)
+                slices << QStringLiteral("%1:%2+%3").arg(s.row).arg(s.from).arg(s.height);
+            printed << slices.join(' ');
         }
-        QCOMPARE(counts, rowsPerPage);
+        QCOMPARE(printed.join('|'), pages);
     }
 };
 

@@ -35,7 +35,13 @@ GridPrintCell::GridPrintCell(const QString &text, const QFont &body, const QFont
 {
     m_option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
     m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const bool oneLineText = !text.contains(QLatin1Char('\n'));
+    const bool oneLineText = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    if (!oneLineText) {
+        // A memo's own line breaks: the layout breaks only at the Unicode separator.
+        m_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+        m_text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    }
     const QFontMetricsF metrics(m_font, device);
     m_lineStep = qMax(1, int(std::ceil(metrics.height())));
     if (oneLineText && metrics.horizontalAdvance(text) <= m_width) {

@@ -31,6 +31,7 @@ public:
     // Device pixels the lines take: whole lines of lineStep pixels each.
     int height() const { return m_height; }
     int lineStep() const { return m_lineStep; }
+    const QFont &font() const { return m_font; }
     // The lines, centred vertically in inner (at its top for AlignTop). Only
     // the lines whose middle lies between visibleTop and visibleBottom are
     // drawn: a row that goes on over pages draws each line on one page only.

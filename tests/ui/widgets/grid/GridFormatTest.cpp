@@ -1,8 +1,11 @@
 #include "GridColumn.h"
 #include "GridFormat.h"
+#include "GridPrintCell.h"
 #include "GridPrinter.h"
 #include "GridTitles.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<GridTitles::Band>)
@@ -172,6 +175,49 @@ private slots:
         QCOMPARE(GridTitles::bands(titles), bands);
         QCOMPARE(GridTitles::caption(QStringLiteral("进货|单价")), QStringLiteral("单价"));
         QCOMPARE(GridTitles::caption(QStringLiteral("单价")), QStringLiteral("单价"));
+    }
+
+    // How a printed cell sets its text, on a 600 dpi page with 9 pt type and
+    // 5.4 pt the smallest: column widths in characters of the text at 9 pt.
+    void printedCells_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("columnInText"); // the column's width over the text's width at 9 pt
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("smaller");
+        const QString phone = QStringLiteral("0571-87654321");
+        const QString figure = QStringLiteral("-999,999,999.99");
+        const QString address = QStringLiteral("浙江省杭州市西湖区文三路一二三号");
+        QTest::newRow("phone that fits") << phone << 1.05 << 1 << false;
+        QTest::newRow("phone set smaller, one line") << phone << 0.75 << 1 << true;
+        QTest::newRow("phone wider than the column at the smallest") << phone << 0.4 << 2 << true;
+        QTest::newRow("figure set smaller, one line") << figure << 0.65 << 1 << true;
+        QTest::newRow("address wraps at its size") << address << 0.3 << 4 << false;
+        QTest::newRow("words wrap between words") << QStringLiteral("Room 1203 Tower B") << 0.6 << 2 << false;
+        QTest::newRow("lines of a memo") << QStringLiteral("一\n二\r\n三") << 2.0 << 3 << false;
+    }
+    void printedCells()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, columnInText);
+        QFETCH(int, lines);
+        QFETCH(bool, smaller);
+        QImage page(100, 100, QImage::Format_RGB32);
+        page.setDotsPerMeterX(23622); // 600 dpi
+        page.setDotsPerMeterY(23622);
+        QFont body(QStringLiteral("WenQuanYi Micro Hei"));
+        body.setPointSizeF(9);
+        QFont smallest = body;
+        smallest.setPointSizeF(5.4);
+        const QFontMetricsF metrics(body, &page);
+        double widest = 0;
+        for (const QString &line : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        const GridPrintCell cell(text, body, smallest, int(widest * columnInText), Qt::AlignLeft, &page);
+        QCOMPARE(cell.height() / cell.lineStep(), lines);
+        QCOMPARE(cell.height() % cell.lineStep(), 0);
+        QCOMPARE(cell.font().pointSizeF() < 9, smaller);
+        QVERIFY(cell.font().pointSizeF() >= 5.4);
     }
 
     void pagination_data()

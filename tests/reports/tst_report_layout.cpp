@@ -252,16 +252,16 @@ void ReportLayoutTest::continuationPagesRepeatWhatTheyContinue_data()
     QTest::newRow("master row and heading repeated")
         << true << true << 10.0
         << QList<QStringList>{{"甲", "明细", "甲0", "甲1", "甲2", "甲3"},
-                              {"甲", "明细", "甲4", "甲5", "甲6", "甲7"},
-                              {"甲", "明细", "甲8", "甲9", "甲10", "甲11"},
+                              {"甲（续）", "明细", "甲4", "甲5", "甲6", "甲7"},
+                              {"甲（续）", "明细", "甲8", "甲9", "甲10", "甲11"},
                               {"乙", "明细", "乙0"}}
         << 4;
     // A detail row taller than any page is placed under its headings on a
     // page of its own (and cut at its foot), and the next goes on.
     QList<QStringList> tall{{"甲", "明细"}};
     for (int i = 0; i < 12; ++i)
-        tall << QStringList{"甲", "明细", QStringLiteral("甲%1").arg(i)};
-    tall << QStringList{"乙", "明细"} << QStringList{"乙", "明细", "乙0"};
+        tall << QStringList{"甲（续）", "明细", QStringLiteral("甲%1").arg(i)};
+    tall << QStringList{"乙", "明细"} << QStringList{"乙（续）", "明细", "乙0"};
     QTest::newRow("rows taller than a page") << true << true << 70.0 << tall << 26;
 }
 
@@ -277,7 +277,9 @@ void ReportLayoutTest::continuationPagesRepeatWhatTheyContinue()
     for (int i = 0; i < 12; ++i)
         sales.appendRow({"甲", QStringLiteral("甲%1").arg(i)});
     sales.appendRow({"乙", "乙0"});
-    ReportBand master = band(ReportBandKind::MasterData, 10, {text("who", "[RMDBDataSet1.\"客户\"]")});
+    // The master's name marked where its row is repeated.
+    ReportBand master = band(ReportBandKind::MasterData, 10,
+                             {text("who", "[RMDBDataSet1.\"客户\"][IIF(Continued, '（续）', '')]")});
     master.reprintOnNewPage = reprintMaster;
     ReportBand header = band(ReportBandKind::DetailHeader, 5, {text("dh", "明细")});
     header.reprintOnNewPage = reprintHeader;
@@ -308,7 +310,7 @@ void ReportLayoutTest::continuationPagesRepeatWhatTheyContinue()
     for (int p = 0; p < pages.size(); ++p) {
         int sum = 0;
         for (const QString &who : {QStringLiteral("甲"), QStringLiteral("乙")})
-            if (pages.at(p).contains(who) && !seen.contains(who)) {
+            if (pages.at(p).contains(who) && !seen.contains(who)) { // its own row, not a repeat
                 seen << who;
                 sum += who == QStringLiteral("甲") ? 12 : 1;
             }

@@ -427,7 +427,7 @@ void ReportTemplatesTest::continuationPagesNameTheirColumns()
         QVERIFY2(over.contains(QStringLiteral("商品名称")) && over.contains(QStringLiteral("商品编码"))
                      && !over.contains(masterHeading),
                  qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(lines.mid(0, firstRow + 1).join('\n'))));
-        QVERIFY2(lines.mid(0, firstRow - 1).join('\n').contains(masterName),
+        QVERIFY2(lines.mid(0, firstRow - 1).join('\n').contains(masterName + QStringLiteral("（续）")),
                  qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(lines.mid(0, firstRow + 1).join('\n'))));
         QVERIFY(pages.at(p).contains(QStringLiteral("-999,999,999.99")));
     }

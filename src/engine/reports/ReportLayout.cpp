@@ -61,6 +61,7 @@ struct Scope {
     int line = 0;
     int page = 0;
     int defaultBand = 0; // 0 master band, 1 detail band
+    bool continued = false; // a band repeated at the top of a continuation page
 
     Scope() { row.fill(-1); }
 };
@@ -164,6 +165,8 @@ public:
             return ReportValue::text(Clock::get().now().time().toString(QStringLiteral("HH:mm:ss")));
         case ReportVariable::LineNumber:
             return ReportValue::number(double(m_scope.line));
+        case ReportVariable::Continued:
+            return ReportValue::number(m_scope.continued ? 1.0 : 0.0);
         }
         return {};
     }
@@ -667,6 +670,7 @@ private:
     void reprint(const CompiledBand &band, Scope scope)
     {
         scope.page = m_result->pageCount();
+        scope.continued = true;
         m_scope = scope;
         QStringList texts;
         const double height = evaluateBand(band, &texts);

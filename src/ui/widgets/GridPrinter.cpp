@@ -365,7 +365,8 @@ bool GridPrinter::print(QPrinter *printer) const
                 const int column = l.columns.at(i);
                 const Qt::Alignment align =
                     Qt::Alignment(m_model.data(m_model.index(slice.row, column), Qt::TextAlignmentRole).toInt());
-                p.drawRect(QRect(x, y, l.widths.at(i), slice.height));
+                if (split)
+                    p.drawRect(QRect(x, y, l.widths.at(i), slice.height)); // a border where the page cuts it
                 drawCell(p, l, QRect(x, rowTop, l.widths.at(i), rowHeight), cellText(slice.row, column),
                          align & Qt::AlignHorizontal_Mask, l.body, l.smallestBody,
                          split ? Qt::AlignTop : Qt::AlignVCenter, y, y + slice.height);

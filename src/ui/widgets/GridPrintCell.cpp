@@ -51,9 +51,9 @@ GridPrintCell::GridPrintCell(const QString &text, const QFont &body, const QFont
     if (oneLineText && isUnbroken(text)) {
         // Smaller, on one line, as long as the print's smallest size allows.
         const double least = smallest.pointSizeF();
-        for (double size = body.pointSizeF() - kStep; size >= least - 1e-9; size -= kStep) {
+        for (double size = body.pointSizeF() - kStep; size > least - kStep; size -= kStep) {
             QFont f = body;
-            f.setPointSizeF(qMax(size, least));
+            f.setPointSizeF(qMax(size, least)); // the smallest size is always tried
             const QFontMetricsF m(f, device);
             if (m.horizontalAdvance(text) <= m_width) {
                 m_font = f;

@@ -64,6 +64,7 @@ int leastWidth(const GridModel &model, int column, const QFontMetrics &smallest,
     const int rows = qMin(model.rowCount(), kMeasuredRows);
     for (int r = 0; r < rows; ++r) {
         const QString text = model.data(model.index(r, column), Qt::DisplayRole).toString();
+        // A token longer than this (a long link) wraps rather than take the page.
         if (!text.isEmpty() && text.size() <= 100 && GridPrintCell::isUnbroken(text))
             widest = qMax(widest, smallest.horizontalAdvance(text));
     }

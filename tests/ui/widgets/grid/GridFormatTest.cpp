@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
+#include <cmath>
 
 Q_DECLARE_METATYPE(QList<GridTitles::Band>)
 
@@ -178,11 +179,12 @@ private slots:
     }
 
     // How a printed cell sets its text, on a 600 dpi page with 9 pt type and
-    // 5.4 pt the smallest: column widths in characters of the text at 9 pt.
+    // 5.4 pt the smallest.
     void printedCells_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("columnInText"); // the column's width over the text's width at 9 pt
+        // The column's width over the text's width at 9 pt; 0: the text's width at the smallest size.
+        QTest::addColumn<double>("columnInText");
         QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("smaller");
         const QString phone = QStringLiteral("0571-87654321");
@@ -190,6 +192,7 @@ private slots:
         const QString address = QStringLiteral("浙江省杭州市西湖区文三路一二三号");
         QTest::newRow("phone that fits") << phone << 1.05 << 1 << false;
         QTest::newRow("phone set smaller, one line") << phone << 0.75 << 1 << true;
+        QTest::newRow("phone at just the smallest size") << phone << 0.0 << 1 << true;
         QTest::newRow("phone wider than the column at the smallest") << phone << 0.4 << 2 << true;
         QTest::newRow("figure set smaller, one line") << figure << 0.65 << 1 << true;
         QTest::newRow("address wraps at its size") << address << 0.3 << 4 << false;
@@ -213,7 +216,10 @@ private slots:
         double widest = 0;
         for (const QString &line : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
             widest = qMax(widest, metrics.horizontalAdvance(line));
-        const GridPrintCell cell(text, body, smallest, int(widest * columnInText), Qt::AlignLeft, &page);
+        const int width = columnInText > 0
+            ? int(widest * columnInText)
+            : int(std::ceil(QFontMetricsF(smallest, &page).horizontalAdvance(text))) + 1;
+        const GridPrintCell cell(text, body, smallest, width, Qt::AlignLeft, &page);
         QCOMPARE(cell.height() / cell.lineStep(), lines);
         QCOMPARE(cell.height() % cell.lineStep(), 0);
         QCOMPARE(cell.font().pointSizeF() < 9, smaller);

@@ -11,6 +11,7 @@
 #include "ui_ReportDesigner.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QImage>
 #include <QtTest>
 
@@ -27,6 +28,7 @@ private slots:
     void undoAndRedoWalkTheHistory();
     void addsAndDeletesObjectsAndBands();
     void fieldListInsertsAFieldReference();
+    void bandReprintIsOfferedForMasterAndDetailHeadings();
     void closingUnsavedAsksAndKeepsTheFileWhenTold();
     void failedSaveIsReportedAndKeepsTheChanges();
     void onlyAnImageFileOfBoundedSizeIsTaken_data();
@@ -188,6 +190,39 @@ void ReportDesignerTest::undoAndRedoWalkTheHistory()
     QVERIFY(!designer->editedTemplate().pages.first().landscape);
     designer->undoStack().undo();
     QVERIFY(designer->editedTemplate() == changed);
+}
+
+// The band property a continuation page needs: offered on the master band and
+// the detail header only, shown as the template has it, and edited like any other.
+void ReportDesignerTest::bandReprintIsOfferedForMasterAndDetailHeadings()
+{
+    const auto designer = openDesigner("KHLR.chm");
+    QVERIFY(designer);
+    ReportDesignCanvas *canvas = designer->canvas();
+    QCheckBox *reprint = designer->form().reprintCheck;
+    auto bandIndex = [&](ReportBandKind kind) {
+        const ReportPage &page = designer->editedTemplate().pages.first();
+        for (int b = 0; b < page.bands.size(); ++b)
+            if (page.bands.at(b).kind == kind)
+                return b;
+        return -1;
+    };
+    for (const auto &[kind, offered] : {std::pair{ReportBandKind::PageHeader, false},
+                                        std::pair{ReportBandKind::MasterData, true},
+                                        std::pair{ReportBandKind::DetailHeader, true},
+                                        std::pair{ReportBandKind::DetailData, false}}) {
+        canvas->select({bandIndex(kind), -1});
+        QCOMPARE(reprint->isVisibleTo(designer.get()), offered);
+        if (offered)
+            QVERIFY(reprint->isChecked());
+    }
+    const int header = bandIndex(ReportBandKind::DetailHeader);
+    canvas->select({header, -1});
+    QTest::mouseClick(reprint, Qt::LeftButton);
+    QVERIFY(!designer->editedTemplate().pages.first().bands.at(header).reprintOnNewPage);
+    designer->undoStack().undo();
+    QVERIFY(designer->editedTemplate().pages.first().bands.at(header).reprintOnNewPage);
+    QVERIFY(reprint->isChecked());
 }
 
 void ReportDesignerTest::addsAndDeletesObjectsAndBands()

@@ -73,6 +73,8 @@ void ReportExpressionTest::textsOverTheData_data()
     QTest::newRow("iif") << master << "[IIF(RMDBDataSet1.\"合计\">RMDBDataSet1.\"已付金额\",'欠','清')]" << "" << 1
                          << QStringList{"清", "欠", "欠"};
     QTest::newRow("line number") << master << "[Line#]." << "" << 1 << QStringList{"1.", "2.", "3."};
+    QTest::newRow("not continued where printed first") << master << "甲[IIF(Continued, '（续）', '')]" << "" << 1
+                                                       << QStringList{"甲", "甲", "甲"};
     QTest::newRow("sum of the band") << summary << "合计：[Sum(RMDBDataSet1.\"合计\")]" << "" << 1
                                      << QStringList{"合计：26.45"};
     QTest::newRow("sum with inner brackets") << summary << "[Sum([RMDBDataSet1.\"出货数量\"])]" << "" << 1

@@ -374,10 +374,18 @@ void ReportHostTest::untouchedEarlierDefaultsAreUpgradedOnce()
     put("kcck.chm", edited, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A link to an earlier default is the user's: left alone.
     QVERIFY(QFile::link(fixturePath("earlier-defaults/kcck.chm"), AppPaths::filePath("cgbb.chm")));
+    // The customer profit report as shipped before its continuation pages
+    // repeated the master row and the detail headings.
+    const QByteArray earlierProfit = fileBytes(fixturePath("earlier-defaults/KHLR.chm"));
+    QVERIFY(!earlierProfit.isEmpty());
+    put("KHLR.chm", earlierProfit, shared);
     ReportTemplateInstaller::installMissing();
     const QByteArray currentList = fileBytes(AppPaths::filePath("xsbb.chm"));
 
-    QCOMPARE(ReportTemplateUpgrades::replaceUntouchedDefaults(), QStringList{"XSDJ.chm"});
+    QCOMPARE(ReportTemplateUpgrades::replaceUntouchedDefaults(), (QStringList{"XSDJ.chm", "KHLR.chm"}));
+    QCOMPARE(fileBytes(AppPaths::filePath("KHLR.chm")), fileBytes(ReportTemplateInstaller::defaultTemplate("KHLR.chm")));
+    const auto profit = ReportTemplateFile::load(AppPaths::filePath("KHLR.chm")).report;
+    QVERIFY(profit && profit->pages.first().band(ReportBandKind::DetailHeader)->reprintOnNewPage);
     const QByteArray currentSlip = fileBytes(ReportTemplateInstaller::defaultTemplate("XSDJ.chm"));
     QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")), currentSlip);
     QCOMPARE(QFile::permissions(AppPaths::filePath("XSDJ.chm")) & 0x7077, shared & 0x7077); // owner, group, others

@@ -21,6 +21,8 @@ private slots:
     void masterDetailLinking();
     void masterRowKeepsItsFirstDetailRow_data();
     void masterRowKeepsItsFirstDetailRow();
+    void continuationPagesRepeatWhatTheyContinue_data();
+    void continuationPagesRepeatWhatTheyContinue();
     void groupsAroundRunsOfRows();
     void pageStartHookRunsAtEveryPage();
     void autoHeightGrowsTheBandAndItsNeighbours();
@@ -224,6 +226,99 @@ void ReportLayoutTest::masterRowKeepsItsFirstDetailRow()
         QVERIFY(last != ReportBandKind::DetailHeader);
         QVERIFY(last != ReportBandKind::MasterData || detailsOfSecond == 0);
     }
+}
+
+void ReportLayoutTest::continuationPagesRepeatWhatTheyContinue_data()
+{
+    QTest::addColumn<bool>("reprintMaster");
+    QTest::addColumn<bool>("reprintHeader");
+    QTest::addColumn<double>("detailHeight");
+    QTest::addColumn<QList<QStringList>>("pages"); // the texts of each page's body
+    QTest::addColumn<int>("reprints");
+
+    // 60 mm for rows: 10 mm the master row, 5 mm the detail heading, 10 mm a detail row.
+    QTest::newRow("as before: nothing repeated")
+        << false << false << 10.0
+        << QList<QStringList>{{"甲", "明细", "甲0", "甲1", "甲2", "甲3"},
+                              {"甲4", "甲5", "甲6", "甲7", "甲8", "甲9"},
+                              {"甲10", "甲11", "乙", "明细", "乙0"}}
+        << 0;
+    QTest::newRow("detail heading repeated")
+        << false << true << 10.0
+        << QList<QStringList>{{"甲", "明细", "甲0", "甲1", "甲2", "甲3"},
+                              {"明细", "甲4", "甲5", "甲6", "甲7", "甲8"},
+                              {"明细", "甲9", "甲10", "甲11", "乙", "明细", "乙0"}}
+        << 2;
+    QTest::newRow("master row and heading repeated")
+        << true << true << 10.0
+        << QList<QStringList>{{"甲", "明细", "甲0", "甲1", "甲2", "甲3"},
+                              {"甲（续）", "明细", "甲4", "甲5", "甲6", "甲7"},
+                              {"甲（续）", "明细", "甲8", "甲9", "甲10", "甲11"},
+                              {"乙", "明细", "乙0"}}
+        << 4;
+    // A detail row taller than any page is placed under its headings on a
+    // page of its own (and cut at its foot), and the next goes on.
+    QList<QStringList> tall{{"甲", "明细"}};
+    for (int i = 0; i < 12; ++i)
+        tall << QStringList{"甲（续）", "明细", QStringLiteral("甲%1").arg(i)};
+    tall << QStringList{"乙", "明细"} << QStringList{"乙（续）", "明细", "乙0"};
+    QTest::newRow("rows taller than a page") << true << true << 70.0 << tall << 26;
+}
+
+void ReportLayoutTest::continuationPagesRepeatWhatTheyContinue()
+{
+    QFETCH(bool, reprintMaster);
+    QFETCH(bool, reprintHeader);
+    QFETCH(double, detailHeight);
+    QFETCH(QList<QStringList>, pages);
+    QFETCH(int, reprints);
+    const ReportDataSet customers({"客户", "合计"}, {{"甲", 12.0}, {"乙", 1.0}});
+    ReportDataSet sales({"客户", "商品名称"});
+    for (int i = 0; i < 12; ++i)
+        sales.appendRow({"甲", QStringLiteral("甲%1").arg(i)});
+    sales.appendRow({"乙", "乙0"});
+    // The master's name marked where its row is repeated.
+    ReportBand master = band(ReportBandKind::MasterData, 10,
+                             {text("who", "[RMDBDataSet1.\"客户\"][IIF(Continued, '（续）', '')]")});
+    master.reprintOnNewPage = reprintMaster;
+    ReportBand header = band(ReportBandKind::DetailHeader, 5, {text("dh", "明细")});
+    header.reprintOnNewPage = reprintHeader;
+    ReportBand detail = band(ReportBandKind::DetailData, detailHeight, {text("item", "[RMDBDataSet2.\"商品名称\"]")});
+    detail.masterField = "客户";
+    detail.detailField = "客户";
+    const ReportTemplate t = page({band(ReportBandKind::PageHeader, 10, {text("head", "客户")}), master, header, detail,
+                                   band(ReportBandKind::PageFooter, 10, {text("foot", "[Sum(RMDBDataSet1.\"合计\")]")})},
+                                  100);
+    const ReportPrepareResult r = prepared(t, {{"RMDBDataSet1", customers}, {"RMDBDataSet2", sales}});
+    QVERIFY(r.ok());
+    QList<QStringList> bodies;
+    int reprinted = 0;
+    for (const PreparedPage &page : r.report->pages) {
+        QStringList body;
+        for (const PreparedItem &item : page.items)
+            if (item.object->name != "head" && item.object->name != "foot")
+                body << item.text;
+        bodies << body;
+        for (const PreparedBand &b : page.bands)
+            reprinted += b.reprinted;
+    }
+    QCOMPARE(bodies, pages);
+    // A repeated master row is not counted again: the page sums and the
+    // table export see each row once.
+    const QStringList pageSums = texts(*r.report, "foot");
+    QSet<QString> seen;
+    for (int p = 0; p < pages.size(); ++p) {
+        int sum = 0;
+        for (const QString &who : {QStringLiteral("甲"), QStringLiteral("乙")})
+            if (pages.at(p).contains(who) && !seen.contains(who)) { // its own row, not a repeat
+                seen << who;
+                sum += who == QStringLiteral("甲") ? 12 : 1;
+            }
+        QCOMPARE(pageSums.at(p), QString::number(sum));
+    }
+    QCOMPARE(reprinted, reprints);
+    const ReportOutput::Table table = ReportOutput::table(*r.report);
+    QCOMPARE(table.rows.size(), 2 + 13);
 }
 
 void ReportLayoutTest::groupsAroundRunsOfRows()

@@ -1,8 +1,12 @@
 // The template file: JSON round trip, refusal of bad files, safe saving.
 #include "ReportTemplateFile.h"
 #include "ReportTestKit.h"
+#include "TestHome.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -16,6 +20,8 @@ private slots:
     void everyPropertyRoundTrips();
     void badFilesAreRefusedAndLeftAsTheyWere_data();
     void badFilesAreRefusedAndLeftAsTheyWere();
+    void fontSizesAtTheBoundsLoad();
+    void earlierTemplateLoadsUnchanged();
     void missingFileIsReportedWithItsName();
     void onlyARegularFileOfBoundedSizeIsRead_data();
     void onlyARegularFileOfBoundedSizeIsRead();
@@ -64,6 +70,7 @@ ReportTemplate everything()
     ReportBand group = band(ReportBandKind::GroupHeader, 7, {line, rect});
     group.groupExpression = "[RMDBDataSet1.\"客户\"]";
     group.startNewPage = true;
+    detail.reprintOnNewPage = true;
     ReportTemplate report = page({band(ReportBandKind::ReportTitle, 20, {image, qr}), group,
                                   band(ReportBandKind::MasterData, 6), detail});
     report.pages[0].landscape = true;
@@ -122,6 +129,16 @@ void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere_data()
         "margins": [110, 0, 110, 0], "bands": []}]})") << "页边距大于纸张";
     QTest::newRow("half a link") << QByteArray(R"({"kavantoReport": 1, "pages": [{"width": 210, "height": 297,
         "bands": [{"kind": "detailData", "height": 5, "masterField": "客户"}]}]})") << "主字段和明细字段须同时填写";
+    // A size past an int's pixels printed the title at 1 px; one below a point is no print.
+    const auto sized = [](const char *size) {
+        return QByteArray(R"({"kavantoReport": 1, "pages": [{"width": 210, "height": 297,
+        "bands": [{"kind": "reportTitle", "height": 12, "objects": [{"type": "text", "name": "Memo1", "x": 0, "y": 0,
+        "width": 10, "height": 5}, {"type": "text", "name": "mcaption", "x": 0, "y": 5, "width": 190, "height": 7,
+        "font": {"family": "SimSun", "size": )") + size + "}}]}]}]}";
+    };
+    QTest::newRow("font size past an int") << sized("6.2e7") << "第 1 页第 1 个区第 2 个对象“mcaption”：字号";
+    QTest::newRow("font size just over the largest") << sized("1000.5") << "“mcaption”：字号 1000.5 超出范围（1–1000 磅）";
+    QTest::newRow("font size under a point") << sized("0.5") << "“mcaption”：字号 0.5 超出范围";
 }
 
 void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
@@ -137,6 +154,48 @@ void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
     QVERIFY2(loaded.error.contains("XSDJ.chm"), qPrintable(loaded.error));
     QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
     QCOMPARE(readAll(path), content);
+}
+
+void ReportTemplateFileTest::fontSizesAtTheBoundsLoad()
+{
+    for (const double size : {ReportFont::kSmallestPointSize, 72.0, ReportFont::kLargestPointSize}) {
+        ReportObject t = text("mcaption", "商品销售单");
+        t.font.pointSize = size;
+        QString error;
+        const auto back = ReportTemplateFile::fromJson(
+            ReportTemplateFile::toJson(page({band(ReportBandKind::ReportTitle, 10, {t})})), &error);
+        QVERIFY2(back, qPrintable(error));
+        QCOMPARE(back->findObject("mcaption")->font.pointSize, size);
+    }
+}
+
+// A customer profit template as an earlier version installed it: no band
+// carries the new property, and it reads and writes back as it was.
+void ReportTemplateFileTest::earlierTemplateLoadsUnchanged()
+{
+    const QString path = fixturePath("earlier-defaults/KHLR.chm");
+    const QByteArray bytes = readAll(path);
+    QVERIFY(!bytes.isEmpty() && !bytes.contains("reprintOnNewPage"));
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(path);
+    QVERIFY2(loaded.report, qPrintable(loaded.error));
+    for (const ReportBand &b : loaded.report->pages.first().bands)
+        QVERIFY2(!b.reprintOnNewPage, qPrintable(b.name));
+    QVERIFY(loaded.report->pages.first().band(ReportBandKind::DetailHeader));
+    const QByteArray saved = ReportTemplateFile::toJson(*loaded.report);
+    QVERIFY(!saved.contains("reprintOnNewPage"));
+    QString error;
+    QVERIFY(*ReportTemplateFile::fromJson(saved, &error) == *loaded.report);
+    // Read in the raw: the same bands, objects and texts the file holds.
+    const QJsonArray bands = QJsonDocument::fromJson(bytes)["pages"][0]["bands"].toArray();
+    QCOMPARE(loaded.report->pages.first().bands.size(), bands.size());
+    for (int i = 0; i < bands.size(); ++i) {
+        const ReportBand &b = loaded.report->pages.first().bands.at(i);
+        QCOMPARE(b.name, bands.at(i)["name"].toString());
+        QCOMPARE(b.objects.size(), bands.at(i)["objects"].toArray().size());
+        for (int k = 0; k < b.objects.size(); ++k)
+            QCOMPARE(b.objects.at(k).text, bands.at(i)["objects"][k]["text"].toString());
+    }
+    QCOMPARE(readAll(path), bytes);
 }
 
 void ReportTemplateFileTest::missingFileIsReportedWithItsName()

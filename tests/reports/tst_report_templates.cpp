@@ -15,7 +15,9 @@
 #include "TestHome.h"
 
 #include <QFontMetricsF>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +36,11 @@ private slots:
     void salesSlipShowsHeaderPartnerTotalsAndDebts();
     void stockLabelsTakeTheirTwoLines();
     void masterDetailReportsHoldEveryDetailRow();
+    void continuationPagesNameTheirColumns_data();
+    void continuationPagesNameTheirColumns();
+    void figuresStayOnOneLine_data();
+    void figuresStayOnOneLine();
+    void figureTooWideForItsBoxStaysOnOneLine();
 };
 
 namespace {
@@ -125,6 +132,71 @@ ReportFixture widest(ReportFixture f)
         else
             text.replace(QStringLiteral("华南贸易"), name).replace(QStringLiteral("张三"), f.operatorName);
     }
+    return f;
+}
+
+// The PDF's text page by page (pdftotext -layout), or nothing when the tool is
+// not installed.
+QStringList pdfPages(const PreparedReport &report, const QString &path)
+{
+    QString error;
+    if (!ReportOutput::writePdf(report, path, &error)) {
+        qWarning() << error;
+        return {};
+    }
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+QStringList nonEmptyLines(const QString &page)
+{
+    QStringList out;
+    for (const QString &line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            out << line;
+    return out;
+}
+
+// The first master row's details made long enough for three pages and more:
+// copies of its first detail row, each with its own code, a 30-character name
+// and nine-digit negatives.
+ReportFixture longDetails(ReportFixture f, const ReportBand &detailBand, int copies)
+{
+    const ReportDataSet &details = *f.dataSet2;
+    const QVariant master = f.dataSet1.value(0, detailBand.masterField);
+    const int link = details.columnOf(detailBand.detailField);
+    int first = -1;
+    for (int r = 0; r < details.rowCount() && first < 0; ++r)
+        if (details.value(r, link).toString() == master.toString())
+            first = r;
+    if (first < 0)
+        qFatal("the fixture's first master row has no details");
+    ReportDataSet out(details.columns());
+    for (int r = 0; r < details.rowCount(); ++r) {
+        out.appendRow(details.rows().at(r));
+        if (r != first)
+            continue;
+        for (int i = 1; i <= copies; ++i) {
+            QVariantList row = details.rows().at(r);
+            for (int c = 0; c < row.size(); ++c) {
+                const QString column = details.columns().at(c);
+                if (column == QStringLiteral("商品编码"))
+                    row[c] = QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+                else if (column == QStringLiteral("商品名称"))
+                    row[c] = QStringLiteral("长名") + QString(28, QChar(0x56FD));
+                else if (row.at(c).typeId() == QMetaType::Double)
+                    row[c] = -999999999.99;
+            }
+            out.appendRow(row);
+        }
+    }
+    f.dataSet2 = out;
     return f;
 }
 }
@@ -281,12 +353,161 @@ void ReportTemplatesTest::masterDetailReportsHoldEveryDetailRow()
         for (const PreparedPage &page : report->pages)
             for (const PreparedBand &band : page.bands) {
                 details += band.band->kind == ReportBandKind::DetailData;
-                masters += band.band->kind == ReportBandKind::MasterData;
+                masters += band.band->kind == ReportBandKind::MasterData && !band.reprinted;
             }
         const ReportFixture fixture = fixtureFor(name);
         QCOMPARE(masters, fixture.dataSet1.rowCount());
         QCOMPARE(details, fixture.dataSet2->rowCount());
     }
+}
+
+void ReportTemplatesTest::continuationPagesNameTheirColumns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("masterHeading"); // a heading of the master columns only
+    QTest::newRow("KHLR") << "KHLR.chm" << "销售数量合计";
+    QTest::newRow("YGLR") << "YGLR.chm" << "销售数量合计";
+    QTest::newRow("KHQK") << "KHQK.chm" << "客户";
+    QTest::newRow("GHSQK") << "GHSQK.chm" << "供货商";
+}
+
+// A page that goes on with a master row's details shows that master row and
+// the detail headings above its rows, never the master headings alone.
+void ReportTemplatesTest::continuationPagesNameTheirColumns()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, masterHeading);
+    TestHome home;
+    ReportHost host;
+    ReportTemplateInstaller::installMissing();
+    const auto loaded = ReportTemplateFile::load(ReportTemplateInstaller::defaultTemplate(name));
+    QVERIFY(loaded.report);
+    const ReportBand *detailBand = loaded.report->pages.first().band(ReportBandKind::DetailData);
+    QVERIFY(detailBand);
+    QVERIFY(longDetails(fixtureFor(name), *detailBand, 60).applyTo(host));
+    const ReportPrepareResult r = host.prepare();
+    QVERIFY2(r.ok(), r.error ? qPrintable(r.error->text()) : "");
+    QVERIFY2(r.report->pageCount() >= 3, qPrintable(QString::number(r.report->pageCount())));
+    const QStringList cut = cutOff(*r.report);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+
+    // Every run of detail rows on a page stands under a detail heading, which
+    // stands under its master row.
+    for (int p = 0; p < r.report->pageCount(); ++p) {
+        const QVector<PreparedBand> &bands = r.report->pages.at(p).bands;
+        for (int b = 0; b < bands.size(); ++b) {
+            if (bands.at(b).band->kind != ReportBandKind::DetailData
+                || bands.at(b - 1).band->kind == ReportBandKind::DetailData)
+                continue;
+            QVERIFY2(b >= 2 && bands.at(b - 1).band->kind == ReportBandKind::DetailHeader
+                         && bands.at(b - 2).band->kind == ReportBandKind::MasterData,
+                     qPrintable(QStringLiteral("page %1").arg(p + 1)));
+            QCOMPARE(bands.at(b - 1).reprinted, p > 0 && b <= 3);
+        }
+    }
+
+    // Read back from the PDF: on every continuation page the line over the
+    // first row is the detail heading, and the master's name stands above it.
+    QTemporaryDir dir;
+    const QStringList pages = pdfPages(*r.report, dir.filePath(name + ".pdf"));
+    if (pages.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QCOMPARE(pages.size(), r.report->pageCount());
+    const QString masterName = fixtureFor(name).dataSet1.value(0, detailBand->masterField).toString();
+    static const QRegularExpression code(QStringLiteral("\\bP\\d{4}\\b"));
+    for (int p = 1; p < pages.size(); ++p) {
+        const QStringList lines = nonEmptyLines(pages.at(p));
+        int firstRow = -1;
+        for (int i = 0; i < lines.size() && firstRow < 0; ++i)
+            if (code.match(lines.at(i)).hasMatch() || lines.at(i).contains(QStringLiteral("长名")))
+                firstRow = i;
+        if (firstRow < 0)
+            continue; // a page of other master rows only
+        const QString over = lines.value(firstRow - 1);
+        QVERIFY2(over.contains(QStringLiteral("商品名称")) && over.contains(QStringLiteral("商品编码"))
+                     && !over.contains(masterHeading),
+                 qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(lines.mid(0, firstRow + 1).join('\n'))));
+        QVERIFY2(lines.mid(0, firstRow - 1).join('\n').contains(masterName + QStringLiteral("（续）")),
+                 qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(lines.mid(0, firstRow + 1).join('\n'))));
+        QVERIFY(pages.at(p).contains(QStringLiteral("-999,999,999.99")));
+    }
+}
+
+void ReportTemplatesTest::figuresStayOnOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("sales list") << "xsbb.chm" << "出货单价";
+    QTest::newRow("sales slip") << "XSDJ.chm" << "出货单价";
+    QTest::newRow("purchase slip") << "CGDJ.chm" << "进货单价";
+    QTest::newRow("customer profit") << "KHLR.chm" << "出货单价";
+}
+
+// 12,345,678,901.23 in a price column: one line, every digit, smaller if it must.
+void ReportTemplatesTest::figuresStayOnOneLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, field);
+    TestHome home;
+    ReportHost host;
+    ReportTemplateInstaller::installMissing();
+    ReportFixture f = fixtureFor(name);
+    ReportDataSet &set = f.dataSet2 && f.dataSet2->columnOf(field) >= 0 ? *f.dataSet2 : f.dataSet1;
+    const int column = set.columnOf(field);
+    QVERIFY(column >= 0);
+    ReportDataSet changed(set.columns());
+    for (int r = 0; r < set.rowCount(); ++r) {
+        QVariantList row = set.rows().at(r);
+        if (r == 0)
+            row[column] = 12345678901.23;
+        changed.appendRow(row);
+    }
+    set = changed;
+    QVERIFY(f.applyTo(host));
+    const ReportPrepareResult r = host.prepare();
+    QVERIFY2(r.ok(), r.error ? qPrintable(r.error->text()) : "");
+    const QString figure = QStringLiteral("12,345,678,901.23");
+    int found = 0;
+    for (const PreparedPage &page : r.report->pages)
+        for (const PreparedItem &item : page.items) {
+            if (item.text != figure)
+                continue;
+            ++found;
+            const ReportTextFit::Fit fit = ReportTextFit::fit(*item.object, item.rect.size(), item.text);
+            QVERIFY2(!(fit.flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere)), qPrintable(item.object->name));
+            QVERIFY(fit.fits);
+            QVERIFY(fit.pointSize >= ReportTextFit::kMinimumFigurePointSize);
+            QVERIFY2(fit.needed.height() < 2 * fit.font.pixelSize() / ReportPainter::kUnitsPerMm,
+                     qPrintable(QString::number(fit.needed.height())));
+        }
+    QCOMPARE(found, 1);
+    QTemporaryDir dir;
+    const QStringList pages = pdfPages(*r.report, dir.filePath("figure.pdf"));
+    if (pages.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QVERIFY2(pages.join('\n').contains(figure), qPrintable(pages.join('\n')));
+}
+
+// Past the smallest size a figure is drawn beyond its box on one line; a text
+// in the same box wraps.
+void ReportTemplatesTest::figureTooWideForItsBoxStaysOnOneLine()
+{
+    ReportObject o = text("price", "", 0, 8, 5);
+    o.wordWrap = true;
+    const ReportTextFit::Fit figure = ReportTextFit::fit(o, QSizeF(8, 5), QStringLiteral("-12,345,678,901.23"));
+    QVERIFY(!figure.fits);
+    QCOMPARE(figure.pointSize, ReportTextFit::kMinimumFigurePointSize);
+    QVERIFY(!(figure.flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere)));
+    QVERIFY(figure.needed.width() > 8);
+    QVERIFY(figure.needed.height() < 5);
+    const ReportTextFit::Fit words = ReportTextFit::fit(o, QSizeF(8, 5), QString(17, QChar(0x56FD)));
+    QVERIFY(words.flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere));
+    QCOMPARE(words.pointSize, ReportTextFit::kMinimumPointSize);
+    // What reads as a figure and what does not.
+    for (const char *yes : {"0", "-999,999,999.99", "+12.5", ".5", "¥8.00", "12.5%", " 1,080 "})
+        QVERIFY2(ReportTextFit::isFigure(QString::fromUtf8(yes)), yes);
+    for (const char *no : {"", "-", "12 345", "2024-03-05", "0571-12345678", "合计 12.00", "1.2.3", "12e5"})
+        QVERIFY2(!ReportTextFit::isFigure(QString::fromUtf8(no)), no);
 }
 
 QTEST_MAIN(ReportTemplatesTest)

@@ -27,7 +27,7 @@
 namespace {
 
 // Saves a picture of the first modal window shown, then closes it. In the
-// designer, the object named select is selected first.
+// designer, the object or band named select is selected first.
 void screenshotLater(const QString &path, const QString &select = {})
 {
     QTimer::singleShot(1200, [path, select] {
@@ -38,10 +38,13 @@ void screenshotLater(const QString &path, const QString &select = {})
             return;
         if (auto *designer = qobject_cast<ReportDesigner *>(window); designer && !select.isEmpty()) {
             const ReportPage &page = designer->editedTemplate().pages.first();
-            for (int b = 0; b < page.bands.size(); ++b)
+            for (int b = 0; b < page.bands.size(); ++b) {
+                if (page.bands.at(b).name == select)
+                    designer->canvas()->select({b, -1});
                 for (int o = 0; o < page.bands.at(b).objects.size(); ++o)
                     if (page.bands.at(b).objects.at(o).name == select)
                         designer->canvas()->select({b, o});
+            }
         }
         QTimer::singleShot(300, window, [window, path] {
             window->grab().save(path);
@@ -68,7 +71,7 @@ int main(int argc, char *argv[])
     parser.addOption({"design", "open the designer instead of the preview"});
     parser.addOption({"header-dialog", "open the print header dialog first"});
     parser.addOption({"screenshot", "save a picture of the window shown, then close it", "FILE"});
-    parser.addOption({"select", "in the designer's screenshot, the object selected", "NAME"});
+    parser.addOption({"select", "in the designer's screenshot, the object or band selected", "NAME"});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)

@@ -332,9 +332,11 @@ def master_detail(file_name, title, master_cols, detail_cols, link, sums):
     head, master, dhead, detail = [], [], [], []
     x = 0
     xs = {}
-    for w, heading, data, fmt in master_cols:
+    for i, (w, heading, data, fmt) in enumerate(master_cols):
         head.append(text(names, x, 0, w, 8, heading, bold=True, align="center", frame="LTRB", fill=HEAD_FILL, wrap=True))
-        master.append(text(names, x, 0, w, 6.5, field(data), bold=True, frame="LTRB", fill="#f4f4f4",
+        # The master's name says when its row is repeated over a continuation page.
+        content = field(data) + ("[IIF(Continued, '（续）', '')]" if i == 0 else "")
+        master.append(text(names, x, 0, w, 6.5, content, bold=True, frame="LTRB", fill="#f4f4f4",
                            align="right" if fmt else "left", fmt=fmt, wrap=not fmt, auto=not fmt))
         xs[data] = (x, w, fmt)
         x += w
@@ -363,8 +365,10 @@ def write_master_detail(file_name, title, master_cols, detail_cols, link, sums, 
     write(file_name, [page([
         title_band(names, title, width),
         band("pageHeader", "PageHeader1", 8, head),
-        band("masterData", "MasterData1", 6.5, master, dataSet=D1),
-        band("detailHeader", "DetailHeader1", 6, dhead),
+        # A page that goes on with a master row's details repeats that row
+        # (under the page header's master headings) and the detail headings.
+        band("masterData", "MasterData1", 6.5, master, dataSet=D1, reprintOnNewPage=True),
+        band("detailHeader", "DetailHeader1", 6, dhead, reprintOnNewPage=True),
         band("detailData", "DetailData1", 5.5, detail, dataSet=D2, masterField=link, detailField=link),
         band("detailFooter", "DetailFooter1", 3, []),
         band("reportSummary", "ReportSummary1", 16, total),

@@ -27,6 +27,7 @@ struct PreparedBand {
     const ReportBand *band = nullptr;
     double top = 0, height = 0; // millimetres on the page
     int firstItem = 0, itemCount = 0;
+    bool reprinted = false; // placed again on a continuation page (ReportBand::reprintOnNewPage)
 };
 
 struct PreparedPage {

@@ -517,6 +517,8 @@ private:
             n->variable = ReportVariable::Time;
         else if (same(name, "Line#"))
             n->variable = ReportVariable::LineNumber;
+        else if (same(name, "Continued"))
+            n->variable = ReportVariable::Continued;
         else
             throw ReportExpressionError(QStringLiteral("未知的变量“%1”").arg(name));
         return n;

@@ -69,7 +69,9 @@ struct ReportSchema {
 
 struct ReportExpressionNode;
 
-enum class ReportVariable { PageNumber, TotalPages, Date, Time, LineNumber };
+// Continued: 1 in a band placed again at the top of a continuation page
+// (ReportBand::reprintOnNewPage), else 0.
+enum class ReportVariable { PageNumber, TotalPages, Date, Time, LineNumber, Continued };
 enum class ReportAggregate { Sum, Count, Avg, Min, Max };
 
 // Where an expression gets what it does not hold itself: the current row of

@@ -61,6 +61,7 @@ struct Scope {
     int line = 0;
     int page = 0;
     int defaultBand = 0; // 0 master band, 1 detail band
+    bool continued = false; // a band repeated at the top of a continuation page
 
     Scope() { row.fill(-1); }
 };
@@ -164,6 +165,8 @@ public:
             return ReportValue::text(Clock::get().now().time().toString(QStringLiteral("HH:mm:ss")));
         case ReportVariable::LineNumber:
             return ReportValue::number(double(m_scope.line));
+        case ReportVariable::Continued:
+            return ReportValue::number(m_scope.continued ? 1.0 : 0.0);
         }
         return {};
     }
@@ -450,8 +453,13 @@ private:
                 continue;
             Scope d = s;
             d.defaultBand = 1;
-            if (detailHeader)
+            // From here a new page continues this master row's details.
+            m_continued = Continued{masterBand->band->reprintOnNewPage ? masterBand : nullptr, s, nullptr, d};
+            if (detailHeader) {
                 place(*detailHeader, d);
+                if (detailHeader->band->reprintOnNewPage)
+                    m_continued->header = detailHeader;
+            }
             const Rows detailRows = s.detailRows;
             for (int j = 0; j < detailRows->size(); ++j) {
                 Scope row = d;
@@ -462,6 +470,7 @@ private:
             }
             if (detailFooter)
                 place(*detailFooter, d);
+            m_continued.reset();
         }
         if (groupKey && groupFooter && !allMaster->isEmpty()) {
             Scope f = base;
@@ -646,6 +655,27 @@ private:
         Scope base;
         base.masterRows = m_allMasterRows;
         startPage(masterRow, false, nullptr, base);
+        if (m_continued) {
+            // The page goes on with a master row's details: its master row and
+            // detail headings first, where the template asks for them. They do
+            // not start the page's body, so the band that broke is placed
+            // after them even when it is taller than what is left.
+            if (m_continued->master)
+                reprint(*m_continued->master, m_continued->masterScope);
+            if (m_continued->header)
+                reprint(*m_continued->header, m_continued->detailScope);
+        }
+    }
+
+    void reprint(const CompiledBand &band, Scope scope)
+    {
+        scope.page = m_result->pageCount();
+        scope.continued = true;
+        m_scope = scope;
+        QStringList texts;
+        const double height = evaluateBand(band, &texts);
+        commit(band, scope, m_y, height, texts, /*reprinted=*/true);
+        m_y += height;
     }
 
     void addItem(PreparedPage &page, const CompiledObject &c, double bandTop, double stretch, double bandHeight,
@@ -691,7 +721,8 @@ private:
     }
 
     // Puts a band whose texts are worked out at top of the current page.
-    void commit(const CompiledBand &band, Scope scope, double top, double height, const QStringList &texts)
+    void commit(const CompiledBand &band, Scope scope, double top, double height, const QStringList &texts,
+                bool reprinted = false)
     {
         scope.page = m_result->pageCount();
         PreparedPage &page = m_result->pages.last();
@@ -699,7 +730,8 @@ private:
         for (size_t i = 0; i < band.objects.size(); ++i)
             addItem(page, band.objects[i], top, height - band.band->height, height, texts.at(qsizetype(i)),
                     showsNumber(band.objects[i], scope));
-        page.bands.append(PreparedBand{band.band, top, height, firstItem, int(page.items.size()) - firstItem});
+        page.bands.append(
+            PreparedBand{band.band, top, height, firstItem, int(page.items.size()) - firstItem, reprinted});
         if (band.usesTotalPages)
             m_deferred.push_back({m_result->pageCount() - 1, int(page.bands.size()) - 1, &band, pinned(scope)});
     }
@@ -766,6 +798,16 @@ private:
     int m_totalPages = 0;
     std::vector<Deferred> m_deferred;
     std::deque<CompiledBand> m_compiled;
+
+    // The master row whose details are being placed, with the bands a new
+    // page repeats for them (nullptr: the template does not ask).
+    struct Continued {
+        const CompiledBand *master = nullptr;
+        Scope masterScope;
+        const CompiledBand *header = nullptr;
+        Scope detailScope;
+    };
+    std::optional<Continued> m_continued;
 };
 
 }

@@ -243,6 +243,8 @@ Table table(const PreparedReport &report)
 
     for (const PreparedPage &page : report.pages)
         for (const PreparedBand &band : page.bands) {
+            if (band.reprinted)
+                continue; // a master row or heading repeated over a continuation page
             switch (band.band->kind) {
             case ReportBandKind::ReportTitle:
             case ReportBandKind::PageHeader:

@@ -11,6 +11,8 @@
 #include <QPen>
 #include <zint.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace ReportPainter {
@@ -121,7 +123,12 @@ void paintBarcode(QPainter &p, const ReportObject &o, const QRectF &r, const QSt
 QFont font(const ReportFont &f)
 {
     QFont q(f.family);
-    q.setPixelSize(qMax(1, qRound(f.pointSize / kPointsPerMm * kUnitsPerMm)));
+    // Bounded before rounding: a size the template file would refuse (one made
+    // in code) must not overflow the int.
+    const double size = std::isfinite(f.pointSize)
+        ? std::clamp(f.pointSize, ReportFont::kSmallestPointSize, ReportFont::kLargestPointSize)
+        : ReportFont{}.pointSize;
+    q.setPixelSize(qMax(1, qRound(size / kPointsPerMm * kUnitsPerMm)));
     q.setBold(f.bold);
     q.setItalic(f.italic);
     q.setUnderline(f.underline);

@@ -27,6 +27,11 @@ enum class ReportBandKind {
 enum class ReportBarcodeType { Code128, QrCode };
 
 struct ReportFont {
+    // The sizes a template may ask for; the file refuses any other. Far beyond
+    // what a page holds, yet small enough to keep pixel sizes within an int.
+    static constexpr double kSmallestPointSize = 1;
+    static constexpr double kLargestPointSize = 1000;
+
     QString family = QStringLiteral("WenQuanYi Micro Hei");
     double pointSize = 9;
     bool bold = false;
@@ -87,6 +92,10 @@ struct ReportBand {
     QString detailField;
     QString groupExpression; // group header: a new group starts when its value changes
     bool startNewPage = false;
+    // A master band or detail header placed again at the top of a page that
+    // continues its master row's detail rows, so the rows there stand under
+    // the headings and the master they belong to.
+    bool reprintOnNewPage = false;
     QList<ReportObject> objects;
 
     bool isDataBand() const { return kind == ReportBandKind::MasterData || kind == ReportBandKind::DetailData; }

@@ -147,6 +147,8 @@ QJsonObject bandToJson(const ReportBand &b)
         j.insert("groupBy", b.groupExpression);
     if (b.startNewPage)
         j.insert("startNewPage", true);
+    if (b.reprintOnNewPage)
+        j.insert("reprintOnNewPage", true);
     QJsonArray objects;
     for (const ReportObject &o : b.objects)
         objects.append(objectToJson(o));
@@ -256,6 +258,11 @@ public:
                 || !flag(f, "bold", &o->font.bold, named) || !flag(f, "italic", &o->font.italic, named)
                 || !flag(f, "underline", &o->font.underline, named))
                 return false;
+            if (o->font.pointSize < ReportFont::kSmallestPointSize || o->font.pointSize > ReportFont::kLargestPointSize)
+                return fail(named, QStringLiteral("字号 %1 超出范围（%2–%3 磅）")
+                                       .arg(o->font.pointSize)
+                                       .arg(ReportFont::kSmallestPointSize)
+                                       .arg(ReportFont::kLargestPointSize));
         }
         QString align = QStringLiteral("left"), valign = QStringLiteral("center");
         if (!text(j, "align", &align, named) || !text(j, "valign", &valign, named))
@@ -325,7 +332,8 @@ public:
         if (!text(j, "name", &b->name, where) || !number(j, "height", &b->height, where, true)
             || !text(j, "dataSet", &b->dataSet, where) || !text(j, "masterField", &b->masterField, where)
             || !text(j, "detailField", &b->detailField, where) || !text(j, "groupBy", &b->groupExpression, where)
-            || !flag(j, "startNewPage", &b->startNewPage, where))
+            || !flag(j, "startNewPage", &b->startNewPage, where)
+            || !flag(j, "reprintOnNewPage", &b->reprintOnNewPage, where))
             return false;
         if (b->masterField.isEmpty() != b->detailField.isEmpty())
             return fail(where, QStringLiteral("主字段和明细字段须同时填写"));

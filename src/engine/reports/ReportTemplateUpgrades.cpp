@@ -65,6 +65,12 @@ const ShippedDefault kShippedDefaults[] = {
     {"YGLR.chm", "21bdfb5e6f14291362e0e55b744935d81ff99bc2a91a20ab4b1752ee81faa815"},
     {"KHQK.chm", "aceee282f5a0eefc9e4f38aa6c0727d8eeec41ab52a44810ed9ffdda159c1b65"},
     {"GHSQK.chm", "11aa64631168d2610aabc7284c29d3a227a3e5e2bf2b0fd835c3f49e1071373e"},
+    // The master/detail reports before a continuation page repeated its master
+    // row and detail headings.
+    {"KHLR.chm", "580b7de7fc78d3465064c76a726ded3d73c918d4c3cd377feb8dd1e4b5dca5ee"},
+    {"YGLR.chm", "711eaba981daa3c4a154d229f6b422bf3239bba7ece86605f6afcc440c5c29b5"},
+    {"KHQK.chm", "93b40cb24cfe200de5ef3a5d53d584ad702478351003cbaa6037491394521f06"},
+    {"GHSQK.chm", "c19afd0816fd5500f57e5726077bd1859e47a907bfa09b5089d9c2b710134c53"},
 };
 
 // A template is a few kilobytes; anything far larger is not one we shipped.

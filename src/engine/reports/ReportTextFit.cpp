@@ -3,6 +3,7 @@
 #include "ReportPainter.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -66,6 +67,15 @@ Trial measure(const ReportObject &o, double pointSize, int wrap, double innerWid
 
 }
 
+bool isFigure(const QString &text)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("^\\s*[-+]?[¥￥$]?\\s*(\\d[\\d,]*(\\.\\d*)?|\\.\\d+)%?\\s*$"));
+    // Hundreds of digits are no figure anyone reads off a page: such a text
+    // wraps, so it stays on the paper.
+    return !text.isEmpty() && text.size() < 400 && figure.match(text).hasMatch();
+}
+
 Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
 {
     const double pad = o.padding * ReportPainter::kUnitsPerMm;
@@ -92,6 +102,16 @@ Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
 
     if (text.isEmpty())
         return result(measure(o, largest, o.wordWrap ? Qt::TextWordWrap : 0, innerWidth, text), largest, true);
+    if (isFigure(text)) {
+        const double floor = qMin(largest, kMinimumFigurePointSize);
+        for (double size = largest; size >= floor - 1e-9; size -= kStep) {
+            const Trial t = measure(o, size, 0, innerWidth, text);
+            if (fitsBox(t))
+                return result(t, size, true);
+        }
+        const Trial t = measure(o, floor, 0, innerWidth, text);
+        return result(t, floor, false);
+    }
     // An object drawn to wrap wraps at its own size first; any other stays on its lines.
     const int ownWrap = o.wordWrap ? Qt::TextWordWrap : 0;
     for (double size = largest; size >= smallest - 1e-9; size -= kStep) {

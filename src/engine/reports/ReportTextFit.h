@@ -11,9 +11,19 @@
 // wider than the box), largest size first. An object drawn to wrap wraps at its
 // own size first. A text that fits in none of these ways is set at the smallest
 // size, wrapped, and drawn past its box rather than cut (fits is false).
+//
+// A figure (isFigure) never wraps: a reader takes the first line of a broken
+// number for the whole. It goes down to kMinimumFigurePointSize on one line,
+// and what is still too wide is drawn past its box on that line.
 namespace ReportTextFit {
 
 constexpr double kMinimumPointSize = 6;
+constexpr double kMinimumFigurePointSize = 4;
+
+// A number as a report prints it: a sign, digits with thousands separators,
+// decimals, a currency sign before or a percent sign after ("-12,345.60",
+// "¥8.00", "12.5%").
+bool isFigure(const QString &text);
 
 struct Fit {
     QFont font;

@@ -282,6 +282,9 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
     connect(m_form->newPageCheck, &QCheckBox::toggled, this, [this](bool on) {
         changeBand(QStringLiteral("换页"), {}, [&](ReportBand &b) { b.startNewPage = on; });
     });
+    connect(m_form->reprintCheck, &QCheckBox::toggled, this, [this](bool on) {
+        changeBand(QStringLiteral("续页重印"), {}, [&](ReportBand &b) { b.reprintOnNewPage = on; });
+    });
     connect(m_form->fieldTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item->parent())
             insertField(item->parent()->text(0), item->text(0));
@@ -442,9 +445,12 @@ void ReportDesigner::loadInspector()
         m_form->detailFieldEdit->setText(b->detailField);
         m_form->groupEdit->setText(b->groupExpression);
         m_form->newPageCheck->setChecked(b->startNewPage);
+        m_form->reprintCheck->setChecked(b->reprintOnNewPage);
         QFormLayout *form = m_form->bandForm;
         const bool data = b->isDataBand(), detail = b->kind == ReportBandKind::DetailData;
-        const bool visible[] = {true, true, true, data, detail, detail, b->kind == ReportBandKind::GroupHeader, true};
+        const bool reprints = b->kind == ReportBandKind::MasterData || b->kind == ReportBandKind::DetailHeader;
+        const bool visible[] = {true, true, true, data, detail, detail, b->kind == ReportBandKind::GroupHeader, true,
+                                reprints};
         for (int row = 0; row < form->rowCount(); ++row)
             form->setRowVisible(row, visible[row]);
         m_form->fieldTree->setEnabled(false);

@@ -30,6 +30,21 @@ QString gridShownCell(const QVariant &value, const QString &format)
     return text + QChar(0x2026);
 }
 
+QString gridPrintedCell(const QVariant &value, const QString &format)
+{
+    // A printout holds far more than the screen's cells, but a memo of
+    // megabytes planted by another tool would run to thousands of pages.
+    constexpr qsizetype kMostPrintedChars = 20000;
+    QString text = GridFormat::cell(value, format);
+    if (text.size() <= kMostPrintedChars)
+        return text;
+    qsizetype kept = kMostPrintedChars;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    text.truncate(kept);
+    return text + QChar(0x2026);
+}
+
 namespace {
 
 // Wide enough for the title and the first rows' texts, within bounds.

@@ -113,3 +113,7 @@ bool gridIsTicked(const QVariant &value);
 // A cell's text as the grid shows, measures and tips it: GridFormat::cell,
 // cut with "…" after the first 2000 characters.
 QString gridShownCell(const QVariant &value, const QString &format);
+
+// A cell's text as a printout holds it: GridFormat::cell, whole up to 20000
+// characters (a printed row may run over pages), cut with "…" beyond.
+QString gridPrintedCell(const QVariant &value, const QString &format);

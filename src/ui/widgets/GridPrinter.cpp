@@ -1,11 +1,13 @@
 #include "GridPrinter.h"
 #include "Clock.h"
 #include "GridModel.h"
+#include "GridPrintCell.h"
 #include "GridTitles.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -18,23 +20,55 @@ const double kLeastFontScale = 0.6; // 9 pt down to about 5.5 pt
 struct Layout
 {
     QRect area;
-    QFont body, bold, title, small;
-    int rowHeight = 0;
+    QFont body, bold, title, small, smallestBody, smallestBold;
+    int rowHeight = 0;  // a row of one line
+    int rowMargin = 0;  // above and below a cell's lines, together
+    int pad = 0;        // left and right of a cell's text
     int smallHeight = 0;
     int titleHeight = 0;
     int beforeHeight = 0;
     int afterHeight = 0;
     int headerRows = 1;
+    int bandRowHeight = 0;    // the top row of a two-row heading
+    int captionRowHeight = 0; // the row under it (or the one row)
+    int footerHeight = 0;
     QList<int> columns; // model columns shown
     QList<int> widths;  // device pixels
 };
 
-void drawCell(QPainter &p, const QRect &r, const QString &text, int align)
+void drawCell(QPainter &p, const Layout &l, const QRect &r, const QString &text, Qt::Alignment align,
+              const QFont &font, const QFont &smallest, Qt::Alignment vertical = Qt::AlignVCenter,
+              int visibleTop = INT_MIN, int visibleBottom = INT_MAX)
 {
     p.drawRect(r);
-    const int pad = qMax(2, r.height() / 8);
-    const QRect inner = r.adjusted(pad, 0, -pad, 0);
-    p.drawText(inner, align, p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+    const QRect inner = r.adjusted(l.pad, l.rowMargin / 2, -l.pad, -(l.rowMargin - l.rowMargin / 2));
+    GridPrintCell(text, font, smallest, inner.width(), align, p.device())
+        .draw(p, inner, vertical, visibleTop, visibleBottom);
+}
+
+int cellHeight(const Layout &l, const QString &text, int width, const QFont &font, const QFont &smallest,
+               QPaintDevice *device)
+{
+    if (text.isEmpty())
+        return l.rowHeight;
+    const int lines = GridPrintCell(text, font, smallest, width - 2 * l.pad, Qt::AlignLeft, device).height();
+    return qMax(l.rowHeight, lines + l.rowMargin);
+}
+
+// The least width a column is squeezed to: its widest unbroken text (a
+// number, a phone number, a code) at the smallest print, so that it stays on
+// one line, and room for two characters of any other text.
+int leastWidth(const GridModel &model, int column, const QFontMetrics &smallest, int pad)
+{
+    int widest = smallest.horizontalAdvance(QStringLiteral("国国"));
+    const int rows = qMin(model.rowCount(), kMeasuredRows);
+    for (int r = 0; r < rows; ++r) {
+        const QString text = model.data(model.index(r, column), Qt::DisplayRole).toString();
+        // A token longer than this (a long link) wraps rather than take the page.
+        if (!text.isEmpty() && text.size() <= 100 && GridPrintCell::isUnbroken(text))
+            widest = qMax(widest, smallest.horizontalAdvance(text));
+    }
+    return widest + 2 * pad + 1;
 }
 
 }
@@ -47,23 +81,51 @@ GridPrinter::GridPrinter(const GridModel &model, const GridPrintOptions &options
         m_options.date = Clock::get().today();
 }
 
-QList<GridPrinter::Page> GridPrinter::paginate(int rows, int firstPageRows, int otherPageRows, int endRowsNeeded)
+QList<GridPrinter::Page> GridPrinter::paginate(const QList<int> &rowHeights, int firstPageHeight,
+                                               int otherPageHeight, int endHeight, int lineStep, int lineOffset)
 {
-    QList<Page> pages;
-    firstPageRows = qMax(1, firstPageRows);
-    otherPageRows = qMax(1, otherPageRows);
-    int row = 0;
-    while (true) {
-        const int capacity = pages.isEmpty() ? firstPageRows : otherPageRows;
-        const int n = qMin(capacity, rows - row);
-        pages.append(Page{row, n});
-        row += n;
-        if (row >= rows) {
-            if (capacity - n < endRowsNeeded)
-                pages.append(Page{row, 0});
-            break;
+    lineStep = qMax(1, lineStep);
+    lineOffset = qBound(0, lineOffset, lineStep - 1);
+    otherPageHeight = qMax(lineStep, otherPageHeight);
+    QList<Page> pages(1);
+    int room = qMax(0, firstPageHeight);
+    auto nextPage = [&] {
+        pages.append(Page());
+        room = otherPageHeight;
+    };
+    for (int row = 0; row < rowHeights.size(); ++row) {
+        const int height = qMax(1, rowHeights.at(row));
+        int from = 0;
+        while (from < height) {
+            const int left = height - from;
+            if (left <= room) {
+                pages.last().append(Slice{row, from, left});
+                room -= left;
+                break;
+            }
+            if (!pages.last().isEmpty() && left <= otherPageHeight) {
+                nextPage();
+                continue;
+            }
+            // Taller than what an empty page holds: as many whole lines as fit
+            // here (cut between two lines), the rest on the next pages.
+            int part = room - (((from + room - lineOffset) % lineStep) + lineStep) % lineStep;
+            if (part <= 0 && !pages.last().isEmpty()) {
+                nextPage();
+                continue;
+            }
+            if (part <= 0)
+                part = lineStep; // a page lower than one line
+            part = qMin(part, left);
+            pages.last().append(Slice{row, from, part});
+            from += part;
+            room = qMax(0, room - part);
+            if (from < height)
+                nextPage();
         }
     }
+    if (room < endHeight && !(pages.size() == 1 && pages.last().isEmpty()))
+        nextPage();
     return pages;
 }
 
@@ -121,19 +183,27 @@ bool GridPrinter::print(QPrinter *printer) const
         wanted.append(w);
         total += w;
     }
-    // Too wide for the paper: everything smaller, text and columns alike,
-    // rather than cut; below a legible size the columns are squeezed.
+    // Too wide for the paper: everything smaller, text and columns alike;
+    // below a legible size the columns are narrowed, those of words first
+    // (their rows grow), never an unbroken text's column below that text.
     const double fontScale = total > l.area.width() ? qMax(kLeastFontScale, l.area.width() / total) : 1.0;
     l.body = QFont(p.font().family());
     l.body.setPointSizeF(9 * fontScale);
     l.bold = l.body;
     l.bold.setBold(true);
+    l.smallestBody = l.body;
+    l.smallestBody.setPointSizeF(9 * kLeastFontScale);
+    l.smallestBold = l.smallestBody;
+    l.smallestBold.setBold(true);
     l.title = QFont(p.font().family(), 15, QFont::Bold);
     l.small = QFont(p.font().family(), 8);
     const QFontMetrics bodyMetrics(l.body, printer);
     const QFontMetrics smallMetrics(l.small, printer);
     const QFontMetrics titleMetrics(l.title, printer);
-    l.rowHeight = int(bodyMetrics.height() * 1.5);
+    const int bodyLine = GridPrintCell(QString(), l.body, l.body, 1, Qt::AlignLeft, printer).lineStep();
+    l.rowHeight = int(bodyLine * 1.5);
+    l.rowMargin = l.rowHeight - bodyLine;
+    l.pad = qMax(2, l.rowHeight / 8);
     l.smallHeight = int(smallMetrics.height() * 1.4);
     l.titleHeight = m_options.title.isEmpty() ? 0 : int(titleMetrics.height() * 1.6);
     const auto textHeight = [&](const QString &text) {
@@ -143,24 +213,101 @@ bool GridPrinter::print(QPrinter *printer) const
     };
     l.beforeHeight = textHeight(m_options.textBefore);
     l.afterHeight = textHeight(m_options.textAfter);
-    const double scaled = total * fontScale;
-    const double scale = fontScale * (scaled > l.area.width() ? l.area.width() / scaled : 1.0);
     for (double w : wanted)
-        l.widths.append(int(std::floor(w * scale)));
+        l.widths.append(int(std::floor(w * fontScale)));
+    int scaled = 0;
+    for (int w : l.widths)
+        scaled += w;
+    if (scaled > l.area.width()) {
+        const QFontMetrics smallestMetrics(l.smallestBody, printer);
+        QList<int> least;
+        double slack = 0;
+        double leastTotal = 0;
+        for (int i = 0; i < l.columns.size(); ++i) {
+            least.append(qMin(l.widths.at(i), leastWidth(m_model, l.columns.at(i), smallestMetrics, l.pad)));
+            slack += l.widths.at(i) - least.at(i);
+            leastTotal += least.at(i);
+        }
+        const double over = scaled - l.area.width();
+        for (int i = 0; i < l.columns.size(); ++i) {
+            if (slack >= over)
+                l.widths[i] = int(std::floor(l.widths.at(i) - (l.widths.at(i) - least.at(i)) * over / slack));
+            else // even the unbroken texts cannot keep their line: all alike
+                l.widths[i] = int(std::floor(least.at(i) * l.area.width() / leastTotal));
+        }
+    }
     const QList<GridTitles::Band> bands = GridTitles::bands(titles);
     l.headerRows = bands.isEmpty() ? 1 : 2;
+
+    // Heading rows as tall as their titles need.
+    l.bandRowHeight = l.headerRows == 2 ? l.rowHeight : 0;
+    l.captionRowHeight = l.rowHeight;
+    const auto spanWidth = [&](int first, int last) {
+        int width = 0;
+        for (int i = first; i <= last; ++i)
+            width += l.widths.at(i);
+        return width;
+    };
+    for (const GridTitles::Band &band : bands)
+        l.bandRowHeight = qMax(l.bandRowHeight, cellHeight(l, band.text, spanWidth(band.first, band.last), l.bold,
+                                                           l.smallestBold, printer));
+    int wholeHeading = 0;
+    for (int i = 0; i < l.columns.size(); ++i) {
+        const QString title = titles.at(i);
+        if (l.headerRows == 2 && title.contains(QLatin1Char('|')))
+            l.captionRowHeight = qMax(l.captionRowHeight, cellHeight(l, GridTitles::caption(title), l.widths.at(i),
+                                                                     l.bold, l.smallestBold, printer));
+        else
+            wholeHeading = qMax(wholeHeading, cellHeight(l, title, l.widths.at(i), l.bold, l.smallestBold, printer));
+    }
+    l.captionRowHeight = qMax(l.captionRowHeight, wholeHeading - l.bandRowHeight);
+    const int tableHeader = l.bandRowHeight + l.captionRowHeight;
+
+    // Every row as tall as its tallest cell.
+    const auto cellText = [&](int row, int column) {
+        const QModelIndex index = m_model.index(row, column);
+        const GridColumn &c = m_model.columns().at(column);
+        if (c.checkBox)
+            return m_model.data(index, Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("√") : QString();
+        return gridPrintedCell(m_model.data(index, Qt::EditRole), c.displayFormat);
+    };
+    QList<int> rowHeights;
+    rowHeights.reserve(m_model.rowCount());
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        int height = l.rowHeight;
+        for (int i = 0; i < l.columns.size(); ++i)
+            height = qMax(height, cellHeight(l, cellText(r, l.columns.at(i)), l.widths.at(i), l.body, l.smallestBody,
+                                             printer));
+        rowHeights.append(height);
+    }
+    // The footer row: a text runs on over the columns without a footer.
+    struct FooterCell
+    {
+        int first, span, width;
+    };
+    QList<FooterCell> footerCells;
+    const int footerRows = m_model.hasFooter() ? 1 : 0;
+    if (footerRows > 0) {
+        l.footerHeight = l.rowHeight;
+        for (int i = 0; i < l.columns.size();) {
+            const int span = qMax(1, m_model.footerSpan(l.columns.at(i), l.columns));
+            const int width = spanWidth(i, qMin(int(l.columns.size()) - 1, i + span - 1));
+            footerCells.append(FooterCell{i, span, width});
+            l.footerHeight = qMax(l.footerHeight, cellHeight(l, m_model.footerText(l.columns.at(i)), width, l.bold,
+                                                             l.smallestBold, printer));
+            i += span;
+        }
+    }
 
     const QStringList centerLines =
         m_options.pageHeaderCenter.isEmpty() ? QStringList() : m_options.pageHeaderCenter.split(QLatin1Char('\n'));
     const int top = l.smallHeight * qMax(1, int(centerLines.size()));
     const int bottom = m_options.pageNumbers || !m_options.footerLeft.isEmpty() ? l.smallHeight : 0;
-    const int tableHeader = l.headerRows * l.rowHeight;
     const int firstAvailable = l.area.height() - top - bottom - l.titleHeight - l.beforeHeight - tableHeader;
     const int otherAvailable = l.area.height() - top - bottom - tableHeader;
-    const int footerRows = m_model.hasFooter() ? 1 : 0;
-    const int endRows = footerRows + int(std::ceil(double(l.afterHeight) / l.rowHeight));
-    const QList<Page> pages = paginate(m_model.rowCount(), firstAvailable / l.rowHeight,
-                                       otherAvailable / l.rowHeight, endRows);
+    const int endHeight = footerRows * l.footerHeight + (l.afterHeight > 0 ? l.afterHeight + l.rowHeight / 2 : 0);
+    const QList<Page> pages =
+        paginate(rowHeights, firstAvailable, otherAvailable, endHeight, bodyLine, l.rowMargin / 2);
 
     const QString dateText = m_options.date.toString(QStringLiteral("yyyy-MM-dd"));
     for (int pageIndex = 0; pageIndex < pages.size(); ++pageIndex) {
@@ -188,64 +335,56 @@ bool GridPrinter::print(QPrinter *printer) const
         }
 
         // Column titles, with band cells over the banded ones.
-        if (page.rowCount > 0 || pageIndex == 0) {
-            p.setFont(l.bold);
+        if (!page.isEmpty() || pageIndex == 0) {
             int x = 0;
             for (int i = 0; i < l.columns.size(); ++i) {
                 const QString title = titles.at(i);
-                if (l.headerRows == 2 && title.contains(QLatin1Char('|'))) {
-                    drawCell(p, QRect(x, y + l.rowHeight, l.widths.at(i), l.rowHeight), GridTitles::caption(title),
-                             Qt::AlignCenter);
-                } else {
-                    drawCell(p, QRect(x, y, l.widths.at(i), tableHeader), title, Qt::AlignCenter);
-                }
+                if (l.headerRows == 2 && title.contains(QLatin1Char('|')))
+                    drawCell(p, l, QRect(x, y + l.bandRowHeight, l.widths.at(i), l.captionRowHeight),
+                             GridTitles::caption(title), Qt::AlignHCenter, l.bold, l.smallestBold);
+                else
+                    drawCell(p, l, QRect(x, y, l.widths.at(i), tableHeader), title, Qt::AlignHCenter, l.bold,
+                             l.smallestBold);
                 x += l.widths.at(i);
             }
-            for (const GridTitles::Band &band : bands) {
-                int left = 0;
-                for (int i = 0; i < band.first; ++i)
-                    left += l.widths.at(i);
-                int width = 0;
-                for (int i = band.first; i <= band.last; ++i)
-                    width += l.widths.at(i);
-                drawCell(p, QRect(left, y, width, l.rowHeight), band.text, Qt::AlignCenter);
-            }
+            for (const GridTitles::Band &band : bands)
+                drawCell(p, l, QRect(spanWidth(0, band.first - 1), y, spanWidth(band.first, band.last), l.bandRowHeight),
+                         band.text, Qt::AlignHCenter, l.bold, l.smallestBold);
             y += tableHeader;
         }
 
-        p.setFont(l.body);
-        for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
+        for (const Slice &slice : page) {
+            // A row that goes on over pages: its cells from their tops, each
+            // page drawing the lines that fall on it.
+            const int rowHeight = rowHeights.at(slice.row);
+            const bool split = slice.height < rowHeight;
+            const int rowTop = y - slice.from;
+            p.save();
+            p.setClipRect(QRect(0, y, l.area.width() + 1, slice.height + 1)); // with the border under it
             int x = 0;
             for (int i = 0; i < l.columns.size(); ++i) {
-                const QModelIndex index = m_model.index(r, l.columns.at(i));
-                QString text = m_model.data(index, Qt::DisplayRole).toString();
-                if (m_model.columns().at(l.columns.at(i)).checkBox)
-                    text = m_model.data(index, Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("√")
-                                                                                          : QString();
-                const int align = m_model.data(index, Qt::TextAlignmentRole).toInt();
-                drawCell(p, QRect(x, y, l.widths.at(i), l.rowHeight), text, align);
+                const int column = l.columns.at(i);
+                const Qt::Alignment align =
+                    Qt::Alignment(m_model.data(m_model.index(slice.row, column), Qt::TextAlignmentRole).toInt());
+                if (split)
+                    p.drawRect(QRect(x, y, l.widths.at(i), slice.height)); // a border where the page cuts it
+                drawCell(p, l, QRect(x, rowTop, l.widths.at(i), rowHeight), cellText(slice.row, column),
+                         align & Qt::AlignHorizontal_Mask, l.body, l.smallestBody,
+                         split ? Qt::AlignTop : Qt::AlignVCenter, y, y + slice.height);
                 x += l.widths.at(i);
             }
-            y += l.rowHeight;
+            p.restore();
+            y += slice.height;
         }
 
         if (pageIndex == pages.size() - 1) {
-            if (footerRows > 0) {
-                p.setFont(l.bold);
-                int x = 0;
-                for (int i = 0; i < l.columns.size();) {
-                    const GridColumn &column = m_model.columns().at(l.columns.at(i));
-                    const int span = qMax(1, m_model.footerSpan(l.columns.at(i), l.columns));
-                    int width = 0;
-                    for (int k = i; k < i + span; ++k)
-                        width += l.widths.at(k);
-                    drawCell(p, QRect(x, y, width, l.rowHeight), m_model.footerText(l.columns.at(i)),
-                             int(column.footerAlignment | Qt::AlignVCenter));
-                    x += width;
-                    i += span;
-                }
-                y += l.rowHeight;
+            for (const FooterCell &cell : footerCells) {
+                const GridColumn &column = m_model.columns().at(l.columns.at(cell.first));
+                drawCell(p, l, QRect(spanWidth(0, cell.first - 1), y, cell.width, l.footerHeight),
+                         m_model.footerText(l.columns.at(cell.first)), column.footerAlignment & Qt::AlignHorizontal_Mask,
+                         l.bold, l.smallestBold);
             }
+            y += footerRows * l.footerHeight;
             p.setFont(l.body);
             p.drawText(QRect(0, y + l.rowHeight / 2, l.area.width(), l.afterHeight),
                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_options.textAfter);

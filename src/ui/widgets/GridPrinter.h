@@ -35,14 +35,21 @@ public:
     // in the smallest print.
     QPageLayout::Orientation orientationFor(const QPrinter &printer) const;
 
-    // Pages as runs of rows; the end (footer row and textAfter) may take a
-    // page of its own. Public for the page count and for tests.
-    struct Page
+    // Pages as pieces of rows: a row's pixels from `from`, `height` of them
+    // (the whole row unless it is taller than a page, when it goes on over
+    // the next pages, cut between text lines: lineOffset plus whole
+    // lineSteps from the row's top). The end (footer row and textAfter) may
+    // take a page of its own. Public for the page count and for tests.
+    struct Slice
     {
-        int firstRow;
-        int rowCount;
+        int row;
+        int from;
+        int height;
+        bool operator==(const Slice &) const = default;
     };
-    static QList<Page> paginate(int rows, int firstPageRows, int otherPageRows, int endRowsNeeded);
+    using Page = QList<Slice>;
+    static QList<Page> paginate(const QList<int> &rowHeights, int firstPageHeight, int otherPageHeight,
+                                int endHeight, int lineStep, int lineOffset = 0);
 
 private:
     // A column's width as the screen would fit it, over the first rows.

@@ -1,9 +1,13 @@
 #include "GridColumn.h"
 #include "GridFormat.h"
+#include "GridPrintCell.h"
 #include "GridPrinter.h"
 #include "GridTitles.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
+#include <cmath>
 
 Q_DECLARE_METATYPE(QList<GridTitles::Band>)
 
@@ -174,36 +178,90 @@ private slots:
         QCOMPARE(GridTitles::caption(QStringLiteral("单价")), QStringLiteral("单价"));
     }
 
+    // How a printed cell sets its text, on a 600 dpi page with 9 pt type and
+    // 5.4 pt the smallest.
+    void printedCells_data()
+    {
+        QTest::addColumn<QString>("text");
+        // The column's width over the text's width at 9 pt; 0: the text's width at the smallest size.
+        QTest::addColumn<double>("columnInText");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("smaller");
+        const QString phone = QStringLiteral("0571-87654321");
+        const QString figure = QStringLiteral("-999,999,999.99");
+        const QString address = QStringLiteral("浙江省杭州市西湖区文三路一二三号");
+        QTest::newRow("phone that fits") << phone << 1.05 << 1 << false;
+        QTest::newRow("phone set smaller, one line") << phone << 0.75 << 1 << true;
+        QTest::newRow("phone at just the smallest size") << phone << 0.0 << 1 << true;
+        QTest::newRow("phone wider than the column at the smallest") << phone << 0.4 << 2 << true;
+        QTest::newRow("figure set smaller, one line") << figure << 0.65 << 1 << true;
+        QTest::newRow("address wraps at its size") << address << 0.3 << 4 << false;
+        QTest::newRow("words wrap between words") << QStringLiteral("Room 1203 Tower B") << 0.6 << 2 << false;
+        QTest::newRow("lines of a memo") << QStringLiteral("一\n二\r\n三") << 2.0 << 3 << false;
+    }
+    void printedCells()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, columnInText);
+        QFETCH(int, lines);
+        QFETCH(bool, smaller);
+        QImage page(100, 100, QImage::Format_RGB32);
+        page.setDotsPerMeterX(23622); // 600 dpi
+        page.setDotsPerMeterY(23622);
+        QFont body(QStringLiteral("WenQuanYi Micro Hei"));
+        body.setPointSizeF(9);
+        QFont smallest = body;
+        smallest.setPointSizeF(5.4);
+        const QFontMetricsF metrics(body, &page);
+        double widest = 0;
+        for (const QString &line : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        const int width = columnInText > 0
+            ? int(widest * columnInText)
+            : int(std::ceil(QFontMetricsF(smallest, &page).horizontalAdvance(text))) + 1;
+        const GridPrintCell cell(text, body, smallest, width, Qt::AlignLeft, &page);
+        QCOMPARE(cell.height() / cell.lineStep(), lines);
+        QCOMPARE(cell.height() % cell.lineStep(), 0);
+        QCOMPARE(cell.font().pointSizeF() < 9, smaller);
+        QVERIFY(cell.font().pointSizeF() >= 5.4);
+    }
+
     void pagination_data()
     {
-        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("heights");
         QTest::addColumn<int>("firstPage");
         QTest::addColumn<int>("otherPages");
-        QTest::addColumn<int>("endRows");
-        QTest::addColumn<QList<int>>("rowsPerPage");
-        QTest::newRow("empty list") << 0 << 40 << 50 << 1 << QList<int>{0};
-        QTest::newRow("fits one page") << 30 << 40 << 50 << 1 << QList<int>{30};
-        QTest::newRow("end just fits") << 39 << 40 << 50 << 1 << QList<int>{39};
-        QTest::newRow("end needs a page") << 40 << 40 << 50 << 1 << QList<int>{40, 0};
-        QTest::newRow("three pages") << 120 << 40 << 50 << 3 << QList<int>{40, 50, 30};
-        QTest::newRow("no end rows") << 90 << 40 << 50 << 0 << QList<int>{40, 50};
+        QTest::addColumn<int>("endHeight");
+        QTest::addColumn<QString>("pages"); // per page its slices "row:from+height", pages split by "|"
+        const QList<int> tens(12, 10);
+        QTest::newRow("empty list") << QList<int>{} << 40 << 50 << 10 << "";
+        QTest::newRow("fits one page") << QList<int>{10, 10, 10} << 40 << 50 << 10 << "0:0+10 1:0+10 2:0+10";
+        QTest::newRow("end needs a page") << QList<int>{10, 10, 10, 10} << 40 << 50 << 10
+                                          << "0:0+10 1:0+10 2:0+10 3:0+10|";
+        QTest::newRow("rows of one height over pages")
+            << tens << 40 << 50 << 0 << "0:0+10 1:0+10 2:0+10 3:0+10|4:0+10 5:0+10 6:0+10 7:0+10 8:0+10|"
+                                        "9:0+10 10:0+10 11:0+10";
+        QTest::newRow("a grown row moves on whole") << QList<int>{10, 25, 10} << 30 << 50 << 0
+                                                    << "0:0+10|1:0+25 2:0+10";
+        QTest::newRow("a row taller than a page goes on in whole lines")
+            << QList<int>{10, 120, 10} << 40 << 50 << 0 << "0:0+10 1:0+30|1:30+50|1:80+40 2:0+10";
+        QTest::newRow("a first row taller than the first page") << QList<int>{45} << 40 << 50 << 0 << "0:0+40|0:40+5";
     }
     void pagination()
     {
-        QFETCH(int, rows);
+        QFETCH(QList<int>, heights);
         QFETCH(int, firstPage);
         QFETCH(int, otherPages);
-        QFETCH(int, endRows);
-        QFETCH(QList<int>, rowsPerPage);
-        const QList<GridPrinter::Page> pages = GridPrinter::paginate(rows, firstPage, otherPages, endRows);
-        QList<int> counts;
-        int next = 0;
-        for (const GridPrinter::Page &p : pages) {
-            QCOMPARE(p.firstRow, next);
-            next += p.rowCount;
-            counts.append(p.rowCount);
+        QFETCH(int, endHeight);
+        QFETCH(QString, pages);
+        QStringList printed;
+        for (const GridPrinter::Page &page : GridPrinter::paginate(heights, firstPage, otherPages, endHeight, 10)) {
+            QStringList slices;
+            for (const GridPrinter::Slice &s : page)
+                slices << QStringLiteral("%1:%2+%3").arg(s.row).arg(s.from).arg(s.height);
+            printed << slices.join(' ');
         }
-        QCOMPARE(counts, rowsPerPage);
+        QCOMPARE(printed.join('|'), pages);
     }
 };
 

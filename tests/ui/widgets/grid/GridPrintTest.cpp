@@ -37,6 +37,69 @@ class GridPrintTest : public QObject
         return text.remove(QRegularExpression(QStringLiteral("\\s")));
     }
 
+    // The PDF's words with the page and the left and top edges of each
+    // (pdftotext -bbox); empty when pdftotext is not installed.
+    struct Word
+    {
+        int page;
+        double left, top;
+        QString text;
+    };
+    static QList<Word> pdfWords(const QString &path)
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty())
+            return {};
+        QProcess p;
+        p.start(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        if (!p.waitForFinished(60000))
+            return {};
+        QList<Word> words;
+        int page = 0;
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>|<page "));
+        auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(0).startsWith(QLatin1String("<page"))) {
+                ++page;
+                continue;
+            }
+            words << Word{page, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                          m.captured(3).replace(QStringLiteral("&amp;"), QStringLiteral("&"))};
+        }
+        return words;
+    }
+
+    // The lines of text that start at one left edge, top to bottom over the
+    // pages, joined: a left-aligned column's cells with their wrapped lines.
+    static QStringList columnsOfText(const QList<Word> &words)
+    {
+        QList<double> edges;
+        QList<QList<Word>> runs;
+        for (const Word &w : words) {
+            qsizetype k = 0;
+            while (k < edges.size() && std::abs(edges.at(k) - w.left) > 1.0)
+                ++k;
+            if (k == edges.size()) {
+                edges << w.left;
+                runs << QList<Word>();
+            }
+            runs[k] << w;
+        }
+        QStringList out;
+        for (QList<Word> &run : runs) {
+            std::stable_sort(run.begin(), run.end(), [](const Word &a, const Word &b) {
+                return a.page != b.page ? a.page < b.page : a.top < b.top - 0.5;
+            });
+            QString text;
+            for (const Word &w : run)
+                text += w.text;
+            out << text;
+        }
+        return out;
+    }
+
     static int pdfPageCount(const QString &path)
     {
         QFile f(path);
@@ -105,6 +168,101 @@ private slots:
         QVERIFY(pages.last().contains(QStringLiteral("全部记录合计")));
         QVERIFY(pages.last().contains(GridFormat::number(total, QStringLiteral("#0.00"))));
         QVERIFY(pages.last().contains(QStringLiteral("制表人：超级用户")));
+    }
+
+    // The partners list on A4: 30-character names, companies and addresses,
+    // telephone and mobile numbers, e-mails. Every character is printed (rows
+    // grow, texts wrap), nothing is elided, and a number that fits its column
+    // at the smallest print stays on one line.
+    void partnersListHoldsEveryCharacter()
+    {
+        const QStringList fields = {"peoid", "客户简称", "主联系人", "公司名", "联系电话", "手机", "电子邮箱", "传真",
+                                    "通讯地址", "邮编", "性别", "职务", "QQMSN", "网址", "业务员", "备注", "peotype"};
+        QList<QVariantList> rows;
+        QStringList words, numbers, memos;
+        for (int i = 1; i <= 40; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString name = QStringLiteral("客户%1").arg(n) + QString(25, QChar(0x540D));          // 名
+            const QString company = QStringLiteral("公司%1").arg(n) + QString(25, QChar(0x53F8));       // 司
+            const QString address = QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(n) + QString(14, QChar(0x8857)); // 街
+            const QString memo = QStringLiteral("备注%1 月结 客户 需要 开票").arg(n);
+            const QString tel = QStringLiteral("0571-8765%1").arg(n);
+            const QString mobile = QStringLiteral("13800138%1").arg(n);
+            const QString mail = QStringLiteral("buyer%1@hangzhou-trading.com.cn").arg(n);
+            rows << QVariantList{i, name, QStringLiteral("张三%1").arg(n), company, tel, mobile, mail,
+                                 QStringLiteral("0571-5678%1").arg(n), address, QStringLiteral("310%1").arg(n),
+                                 QStringLiteral("男"), QStringLiteral("总经理"), QStringLiteral("88%1").arg(n),
+                                 QStringLiteral("www.shop%1.com").arg(n), QStringLiteral("超级用户"), memo, 1};
+            words << name << company << address;
+            memos << memo;
+            numbers << tel << mobile << mail;
+        }
+        DataGrid grid;
+        grid.setRows(fields, rows);
+        grid.hideColumns({QStringLiteral("peoid"), QStringLiteral("peotype")});
+        GridPrintOptions options;
+        options.title = QStringLiteral("客户清单");
+        options.dateAtTop = false;
+        options.footerLeft = QStringLiteral(" 打印日期:2026-03-05");
+        options.pageNumbersRight = true;
+        const QString path = m_dir.filePath(QStringLiteral("partners-long.pdf"));
+        QVERIFY(grid.printToPdf(path, options));
+        const QString text = pdfText(path);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text.left(3000)));
+        const QList<Word> pdf = pdfWords(path);
+        QStringList whole;
+        for (const Word &w : pdf)
+            whole << w.text;
+        for (const QString &number : numbers)
+            QVERIFY2(whole.contains(number), qPrintable(number));
+        const QStringList columns = columnsOfText(pdf);
+        for (const QString &t : words) {
+            const QString packed = withoutBlanks(t);
+            QVERIFY2(std::any_of(columns.begin(), columns.end(),
+                                 [&](const QString &c) { return c.contains(packed); }),
+                     qPrintable(t));
+        }
+        // Words with blanks between them wrap at the blanks.
+        const QString all = withoutBlanks(text);
+        for (const QString &memo : memos)
+            for (const QString &word : memo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(all.contains(word), qPrintable(word));
+    }
+
+    // Titles and footers wrap too; a text wider than a whole page goes on over
+    // the next pages, and rows before and after it keep their places.
+    void rowTallerThanAPageGoesOn()
+    {
+        // Longer than the 2000 characters a screen cell shows.
+        QString memo;
+        for (int i = 1; i <= 400; ++i)
+            memo += QStringLiteral("第%1句").arg(i, 3, 10, QLatin1Char('0'));
+        DataGrid grid;
+        grid.setRows({"id", "很长很长很长很长很长的标题", "备注"}, {{1, "甲", "短"}, {2, "乙", memo}, {3, "丙", "完"}});
+        GridColumn narrow = grid.columns().at(2);
+        narrow.width = 120;
+        narrow.widthByUser = true;
+        grid.setColumn(2, narrow);
+        grid.setFooterText(1, QStringLiteral("合计：三条记录，其中一条备注很长很长很长很长很长"));
+        GridPrintOptions options;
+        options.title = QStringLiteral("长备注");
+        const QString path = m_dir.filePath(QStringLiteral("tall.pdf"));
+        QVERIFY(grid.printToPdf(path, options));
+        const QString text = pdfText(path);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QVERIFY(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size() >= 2);
+        QVERIFY(!text.contains(QChar(0x2026)));
+        const QString all = withoutBlanks(text);
+        // Each sentence once (a line may break after its "第"): none lost, none on two pages.
+        for (int i = 1; i <= 400; ++i)
+            QVERIFY2(all.count(QStringLiteral("%1句").arg(i, 3, 10, QLatin1Char('0'))) == 1, qPrintable(QString::number(i)));
+        QVERIFY(all.contains(QStringLiteral("很长很长很长很长很长的标题")));
+        QVERIFY(all.contains(QStringLiteral("合计：三条记录，其中一条备注很长很长很长很长很长")));
+        QVERIFY(all.indexOf(QStringLiteral("甲")) < all.indexOf(QStringLiteral("第001句")));
+        QVERIFY(all.indexOf(QStringLiteral("第400句")) < all.indexOf(QStringLiteral("丙")));
     }
 
     void emptyListPrintsOnePage()

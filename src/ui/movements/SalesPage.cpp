@@ -6,6 +6,8 @@
 #include "ColumnLayout.h"
 #include "ControlFieldExit.h"
 #include "EnterChain.h"
+#include "FlowLayout.h"
+#include "ItemInlineCompletion.h"
 #include "Grid.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
@@ -46,12 +48,15 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     , ui(new Ui::SalesPage)
 {
     ui->setupUi(this);
+    // On a narrow screen the command buttons go on in a second line.
+    FlowLayout::wrap(ui->buttonsLayout);
     for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
         NumericFilter::install(e);
     ui->dateDateEdit->setDate(Clock::get().today());
     ui->customerBox->lineEdit()->setMaxLength(20);
     ui->sellerBox->lineEdit()->setMaxLength(20);
     ui->sellerBox->setInsertPolicy(QComboBox::NoInsert);
+    ItemInlineCompletion::install(ui->sellerBox);
     ui->salesGrid->setMultiSelect(true);
 
     MovementEntryBoxes boxes{ui->priceEdit,     ui->quantityEdit,  ui->totalEdit,    ui->paidEdit,

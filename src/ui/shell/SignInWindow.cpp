@@ -8,6 +8,7 @@
 #include "WaitNoticeWindow.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -121,8 +122,32 @@ void SignInWindow::cancelWindow()
     close();
 }
 
+// The inline completion shows the first listed id starting with what was
+// typed, its rest selected. An id typed in full that exists is the one meant.
+void SignInWindow::keepTypedIdOverCompletion()
+{
+    QLineEdit *edit = ui->userBox->lineEdit();
+    const QString shown = edit->text();
+    if (!edit->hasSelectedText() || edit->selectionEnd() != shown.size())
+        return;
+    const QString typed = shown.left(edit->selectionStart());
+    try {
+        if (SignIn::typedOrCompleted(typed, shown) != shown)
+            ui->userBox->setEditText(typed);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+    }
+}
+
 bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving the box (to the password, by a click on 确定) drops the
+    // selection, so the typed id is settled before that.
+    if (event->type() == QEvent::FocusOut && watched == ui->userBox->lineEdit()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            keepTypedIdOverCompletion();
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -135,6 +160,7 @@ bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
         const bool signsIn = watched == ui->userBox || watched == ui->userBox->lineEdit()
             || watched == ui->passwordEdit || watched == ui->okButton;
         if (enter && signsIn) {
+            keepTypedIdOverCompletion();
             addRecord();
             return true;
         }

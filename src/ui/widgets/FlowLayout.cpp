@@ -1,0 +1,156 @@
+#include "FlowLayout.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QStyle>
+#include <QWidget>
+
+FlowLayout::FlowLayout(QWidget *parent)
+    : QLayout(parent)
+{
+}
+
+FlowLayout::~FlowLayout()
+{
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
+}
+
+FlowLayout *FlowLayout::wrap(QBoxLayout *row)
+{
+    auto *flow = new FlowLayout;
+    flow->setSpacing(row->spacing());
+    flow->setContentsMargins(row->contentsMargins());
+    QLayout *parent = qobject_cast<QLayout *>(row->parent());
+    while (QLayoutItem *item = row->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            flow->addWidget(w);
+        delete item;
+    }
+    if (auto *box = qobject_cast<QBoxLayout *>(parent)) {
+        const int index = box->indexOf(row);
+        const int stretch = box->stretch(index);
+        box->takeAt(index); // row itself, deleted below
+        box->insertLayout(index, flow, stretch);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(parent)) {
+        int r = 0, c = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(row), &r, &c, &rows, &columns);
+        grid->takeAt(grid->indexOf(row)); // row itself, deleted below
+        grid->addLayout(flow, r, c, rows, columns);
+    }
+    delete row;
+    return flow;
+}
+
+void FlowLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
+
+int FlowLayout::count() const
+{
+    return int(m_items.size());
+}
+
+QLayoutItem *FlowLayout::itemAt(int index) const
+{
+    return m_items.value(index);
+}
+
+QLayoutItem *FlowLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    return m_items.takeAt(index);
+}
+
+Qt::Orientations FlowLayout::expandingDirections() const
+{
+    return {};
+}
+
+bool FlowLayout::hasHeightForWidth() const
+{
+    return true;
+}
+
+int FlowLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+// As narrow as the widest item: every item on a line of its own.
+QSize FlowLayout::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem *item : m_items)
+        if (!item->isEmpty())
+            size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+// One line, as a wide window shows it.
+QSize FlowLayout::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    bool first = true;
+    for (const QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const QSize hint = item->sizeHint();
+        width += hint.width() + (first ? 0 : horizontalGap());
+        height = qMax(height, hint.height());
+        first = false;
+    }
+    const QMargins m = contentsMargins();
+    return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
+}
+
+void FlowLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+// Lays the items out in lines within rect (placing them when place is set);
+// returns the height taken.
+int FlowLayout::arrange(const QRect &rect, bool place) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    int x = area.x();
+    int y = area.y();
+    int lineHeight = 0;
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const QSize hint = item->sizeHint();
+        if (x > area.x() && x + hint.width() > area.right() + 1) {
+            x = area.x();
+            y += lineHeight + verticalGap();
+            lineHeight = 0;
+        }
+        if (place)
+            item->setGeometry(QRect(QPoint(x, y), hint));
+        x += hint.width() + horizontalGap();
+        lineHeight = qMax(lineHeight, hint.height());
+    }
+    return y + lineHeight - rect.y() + contentsMargins().bottom();
+}
+
+int FlowLayout::horizontalGap() const
+{
+    if (spacing() >= 0)
+        return spacing();
+    const QWidget *w = parentWidget();
+    return w ? w->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, w) : 6;
+}
+
+int FlowLayout::verticalGap() const
+{
+    if (spacing() >= 0)
+        return spacing();
+    const QWidget *w = parentWidget();
+    return w ? w->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, w) : 6;
+}

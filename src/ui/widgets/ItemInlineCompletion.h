@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+
+class QComboBox;
+
+// Inline completion of an editable combo box from its own items that never
+// changes a text the user did not type.
+//
+// Qt's default completer of an editable box is case-insensitive, and with it
+// the box looks its text up without regard to case on Enter and on focus
+// loss: a clicked row's "Bob" became the listed "BOB". This completion takes
+// the default completer's place: while the user types at the end of the text,
+// the first item starting with the typed text (without regard to case) is
+// shown as listed with its untyped rest selected. With no
+// completer left on the box, its own look-up on Enter or focus loss picks
+// only an item spelt exactly as the text, so a text set by the program stays
+// as it is.
+class ItemInlineCompletion : public QObject
+{
+    Q_OBJECT
+public:
+    // box must be editable; the completion is owned by box.
+    static ItemInlineCompletion *install(QComboBox *box);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ItemInlineCompletion(QComboBox *box);
+    void complete(const QString &typed);
+
+    QComboBox *m_box;
+    bool m_deleting = false;
+};

@@ -1,0 +1,147 @@
+#include "Clock.h"
+#include "MainWindow.h"
+#include "OnScreenTest.h"
+#include "RecordingMessages.h"
+#include "ScreenFit.h"
+#include "Sql.h"
+#include "TestDatabase.h"
+#include "ui_MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+// A small shop's data, so lists, footers and labels carry text.
+void insertShop()
+{
+    Sql::exec("INSERT INTO userinfo(userId, userName) VALUES('amy', '艾米')");
+    Sql::exec("INSERT INTO KhGHS(Peocode, Peotype) VALUES('华丰商行', '1'), ('大明批发', '2'), ('房东', '3')");
+    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, 供货商, 入库人, 入库日期, 备注) "
+              "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', 100, 1.5, 150, 100, 50, '大明批发', '超级用户', '2026-03-01', '首批')");
+    Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额, 客户, 出库人, 出库日期, 备注) "
+              "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', 10, 3, 30, 20, 10, '华丰商行', '艾米', '2026-03-04', '')");
+}
+
+// One view of the program: a command of the main window, then the buttons
+// (object names) that open the page's panels.
+struct View {
+    const char *name;
+    QAction *Ui::MainWindow::*action;
+    QStringList opens;
+};
+
+const View kViews[] = {
+    {"purchase", &Ui::MainWindow::purchaseAction, {}},
+    {"purchase query", &Ui::MainWindow::purchaseAction, {"searchButton"}},
+    {"purchase return", &Ui::MainWindow::purchaseReturnAction, {"searchButton"}},
+    {"sales", &Ui::MainWindow::salesAction, {}},
+    {"sales query", &Ui::MainWindow::salesAction, {"searchButton"}},
+    {"customer return", &Ui::MainWindow::customerReturnAction, {"searchButton"}},
+    {"stock", &Ui::MainWindow::stockAction, {}},
+    {"stock query", &Ui::MainWindow::stockAction, {"searchButton"}},
+    {"product profit", &Ui::MainWindow::productProfitAction, {"searchButton"}},
+    {"customer profit", &Ui::MainWindow::customerProfitAction, {}},
+    {"customer profit query", &Ui::MainWindow::customerProfitAction, {"findButton"}},
+    {"employee profit", &Ui::MainWindow::employeeProfitAction, {}},
+    {"employee profit query", &Ui::MainWindow::employeeProfitAction, {"findButton"}},
+    {"income", &Ui::MainWindow::incomeAction, {}},
+    {"income query", &Ui::MainWindow::incomeAction, {"openSearchButton"}},
+    {"month sales", &Ui::MainWindow::monthSalesAction, {}},
+    {"day sales", &Ui::MainWindow::daySalesAction, {}},
+    {"employee sales", &Ui::MainWindow::employeeSalesAction, {}},
+    {"customer sales", &Ui::MainWindow::customerSalesAction, {}},
+    {"customers", &Ui::MainWindow::customersAction, {}},
+    {"customers query", &Ui::MainWindow::customersAction, {"openSearchButton"}},
+    {"suppliers query", &Ui::MainWindow::suppliersAction, {"openSearchButton"}},
+    {"other partners query", &Ui::MainWindow::otherPartnersAction, {"openSearchButton"}},
+    {"users", &Ui::MainWindow::usersAction, {}},
+    {"users entry", &Ui::MainWindow::usersAction, {"addButton"}},
+    {"customer debts", &Ui::MainWindow::customerDebtsAction, {}},
+    {"supplier debts", &Ui::MainWindow::supplierDebtsAction, {}},
+};
+
+void dumpWide(QLayout *l, int depth)
+{
+    if (!l) return;
+    const int w = l->minimumSize().width();
+    if (w > 900)
+        qDebug().noquote() << QString(depth * 2, QLatin1Char(' ')) << l->metaObject()->className() << l->objectName() << w
+                           << (l->parentWidget() ? l->parentWidget()->objectName() : QString());
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem *it = l->itemAt(i);
+        if (it->layout()) dumpWide(it->layout(), depth + 1);
+        else if (it->widget() && it->widget()->layout()) dumpWide(it->widget()->layout(), depth + 1);
+        else if (it->widget() && it->widget()->minimumSizeHint().width() > 600)
+            qDebug().noquote() << QString(depth * 2 + 2, QLatin1Char(' ')) << "widget" << it->widget()->metaObject()->className() << it->widget()->objectName() << it->widget()->minimumSizeHint().width();
+    }
+}
+
+QString fileName(QString name)
+{
+    return name.replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+}
+
+// Every page fits the screen the program runs on: with the main window filling
+// a 1024x768 screen, every shown and enabled control lies on the screen, whole
+// and apart from the others.
+class TestScreenFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyViewFits_data();
+    void everyViewFits();
+};
+
+void TestScreenFit::everyViewFits_data()
+{
+    QTest::addColumn<int>("view");
+    for (int i = 0; i < int(std::size(kViews)); ++i)
+        QTest::newRow(kViews[i].name) << i;
+}
+
+void TestScreenFit::everyViewFits()
+{
+    QFETCH(int, view);
+    const View &v = kViews[view];
+    TestDatabase db;
+    RecordingMessages messages;
+    FixedClock clock(QDate(2026, 3, 5));
+    Clock::install(&clock);
+    insertShop();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        MainWindow window(QStringLiteral("超级用户"));
+        window.timer()->stop();
+        window.setGeometry(screen);
+        QVERIFY(showActive(&window));
+        (window.form().*v.action)->trigger();
+        for (const QString &name : v.opens) {
+            auto *button = window.activePage()->findChild<QAbstractButton *>(name);
+            QVERIFY2(button && button->isVisible(), qPrintable(name));
+            button->click();
+        }
+        // A window of its own (the debt statistics) or the main window's page.
+        QWidget *shown = &window;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &window && w->isVisible() && !w->inherits("QMenu"))
+                shown = w;
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTest::qWait(50);
+        saveScreenshot(QStringLiteral("%1x%2-%3").arg(screen.width()).arg(screen.height()).arg(fileName(QString::fromLatin1(v.name))));
+        if (qEnvironmentVariableIsSet("DUMP")) dumpWide(window.centralWidget()->layout(), 0);
+        QCOMPARE(shown->frameGeometry().intersected(screen), shown->frameGeometry());
+        const QStringList faults = screenFaults(shown, screen);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (shown != &window)
+            shown->close();
+    }
+    Clock::install(nullptr);
+}
+
+REGISTER_ON_SCREEN_TEST(TestScreenFit)
+#include "tst_screen_fit.moc"

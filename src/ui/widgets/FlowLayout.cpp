@@ -21,24 +21,33 @@ FlowLayout *FlowLayout::wrap(QBoxLayout *row)
     auto *flow = new FlowLayout;
     flow->setSpacing(row->spacing());
     flow->setContentsMargins(row->contentsMargins());
-    QLayout *parent = qobject_cast<QLayout *>(row->parent());
     while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
             flow->addWidget(w);
-        delete item;
+            delete item;
+        } else if (QLayout *inner = item->layout()) {
+            flow->addChildLayout(inner);
+            flow->addItem(inner);
+        } else {
+            delete item; // a spacer: the flow is left-aligned anyway
+        }
     }
-    if (auto *box = qobject_cast<QBoxLayout *>(parent)) {
+    if (auto *box = qobject_cast<QBoxLayout *>(row->parent())) {
         const int index = box->indexOf(row);
         const int stretch = box->stretch(index);
         box->takeAt(index); // row itself, deleted below
         box->insertLayout(index, flow, stretch);
-    } else if (auto *grid = qobject_cast<QGridLayout *>(parent)) {
+        delete row;
+    } else if (auto *grid = qobject_cast<QGridLayout *>(row->parent())) {
         int r = 0, c = 0, rows = 0, columns = 0;
         grid->getItemPosition(grid->indexOf(row), &r, &c, &rows, &columns);
         grid->takeAt(grid->indexOf(row)); // row itself, deleted below
         grid->addLayout(flow, r, c, rows, columns);
+        delete row;
+    } else if (auto *owner = qobject_cast<QWidget *>(row->parent())) {
+        delete row; // the widget's own layout gives way to the flow
+        owner->setLayout(flow);
     }
-    delete row;
     return flow;
 }
 

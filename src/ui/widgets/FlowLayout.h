@@ -13,9 +13,9 @@ public:
     explicit FlowLayout(QWidget *parent = nullptr);
     ~FlowLayout() override;
 
-    // Puts a flow layout in the place of row inside its parent layout (a box
-    // layout or a grid), with row's widgets in their order (its spacers go)
-    // and its spacing; row is deleted. Returns the flow layout.
+    // Puts a flow layout in the place of row (inside a box layout or a grid,
+    // or as a widget's own layout), with row's widgets and inner layouts in
+    // their order (its spacers go) and its spacing; row is deleted.
     static FlowLayout *wrap(QBoxLayout *row);
 
     void addItem(QLayoutItem *item) override;

@@ -2,6 +2,7 @@
 #include "ui_PeriodSelector.h"
 
 #include "Clock.h"
+#include "FlowLayout.h"
 #include "Messages.h"
 #include "SqlError.h"
 
@@ -17,6 +18,8 @@ PeriodSelector::PeriodSelector(PeriodSite site, QWidget *parent)
     , m_kinds(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    // The five kinds go on in a second line where the panel is narrow.
+    FlowLayout::wrap(ui->kindRow);
     const PeriodSiteInfo info = periodSite(site);
     const QStringList items = periodKindItems(info.commissionCaptions);
     const QList<QRadioButton *> buttons = {ui->kindDay, ui->kindMonth, ui->kindYear, ui->kindRange, ui->kindAll};

@@ -26,7 +26,7 @@ void insertShop()
 }
 
 // One view of the program: a command of the main window, then the buttons
-// (object names) that open the page's panels.
+// (object names or captions) that open the page's panels.
 struct View {
     const char *name;
     QAction *Ui::MainWindow::*action;
@@ -44,9 +44,9 @@ const View kViews[] = {
     {"stock query", &Ui::MainWindow::stockAction, {"searchButton"}},
     {"product profit", &Ui::MainWindow::productProfitAction, {"searchButton"}},
     {"customer profit", &Ui::MainWindow::customerProfitAction, {}},
-    {"customer profit query", &Ui::MainWindow::customerProfitAction, {"findButton"}},
+    {"customer profit query", &Ui::MainWindow::customerProfitAction, {"查询(F5)"}},
     {"employee profit", &Ui::MainWindow::employeeProfitAction, {}},
-    {"employee profit query", &Ui::MainWindow::employeeProfitAction, {"findButton"}},
+    {"employee profit query", &Ui::MainWindow::employeeProfitAction, {"查询(F5)"}},
     {"income", &Ui::MainWindow::incomeAction, {}},
     {"income query", &Ui::MainWindow::incomeAction, {"openSearchButton"}},
     {"month sales", &Ui::MainWindow::monthSalesAction, {}},
@@ -60,24 +60,9 @@ const View kViews[] = {
     {"users", &Ui::MainWindow::usersAction, {}},
     {"users entry", &Ui::MainWindow::usersAction, {"addButton"}},
     {"customer debts", &Ui::MainWindow::customerDebtsAction, {}},
+    {"customer debts query", &Ui::MainWindow::customerDebtsAction, {"openDebtSearchButton"}},
     {"supplier debts", &Ui::MainWindow::supplierDebtsAction, {}},
 };
-
-void dumpWide(QLayout *l, int depth)
-{
-    if (!l) return;
-    const int w = l->minimumSize().width();
-    if (w > 900)
-        qDebug().noquote() << QString(depth * 2, QLatin1Char(' ')) << l->metaObject()->className() << l->objectName() << w
-                           << (l->parentWidget() ? l->parentWidget()->objectName() : QString());
-    for (int i = 0; i < l->count(); ++i) {
-        QLayoutItem *it = l->itemAt(i);
-        if (it->layout()) dumpWide(it->layout(), depth + 1);
-        else if (it->widget() && it->widget()->layout()) dumpWide(it->widget()->layout(), depth + 1);
-        else if (it->widget() && it->widget()->minimumSizeHint().width() > 600)
-            qDebug().noquote() << QString(depth * 2 + 2, QLatin1Char(' ')) << "widget" << it->widget()->metaObject()->className() << it->widget()->objectName() << it->widget()->minimumSizeHint().width();
-    }
-}
 
 QString fileName(QString name)
 {
@@ -120,20 +105,23 @@ void TestScreenFit::everyViewFits()
         window.setGeometry(screen);
         QVERIFY(showActive(&window));
         (window.form().*v.action)->trigger();
-        for (const QString &name : v.opens) {
-            auto *button = window.activePage()->findChild<QAbstractButton *>(name);
-            QVERIFY2(button && button->isVisible(), qPrintable(name));
-            button->click();
-        }
         // A window of its own (the debt statistics) or the main window's page.
         QWidget *shown = &window;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != &window && w->isVisible() && !w->inherits("QMenu"))
                 shown = w;
+        QWidget *inside = shown == &window ? window.activePage() : shown;
+        for (const QString &name : v.opens) {
+            QAbstractButton *button = nullptr;
+            for (QAbstractButton *b : inside->findChildren<QAbstractButton *>())
+                if (b->isVisible() && (b->objectName() == name || b->text() == name))
+                    button = b;
+            QVERIFY2(button, qPrintable(name));
+            button->click();
+        }
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QTest::qWait(50);
         saveScreenshot(QStringLiteral("%1x%2-%3").arg(screen.width()).arg(screen.height()).arg(fileName(QString::fromLatin1(v.name))));
-        if (qEnvironmentVariableIsSet("DUMP")) dumpWide(window.centralWidget()->layout(), 0);
         QCOMPARE(shown->frameGeometry().intersected(screen), shown->frameGeometry());
         const QStringList faults = screenFaults(shown, screen);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

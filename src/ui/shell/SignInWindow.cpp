@@ -99,6 +99,7 @@ void SignInWindow::addRecord()
 {
     if (!m_databaseReady)
         return;
+    keepTypedIdOverCompletion();
     bool ok = false;
     try {
         ok = SignIn::check(ui->userBox->currentText(), ui->passwordEdit->text());
@@ -142,8 +143,9 @@ void SignInWindow::keepTypedIdOverCompletion()
 bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving the box (to the password, by a click on 确定) drops the
-    // selection, so the typed id is settled before that.
-    if (event->type() == QEvent::FocusOut && watched == ui->userBox->lineEdit()) {
+    // selection, so the typed id is settled before that. The focus events
+    // come to the box, which hands them on to its line edit.
+    if (event->type() == QEvent::FocusOut && (watched == ui->userBox || watched == ui->userBox->lineEdit())) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             keepTypedIdOverCompletion();
@@ -160,7 +162,6 @@ bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
         const bool signsIn = watched == ui->userBox || watched == ui->userBox->lineEdit()
             || watched == ui->passwordEdit || watched == ui->okButton;
         if (enter && signsIn) {
-            keepTypedIdOverCompletion();
             addRecord();
             return true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QString>
 
 class QComboBox;
 
@@ -10,11 +11,11 @@ class QComboBox;
 // the box looks its text up without regard to case on Enter and on focus
 // loss: a clicked row's "Bob" became the listed "BOB". This completion takes
 // the default completer's place: while the user types at the end of the text,
-// the first item starting with the typed text (without regard to case) is
-// shown as listed with its untyped rest selected. With no
-// completer left on the box, its own look-up on Enter or focus loss picks
-// only an item spelt exactly as the text, so a text set by the program stays
-// as it is.
+// the first item starting with the typed text (without regard to case) shows
+// its untyped rest, selected; Enter, F4 or leaving the box with that rest
+// still selected takes the item as listed. With no completer left on the box,
+// its own look-up picks only an item spelt exactly as the text, so a text the
+// program set stays as it is.
 class ItemInlineCompletion : public QObject
 {
     Q_OBJECT
@@ -28,7 +29,9 @@ protected:
 private:
     explicit ItemInlineCompletion(QComboBox *box);
     void complete(const QString &typed);
+    void takeShownCompletion();
 
     QComboBox *m_box;
+    QString m_completion; // the item last shown as a completion
     bool m_deleting = false;
 };

@@ -88,7 +88,7 @@ void TestTypedTexts::panelSearchesForWhatWasTyped_data()
         for (const char *start : {"F5", "click", "Enter"}) {
             const std::pair<const char *, const char *> boxes[] = {
                 {"partner", "Su"}, {"operatorBox", "Bo"}, {"productClass", "Off"},
-                {"productName", "Pen"}, {"productSpec", "Red"}, {"partner", "s"}};
+                {"productName", "Pe"}, {"productSpec", "Re"}, {"partner", "s"}};
             for (const auto &[box, typed] : boxes)
                 QTest::addRow("%s, %s \"%s\", %s", s, box, typed, start) << side << box << typed << start;
         }

@@ -202,6 +202,8 @@ void TestEnteredByProgram::lookupWindowLeavesTheFieldEntered()
         window.form().purchaseAction->trigger();
         auto *page = window.findChild<PurchasePage *>();
         Ui::PurchasePage &ui = page->form();
+        QTest::mouseClick(ui.quantityEdit, Qt::LeftButton);
+        QVERIFY(!page->classSearch()->isTyping());
         QTest::mouseClick(ui.productClass->lineEdit(), Qt::LeftButton);
         QVERIFY(page->classSearch()->isTyping());
         QWidget other;

@@ -62,6 +62,8 @@ const View kViews[] = {
     {"customer debts", &Ui::MainWindow::customerDebtsAction, {}},
     {"customer debts query", &Ui::MainWindow::customerDebtsAction, {"openDebtSearchButton"}},
     {"supplier debts", &Ui::MainWindow::supplierDebtsAction, {}},
+    {"commission", &Ui::MainWindow::commissionAction, {}},
+    {"group SMS", &Ui::MainWindow::groupSmsAction, {}},
 };
 
 QString fileName(QString name)
@@ -78,9 +80,23 @@ class TestScreenFit : public QObject
 {
     Q_OBJECT
 private slots:
+    void mainWindowOpensOnTheScreen();
     void everyViewFits_data();
     void everyViewFits();
 };
+
+// Laid out for a wider screen, the main window opens whole on this one.
+void TestScreenFit::mainWindowOpensOnTheScreen()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    MainWindow window(QStringLiteral("超级用户"));
+    window.timer()->stop();
+    QVERIFY(showActive(&window));
+    QVERIFY(screen.contains(window.frameGeometry()));
+    QVERIFY(screenFaults(&window, screen).isEmpty());
+}
 
 void TestScreenFit::everyViewFits_data()
 {

@@ -47,12 +47,7 @@ MovementQueryPanel::MovementQueryPanel(Side side, QWidget *parent)
         box->lineEdit()->setMaxLength(20);
         box->setInsertPolicy(QComboBox::NoInsert);
     }
-    // A search matches what was typed as a part of the text: "Su" finds SupA
-    // and SupB. An inline completion would turn it into "SupA", and the
-    // default completer also makes the box swap its text for a listed item
-    // of another letter case on Enter or focus loss.
-    for (QComboBox *box : {ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->partner, ui->operatorBox})
-        box->setCompleter(nullptr);
+    searchTypedTextOnly({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->partner, ui->operatorBox});
     nameControls();
     hide();
 

@@ -6,10 +6,14 @@
 #include "MainWindow.h"
 #include "MovementQueryPanel.h"
 #include "OnScreenTest.h"
+#include "PersonProfitPage.h"
+#include "PersonProfitPanel.h"
 #include "PurchasePage.h"
 #include "RecordingMessages.h"
 #include "SalesPage.h"
 #include "SignInWindow.h"
+#include "StockProfitPage.h"
+#include "StockQueryPanel.h"
 #include "Sql.h"
 #include "TestDatabase.h"
 #include "ui_MainWindow.h"
@@ -71,6 +75,8 @@ class TestTypedTexts : public QObject
 private slots:
     void panelSearchesForWhatWasTyped_data();
     void panelSearchesForWhatWasTyped();
+    void stockAndProfitPanelsSearchForWhatWasTyped_data();
+    void stockAndProfitPanelsSearchForWhatWasTyped();
     void enterKeepsAClickedRowsOperator_data();
     void enterKeepsAClickedRowsOperator();
     void signInAsTheIdTypedInFull_data();
@@ -143,6 +149,72 @@ void TestTypedTexts::panelSearchesForWhatWasTyped()
         DataGrid &grid = side == Side::Purchases ? *purchases->form().purchaseGrid : *sales->form().salesGrid;
         QCOMPARE(listedIds(grid), (QList<int>{1, 2}));
         QCOMPARE(target->currentText(), typed);
+    }
+    Clock::install(nullptr);
+}
+
+void TestTypedTexts::stockAndProfitPanelsSearchForWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("box");     // object name in the panel
+    QTest::addColumn<QString>("column");  // of the list
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("stock, customer") << "stock" << "customerBox" << "商品编码" << QStringList{"P1", "P10"};
+    QTest::newRow("stock, seller") << "stock" << "sellerBox" << "商品编码" << QStringList{"P1", "P10"};
+    QTest::newRow("customer profit, customer") << "profit" << "Com_KhKHLR" << "客户" << QStringList{"SupA", "SupB"};
+    QTest::newRow("customer profit, seller") << "profit" << "Com_CHRKHLR" << "客户" << QStringList{"SupA", "SupB"};
+}
+
+// The stock and profit panels search their names as a part as well: "Su"
+// and "Bo" stay as typed and find both people.
+void TestTypedTexts::stockAndProfitPanelsSearchForWhatWasTyped()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, box);
+    QFETCH(QString, column);
+    QFETCH(QStringList, listed);
+    TestDatabase db;
+    RecordingMessages messages;
+    FixedClock clock(QDate(2026, 3, 5));
+    Clock::install(&clock);
+    insertMovements(Side::Sales);
+    const QString typed = box.contains(QLatin1String("ustomer")) || box.contains(QLatin1String("Kh")) ? QStringLiteral("Su")
+                                                                                                  : QStringLiteral("Bo");
+    {
+        MainWindow window(QStringLiteral("超级用户"));
+        window.timer()->stop();
+        QVERIFY(showActive(&window));
+        const bool stock = page == QLatin1String("stock");
+        (stock ? window.form().stockAction : window.form().customerProfitAction)->trigger();
+        PersonProfitPage *profitPage = nullptr;
+        for (PersonProfitPage *p : window.findChildren<PersonProfitPage *>())
+            if (p->isVisible())
+                profitPage = p;
+        StockProfitPage *stockPage = window.findChild<StockProfitPage *>();
+        QWidget *panel = stock ? static_cast<QWidget *>(stockPage->panel())
+                               : profitPage ? static_cast<QWidget *>(profitPage->panel()) : nullptr;
+        QVERIFY(panel);
+        QAbstractButton *open = nullptr;
+        for (QAbstractButton *b : window.activePage()->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->text() == QStringLiteral("查询(F5)"))
+                open = b;
+        QVERIFY(open);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        auto *target = panel->findChild<QComboBox *>(box);
+        QVERIFY(target);
+        clickInto(target);
+        typeText(QApplication::focusWidget(), typed);
+        QCOMPARE(target->currentText(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(target->currentText(), typed);
+        DataGrid *grid = stock ? stockPage->grid() : profitPage->masterGrid();
+        QVERIFY(grid);
+        QStringList shown;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            shown << grid->value(row, column).toString();
+        shown.sort();
+        QCOMPARE(shown, listed);
     }
     Clock::install(nullptr);
 }

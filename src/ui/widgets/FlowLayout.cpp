@@ -29,7 +29,9 @@ FlowLayout *FlowLayout::wrap(QBoxLayout *row)
             flow->addChildLayout(inner);
             flow->addItem(inner);
         } else {
-            delete item; // a spacer: the flow is left-aligned anyway
+            // A spacer: no width in a left-aligned flow, but its height still
+            // holds a line open (a row kept as tall whichever controls show).
+            flow->addItem(item);
         }
     }
     if (auto *box = qobject_cast<QBoxLayout *>(row->parent())) {
@@ -92,9 +94,12 @@ int FlowLayout::heightForWidth(int width) const
 QSize FlowLayout::minimumSize() const
 {
     QSize size;
-    for (const QLayoutItem *item : m_items)
-        if (!item->isEmpty())
+    for (QLayoutItem *item : m_items) {
+        if (item->spacerItem())
+            size.setHeight(qMax(size.height(), item->sizeHint().height()));
+        else if (!item->isEmpty())
             size = size.expandedTo(item->minimumSize());
+    }
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -105,7 +110,11 @@ QSize FlowLayout::sizeHint() const
     int width = 0;
     int height = 0;
     bool first = true;
-    for (const QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : m_items) {
+        if (item->spacerItem()) {
+            height = qMax(height, item->sizeHint().height());
+            continue;
+        }
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
@@ -123,28 +132,43 @@ void FlowLayout::setGeometry(const QRect &rect)
     arrange(rect, true);
 }
 
-// Lays the items out in lines within rect (placing them when place is set);
-// returns the height taken.
+// Lays the items out in lines within rect, each centred in its line's height
+// as a box layout's row does (placing them when place is set); returns the
+// height taken.
 int FlowLayout::arrange(const QRect &rect, bool place) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     int x = area.x();
     int y = area.y();
     int lineHeight = 0;
+    QList<std::pair<QLayoutItem *, QPoint>> line;
+    auto endLine = [&] {
+        if (place)
+            for (const auto &[item, at] : line) {
+                const QSize hint = item->sizeHint();
+                item->setGeometry(QRect(at + QPoint(0, (lineHeight - hint.height()) / 2), hint));
+            }
+        line.clear();
+    };
     for (QLayoutItem *item : m_items) {
+        if (item->spacerItem()) {
+            lineHeight = qMax(lineHeight, item->sizeHint().height());
+            continue;
+        }
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            endLine();
             x = area.x();
             y += lineHeight + verticalGap();
             lineHeight = 0;
         }
-        if (place)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        line.append({item, QPoint(x, y)});
         x += hint.width() + horizontalGap();
         lineHeight = qMax(lineHeight, hint.height());
     }
+    endLine();
     return y + lineHeight - rect.y() + contentsMargins().bottom();
 }
 

@@ -14,8 +14,9 @@ public:
     ~FlowLayout() override;
 
     // Puts a flow layout in the place of row (inside a box layout or a grid,
-    // or as a widget's own layout), with row's widgets and inner layouts in
-    // their order (its spacers go) and its spacing; row is deleted.
+    // or as a widget's own layout), with row's items in their order and its
+    // spacing; row is deleted. A spacer takes no width in the flow, but its
+    // height still counts for the line it stands in.
     static FlowLayout *wrap(QBoxLayout *row);
 
     void addItem(QLayoutItem *item) override;

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DatabaseConnection.h"
 #include "Grid.h"
+#include "IncomePage.h"
 #include "MainWindow.h"
 #include "MovementQueryPanel.h"
 #include "OnScreenTest.h"
@@ -16,6 +17,7 @@
 #include "StockQueryPanel.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "ui_IncomePage.h"
 #include "ui_MainWindow.h"
 #include "ui_MovementQueryPanel.h"
 #include "ui_PurchasePage.h"
@@ -79,6 +81,9 @@ private slots:
     void stockAndProfitPanelsSearchForWhatWasTyped();
     void enterKeepsAClickedRowsOperator_data();
     void enterKeepsAClickedRowsOperator();
+    void incomePanelSearchesForWhatWasTyped_data();
+    void incomePanelSearchesForWhatWasTyped();
+    void incomeEnterKeepsAClickedRowsHandler();
     void signInAsTheIdTypedInFull_data();
     void signInAsTheIdTypedInFull();
 };
@@ -278,6 +283,108 @@ void TestTypedTexts::enterKeepsAClickedRowsOperator()
         QTest::keyClick(ui.memoEdit, Qt::Key_F4);
         QCOMPARE(messages.last(), QStringLiteral("修改成功！"));
         QCOMPARE(Sql::firstColumn("SELECT 出库人 FROM ypck"), QStringList{expected});
+    }
+    Clock::install(nullptr);
+}
+
+namespace {
+
+void insertIncome()
+{
+    Sql::exec("INSERT INTO userinfo(userId, userName) VALUES('b', 'BOB'), ('bb', 'Bobby'), ('a', 'Amy')");
+    Sql::exec("INSERT INTO zjsz (日期, 活动名称, 往来单位, 金额, 经手人, 备注) VALUES"
+              " ('2026-03-02', '房租(经营支出)', 'SupA', -500, 'Bob', ''),"
+              " ('2026-03-03', '房租(经营支出)', 'SupB', -400, 'Bobby', ''),"
+              " ('2026-03-04', '杂费(经营支出)', 'Zed', -20, 'Amy', '')");
+}
+
+QStringList column(DataGrid &grid, const QString &field)
+{
+    QStringList values;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        values << grid.value(row, field).toString();
+    values.sort();
+    return values;
+}
+
+}
+
+void TestTypedTexts::incomePanelSearchesForWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("partner") << "searchPartnerBox" << "Su" << "往来单位" << QStringList{"SupA", "SupB"};
+    QTest::newRow("operator") << "searchHandlerBox" << "Bo" << "经手人" << QStringList{"Bob", "Bobby"};
+}
+
+void TestTypedTexts::incomePanelSearchesForWhatWasTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, field);
+    QFETCH(QStringList, listed);
+    TestDatabase db;
+    RecordingMessages messages;
+    FixedClock clock(QDate(2026, 3, 5));
+    Clock::install(&clock);
+    insertIncome();
+    {
+        MainWindow window(QStringLiteral("超级用户"));
+        window.timer()->stop();
+        QVERIFY(showActive(&window));
+        window.form().incomeAction->trigger();
+        auto *page = window.findChild<IncomePage *>();
+        Ui::IncomePage &ui = page->form();
+        QTest::mouseClick(ui.openSearchButton, Qt::LeftButton);
+        QVERIFY(ui.searchPanel->isVisible());
+        for (QAbstractButton *b : ui.searchPanel->findChildren<QAbstractButton *>())
+            if (b->text() == QStringLiteral("所有时间"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        auto *target = ui.searchPanel->findChild<QComboBox *>(box);
+        QVERIFY(target);
+        clickInto(target);
+        typeText(QApplication::focusWidget(), typed);
+        QCOMPARE(target->currentText(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(target->currentText(), typed);
+        QCOMPARE(column(*ui.incomeGrid, field), listed);
+    }
+    Clock::install(nullptr);
+}
+
+// The income page's operator box, as the sales page's: a clicked row's "Bob"
+// stays through Enter although the user list holds "BOB".
+void TestTypedTexts::incomeEnterKeepsAClickedRowsHandler()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    FixedClock clock(QDate(2026, 3, 5));
+    Clock::install(&clock);
+    insertIncome();
+    {
+        MainWindow window(QStringLiteral("超级用户"));
+        window.timer()->stop();
+        QVERIFY(showActive(&window));
+        window.form().incomeAction->trigger();
+        auto *page = window.findChild<IncomePage *>();
+        Ui::IncomePage &ui = page->form();
+        DataGrid &grid = *ui.incomeGrid;
+        int row = -1;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.value(r, QStringLiteral("经手人")).toString() == QLatin1String("Bob"))
+                row = r;
+        QVERIFY(row >= 0);
+        page->incomeGridRowClicked(row);
+        QCOMPARE(ui.handlerBox->currentText(), QStringLiteral("Bob"));
+        QTest::mouseClick(ui.handlerBox->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ui.memoEdit);
+        QCOMPARE(ui.handlerBox->currentText(), QStringLiteral("Bob"));
+        QTest::keyClick(ui.memoEdit, Qt::Key_F4);
+        QCOMPARE(messages.last(), QStringLiteral("修改成功！"));
+        QCOMPARE(Sql::firstColumn("SELECT 经手人 FROM zjsz WHERE 往来单位 = 'SupA'"), QStringList{"Bob"});
     }
     Clock::install(nullptr);
 }

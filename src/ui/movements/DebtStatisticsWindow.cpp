@@ -13,7 +13,6 @@
 #include "PrintCommands.h"
 #include "ReportNames.h"
 #include "SqlError.h"
-
 #include "WindowPlacement.h"
 
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "WaitNoticeWindow.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>

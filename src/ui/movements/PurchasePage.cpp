@@ -42,8 +42,12 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     , ui(new Ui::PurchasePage)
 {
     ui->setupUi(this);
-    // On a narrow screen the command buttons go on in a second line.
+    // On a narrow screen the command buttons go on in a second line, and the
+    // boxes keep their share of the row whatever their lists hold (names of
+    // 30 characters would take the room of the amounts beside them).
     FlowLayout::wrap(ui->buttonsLayout);
+    for (QComboBox *box : ui->purchasesGroup->findChildren<QComboBox *>())
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
         NumericFilter::install(e);
     ui->totalEdit->setMaxLength(20);

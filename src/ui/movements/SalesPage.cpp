@@ -48,8 +48,12 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     , ui(new Ui::SalesPage)
 {
     ui->setupUi(this);
-    // On a narrow screen the command buttons go on in a second line.
+    // On a narrow screen the command buttons go on in a second line, and the
+    // boxes keep their share of the row whatever their lists hold (names of
+    // 30 characters would take the room of the amounts beside them).
     FlowLayout::wrap(ui->buttonsLayout);
+    for (QComboBox *box : ui->salesGroup->findChildren<QComboBox *>())
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
         NumericFilter::install(e);
     ui->dateDateEdit->setDate(Clock::get().today());

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Room for a few letters and the drop-down arrow.
+constexpr int kLeastFieldWidth = 60;
+
 QString nameOf(const QWidget *w)
 {
     QString text;
@@ -83,8 +86,12 @@ QStringList screenFaults(QWidget *window, const QRect &screen)
                 }
             }
         }
-        // A button's or a label's text cut short, an edit too narrow to show a few letters.
-        const QSize least = w->minimumSizeHint();
+        // A button's or a label's text cut short; a box or an edit too narrow
+        // to show a few letters (a box may be narrower than its longest item:
+        // its list shows them whole).
+        const bool textField = qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w);
+        const QSize least = textField ? QSize(kLeastFieldWidth, w->minimumSizeHint().height()) : w->minimumSizeHint();
         if (!qobject_cast<QAbstractItemView *>(w) && least.isValid()
             && (w->width() < least.width() || w->height() < least.height())
             && !(qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->wordWrap()))

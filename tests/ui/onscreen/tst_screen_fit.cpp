@@ -23,6 +23,18 @@ void insertShop()
               "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', 100, 1.5, 150, 100, 50, '大明批发', '超级用户', '2026-03-01', '首批')");
     Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额, 客户, 出库人, 出库日期, 备注) "
               "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', 10, 3, 30, 20, 10, '华丰商行', '艾米', '2026-03-04', '')");
+    // Texts as long as their boxes take: the boxes' lists must not widen the page.
+    const QString thirty = QString(30, QChar(0x5BBD)); // 宽
+    const QString twenty = QString(20, QChar(0x5BBD));
+    Sql::exec("INSERT INTO KhGHS(Peocode, Peotype) VALUES(?, '1'), (?, '2'), (?, '3')", {twenty, twenty, twenty});
+    Sql::exec("INSERT INTO userinfo(userId, userName) VALUES(?, ?)", {twenty, twenty});
+    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, 供货商, 入库人, 入库日期, 备注) "
+              "VALUES(?, ?, ?, ?, 1, 1, 1, 1, 0, ?, ?, '2026-03-02', '')",
+              {thirty, thirty, thirty, thirty, twenty, twenty});
+    Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额, 客户, 出库人, 出库日期, 备注) "
+              "VALUES(?, ?, ?, ?, 1, 1, 1, 1, 0, ?, ?, '2026-03-03', '')",
+              {thirty, thirty, thirty, thirty, twenty, twenty});
+    Sql::exec("INSERT INTO hdmc(活动名称, 活动类型) VALUES(?, ?)", {twenty, twenty});
 }
 
 // One view of the program: a command of the main window, then the buttons

@@ -93,7 +93,7 @@ void TestTypedTexts::panelSearchesForWhatWasTyped_data()
     QTest::addColumn<Side>("side");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("start"); // F5, click (on 查询), Enter (then F5)
+    QTest::addColumn<QString>("start"); // F5, click (on 查询), Enter (in the box, then on 查询)
     for (Side side : {Side::Purchases, Side::Sales}) {
         const char *s = side == Side::Purchases ? "purchases" : "sales";
         for (const char *start : {"F5", "click", "Enter"}) {
@@ -146,9 +146,13 @@ void TestTypedTexts::panelSearchesForWhatWasTyped()
         } else if (start == QLatin1String("click")) {
             QTest::mouseClick(panel->form().searchButton, Qt::LeftButton);
         } else {
+            // Enter in the box, then Tab on to 查询 and Enter there.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(target->currentText(), typed);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            for (int i = 0; i < 40 && QApplication::focusWidget() != panel->form().searchButton; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), panel->form().searchButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         QVERIFY(!panel->isVisible());
         DataGrid &grid = side == Side::Purchases ? *purchases->form().purchaseGrid : *sales->form().salesGrid;

@@ -54,6 +54,9 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     FlowLayout::wrap(ui->buttonsLayout);
     for (QComboBox *box : ui->salesGroup->findChildren<QComboBox *>())
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // A long class or name goes on in a second line rather than widening the row.
+    for (QLabel *shown : {ui->productClass, ui->productName})
+        shown->setWordWrap(true);
     for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
         NumericFilter::install(e);
     ui->dateDateEdit->setDate(Clock::get().today());

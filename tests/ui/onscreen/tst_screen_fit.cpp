@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "OnScreenTest.h"
 #include "RecordingMessages.h"
+#include "Grid.h"
 #include "ScreenFit.h"
 #include "Sql.h"
 #include "TestDatabase.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -23,6 +25,12 @@ void insertShop()
               "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', 100, 1.5, 150, 100, 50, '大明批发', '超级用户', '2026-03-01', '首批')");
     Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额, 客户, 出库人, 出库日期, 备注) "
               "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', 10, 3, 30, 20, 10, '华丰商行', '艾米', '2026-03-04', '')");
+    // A return on each side, so the returns' lists have a row to click.
+    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, 供货商, 入库人, 入库日期, 备注) "
+              "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', -2, 1.5, -3, -3, 0, '大明批发', '超级用户', '2026-03-04', '')");
+    Sql::exec("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 出库单价, 合计, 已付金额, 欠款金额, 客户, 出库人, 出库日期, 备注) "
+              "VALUES('文具', '圆珠笔', '红色0.5mm', 'P0001', -1, 3, -3, -3, 0, '华丰商行', '艾米', '2026-03-05', '')");
+    Sql::exec("INSERT INTO zjsz (日期, 活动名称, 往来单位, 金额, 经手人, 备注) VALUES ('2026-03-02', '房租(经营支出)', '房东', -500, '艾米', '三月')");
     // Texts as long as their boxes take: the boxes' lists must not widen the page.
     const QString thirty = QString(30, QChar(0x5BBD)); // 宽
     const QString twenty = QString(20, QChar(0x5BBD));
@@ -43,6 +51,7 @@ struct View {
     const char *name;
     QAction *Ui::MainWindow::*action;
     QStringList opens;
+    bool clickFirstRow = false; // a click on the list's first row fills the entry fields
 };
 
 const View kViews[] = {
@@ -50,10 +59,16 @@ const View kViews[] = {
     {"purchase query", &Ui::MainWindow::purchaseAction, {"searchButton"}},
     {"purchase query, range", &Ui::MainWindow::purchaseAction, {"searchButton", "按时间段查询"}},
     {"purchase return", &Ui::MainWindow::purchaseReturnAction, {"searchButton"}},
+    {"purchase return, row clicked", &Ui::MainWindow::purchaseReturnAction, {}, true},
+    {"purchase, row clicked", &Ui::MainWindow::purchaseAction, {}, true},
     {"sales", &Ui::MainWindow::salesAction, {}},
     {"sales query", &Ui::MainWindow::salesAction, {"searchButton"}},
     {"sales query, month", &Ui::MainWindow::salesAction, {"searchButton", "按月查询"}},
     {"customer return", &Ui::MainWindow::customerReturnAction, {"searchButton"}},
+    {"customer return, row clicked", &Ui::MainWindow::customerReturnAction, {}, true},
+    {"sales, row clicked", &Ui::MainWindow::salesAction, {}, true},
+    {"income, row clicked", &Ui::MainWindow::incomeAction, {}, true},
+    {"customers, row clicked", &Ui::MainWindow::customersAction, {}, true},
     {"stock", &Ui::MainWindow::stockAction, {}},
     {"stock query", &Ui::MainWindow::stockAction, {"searchButton"}},
     {"stock query, range", &Ui::MainWindow::stockAction, {"searchButton", "按时间段查询"}},
@@ -154,6 +169,15 @@ void TestScreenFit::everyViewFits()
                     button = b;
             QVERIFY2(button, qPrintable(name));
             button->click();
+        }
+        if (v.clickFirstRow) {
+            DataGrid *grid = nullptr;
+            for (DataGrid *g : inside->findChildren<DataGrid *>())
+                if (g->isVisible() && !grid)
+                    grid = g;
+            QVERIFY(grid && grid->rowCount() > 0);
+            QTableView *view = grid->view();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
         }
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QTest::qWait(50);

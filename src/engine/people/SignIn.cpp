@@ -26,6 +26,16 @@ QStringList userChoices()
         + Sql::firstColumn(QStringLiteral("SELECT userId FROM userinfo ORDER BY rowid"));
 }
 
+QString typedOrCompleted(const QString &typed, const QString &completed)
+{
+    const QString id = typed.trimmed();
+    if (id.isEmpty())
+        return completed;
+    const bool exists = id == superUserName()
+        || Sql::scalar(QStringLiteral("SELECT count(*) FROM userinfo WHERE userId = ?"), {id}).toInt() > 0;
+    return exists ? typed : completed;
+}
+
 bool check(const QString &userText, const QString &passwordText)
 {
     const QString user = userText.trimmed();

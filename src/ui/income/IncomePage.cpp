@@ -4,10 +4,12 @@
 #include "ActivityItems.h"
 #include "Clock.h"
 #include "ColumnLayout.h"
+#include "ComboItems.h"
 #include "EnterChain.h"
 #include "FinalProfitPanel.h"
 #include "Grid.h"
 #include "GridExport.h"
+#include "ItemInlineCompletion.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "NumericFilter.h"
@@ -27,7 +29,7 @@ namespace {
 
 const QString kActivityPrompt = QStringLiteral("新增或选择活动名点右边放大镜");
 
-void setItemsKeepingText(QComboBox *box, const QStringList &items)
+void refillKeepingText(QComboBox *box, const QStringList &items)
 {
     const QString text = box->currentText();
     box->clear();
@@ -73,6 +75,9 @@ IncomePage::IncomePage(MainWindow &window, QWidget *parent)
     ui->itemBox->lineEdit()->setMaxLength(limit("活动名称"));
     ui->partnerBox->lineEdit()->setMaxLength(limit("往来单位"));
     ui->handlerBox->lineEdit()->setMaxLength(limit("经手人"));
+    // A clicked row's operator stays as stored through Enter (a renamed user).
+    ItemInlineCompletion::install(ui->handlerBox);
+    searchTypedTextOnly({ui->searchItemBox, ui->itemKindBox, ui->searchPartnerBox, ui->searchHandlerBox});
     ui->memoEdit->setMaxLength(limit("备注"));
     NumericFilter::install(ui->amountEdit);
     ui->dateDateEdit->setDate(Clock::get().today());
@@ -153,16 +158,16 @@ void IncomePage::wireKeys()
 void IncomePage::fillActivityLists()
 {
     const QStringList entries = ActivityItems::entries();
-    setItemsKeepingText(ui->itemBox, entries);
-    setItemsKeepingText(ui->searchItemBox, entries);
-    setItemsKeepingText(ui->itemKindBox, ActivityItems::typesInUse());
+    refillKeepingText(ui->itemBox, entries);
+    refillKeepingText(ui->searchItemBox, entries);
+    refillKeepingText(ui->itemKindBox, ActivityItems::typesInUse());
 }
 
 void IncomePage::incomeTabShown()
 {
     // A list that cannot be read is said, and leaves the page as far as it got.
     try {
-        setItemsKeepingText(ui->partnerBox, PartnerNames::all(PartnerNames::Kind::Other));
+        refillKeepingText(ui->partnerBox, PartnerNames::all(PartnerNames::Kind::Other));
         fillActivityLists();
         ui->handlerBox->clear();
         ui->handlerBox->addItems(UserNames::withSuperUser());
@@ -249,7 +254,7 @@ void IncomePage::openSearch()
         ui->searchHandlerBox->setCurrentIndex(-1);
         if (rights.ownRecordsOnly)
             ui->searchHandlerBox->setEditText(m_window.currentUserName());
-        setItemsKeepingText(ui->searchPartnerBox, IncomeRecords::partnerChoices());
+        refillKeepingText(ui->searchPartnerBox, IncomeRecords::partnerChoices());
     } catch (const Sql::Error &e) {
         Messages::get().box(e.message(), QStringLiteral("提示"));
     }

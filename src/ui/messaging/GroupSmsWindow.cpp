@@ -12,6 +12,7 @@
 #include "SmsAccountPanel.h"
 #include "SqlError.h"
 #include "PhrasesDialog.h"
+#include "WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QTableView>
@@ -121,8 +122,11 @@ GroupSmsWindow::~GroupSmsWindow()
 GroupSmsWindow *GroupSmsWindow::open(QWidget *owner)
 {
     auto *window = owner->findChild<GroupSmsWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
+    if (!window) {
         window = new GroupSmsWindow(owner);
+        // Laid out for a wide screen; a 1024x768 one gets it whole.
+        WindowPlacement::fitOnScreen(window, owner);
+    }
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();

@@ -13,6 +13,7 @@
 #include "PrintCommands.h"
 #include "ReportNames.h"
 #include "SqlError.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -410,8 +411,11 @@ DebtStatisticsWindow *debtStatisticsWindow(QWidget *parent, Side side)
 {
     const QString name = side == Side::Purchases ? QStringLiteral("supplierDebtsWindow") : QStringLiteral("customerDebtsWindow");
     auto *window = parent ? parent->findChild<DebtStatisticsWindow *>(name, Qt::FindDirectChildrenOnly) : nullptr;
-    if (!window)
+    if (!window) {
         window = new DebtStatisticsWindow(side, parent);
+        // Laid out for a wide screen; a 1024x768 one gets it whole.
+        WindowPlacement::fitOnScreen(window, parent);
+    }
     return window;
 }
 

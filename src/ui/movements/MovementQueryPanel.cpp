@@ -47,9 +47,15 @@ MovementQueryPanel::MovementQueryPanel(Side side, QWidget *parent)
         box->lineEdit()->setMaxLength(20);
         box->setInsertPolicy(QComboBox::NoInsert);
     }
+    searchTypedTextOnly({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->partner, ui->operatorBox});
     nameControls();
     hide();
 
+    // The panel opens with the focus on 查询, and a period kind puts it back
+    // there: Enter on a focused button runs it, as on the Windows desktop
+    // (a button outside a dialog would take only Space).
+    for (QPushButton *button : {ui->searchButton, ui->allButton, ui->cancelButton})
+        button->setAutoDefault(true);
     connect(ui->searchButton, &QPushButton::clicked, this, &MovementQueryPanel::searchRequested);
     connect(ui->allButton, &QPushButton::clicked, this, &MovementQueryPanel::allRequested);
     connect(ui->cancelButton, &QPushButton::clicked, this, &MovementQueryPanel::cancel);

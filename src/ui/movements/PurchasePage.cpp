@@ -6,6 +6,7 @@
 #include "ControlFieldExit.h"
 #include "Clock.h"
 #include "EnterChain.h"
+#include "FlowLayout.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "NumericFilter.h"
@@ -41,6 +42,12 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
     , ui(new Ui::PurchasePage)
 {
     ui->setupUi(this);
+    // On a narrow screen the command buttons go on in a second line, and the
+    // boxes keep their share of the row whatever their lists hold (names of
+    // 30 characters would take the room of the amounts beside them).
+    FlowLayout::wrap(ui->buttonsLayout);
+    for (QComboBox *box : ui->purchasesGroup->findChildren<QComboBox *>())
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
         NumericFilter::install(e);
     ui->totalEdit->setMaxLength(20);
@@ -62,8 +69,11 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
          ui->deleteButton, ui->repaymentButton, ui->workbookButton, ui->printButton, ui->designReportButton},
         boxes, [this] { preparePurchasePage(); },
         [this] {
+            // Put there by the program, as after a save: typing searches at
+            // once, also when the window becomes active only afterwards (the
+            // first load after sign-in, a question box closing).
             if (isEnabled() && isVisible())
-                ui->productClass->setFocus();
+                FieldExitWatcher::focusAsEntered(ui->productClass);
         });
 
     connect(ui->addButton, &QPushButton::clicked, this, &PurchasePage::addRecord);

@@ -6,7 +6,9 @@
 #include "ColumnLayout.h"
 #include "ControlFieldExit.h"
 #include "EnterChain.h"
+#include "FlowLayout.h"
 #include "Grid.h"
+#include "ItemInlineCompletion.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "MovementPageKeys.h"
@@ -46,12 +48,22 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
     , ui(new Ui::SalesPage)
 {
     ui->setupUi(this);
+    // On a narrow screen the command buttons go on in a second line, and the
+    // boxes keep their share of the row whatever their lists hold (names of
+    // 30 characters would take the room of the amounts beside them).
+    FlowLayout::wrap(ui->buttonsLayout);
+    for (QComboBox *box : ui->salesGroup->findChildren<QComboBox *>())
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // A long class or name goes on in a second line rather than widening the row.
+    for (QLabel *shown : {ui->productClass, ui->productName})
+        shown->setWordWrap(true);
     for (QLineEdit *e : {ui->priceEdit, ui->quantityEdit, ui->totalEdit, ui->paidEdit})
         NumericFilter::install(e);
     ui->dateDateEdit->setDate(Clock::get().today());
     ui->customerBox->lineEdit()->setMaxLength(20);
     ui->sellerBox->lineEdit()->setMaxLength(20);
     ui->sellerBox->setInsertPolicy(QComboBox::NoInsert);
+    ItemInlineCompletion::install(ui->sellerBox);
     ui->salesGrid->setMultiSelect(true);
 
     MovementEntryBoxes boxes{ui->priceEdit,     ui->quantityEdit,  ui->totalEdit,    ui->paidEdit,

@@ -2,12 +2,16 @@
 
 #include "CommissionWindow.h"
 #include "MainWindow.h"
+#include "WindowPlacement.h"
 
 CommissionWindow *commissionWindow(MainWindow &window)
 {
     auto *dialog = window.findChild<CommissionWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
+    if (!dialog) {
         dialog = new CommissionWindow(&window);
+        // Laid out for a wide screen; a 1024x768 one gets it whole.
+        WindowPlacement::fitOnScreen(dialog, &window);
+    }
     return dialog;
 }
 

@@ -48,6 +48,8 @@ PersonProfitPanel::PersonProfitPanel(PersonProfitQuery::Grouping grouping, QWidg
     for (const auto &n : names)
         n.object->setObjectName(QString::fromLatin1(customers ? n.customerName : n.employeeName));
 
+    searchTypedTextOnly({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->customer, ui->seller});
+
     ProductCascade::Options cascade;
     cascade.followCode = false;
     cascade.nameEmptiesCodeList = true;

@@ -5,6 +5,7 @@
 #include "Pages.h"
 #include "Messages.h"
 #include "SqlError.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,6 +19,8 @@ MainWindow::MainWindow(const QString &signInUserText, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Omnikavanto(进出货库存管理)"));
+    // Opens whole also on a 1024x768 counter screen.
+    WindowPlacement::fitOnScreen(this);
 
     // No page is shown until a command (or the first-page choice) opens one.
     ui->pages->setCurrentWidget(ui->blankPage);

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -98,6 +99,7 @@ void SignInWindow::addRecord()
 {
     if (!m_databaseReady)
         return;
+    keepTypedIdOverCompletion();
     bool ok = false;
     try {
         ok = SignIn::check(ui->userBox->currentText(), ui->passwordEdit->text());
@@ -121,8 +123,33 @@ void SignInWindow::cancelWindow()
     close();
 }
 
+// The inline completion shows the first listed id starting with what was
+// typed, its rest selected. An id typed in full that exists is the one meant.
+void SignInWindow::keepTypedIdOverCompletion()
+{
+    QLineEdit *edit = ui->userBox->lineEdit();
+    const QString shown = edit->text();
+    if (!edit->hasSelectedText() || edit->selectionEnd() != shown.size())
+        return;
+    const QString typed = shown.left(edit->selectionStart());
+    try {
+        if (SignIn::typedOrCompleted(typed, shown) != shown)
+            ui->userBox->setEditText(typed);
+    } catch (const Sql::Error &e) {
+        Messages::get().box(e.message());
+    }
+}
+
 bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving the box (to the password, by a click on 确定) drops the
+    // selection, so the typed id is settled before that. The focus events
+    // come to the box, which hands them on to its line edit.
+    if (event->type() == QEvent::FocusOut && (watched == ui->userBox || watched == ui->userBox->lineEdit())) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            keepTypedIdOverCompletion();
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {

@@ -39,6 +39,7 @@ protected:
 
 private:
     void buildForm();
+    void keepTypedIdOverCompletion();
     void finishOnClose();
 
     Ui::SignInWindow *ui;

@@ -336,11 +336,12 @@ void SeriesChart::turnCrowdedCategories()
     if (room <= 0)
         return;
     const int angle = widest + 2 <= room ? 0 : (metrics.height() * 1.5 <= room ? -45 : -90);
-    if (categories->labelsAngle() != angle) {
+    // Qt Charts cuts a label short with room to spare ("1…" for 10月 with
+    // 40 pixels a month on a 1024-wide screen); the angle above already
+    // keeps the names apart.
+    categories->setTruncateLabels(false);
+    if (categories->labelsAngle() != angle)
         categories->setLabelsAngle(angle);
-        if (angle != 0)
-            categories->setTruncateLabels(false);
-    }
 }
 
 QList<SeriesChart::Mark> SeriesChart::shownMarks() const

@@ -18,6 +18,7 @@ StockQueryPanel::StockQueryPanel(QWidget *parent)
     ui->setupUi(this);
     ui->periodHost->addWidget(m_period);
     m_period->setObjectName(QStringLiteral("RB_SeltimeTypeXstj"));
+    searchTypedTextOnly({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->customerBox, ui->sellerBox});
 
     ProductCascade::Options cascade;
     cascade.pickListedSpec = true;

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <initializer_list>
 
 // Replaces a combo box's items while its text stays as it is and no change
 // event fires: the pages refill lists without touching what is typed.
@@ -38,4 +39,14 @@ inline void showInList(QComboBox *box, const QString &text)
         index = box->count() - 1;
     }
     box->setCurrentIndex(index);
+}
+
+// The boxes of a query panel, whose texts are searched for as a part ("Su"
+// finds SupA and SupB): no inline completion may turn the typed text into an
+// item, and without a completer the box's own look-up on Enter or focus loss
+// takes only an item spelt exactly as the text.
+inline void searchTypedTextOnly(std::initializer_list<QComboBox *> boxes)
+{
+    for (QComboBox *box : boxes)
+        box->setCompleter(nullptr);
 }

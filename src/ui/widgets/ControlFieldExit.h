@@ -13,6 +13,11 @@ class QWidget;
 // opening over the field (PopupFocusReason, MenuBarFocusReason) are no exit;
 // the focus coming back from those is no enter either, so a field left for a
 // lookup window stays entered until the user moves on inside the page.
+//
+// A focus the program itself puts into the field (focusAsEntered) is an
+// enter, also when the window is not active yet (right after sign-in, or while
+// a question box is closing): the focus then arrives only when the window is
+// activated, and that arrival counts once.
 class FieldExitWatcher : public QObject
 {
     Q_OBJECT
@@ -26,6 +31,11 @@ public:
     // Whether a focus change for this reason is an enter or exit.
     static bool countsAsMove(Qt::FocusReason reason);
 
+    // Puts the focus into field as an enter of it: at once when the field
+    // already has it or its window is active, else when the window next
+    // gives it the focus.
+    static void focusAsEntered(QWidget *field);
+
 signals:
     void entered();
     void exited();
@@ -35,4 +45,8 @@ protected:
 
 private:
     explicit FieldExitWatcher(QWidget *field);
+
+    QWidget *m_field;
+    // The program put the focus here while the window was inactive.
+    bool m_enterPending = false;
 };

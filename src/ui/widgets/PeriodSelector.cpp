@@ -2,6 +2,7 @@
 #include "ui_PeriodSelector.h"
 
 #include "Clock.h"
+#include "FlowLayout.h"
 #include "Messages.h"
 #include "SqlError.h"
 
@@ -17,6 +18,10 @@ PeriodSelector::PeriodSelector(PeriodSite site, QWidget *parent)
     , m_kinds(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    // The five kinds, and the dates after the prompt, go on in a further
+    // line where the panel is narrow.
+    FlowLayout::wrap(ui->kindRow);
+    FlowLayout::wrap(ui->valueRow);
     const PeriodSiteInfo info = periodSite(site);
     const QStringList items = periodKindItems(info.commissionCaptions);
     const QList<QRadioButton *> buttons = {ui->kindDay, ui->kindMonth, ui->kindYear, ui->kindRange, ui->kindAll};
@@ -156,7 +161,7 @@ void PeriodSelector::showControls(PeriodKind kind)
     }
     if (ui->valueSpacer->sizeHint().height() != rowHeight) {
         ui->valueSpacer->changeSize(0, rowHeight, QSizePolicy::Expanding, QSizePolicy::Fixed);
-        ui->valueRow->invalidate();
+        ui->outerLayout->invalidate(); // the row itself is a flow now
     }
     // A row of nothing but a spacer counts as empty and loses its spacing:
     // with 所有时间 the prompt keeps its place, unseen.

@@ -74,6 +74,51 @@ private slots:
         QCOMPARE(entered.count(), 1);
     }
 
+    // A focus the program puts into the field is an enter: at once in the
+    // active window, once the window is activated otherwise; after that a
+    // return from another window is again no enter.
+    void focusSetByTheProgram_data()
+    {
+        QTest::addColumn<bool>("windowActive");
+        QTest::addColumn<bool>("alreadyFocused");
+        QTest::newRow("active window") << true << false;
+        QTest::newRow("active window, field focused already") << true << true;
+        QTest::newRow("window not active yet") << false << false;
+        QTest::newRow("window not active, field its focus widget") << false << true;
+    }
+
+    void focusSetByTheProgram()
+    {
+        QFETCH(bool, windowActive);
+        QFETCH(bool, alreadyFocused);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *start = new QLineEdit;
+        auto *field = new QLineEdit;
+        layout->addWidget(start);
+        layout->addWidget(field);
+        QVERIFY(showActive(&window));
+        (alreadyFocused ? field : start)->setFocus(Qt::ActiveWindowFocusReason);
+        QSignalSpy entered(FieldExitWatcher::of(field), &FieldExitWatcher::entered);
+        QWidget other;
+        if (!windowActive)
+            QVERIFY(showActive(&other));
+
+        FieldExitWatcher::focusAsEntered(field);
+        QCOMPARE(entered.count(), windowActive ? 1 : 0);
+        if (!windowActive) {
+            other.close();
+            QVERIFY(showActive(&window));
+            QVERIFY(field->hasFocus());
+            QCOMPARE(entered.count(), 1);
+        }
+        QWidget lookup;
+        QVERIFY(showActive(&lookup));
+        lookup.close();
+        QVERIFY(showActive(&window));
+        QCOMPARE(entered.count(), 1);
+    }
+
     void oneWatcherPerField()
     {
         QLineEdit field;

@@ -107,45 +107,49 @@ Benchmark stockView()
             }};
 }
 
-// The stock page over all time for the customers whose name holds kCustomer:
-// every product they bought (and did not return all of) is listed, each with what they bought of it.
-const QString kCustomer = QStringLiteral("客户12");
-
-Benchmark stockCustomerAll()
+// The stock page over all time for the customers whose name holds "客户12"
+// (stock-customer-all) or the operators whose name holds "王一"
+// (stock-seller-all): every product they sold (and did not take back all of)
+// is listed, each with what they sold of it.
+Benchmark stockPersonAll(const QString &name, const QString &column, const QString &person)
 {
-    const QString name = QStringLiteral("stock-customer-all");
     auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
     auto products = std::make_shared<int>(0);
+    const QString like = QStringLiteral("%") + person + QStringLiteral("%");
     return {name,
-            [grid, products] {
+            [grid, products, column, like] {
                 openDatabase();
                 *grid = std::make_unique<DataGrid>();
-                // A product whose sales to them were all returned has not moved.
-                *products = Sql::scalar("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE 客户 LIKE ?"
-                                        " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
-                                        " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)",
-                                        {QStringLiteral("%") + kCustomer + QStringLiteral("%")})
+                // A product whose sales were all returned has not moved.
+                *products = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE %1 LIKE ?"
+                                                       " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
+                                                       " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)")
+                                            .arg(column),
+                                        {like})
                                 .toInt();
             },
-            [grid] {
+            [grid, column, person] {
                 StockValuationQuery::Request request;
                 request.period.kind = PeriodKind::All;
-                request.customer = kCustomer;
+                if (column == QStringLiteral("客户"))
+                    request.customer = person;
+                else
+                    request.seller = person;
                 const SqlCondition statement = StockValuationQuery::build(request);
                 (*grid)->setQuery(statement.sql, statement.binds, QString());
                 firstScreen(**grid);
             },
-            [grid, products, name] {
+            [grid, products, name, column, like] {
                 const DataGrid &g = **grid;
                 if (g.rowCount() != *products)
-                    fail(name, QStringLiteral("%1 rows listed, %2 products sold to them").arg(g.rowCount()).arg(*products));
+                    fail(name, QStringLiteral("%1 rows listed, %2 products sold by them").arg(g.rowCount()).arg(*products));
                 for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
                     const QVariantMap shown = g.rowValues(row);
                     const QVariant sold = Sql::scalar(
-                        "SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格 = ?"
-                        " AND 商品编码 = ? AND 客户 LIKE ?",
-                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"),
-                         QStringLiteral("%") + kCustomer + QStringLiteral("%")});
+                        QStringLiteral("SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ?"
+                                       " AND 商品规格 = ? AND 商品编码 = ? AND %1 LIKE ?")
+                            .arg(column),
+                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"), like});
                     if (sold.toDouble() != shown.value("出货数量").toDouble())
                         fail(name, QStringLiteral("row %1: %2 sold, the rows say %3")
                                        .arg(row).arg(shown.value("出货数量").toString(), sold.toString()));
@@ -161,7 +165,9 @@ QList<Benchmark> stockBenchmarks()
 {
     return {valuation(QStringLiteral("valuation-month"), PeriodKind::Month),
             valuation(QStringLiteral("valuation-year"), PeriodKind::Year), valuation(QStringLiteral("valuation-all"), PeriodKind::All),
-            stockView(), stockCustomerAll()};
+            stockView(),
+            stockPersonAll(QStringLiteral("stock-customer-all"), QStringLiteral("客户"), QStringLiteral("客户12")),
+            stockPersonAll(QStringLiteral("stock-seller-all"), QStringLiteral("出库人"), QStringLiteral("王一"))};
 }
 
 }

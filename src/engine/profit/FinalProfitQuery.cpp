@@ -98,7 +98,11 @@ SqlCondition build(const PeriodValues &period)
     }
     q += cost.salesTable();
     q += QStringLiteral(", ");
-    q += cost.purchaseTable();
+    // The purchases of a period: the totals less what came after it, so only
+    // the period's purchases and the later ones are read (a year at a million
+    // sales: 0.4 s for every purchase's sums before).
+    const PeriodBounds bounds = periodBounds(period);
+    q += bounds.isValid() ? cost.purchaseTableFromTotals(bounds.afterLast) : cost.purchaseTable();
     // Products without sales in the period have no ypck1 row and no profit.
     q += QStringLiteral(", profit as (select coalesce(amount_sum(round(ypck1.出库金额1 - ") + UnitCostQuery::chain()
         + QStringLiteral(" * ypck1.出库数量1, 2)), 0) as 累计利润 from ypck1") + UnitCostPass::purchaseJoins(QStringLiteral("ypck1"))

@@ -162,8 +162,8 @@ Benchmark finalProfitYear()
 }
 
 // The daily sales statistics of this month as the page shows them on
-// opening: grid, footer and chart. Each run opens the page anew (from the
-// monthly page, which is not timed).
+// opening: grid, footer and chart. Each run opens the page anew and leaves it
+// for the suppliers page (a few milliseconds).
 Benchmark statsDay()
 {
     const QString name = QStringLiteral("stats-day");
@@ -194,7 +194,7 @@ Benchmark statsDay()
                     qFatal("%s: %d days, %s sold; the rows say %.2f", qPrintable(name), g->rowCount(),
                            qPrintable(g->footerText(g->columnOf(QStringLiteral("实际销售金额")))), *expected);
                 // Away again, so that the next run opens the page.
-                (*window)->form().monthSalesAction->trigger();
+                (*window)->form().suppliersAction->trigger();
             },
             [window] {
                 window->reset();

@@ -104,6 +104,7 @@ private slots:
     void clickedDisplayChoice();
     void leavingStoresTheChoice();
     void dailyPage();
+    void leavingRunsNothing();
     void employeePage();
     void customerPage();
     void emptyTableShowsNothing();
@@ -371,6 +372,34 @@ void TestSalesStatsPages::dailyPage()
     QCOMPARE(m_messages->entries().size(), 1);
     QCOMPARE(g->rowCount(), 28);
     QCOMPARE(f.salesChart->title(), QString("2026年2月各日销售额统计"));
+}
+
+// Leaving the daily page with the focus in its month box runs nothing: Qt's
+// combo box says activated when its line edit loses the focus holding a listed
+// text other than the current item's, which ran the day statement again on
+// the way to the next page.
+void TestSalesStatsPages::leavingRunsNothing()
+{
+    sale(1, 100, "2026-08-05");
+    MainWindow w("超级用户");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.form().daySalesAction->trigger();
+    Ui::DaySalesPage &f = pageOf<DaySalesPage>(w)->form();
+    f.monthBox->lineEdit()->setFocus();
+    QVERIFY(f.monthBox->lineEdit()->hasFocus());
+    const GridDataSource *shown = f.salesGrid->source();
+    QVERIFY(shown);
+    w.form().monthSalesAction->trigger();
+    QCOMPARE(f.salesGrid->source(), shown);
+
+    // A month typed and the box left still runs.
+    w.form().daySalesAction->trigger();
+    shown = f.salesGrid->source();
+    f.monthBox->lineEdit()->setFocus();
+    f.monthBox->lineEdit()->setText(QStringLiteral("7"));
+    w.form().monthSalesAction->trigger();
+    QVERIFY(f.salesGrid->source() != shown);
 }
 
 void TestSalesStatsPages::employeePage()

@@ -11,6 +11,21 @@ namespace FinalProfitQuery {
 
 namespace {
 
+// Whether the period's rows of a table are better read by one scan of the
+// table than through its date index: the index fetches each row by a seek of
+// its own, and beyond about a sixteenth of the rows (a year of ten) that costs
+// more than reading them all in order (0.21 s against 0.13 s for a year of a
+// million sales). Counted on the date index, a few milliseconds.
+bool scanWholeTable(const QString &table, const SqlCondition &period)
+{
+    if (period.isEmpty())
+        return false; // nothing to choose: every row is read
+    SqlCondition inPeriod{QStringLiteral("select count(*) from %1 where 1=1").arg(table), {}};
+    inPeriod += period;
+    const qint64 rows = Sql::scalar(QStringLiteral("select max(rowid) from %1").arg(table)).toLongLong();
+    return rows > 0 && Sql::scalar(inPeriod.sql, inPeriod.binds).toLongLong() * 16 > rows;
+}
+
 // Paid amounts of the period's rows: movements (合计 >= 0) and returns (合计 < 0,
 // shown without sign).
 SqlCondition paidAmounts(const QString &table, const QString &movements, const QString &returns,
@@ -18,8 +33,9 @@ SqlCondition paidAmounts(const QString &table, const QString &movements, const Q
 {
     SqlCondition s;
     s.sql = QStringLiteral("(select coalesce(amount_sum(iif(合计 >= 0, 已付金额, null)), 0) as %1,"
-                           " coalesce(abs(amount_sum(iif(合计 < 0, 已付金额, null))), 0) as %2 from %3 where 1=1")
-                .arg(movements, returns, table);
+                           " coalesce(abs(amount_sum(iif(合计 < 0, 已付金额, null))), 0) as %2 from %3%4 where 1=1")
+                .arg(movements, returns, table,
+                     scanWholeTable(table, period) ? QStringLiteral(" not indexed") : QString());
     s += period;
     s += QStringLiteral(")");
     return s;

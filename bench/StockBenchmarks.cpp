@@ -3,10 +3,15 @@
 #include "BenchSupport.h"
 #include "Grid.h"
 #include "StockProfitPage.h"
+#include "StockQueryPanel.h"
+#include "PeriodSelector.h"
+#include "ui_StockQueryPanel.h"
 #include "StockValuationQuery.h"
 #include "MainWindow.h"
 #include "Sql.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QTimer>
 #include <cmath>
@@ -107,10 +112,9 @@ Benchmark stockView()
             }};
 }
 
-// The stock page over all time for the customers whose name holds "客户12"
-// (stock-customer-all) or the operators whose name holds "王一"
-// (stock-seller-all): every product they sold (and did not take back all of)
-// is listed, each with what they sold of it.
+// The stock page's statement over all time for the customers whose name holds
+// "客户12": every product they bought (and did not return all of) is listed,
+// each with what they bought of it.
 Benchmark stockPersonAll(const QString &name, const QString &column, const QString &person)
 {
     auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
@@ -159,6 +163,60 @@ Benchmark stockPersonAll(const QString &name, const QString &column, const QStri
             }};
 }
 
+// The product profit page over all time for the operators whose name holds
+// "王一" (a sixth of all sales), run from its query panel in a shown window:
+// statement, grid, footers and the first screen painted. Every product they
+// sold (and did not take back all of) is listed with what they sold of it.
+Benchmark stockSellerPage()
+{
+    const QString name = QStringLiteral("stock-seller-all");
+    const QString seller = QStringLiteral("王一");
+    const QString like = QStringLiteral("%") + seller + QStringLiteral("%");
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
+    auto products = std::make_shared<int>(0);
+    return {name,
+            [window, products, like] {
+                openDatabase();
+                *products = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE 出库人 LIKE ?"
+                                                       " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
+                                                       " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)"),
+                                        {like})
+                                .toInt();
+                *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
+                (*window)->timer()->stop();
+                (*window)->resize(1280, 800);
+                (*window)->show();
+                (*window)->findChild<StockProfitPage *>()->showProductProfit();
+                QApplication::processEvents();
+            },
+            [window, seller] {
+                StockProfitPage *page = (*window)->findChild<StockProfitPage *>();
+                page->panel()->form().sellerBox->setEditText(seller);
+                page->panel()->period()->setKind(PeriodKind::All);
+                page->runPanelSearch();
+                QApplication::processEvents();
+                page->grab();
+                firstScreen(*page->grid());
+            },
+            [window, products, name, like] {
+                const DataGrid &g = *(*window)->findChild<StockProfitPage *>()->grid();
+                if (g.rowCount() != *products)
+                    fail(name, QStringLiteral("%1 rows listed, %2 products sold by them").arg(g.rowCount()).arg(*products));
+                for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
+                    const QVariantMap shown = g.rowValues(row);
+                    const QVariant sold = Sql::scalar(
+                        QStringLiteral("SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ?"
+                                       " AND 商品规格 = ? AND 商品编码 = ? AND 出库人 LIKE ?"),
+                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"), like});
+                    if (sold.toDouble() != shown.value("出货数量").toDouble())
+                        fail(name, QStringLiteral("row %1: %2 sold, the rows say %3")
+                                       .arg(row).arg(shown.value("出货数量").toString(), sold.toString()));
+                }
+                window->reset();
+                closeDatabase();
+            }};
+}
+
 }
 
 QList<Benchmark> stockBenchmarks()
@@ -167,7 +225,7 @@ QList<Benchmark> stockBenchmarks()
             valuation(QStringLiteral("valuation-year"), PeriodKind::Year), valuation(QStringLiteral("valuation-all"), PeriodKind::All),
             stockView(),
             stockPersonAll(QStringLiteral("stock-customer-all"), QStringLiteral("客户"), QStringLiteral("客户12")),
-            stockPersonAll(QStringLiteral("stock-seller-all"), QStringLiteral("出库人"), QStringLiteral("王一"))};
+            stockSellerPage()};
 }
 
 }

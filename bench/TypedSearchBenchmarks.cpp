@@ -50,6 +50,17 @@ void fillProducts(int count, int padding)
     transaction.commit();
 }
 
+// The offscreen platform says what it cannot do at every popup.
+void quietPlatformNotes()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        if (type == QtFatalMsg)
+            std::abort();
+    });
+}
+
 void press(QLineEdit *edit, int key, const QString &text)
 {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -66,13 +77,7 @@ Benchmark typedSearch(const QString &name, int count, int padding)
     auto f = std::make_shared<SearchFixture>();
     return {name,
             [f, name, count, padding] {
-                // The offscreen platform says what it cannot do at every popup.
-                qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-                    if (!text.startsWith(QLatin1String("This plugin does not support")))
-                        std::fprintf(stderr, "%s\n", qPrintable(text));
-                    if (type == QtFatalMsg)
-                        std::abort();
-                });
+                quietPlatformNotes();
                 f->oldHome = qgetenv("KAVANTO_HOME");
                 qputenv("KAVANTO_HOME", QFile::encodeName(f->home.path()));
                 openDatabase();
@@ -112,12 +117,53 @@ Benchmark typedSearch(const QString &name, int count, int padding)
             }};
 }
 
+// Each run types the class whole into the emptied class box: its exact match
+// fills the name box with every name of the class (10,000 of 10 KB), and the
+// name box's own list is dropped down and closed again. The names are read
+// and sorted at the first run (0.3 s); later runs find them kept.
+Benchmark classPick()
+{
+    const QString name = QStringLiteral("typed-search-pick-10kb");
+    auto f = std::make_shared<SearchFixture>();
+    return {name,
+            [f] {
+                quietPlatformNotes();
+                f->oldHome = qgetenv("KAVANTO_HOME");
+                qputenv("KAVANTO_HOME", QFile::encodeName(f->home.path()));
+                openDatabase();
+                fillProducts(10000, 10 * 1000);
+                f->window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
+                f->window->timer()->stop();
+                f->window->form().purchaseAction->trigger();
+                f->window->resize(1200, 700);
+                f->window->show();
+                QApplication::processEvents();
+            },
+            [f, name] {
+                Ui::PurchasePage &ui = f->window->findChild<PurchasePage *>()->form();
+                auto *search = ui.productClass->findChild<TypedSearch *>(QString(), Qt::FindDirectChildrenOnly);
+                search->setTyping(true);
+                ui.productClass->setEditText(QString());
+                ui.productClass->setEditText(QStringLiteral("类"));
+                ui.productName->showPopup();
+                QApplication::processEvents();
+                ui.productName->hidePopup();
+                if (ui.productName->count() != 10000 || !ui.productName->currentText().startsWith(QStringLiteral("商品000000")))
+                    qFatal("%s: the name box holds %d names", qPrintable(name), ui.productName->count());
+            },
+            [f] {
+                f->window.reset();
+                closeDatabase();
+                qputenv("KAVANTO_HOME", f->oldHome);
+            }};
+}
+
 }
 
 QList<Benchmark> typedSearchBenchmarks()
 {
     return {typedSearch(QStringLiteral("typed-search-100k"), 100000, 0),
-            typedSearch(QStringLiteral("typed-search-10kb"), 10000, 10 * 1000)};
+            typedSearch(QStringLiteral("typed-search-10kb"), 10000, 10 * 1000), classPick()};
 }
 
 }

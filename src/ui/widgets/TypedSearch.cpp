@@ -38,6 +38,10 @@ TypedSearch::TypedSearch(QComboBox *box, Search search, FullList fullList)
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_completer->setPopup(m_list);
+    // The box's own list (its drop-down, refilled with every item) likewise:
+    // measuring 10,000 names of 10 KB each took 13 s at its first drop-down.
+    if (auto *own = qobject_cast<QListView *>(box->view()))
+        own->setUniformItemSizes(true);
 
     // Unfiltered: the search has already chosen the rows; the completer only
     // shows them.

@@ -25,10 +25,9 @@ QString purchasedProducts(const QString &column, const QString &conditions)
 // The last list of each box, kept while the connection has changed no row
 // since (the program holds the file's lock, so no one else writes; a list read
 // inside a transaction is not kept, since a rollback undoes rows but not the
-// count of changes): typing
-// narrows a search a keystroke at a time, and each keystroke filters the kept
-// list in its order instead of reading and sorting every product again
-// (100,000 names of a class took 0.25 s a keystroke).
+// count of changes): typing narrows a search a keystroke at a time, and each
+// keystroke filters the kept list in its order instead of reading and sorting
+// every product again (100,000 names of a class took 0.25 s a keystroke).
 struct KeptList {
     quint64 opening = 0;
     qint64 changes = -1;

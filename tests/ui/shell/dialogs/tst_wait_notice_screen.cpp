@@ -122,7 +122,7 @@ void WaitNoticeScreenTest::textIsOnScreenWhenTheRunStarts()
         QImage onScreen;
         QImage drawn;
         {
-            const ServerPause busyServer(testServerPid(), 300);
+            const ServerPause busyServer(testServerPid(), 200);
             WaitNotice notice(&main);
             // The computation's first step: nothing has run the event loop
             // since the notice returned.

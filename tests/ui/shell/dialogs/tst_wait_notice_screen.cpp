@@ -1,67 +1,80 @@
 #include "WaitNoticeWindow.h"
 #include "ui_WaitNoticeWindow.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
-#include <chrono>
-#include <csignal>
-#include <thread>
+#include <xcb/xcb.h>
 
 // The wait notice as a person sees it: under a real window system (X11, run by
 // CTest under Xvfb) its text must be on the screen by the time the long
 // computation's first step runs, since the computation then blocks the event
 // loop. The screen is read by another X client (ImageMagick's import), so
 // what counts is what the server shows, not what the program drew for itself.
-// The server is held still for a moment while the notice is shown, as a busy
-// machine delays it: the map and its expose then come late, and a notice that
-// does not wait for them is mapped unpainted.
+// The window system is made slow, as a busy machine makes it: the notice's map
+// and expose events are held back and delivered 300 ms later by a timer,
+// which runs only while the program lets its events run. A notice that does
+// not wait for them is mapped unpainted.
 namespace {
 
-// The Xvfb of this test's display (xvfb-run's own), never another server.
-pid_t testServerPid()
-{
-    const QString display = qEnvironmentVariable("DISPLAY");
-    const qsizetype colon = display.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return 0;
-    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(display.mid(colon + 1).section(QLatin1Char('.'), 0, 0)));
-    if (!lock.open(QIODevice::ReadOnly))
-        return 0;
-    const pid_t pid = pid_t(lock.readAll().trimmed().toInt());
-    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (pid <= 0 || !name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "Xvfb")
-        return 0;
-    return pid;
-}
-
-// Stops the server now and lets it go on after `ms` from a thread of its own,
-// whatever the test's thread is doing meanwhile.
-class ServerPause
+// Holds back the map and expose events of every window but one until
+// release(), which has the server deliver them again (as sent events, which
+// the platform takes as it takes the server's own). Qt paints a window once
+// it has either.
+class SlowExposes : public QAbstractNativeEventFilter
 {
 public:
-    ServerPause(pid_t server, int ms)
+    explicit SlowExposes(xcb_window_t spared)
+        : m_spared(spared)
     {
-        if (server <= 0 || ::kill(server, SIGSTOP) != 0)
-            return;
-        m_resume = std::thread([server, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            ::kill(server, SIGCONT);
-        });
     }
-    ~ServerPause()
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (m_resume.joinable())
-            m_resume.join();
+        if (!m_holding || type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int kind = event->response_type & 0x7f;
+        xcb_window_t window = 0;
+        if (kind == XCB_EXPOSE)
+            window = reinterpret_cast<const xcb_expose_event_t *>(event)->window;
+        else if (kind == XCB_MAP_NOTIFY)
+            window = reinterpret_cast<const xcb_map_notify_event_t *>(event)->window;
+        else
+            return false;
+        if (window == m_spared)
+            return false;
+        m_held << Held{window, kind == XCB_EXPOSE ? XCB_EVENT_MASK_EXPOSURE : XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       QByteArray(static_cast<const char *>(message), 32)};
+        return true;
     }
-    ServerPause(const ServerPause &) = delete;
-    ServerPause &operator=(const ServerPause &) = delete;
+
+    void hold() { m_holding = true; }
+    bool holding() const { return m_holding; }
+
+    void release()
+    {
+        m_holding = false;
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        for (const Held &held : std::as_const(m_held))
+            xcb_send_event(x11->connection(), 0, held.window, held.mask, held.event.constData());
+        xcb_flush(x11->connection());
+        m_held.clear();
+    }
 
 private:
-    std::thread m_resume;
+    struct Held {
+        xcb_window_t window;
+        uint32_t mask;
+        QByteArray event;
+    };
+    xcb_window_t m_spared;
+    bool m_holding = false;
+    QList<Held> m_held;
 };
 
 // The screen's pixels of a rectangle, as another client reads them.
@@ -98,8 +111,6 @@ void WaitNoticeScreenTest::initTestCase()
         QSKIP("needs the X11 platform (run by CTest under Xvfb)");
     if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
         QSKIP("needs ImageMagick's import to read the screen");
-    if (testServerPid() <= 0)
-        QSKIP("needs its own Xvfb (run by CTest through xvfb-run)");
 }
 
 void WaitNoticeScreenTest::textIsOnScreenWhenTheRunStarts()
@@ -116,13 +127,16 @@ void WaitNoticeScreenTest::textIsOnScreenWhenTheRunStarts()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QTest::qWait(100);
 
-    // The first notice is created and mapped; the second showing maps the
-    // same window again.
-    for (int showing = 0; showing < 2; ++showing) {
+    SlowExposes slow(xcb_window_t(main.winId()));
+    qApp->installNativeEventFilter(&slow);
+    // The first notice is created and mapped; the next showings map the same
+    // window again.
+    for (int showing = 0; showing < 3; ++showing) {
         QImage onScreen;
         QImage drawn;
+        slow.hold();
+        QTimer::singleShot(300, qApp, [&slow] { slow.release(); });
         {
-            const ServerPause busyServer(testServerPid(), 200);
             WaitNotice notice(&main);
             // The computation's first step: nothing has run the event loop
             // since the notice returned.
@@ -130,6 +144,8 @@ void WaitNoticeScreenTest::textIsOnScreenWhenTheRunStarts()
             onScreen = screenPixels(QRect(label->mapToGlobal(QPoint(0, 0)), label->size()));
             drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
         }
+        // The held exposes go (a notice that did not wait never let the timer run).
+        QTRY_VERIFY(!slow.holding());
         QVERIFY2(!onScreen.isNull(), "the screen could not be read");
         QCOMPARE(onScreen.size(), drawn.size());
 
@@ -158,6 +174,7 @@ void WaitNoticeScreenTest::textIsOnScreenWhenTheRunStarts()
                  qPrintable(QStringLiteral("showing %1: %2 background pixels differ").arg(showing + 1).arg(other)));
         QVERIFY(!WaitNotice::notice()->isVisible());
     }
+    qApp->removeNativeEventFilter(&slow);
 }
 
 QTEST_MAIN(WaitNoticeScreenTest)

@@ -9,6 +9,7 @@
 #include "ReportBenchmarks.h"
 #include "SmsBenchmarks.h"
 #include "StockBenchmarks.h"
+#include "TypedSearchBenchmarks.h"
 
 #include "Grid.h"
 #include "Messages.h"
@@ -164,6 +165,7 @@ QList<Benchmark> all()
     list += importBenchmarks();
     list += smsBenchmarks();
     list += memoBenchmarks();
+    list += typedSearchBenchmarks();
     return list;
 }
 

@@ -9,6 +9,17 @@
 #include "Sql.h"
 #include "SalesStatsQuery.h"
 #include "YearChoices.h"
+#include "DaySalesPage.h"
+#include "MainWindow.h"
+#include "RepaymentDialog.h"
+#include "RepaymentRecords.h"
+#include "ui_DaySalesPage.h"
+#include "ui_MainWindow.h"
+#include "ui_RepaymentDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 
 #include <QDate>
 #include <cmath>
@@ -116,6 +127,108 @@ Benchmark yearList()
             [] { closeDatabase(); }};
 }
 
+// The final-profit summary of last year, as its panel runs it: 销售出货 and
+// 采购进货 are the paid amounts of the year's rows.
+Benchmark finalProfitYear()
+{
+    const QString name = QStringLiteral("final-profit-year");
+    auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
+    auto expected = std::make_shared<QVariantList>();
+    return {name,
+            [grid, expected] {
+                openDatabase();
+                *grid = std::make_unique<DataGrid>();
+                (*grid)->resize(1200, 200);
+                SqlCondition sales{QStringLiteral("SELECT round(amount_sum(iif(合计 >= 0, 已付金额, null)), 4) FROM ypck WHERE 1=1"), {}};
+                sales += PeriodCondition(lastYear(), QStringLiteral("出库日期"));
+                SqlCondition purchases{QStringLiteral("SELECT round(amount_sum(iif(合计 >= 0, 已付金额, null)), 4) FROM yprk WHERE 1=1"), {}};
+                purchases += PeriodCondition(lastYear(), QStringLiteral("入库日期"));
+                *expected = {Sql::scalar(sales.sql, sales.binds), Sql::scalar(purchases.sql, purchases.binds)};
+            },
+            [grid] {
+                const SqlCondition s = FinalProfitQuery::build(lastYear());
+                (*grid)->setQuery(s.sql, s.binds, QString());
+                (*grid)->rowValues(0);
+            },
+            [grid, expected, name] {
+                const DataGrid &g = **grid;
+                if (g.rowCount() != 1 || g.value(0, QStringLiteral("销售出货")).toDouble() != expected->value(0).toDouble()
+                    || g.value(0, QStringLiteral("采购进货")).toDouble() != expected->value(1).toDouble()
+                    || g.value(0, QStringLiteral("商品利润")).toDouble() == 0)
+                    qFatal("%s: the summary does not hold the year's figures", qPrintable(name));
+                grid->reset();
+                closeDatabase();
+            }};
+}
+
+// The daily sales statistics of this month as the page shows them on
+// opening: grid, footer and chart. Each run opens the page anew and leaves it
+// for the suppliers page (a few milliseconds).
+Benchmark statsDay()
+{
+    const QString name = QStringLiteral("stats-day");
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
+    auto expected = std::make_shared<double>(0);
+    return {name,
+            [window, expected] {
+                openDatabase();
+                *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
+                (*window)->timer()->stop();
+                (*window)->resize(1200, 760);
+                (*window)->show();
+                const QDate today = QDate::currentDate();
+                *expected = Sql::scalar(QStringLiteral("SELECT round(amount_sum(合计), 2) FROM ypck WHERE 出库日期 >= ? AND 出库日期 < ?"),
+                                        {QDate(today.year(), today.month(), 1).toString(Qt::ISODate),
+                                         QDate(today.year(), today.month(), 1).addMonths(1).toString(Qt::ISODate)})
+                                .toDouble();
+            },
+            [window, name, expected] {
+                (*window)->form().daySalesAction->trigger();
+                QApplication::processEvents();
+                DaySalesPage *page = (*window)->findChild<DaySalesPage *>();
+                DataGrid *g = page->form().salesGrid;
+                page->grab();
+                const QDate today = QDate::currentDate();
+                if (g->rowCount() != today.daysInMonth()
+                    || std::abs(g->footerText(g->columnOf(QStringLiteral("实际销售金额"))).toDouble() - *expected) > 0.01)
+                    qFatal("%s: %d days, %s sold; the rows say %.2f", qPrintable(name), g->rowCount(),
+                           qPrintable(g->footerText(g->columnOf(QStringLiteral("实际销售金额")))), *expected);
+                // Away again, so that the next run opens the page.
+                (*window)->form().suppliersAction->trigger();
+            },
+            [window] {
+                window->reset();
+                closeDatabase();
+            }};
+}
+
+// The customer repayment dialog as the sales page opens it: every customer
+// owing anything listed in its box.
+Benchmark repaymentOpen()
+{
+    const QString name = QStringLiteral("repayment-open");
+    auto expected = std::make_shared<int>(0);
+    return {name,
+            [expected] {
+                openDatabase();
+                *expected = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 客户 FROM ypck GROUP BY 客户 "
+                                                       "HAVING sum(欠款金额) > 0.0000001 OR sum(欠款金额) < 0)"))
+                                .toInt();
+            },
+            [expected, name] {
+                if (!Repayment::anyDebt(Side::Sales))
+                    qFatal("%s: no one owes anything", qPrintable(name));
+                RepaymentDialog dialog;
+                dialog.side = Side::Sales;
+                dialog.currentUserName = QStringLiteral("超级用户");
+                dialog.show();
+                QApplication::processEvents();
+                if (dialog.form().debtorBox->count() != *expected)
+                    qFatal("%s: %d customers listed, %d owe", qPrintable(name), dialog.form().debtorBox->count(), *expected);
+            },
+            [] { closeDatabase(); }};
+}
+
 Benchmark openClose()
 {
     return {QStringLiteral("open-close"), [] { openDatabase(); closeDatabase(); },
@@ -145,6 +258,9 @@ QList<Benchmark> pageBenchmarks()
         commission(QStringLiteral("commission-month"), thisMonth()),
         commission(QStringLiteral("commission-year"), lastYear()),
         commission(QStringLiteral("commission-all"), PeriodValues{}),
+        finalProfitYear(),
+        statsDay(),
+        repaymentOpen(),
         openClose(),
     };
 }

@@ -9,8 +9,10 @@
 #include "PersonProfitPage.h"
 #include "PersonProfitPanel.h"
 #include "Sql.h"
+#include "ui_MainWindow.h"
 #include "ui_PersonProfitPanel.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -39,10 +41,18 @@ Benchmark profitPage(const QString &name, PersonProfitQuery::Grouping grouping, 
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
     return {name,
-            [window] {
+            [window, grouping] {
                 openDatabase();
                 *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
                 (*window)->timer()->stop();
+                // Shown, as the user sees the page: the lists are laid out and painted.
+                (*window)->resize(1280, 800);
+                (*window)->show();
+                if (grouping == PersonProfitQuery::Grouping::Customer)
+                    (*window)->form().customerProfitAction->trigger();
+                else
+                    (*window)->form().employeeProfitAction->trigger();
+                QApplication::processEvents();
             },
             [window, grouping, allTime, name] {
                 PersonProfitPage *page = nullptr;
@@ -54,6 +64,8 @@ Benchmark profitPage(const QString &name, PersonProfitQuery::Grouping grouping, 
                 else
                     page->monthClick();
                 page->rowDetail()->expand(0);
+                QApplication::processEvents();
+                page->grab();
                 firstScreens(*page->masterGrid(), *page->detailGrid(), name);
             },
             [window] {

@@ -3,10 +3,15 @@
 #include "BenchSupport.h"
 #include "Grid.h"
 #include "StockProfitPage.h"
+#include "StockQueryPanel.h"
+#include "PeriodSelector.h"
+#include "ui_StockQueryPanel.h"
 #include "StockValuationQuery.h"
 #include "MainWindow.h"
 #include "Sql.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QTimer>
 #include <cmath>
@@ -107,50 +112,107 @@ Benchmark stockView()
             }};
 }
 
-// The stock page over all time for the customers whose name holds kCustomer:
-// every product they bought (and did not return all of) is listed, each with what they bought of it.
-const QString kCustomer = QStringLiteral("客户12");
-
-Benchmark stockCustomerAll()
+// The stock page's statement over all time for the customers whose name holds
+// "客户12": every product they bought (and did not return all of) is listed,
+// each with what they bought of it.
+Benchmark stockPersonAll(const QString &name, const QString &column, const QString &person)
 {
-    const QString name = QStringLiteral("stock-customer-all");
     auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
     auto products = std::make_shared<int>(0);
+    const QString like = QStringLiteral("%") + person + QStringLiteral("%");
     return {name,
-            [grid, products] {
+            [grid, products, column, like] {
                 openDatabase();
                 *grid = std::make_unique<DataGrid>();
-                // A product whose sales to them were all returned has not moved.
-                *products = Sql::scalar("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE 客户 LIKE ?"
-                                        " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
-                                        " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)",
-                                        {QStringLiteral("%") + kCustomer + QStringLiteral("%")})
+                // A product whose sales were all returned has not moved.
+                *products = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE %1 LIKE ?"
+                                                       " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
+                                                       " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)")
+                                            .arg(column),
+                                        {like})
                                 .toInt();
             },
-            [grid] {
+            [grid, column, person] {
                 StockValuationQuery::Request request;
                 request.period.kind = PeriodKind::All;
-                request.customer = kCustomer;
+                if (column == QStringLiteral("客户"))
+                    request.customer = person;
+                else
+                    request.seller = person;
                 const SqlCondition statement = StockValuationQuery::build(request);
                 (*grid)->setQuery(statement.sql, statement.binds, QString());
                 firstScreen(**grid);
             },
-            [grid, products, name] {
+            [grid, products, name, column, like] {
                 const DataGrid &g = **grid;
                 if (g.rowCount() != *products)
-                    fail(name, QStringLiteral("%1 rows listed, %2 products sold to them").arg(g.rowCount()).arg(*products));
+                    fail(name, QStringLiteral("%1 rows listed, %2 products sold by them").arg(g.rowCount()).arg(*products));
                 for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
                     const QVariantMap shown = g.rowValues(row);
                     const QVariant sold = Sql::scalar(
-                        "SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ? AND 商品规格 = ?"
-                        " AND 商品编码 = ? AND 客户 LIKE ?",
-                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"),
-                         QStringLiteral("%") + kCustomer + QStringLiteral("%")});
+                        QStringLiteral("SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ?"
+                                       " AND 商品规格 = ? AND 商品编码 = ? AND %1 LIKE ?")
+                            .arg(column),
+                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"), like});
                     if (sold.toDouble() != shown.value("出货数量").toDouble())
                         fail(name, QStringLiteral("row %1: %2 sold, the rows say %3")
                                        .arg(row).arg(shown.value("出货数量").toString(), sold.toString()));
                 }
                 grid->reset();
+                closeDatabase();
+            }};
+}
+
+// The product profit page over all time for the operators whose name holds
+// "王一" (a sixth of all sales), run from its query panel in a shown window:
+// statement, grid, footers and the first screen painted. Every product they
+// sold (and did not take back all of) is listed with what they sold of it.
+Benchmark stockSellerPage()
+{
+    const QString name = QStringLiteral("stock-seller-all");
+    const QString seller = QStringLiteral("王一");
+    const QString like = QStringLiteral("%") + seller + QStringLiteral("%");
+    auto window = std::make_shared<std::unique_ptr<MainWindow>>();
+    auto products = std::make_shared<int>(0);
+    return {name,
+            [window, products, like] {
+                openDatabase();
+                *products = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE 出库人 LIKE ?"
+                                                       " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
+                                                       " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)"),
+                                        {like})
+                                .toInt();
+                *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
+                (*window)->timer()->stop();
+                (*window)->resize(1280, 800);
+                (*window)->show();
+                (*window)->findChild<StockProfitPage *>()->showProductProfit();
+                QApplication::processEvents();
+            },
+            [window, seller] {
+                StockProfitPage *page = (*window)->findChild<StockProfitPage *>();
+                page->panel()->form().sellerBox->setEditText(seller);
+                page->panel()->period()->setKind(PeriodKind::All);
+                page->runPanelSearch();
+                QApplication::processEvents();
+                page->grab();
+                firstScreen(*page->grid());
+            },
+            [window, products, name, like] {
+                const DataGrid &g = *(*window)->findChild<StockProfitPage *>()->grid();
+                if (g.rowCount() != *products)
+                    fail(name, QStringLiteral("%1 rows listed, %2 products sold by them").arg(g.rowCount()).arg(*products));
+                for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
+                    const QVariantMap shown = g.rowValues(row);
+                    const QVariant sold = Sql::scalar(
+                        QStringLiteral("SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ?"
+                                       " AND 商品规格 = ? AND 商品编码 = ? AND 出库人 LIKE ?"),
+                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"), like});
+                    if (sold.toDouble() != shown.value("出货数量").toDouble())
+                        fail(name, QStringLiteral("row %1: %2 sold, the rows say %3")
+                                       .arg(row).arg(shown.value("出货数量").toString(), sold.toString()));
+                }
+                window->reset();
                 closeDatabase();
             }};
 }
@@ -161,7 +223,9 @@ QList<Benchmark> stockBenchmarks()
 {
     return {valuation(QStringLiteral("valuation-month"), PeriodKind::Month),
             valuation(QStringLiteral("valuation-year"), PeriodKind::Year), valuation(QStringLiteral("valuation-all"), PeriodKind::All),
-            stockView(), stockCustomerAll()};
+            stockView(),
+            stockPersonAll(QStringLiteral("stock-customer-all"), QStringLiteral("客户"), QStringLiteral("客户12")),
+            stockSellerPage()};
 }
 
 }

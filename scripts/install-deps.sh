@@ -16,7 +16,7 @@ packages=(
   fonts-wqy-microhei
   libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
-  xvfb xauth imagemagick poppler-utils
+  xvfb xauth imagemagick poppler-utils libxcb1-dev
 )
 
 missing=()

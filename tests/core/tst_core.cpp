@@ -188,6 +188,17 @@ void TestCore::chineseListsInPinyinOrder()
                                    QStringLiteral("张三")}),
              (QStringList{QStringLiteral("规格2"), QStringLiteral("规格10"), QStringLiteral("张三"),
                           QStringLiteral("A店")}));
+
+    // A long list (sorted by the collator's keys) comes out in the order of
+    // less(), texts the collator holds equal ("ａ"/"a", "Tea"/"tea") too.
+    QStringList many;
+    const QStringList parts{QStringLiteral("百货"), QStringLiteral("零食"), QStringLiteral("规格"), QStringLiteral("Tea"),
+                            QStringLiteral("tea"), QStringLiteral("ａ"), QStringLiteral("a"), QStringLiteral("张三")};
+    for (int i = 0; i < 400; ++i)
+        many << parts.at((i * 7) % parts.size()) + QString::number((i * 37) % 101);
+    QStringList byPairs = many;
+    std::stable_sort(byPairs.begin(), byPairs.end(), ChineseOrder::less);
+    QCOMPARE(ChineseOrder::sorted(many), byPairs);
 }
 
 void TestCore::settingsWriteRules()

@@ -354,6 +354,16 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
     return -1;
 }
 
+bool DatabaseConnection::inTransaction() const
+{
+    const QSqlDatabase db = adoConn();
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.data())
+        : nullptr;
+    return raw && sqlite3_get_autocommit(raw) == 0;
+}
+
 bool DatabaseConnection::connect(QString *error)
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName())
@@ -394,6 +404,7 @@ bool DatabaseConnection::connect(QString *error)
         db.close();
         return false;
     }
+    ++m_openings;
     return true;
 }
 

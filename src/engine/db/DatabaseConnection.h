@@ -30,6 +30,13 @@ public:
     // opened as ours and found sound). A failure is shown. Safe to call twice.
     void closeDatabase();
     bool isOpen() const;
+    // How many times a connection was made this run: what a cache of rows read
+    // keeps beside the connection's count of changes, so that it never serves
+    // one database's rows on another.
+    quint64 openings() const { return m_openings; }
+    // True while a transaction is open on the connection: its changes may
+    // still be rolled back, which the count of changes does not undo.
+    bool inTransaction() const;
 
     // Shown while a long step of opening runs (the product totals built again).
     void setLongStepNotice(ProductTotalsTable::LongStepNotice notice) { m_longStepNotice = std::move(notice); }
@@ -71,6 +78,7 @@ private:
     // A refused open: the connection goes and the header found is put back.
     void refuseOpen(QString message);
 
+    quint64 m_openings = 0;
     bool m_createdNew = false;
     bool m_checkBeforeUse = false; // found unmasked or torn: not closed cleanly
     QByteArray m_target;           // the file itself, a link followed

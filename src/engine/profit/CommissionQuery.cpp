@@ -1,7 +1,11 @@
 #include "CommissionQuery.h"
 
+#include "GridDataSource.h"
+
 #include "UnitCostPass.h"
 #include "UnitCostQuery.h"
+
+#include <cmath>
 
 namespace CommissionQuery {
 
@@ -20,6 +24,19 @@ QString baseField(Method method)
         return QStringLiteral("还款金额");
     }
     return {};
+}
+
+bool commissionsFinite(const GridDataSource &rows)
+{
+    const int column = rows.fieldIndex(QStringLiteral("提成金额"));
+    if (column < 0)
+        return true;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QVariant value = rows.value(row, column);
+        if (!value.isNull() && !std::isfinite(value.toDouble()))
+            return false;
+    }
+    return true;
 }
 
 QString titleWord(Method method)

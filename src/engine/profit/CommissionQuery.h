@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class GridDataSource;
+
 // The employee commission table: for a period, one row per operator text
 // found in the period's sales or repayment records (either kind), ordered by
 // 员工 descending:
@@ -24,6 +26,10 @@ QString baseField(Method method);
 QString titleWord(Method method);
 
 SqlCondition build(Method method, double rate, const PeriodValues &period);
+
+// False when a 提成金额 of the table's rows is not a finite number (a rate
+// such as 1e308 takes it past the largest double): such a table is not shown.
+bool commissionsFinite(const GridDataSource &rows);
 
 // The end both forms of the statement share, after the operators `ckr` and
 // their sales `zb`: the user names, the customer repayments under the

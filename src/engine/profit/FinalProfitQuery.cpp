@@ -1,5 +1,9 @@
 #include "FinalProfitQuery.h"
 
+#include "Amount.h"
+#include "GridSqlite.h"
+#include "ReadConnections.h"
+
 #include "SettingsKeys.h"
 #include "Sql.h"
 #include "UnitCostPass.h"
@@ -7,16 +11,80 @@
 
 #include <QRegularExpression>
 
+#include <array>
+#include <cmath>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
+
 namespace FinalProfitQuery {
 
 namespace {
 
+// Whether the period's rows of a table are better read by one scan of the
+// table than through its date index: the index fetches each row by a seek of
+// its own, and beyond about a sixteenth of the rows (a year of ten) that costs
+// more than reading them all in order (0.21 s against 0.13 s for a year of a
+// million sales). Counted on the date index, a few milliseconds.
+bool scanWholeTable(const QString &table, const SqlCondition &period)
+{
+    if (period.isEmpty())
+        return false; // nothing to choose: every row is read
+    SqlCondition inPeriod{QStringLiteral("select count(*) from %1 where 1=1").arg(table), {}};
+    inPeriod += period;
+    const qint64 rows = Sql::scalar(QStringLiteral("select max(rowid) from %1").arg(table)).toLongLong();
+    return rows > 0 && Sql::scalar(inPeriod.sql, inPeriod.binds).toLongLong() * 16 > rows;
+}
+
+// The exact sums of one scan split into parts of row numbers, read side by
+// side (ReadConnections) and added up exactly: what amount_sum over the whole
+// scan gives, a null where no part found a value, 0 then.
+QVariantList paidInParts(const QString &table, const SqlCondition &period)
+{
+    const std::vector<std::pair<qint64, qint64>> ranges = ReadConnections::rowRanges(table, ReadConnections::partCount());
+    std::vector<std::array<std::optional<Amount>, 2>> sums(ranges.size());
+    ReadConnections::runParts(int(ranges.size()), [&](int part, sqlite3 *handle) {
+        SqlCondition rows{QStringLiteral("select amount_sum_text(iif(合计 >= 0, 已付金额, null)),"
+                                         " amount_sum_text(iif(合计 < 0, 已付金额, null)) from %1 not indexed"
+                                         " where rowid between ? and ?")
+                              .arg(table),
+                          {ranges[size_t(part)].first, ranges[size_t(part)].second}};
+        rows += period;
+        GridSqliteStatement s(handle, rows.sql, rows.binds);
+        if (!s.next())
+            return;
+        for (int c = 0; c < 2; ++c)
+            if (s.type(c) != SQLITE_NULL)
+                sums[size_t(part)][size_t(c)] = Amount::parse(s.value(c).toString());
+    });
+    QVariantList paid{0, 0};
+    for (int c = 0; c < 2; ++c) {
+        std::optional<Amount> total;
+        for (const auto &part : sums) {
+            if (!part[size_t(c)])
+                continue;
+            if (total)
+                *total += *part[size_t(c)];
+            else
+                total = part[size_t(c)];
+        }
+        if (total)
+            paid[c] = c == 0 ? total->toDouble() : std::abs(total->toDouble());
+    }
+    return paid;
+}
+
 // Paid amounts of the period's rows: movements (合计 >= 0) and returns (合计 < 0,
-// shown without sign).
+// shown without sign). A period holding many of the table's rows is read by
+// one scan of the table, in parts side by side.
 SqlCondition paidAmounts(const QString &table, const QString &movements, const QString &returns,
                          const SqlCondition &period)
 {
     SqlCondition s;
+    if (scanWholeTable(table, period)) {
+        const QVariantList paid = paidInParts(table, period);
+        return {QStringLiteral("(select ? as %1, ? as %2)").arg(movements, returns), paid};
+    }
     s.sql = QStringLiteral("(select coalesce(amount_sum(iif(合计 >= 0, 已付金额, null)), 0) as %1,"
                            " coalesce(abs(amount_sum(iif(合计 < 0, 已付金额, null))), 0) as %2 from %3 where 1=1")
                 .arg(movements, returns, table);
@@ -98,7 +166,11 @@ SqlCondition build(const PeriodValues &period)
     }
     q += cost.salesTable();
     q += QStringLiteral(", ");
-    q += cost.purchaseTable();
+    // The purchases of a period: the totals less what came after it, so only
+    // the period's purchases and the later ones are read (a year at a million
+    // sales: 0.4 s for every purchase's sums before).
+    const PeriodBounds bounds = periodBounds(period);
+    q += bounds.isValid() ? cost.purchaseTableFromTotals(bounds.afterLast) : cost.purchaseTable();
     // Products without sales in the period have no ypck1 row and no profit.
     q += QStringLiteral(", profit as (select coalesce(amount_sum(round(ypck1.出库金额1 - ") + UnitCostQuery::chain()
         + QStringLiteral(" * ypck1.出库数量1, 2)), 0) as 累计利润 from ypck1") + UnitCostPass::purchaseJoins(QStringLiteral("ypck1"))

@@ -1,5 +1,8 @@
 #include "UnitCostPass.h"
 
+#include "DateText.h"
+#include "SettingsKeys.h"
+
 #include <QStringList>
 #include <utility>
 
@@ -28,6 +31,59 @@ SqlCondition UnitCostPass::salesTable() const
     s += m_options.salesFilter;
     s += m_options.periodOut;
     s.sql += QStringLiteral(" group by %1)").arg(kKeys);
+    return s;
+}
+
+// The figures of the chain over the raw sums qa, aa, qp, ap (all rows and
+// the positive ones), q1, a1 (the period's) and q2, a2 (up to its end).
+QString UnitCostPass::purchaseFigures() const
+{
+    const bool r = m_options.roundOtherSums;
+    auto rounded = [](const QString &sum, bool round) {
+        return round ? QStringLiteral("round(%1, 4)").arg(sum) : sum;
+    };
+    const QString q3 = rounded(QStringLiteral("qp"), r);
+    return rounded(QStringLiteral("qa"), m_options.roundTotalPurchaseSum) + QStringLiteral(" as 累计入库数量, aa as 累计入库金额, ")
+        + rounded(QStringLiteral("q1"), r) + QStringLiteral(" as 入库数量1, a1 as 入库金额1, ") + rounded(QStringLiteral("q2"), r)
+        + QStringLiteral(" as 入库数量2, a2 as 入库金额2, iif(%1 > 0, %1, null) as 入库数量3, iif(%1 > 0, ap, null) as 入库金额3")
+              .arg(q3);
+}
+
+SqlCondition UnitCostPass::purchaseTableFromTotals(const QDate &afterLast) const
+{
+    const QString table = QString::fromUtf8(StoredNames::kProductTotalsTable);
+    // A total's sum of no values is null, as amount_sum gives it.
+    auto total = [](const QString &column) {
+        return QStringLiteral("iif(t.%1_count = 0, null, amount_value(t.%1))").arg(column);
+    };
+    // The total less the rows from the period's end on, and its count of values.
+    auto upToEnd = [](const QString &column, const QString &later) {
+        return QStringLiteral("iif(t.%1_count - coalesce(ypa.%2n, 0) = 0, null, amount_value(amount_sub(t.%1, ypa.%2t)))")
+            .arg(column, later);
+    };
+    SqlCondition s;
+    s.sql = QStringLiteral("yp1 as (select %1, amount_sum(入库数量) as q1, amount_sum(合计) as a1 from yprk where 1=1").arg(kKeys);
+    s += m_options.periodIn;
+    s.sql += QStringLiteral(" group by %1), ").arg(kKeys);
+    // What "入库日期 < afterLast" leaves out: the later rows and those without a date.
+    s.sql += QStringLiteral("ypa as (select %1, amount_sum_text(入库数量) as qt, count(入库数量) as qn,"
+                            " amount_sum_text(合计) as at, count(合计) as an from yprk"
+                            " where 入库日期 >= ? or 入库日期 is null group by %1), ")
+                 .arg(kKeys);
+    s.binds << DateText::iso(afterLast);
+    s.sql += QStringLiteral("yprkp as materialized (select *, ") + purchaseFigures()
+        + QStringLiteral(" from (select t.商品大类, t.商品名称, t.商品规格, t.商品编码, ") + total(QStringLiteral("purchase_quantity"))
+        + QStringLiteral(" as qa, ") + total(QStringLiteral("purchase_amount"))
+        + QStringLiteral(" as aa, iif(t.bought_rows = 0, null, amount_value(t.bought_quantity)) as qp,"
+                         " iif(t.bought_amount_count = 0, null, amount_value(t.bought_amount)) as ap, yp1.q1, yp1.a1, ")
+        + upToEnd(QStringLiteral("purchase_quantity"), QStringLiteral("q")) + QStringLiteral(" as q2, ")
+        + upToEnd(QStringLiteral("purchase_amount"), QStringLiteral("a"))
+        + QStringLiteral(" as a2 from (select distinct %1 from ypck1) as sold join %2 as t on ")
+              .arg(kKeys, table)
+        + UnitCostQuery::keysEqual(QStringLiteral("t"), QStringLiteral("sold"))
+        + QStringLiteral(" left join yp1 on ") + UnitCostQuery::keysEqual(QStringLiteral("yp1"), QStringLiteral("t"))
+        + QStringLiteral(" left join ypa on ") + UnitCostQuery::keysEqual(QStringLiteral("ypa"), QStringLiteral("t"))
+        + QStringLiteral(" where t.purchase_rows > 0))");
     return s;
 }
 

@@ -2,6 +2,8 @@
 #include "SqlCondition.h"
 #include "UnitCostQuery.h"
 
+#include <QDate>
+
 // The unit cost of UnitCostQuery (the same chain, sums and rounding) for the
 // products sold in a period, from one read of each movement table instead of
 // one per grouped table. Two table expressions:
@@ -24,6 +26,13 @@ public:
     SqlCondition salesTable() const;
     // "yprkp as materialized (...)"; reads ypck1 for the products sold.
     SqlCondition purchaseTable() const;
+    // The same table for a period whose purchases up to its end are those
+    // before `afterLast` (a period's PeriodBounds): the sums over all rows
+    // come from the running totals per product, those up to the end are the
+    // totals less the rows from afterLast on (or without a date), and only the
+    // period's rows and those after it are read, through the date index.
+    // Exact sums less exact sums: the same numbers as purchaseTable() gives.
+    SqlCondition purchaseTableFromTotals(const QDate &afterLast) const;
 
     // " left join yprkp as yprkall on <keys> ... as yprk1 ... as yprk2 ... as yprk3".
     static QString purchaseJoins(const QString &alias);
@@ -32,5 +41,7 @@ public:
     static QString keysPresent(const QString &alias);
 
 private:
+    QString purchaseFigures() const;
+
     UnitCostQuery::Options m_options;
 };

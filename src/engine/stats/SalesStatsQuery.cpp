@@ -30,10 +30,12 @@ SqlCondition calendar(const QString &part, const QString &numberAlias, int place
                  .arg(part);
     s += period;
     s.sql += QStringLiteral(" group by %1(出库日期))").arg(part);
+    // 实际销售金额 adds the two rounded figures exactly and gives the double
+    // nearest the sum: added as doubles, -437.1 came out -437.10000000000014.
     const QString p = QString::number(places);
     s.sql += QStringLiteral(
-                 " select tabnum.a as %1, round(coalesce(m.xs, 0), %2) + round(coalesce(m.th, 0), %2) "
-                 "as 实际销售金额, round(coalesce(m.xs, 0), %2) as 销售出货金额, "
+                 " select tabnum.a as %1, amount_value(amount_add(round(coalesce(m.xs, 0), %2), "
+                 "round(coalesce(m.th, 0), %2))) as 实际销售金额, round(coalesce(m.xs, 0), %2) as 销售出货金额, "
                  "round(coalesce(m.th, 0), %2) as 销售退货金额 "
                  "from tabnum left join m on tabnum.a = m.b order by tabnum.a")
                  .arg(numberAlias, p);

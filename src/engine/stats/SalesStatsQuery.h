@@ -15,7 +15,8 @@ inline const QString kAllYears = QStringLiteral("所有年");
 inline const QString kAllMonths = QStringLiteral("所有月份");
 
 // One row per month 1 to 12 of the year: 月份, 实际销售金额, 销售出货金额,
-// 销售退货金额 (amounts rounded to 2 places; months without sales show 0).
+// 销售退货金额 (amounts rounded to 2 places, 实际销售金额 their exact sum as
+// the nearest double; months without sales show 0).
 // No rows at all while ypck is empty.
 SqlCondition monthly(const QString &year);
 

@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -107,26 +108,33 @@ bool CommissionWindow::confirm()
     bool isNumber = false;
     const QString rateText = ui->rateEdit->text();
     const double rate = rateText.trimmed().toDouble(&isNumber);
-    // "inf" and "nan" convert for Qt but are no rate to store or multiply by.
-    if (!isNumber || !std::isfinite(rate)) {
+    const auto refuseRate = [this, &rateText] {
         Messages::get().box(QStringLiteral("'%1' 不是有效的提成比例").arg(rateText), QStringLiteral("提示"));
         ui->rateEdit->setFocus();
         return false;
-    }
-    // A fresh install stores all three, also where they equal the defaults.
-    if (!m_settings.exists()) {
-        m_settings.writeInt(kSys, kMethodKey, int(method()));
-        m_settings.writeString(kSys, kRateKey, rateText);
-        m_settings.writeInt(kSys, kPeriodKey, int(m_period->kind()));
-    } else {
-        m_settings.writeIfChanged(kSys, kMethodKey, int(method()), 0);
-        m_settings.writeIfChanged(kSys, kRateKey, rateText, kDefaultRate);
-        m_settings.writeIfChanged(kSys, kPeriodKey, int(m_period->kind()), kDefaultPeriod);
-    }
+    };
+    // "inf" and "nan" convert for Qt but are no rate to store or multiply by.
+    if (!isNumber || !std::isfinite(rate))
+        return refuseRate();
+    const auto storeSettings = [this, &rateText] {
+        // A fresh install stores all three, also where they equal the defaults.
+        if (!m_settings.exists()) {
+            m_settings.writeInt(kSys, kMethodKey, int(method()));
+            m_settings.writeString(kSys, kRateKey, rateText);
+            m_settings.writeInt(kSys, kPeriodKey, int(m_period->kind()));
+        } else {
+            m_settings.writeIfChanged(kSys, kMethodKey, int(method()), 0);
+            m_settings.writeIfChanged(kSys, kRateKey, rateText, kDefaultRate);
+            m_settings.writeIfChanged(kSys, kPeriodKey, int(m_period->kind()), kDefaultPeriod);
+        }
+    };
 
-    if (!m_period->check())
+    if (!m_period->check()) {
+        storeSettings();
         return false;
+    }
     DataGrid *g = ui->commissionGrid;
+    std::unique_ptr<GridMemorySource> rows;
     std::optional<QString> failure;
     {
         // A long period reads up to every sale: the notice says so meanwhile.
@@ -135,15 +143,22 @@ bool CommissionWindow::confirm()
             // The rows are read whole (an employee each), so the run's table
             // may go with the run.
             const CommissionRun run(method(), rate, m_period->values());
-            g->setSource(GridMemorySource::read(run.statement()));
+            rows = GridMemorySource::read(run.statement());
         } catch (const Sql::Error &e) {
             failure = e.message();
         }
     }
     if (failure) {
+        storeSettings();
         Messages::get().box(*failure, QStringLiteral("提示"));
         return false;
     }
+    // A finite rate can still take a commission past every number (1e308):
+    // refused like a rate that is no number, the table kept as it was.
+    if (!CommissionQuery::commissionsFinite(*rows))
+        return refuseRate();
+    storeSettings();
+    g->setSource(std::move(rows));
 
     const QString caption = m_period->caption();
     ui->commissionGroup->setTitle(caption + QStringLiteral("员工销售业绩提成表"));

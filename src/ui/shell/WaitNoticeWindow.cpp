@@ -1,9 +1,11 @@
 #include "WaitNoticeWindow.h"
 #include "ui_WaitNoticeWindow.h"
 
-#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 QPointer<WaitNoticeWindow> &theNotice()
@@ -36,12 +38,43 @@ void WaitNoticeWindow::showOver(QWidget *over)
         area = screen->availableGeometry();
     if (area.isValid())
         move(area.center() - rect().center());
+    if (isVisible()) {
+        // Already exposed: a repaint draws and flushes at once.
+        raise();
+        ui->waitTextLabel->repaint();
+        return;
+    }
+    // The computation that follows blocks the event loop. A window is painted
+    // only once the window system has mapped and exposed it, which takes a
+    // round trip or more (a repaint before that draws nothing): wait here for
+    // the text's first paint, which the expose brings, flushed to the screen
+    // before the loop runs again. The guard ends the wait on a window system
+    // that never exposes the window (a minimised parent).
+    QEventLoop waitForPaint;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &waitForPaint, &QEventLoop::quit);
+    m_waitingForPaint = &waitForPaint;
+    m_painted = false;
+    ui->waitTextLabel->installEventFilter(this);
     show();
     raise();
-    // The computation that follows blocks the event loop: let the notice be
-    // mapped and painted first.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    repaint();
+    if (!m_painted) {
+        guard.start(kMostWaitMs);
+        waitForPaint.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    ui->waitTextLabel->removeEventFilter(this);
+    m_waitingForPaint = nullptr;
+}
+
+bool WaitNoticeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Quit takes effect when the paint and the flush that follows it are done.
+    if (watched == ui->waitTextLabel && event->type() == QEvent::Paint && m_waitingForPaint) {
+        m_painted = true;
+        m_waitingForPaint->quit();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 WaitNotice::WaitNotice(QWidget *over)

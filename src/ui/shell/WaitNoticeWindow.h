@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QPointer>
 
+class QEventLoop;
+
 namespace Ui {
 class WaitNoticeWindow;
 }
@@ -17,11 +19,21 @@ public:
 
     Ui::WaitNoticeWindow &form() { return *ui; }
     // Shows the notice centred on over's window (the screen without one) and
-    // paints it at once, before the caller goes on with its long computation.
+    // returns once the window system has exposed it and its text is painted
+    // (at most kMostWaitMs later), before the caller goes on with its long
+    // computation, which blocks the event loop.
     void showOver(QWidget *over);
+
+    static constexpr int kMostWaitMs = 1000;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Ui::WaitNoticeWindow *ui;
+    // Set while showOver waits for the text's first paint.
+    QEventLoop *m_waitingForPaint = nullptr;
+    bool m_painted = false;
 };
 
 // Shows the one notice for its lifetime, around a long computation:

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +50,16 @@ void wireSideButtons(MainWindow &window, const SideButtons &b)
 void ComboCommit::watch(QComboBox *box, QObject *context, const std::function<void()> &committed,
                         const std::function<QString()> &currentKey)
 {
-    QObject::connect(box, &QComboBox::activated, context, [this, committed, currentKey] {
+    QObject::connect(box, &QComboBox::activated, context, [this, box, committed, currentKey] {
+        // Qt's combo box also says activated when its line edit loses the
+        // focus holding a listed text other than the current item's: leaving
+        // the box (for another page, say) with the text last tried runs
+        // nothing, as editingFinished below does (it ran the month page's
+        // statement again on the way to the daily page).
+        const bool leaving = !box->hasFocus() && !(box->lineEdit() && box->lineEdit()->hasFocus())
+            && !(box->view() && box->view()->isVisible());
+        if (leaving && currentKey() == m_lastTried)
+            return;
         m_lastTried = currentKey();
         committed();
     });

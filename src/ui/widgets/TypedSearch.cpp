@@ -3,26 +3,45 @@
 #include "ComboClick.h"
 #include "ControlFieldExit.h"
 
+#include "TypedSearchHits.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QStringListModel>
 
 TypedSearch::TypedSearch(QComboBox *box, Search search, FullList fullList)
     : QObject(box)
     , m_box(box)
     , m_search(std::move(search))
     , m_fullList(std::move(fullList))
-    , m_hits(new QStringListModel(this))
+    , m_hits(new TypedSearchHits(this))
+    , m_list(new QListView)
     , m_completer(new QCompleter(m_hits, box))
 {
     Q_ASSERT(box->isEditable());
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
+
+    // Every hit is listed, so the list must not measure each one: rows of one
+    // height, texts cut short (TypedSearchHits), and the list's cost is the
+    // same for 10 hits or 200,000, for short names or 10 KB ones.
+    m_list->setUniformItemSizes(true);
+    m_list->setTextElideMode(Qt::ElideRight);
+    // As QCompleter makes its own list.
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_completer->setPopup(m_list);
+    // The box's own list (its drop-down, refilled with every item) likewise:
+    // measuring 10,000 names of 10 KB each took 13 s at its first drop-down.
+    if (auto *own = qobject_cast<QListView *>(box->view()))
+        own->setUniformItemSizes(true);
 
     // Unfiltered: the search has already chosen the rows; the completer only
     // shows them.
@@ -55,7 +74,7 @@ TypedSearch::Outcome TypedSearch::run()
         closeList();
         return Outcome::NoMatch;
     }
-    m_hits->setStringList(hits);
+    m_hits->setHits(hits);
     if (hits.contains(text)) {
         closeList();
         return Outcome::ExactMatch;
@@ -84,9 +103,14 @@ bool TypedSearch::isListOpen() const
     return m_completer->popup()->isVisible();
 }
 
+QAbstractItemView *TypedSearch::popup() const
+{
+    return m_completer->popup();
+}
+
 QStringList TypedSearch::listItems() const
 {
-    return m_hits->stringList();
+    return m_hits->hits();
 }
 
 void TypedSearch::openList()

@@ -3,9 +3,11 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QCompleter;
-class QStringListModel;
+class QListView;
+class TypedSearchHits;
 
 // The typed search of an editable combo box (partner names, product class,
 // name and spec): while the user types, the items containing the typed text
@@ -73,6 +75,8 @@ public:
 
     bool isListOpen() const;
     QStringList listItems() const;
+    // The list under the box.
+    QAbstractItemView *popup() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,7 +91,8 @@ private:
     QComboBox *m_box;
     Search m_search;
     FullList m_fullList;
-    QStringListModel *m_hits;
+    TypedSearchHits *m_hits;
+    QListView *m_list;
     QCompleter *m_completer;
     bool m_typing = false;
     bool m_reload = false;

@@ -193,7 +193,8 @@ void TestProfitOracle::sameFiguresAsBefore()
 }
 
 // Over all time the product profit and the commission's unit costs come from
-// the running totals: values the random shops never hold (numbers as text,
+// the running totals, and so do a period's purchase sums (less the rows after
+// it): values the random shops never hold (numbers as text,
 // text that is no number, nulls in the number columns, a product sold and
 // never bought) and rows changed afterwards must give the figures of the
 // statement over the rows.
@@ -218,6 +219,12 @@ void TestProfitOracle::allTimeFromTotalsWithOddValues()
                                      " VALUES('A', 'Pen', 'S', ?, ?, ?, ?, '2024-01-03')"),
                       {code, pick(), pick(), pick()});
         }
+        // Purchases without a date and after every period: a period's
+        // purchases up to its end leave both out.
+        for (const QVariant &day : {QVariant(none), QVariant(QStringLiteral("2031-05-06"))})
+            Sql::exec(QStringLiteral("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, 已付金额, 入库日期)"
+                                     " VALUES('a', 'pen', 's', 'c1', ?, ?, ?, ?)"),
+                      {pick(), pick(), pick(), day});
         Sql::exec(QStringLiteral("UPDATE ypck SET 出库数量 = ?, 合计 = ? WHERE rowid % 3 = 0"), {pick(), pick()});
         Sql::exec(QStringLiteral("UPDATE yprk SET 入库数量 = ?, 商品编码 = 'c2' WHERE rowid % 4 = 1"), {pick()});
         Sql::exec(QStringLiteral("DELETE FROM yprk WHERE rowid % 5 = 2"));
@@ -226,6 +233,11 @@ void TestProfitOracle::allTimeFromTotalsWithOddValues()
         if (!difference.isEmpty())
             QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
         for (const PeriodValues &period : RandomMovements::periods()) {
+            const QString summary =
+                RandomMovements::difference(FinalProfitQuery::build(period), OldStatements::finalProfit(period));
+            if (!summary.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("round %1, final profit %2: %3")
+                                     .arg(round).arg(RandomMovements::describe(period), summary)));
             const CommissionRun run(CommissionQuery::Method::Profit, 0.05, period);
             const QString commission = RandomMovements::difference(
                 run.statement(), OldStatements::commission(CommissionQuery::Method::Profit, 0.05, period),

@@ -35,8 +35,8 @@ SqlCondition calendar(const QString &part, const QString &numberAlias, int place
     }
     const QString p = QString::number(places);
     s.sql += QStringLiteral(
-                 " select tabnum.a as %1, round(coalesce(xs.amount, 0), %2) + round(coalesce(th.amount, 0), %2) "
-                 "as 实际销售金额, round(coalesce(xs.amount, 0), %2) as 销售出货金额, "
+                 " select tabnum.a as %1, amount_value(amount_add(round(coalesce(xs.amount, 0), %2), "
+                 "round(coalesce(th.amount, 0), %2))) as 实际销售金额, round(coalesce(xs.amount, 0), %2) as 销售出货金额, "
                  "round(coalesce(th.amount, 0), %2) as 销售退货金额 "
                  "from tabnum left join xs on tabnum.a = xs.b left join th on tabnum.a = th.b order by tabnum.a")
                  .arg(numberAlias, p);

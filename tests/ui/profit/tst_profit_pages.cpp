@@ -353,10 +353,14 @@ void TestProfitPages::commissionRefusesBadRate_data()
     QTest::newRow("not a number") << "nan" << false << 3.5;
     QTest::newRow("too large for a number") << "1e999" << false << 3.5;
     QTest::newRow("negative rate") << "-0.1" << true << -7.0;
+    // Finite rates whose commission on 70 is not.
+    QTest::newRow("commission past the largest number") << "1e308" << false << 3.5;
+    QTest::newRow("commission past the smallest number") << "-1e308" << false << 3.5;
+    QTest::newRow("large rate, finite commission") << "1e300" << true << 7e301;
 }
 
-// A rate that does not convert to a finite number stops the command before
-// anything is stored; the table keeps its rows.
+// A rate that does not convert to a finite number, or whose commission is not
+// one, stops the command before anything is stored; the table keeps its rows.
 void TestProfitPages::commissionRefusesBadRate()
 {
     QFETCH(QString, rate);

@@ -98,11 +98,13 @@ private slots:
 
     void monthlyGridFooterAndChart();
     void monthlyYearTypedAndRefused();
+    void figuresAddUpExactly();
     void storedDisplayChoice_data();
     void storedDisplayChoice();
     void clickedDisplayChoice();
     void leavingStoresTheChoice();
     void dailyPage();
+    void leavingRunsNothing();
     void employeePage();
     void customerPage();
     void emptyTableShowsNothing();
@@ -181,6 +183,37 @@ void TestSalesStatsPages::monthlyGridFooterAndChart()
     QCOMPARE(c->title(), QString("2024年各月销售额统计"));
     QCOMPARE(values(c->series(0)).first(), 7.0);
     QCOMPARE(g->footerText(g->columnOf("实际销售金额")).toDouble(), 7.0);
+}
+
+// 实际销售金额 is sales plus returns added exactly: in doubles these months came
+// to -437.10000000000014 and -294.4799999999959. The cell holds the double
+// nearest the figure (what the export writes), the page and footer show it as
+// the shop reads it.
+void TestSalesStatsPages::figuresAddUpExactly()
+{
+    sale(1, 1234.56, "2026-03-05");
+    sale(-1, -1671.66, "2026-03-09");
+    sale(1, 99999.52, "2026-04-01");
+    sale(-1, -100294, "2026-04-30");
+    MainWindow w("超级用户");
+    w.form().monthSalesAction->trigger();
+    DataGrid *g = pageOf<MonthSalesPage>(w)->form().salesGrid;
+    const int actual = g->columnOf("实际销售金额");
+    // Bit for bit: QCOMPARE compares doubles fuzzily.
+    const auto bits = [](const QVariant &v) { return QString::number(v.toDouble(), 'g', 17); };
+    QCOMPARE(bits(g->source()->value(2, actual)), bits(-437.1));
+    QCOMPARE(bits(g->source()->value(3, actual)), bits(-294.48));
+    QCOMPARE(g->model()->data(g->model()->index(2, actual), Qt::DisplayRole).toString(), QString("-437.1"));
+    QCOMPARE(g->model()->data(g->model()->index(3, actual), Qt::DisplayRole).toString(), QString("-294.48"));
+    QCOMPARE(g->footerText(actual), QString("-731.58"));
+    QCOMPARE(bits(values(pageOf<MonthSalesPage>(w)->form().salesChart->series(0)).at(2)), bits(-437.1));
+
+    // The daily page adds its days the same way.
+    sale(1, 99999.52, "2026-08-03");
+    sale(-1, -100294, "2026-08-03");
+    w.form().daySalesAction->trigger();
+    DataGrid *days = pageOf<DaySalesPage>(w)->form().salesGrid;
+    QCOMPARE(bits(days->source()->value(2, days->columnOf("实际销售金额"))), bits(-294.48));
 }
 
 void TestSalesStatsPages::monthlyYearTypedAndRefused()
@@ -339,6 +372,34 @@ void TestSalesStatsPages::dailyPage()
     QCOMPARE(m_messages->entries().size(), 1);
     QCOMPARE(g->rowCount(), 28);
     QCOMPARE(f.salesChart->title(), QString("2026年2月各日销售额统计"));
+}
+
+// Leaving the daily page with the focus in its month box runs nothing: Qt's
+// combo box says activated when its line edit loses the focus holding a listed
+// text other than the current item's, which ran the day statement again on
+// the way to the next page.
+void TestSalesStatsPages::leavingRunsNothing()
+{
+    sale(1, 100, "2026-08-05");
+    MainWindow w("超级用户");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.form().daySalesAction->trigger();
+    Ui::DaySalesPage &f = pageOf<DaySalesPage>(w)->form();
+    f.monthBox->lineEdit()->setFocus();
+    QVERIFY(f.monthBox->lineEdit()->hasFocus());
+    const GridDataSource *shown = f.salesGrid->source();
+    QVERIFY(shown);
+    w.form().monthSalesAction->trigger();
+    QCOMPARE(f.salesGrid->source(), shown);
+
+    // A month typed and the box left still runs.
+    w.form().daySalesAction->trigger();
+    shown = f.salesGrid->source();
+    f.monthBox->lineEdit()->setFocus();
+    f.monthBox->lineEdit()->setText(QStringLiteral("7"));
+    w.form().monthSalesAction->trigger();
+    QVERIFY(f.salesGrid->source() != shown);
 }
 
 void TestSalesStatsPages::employeePage()

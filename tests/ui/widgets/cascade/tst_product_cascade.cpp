@@ -1,4 +1,5 @@
 #include "ProductCascade.h"
+#include "ProductLists.h"
 #include "Sql.h"
 #include "TestDatabase.h"
 
@@ -151,6 +152,46 @@ private slots:
             b.code.lineEdit()->setText(code);
         }
         QCOMPARE(b.state(), expected);
+    }
+
+    // The lists name the products that have a purchase row, whatever else
+    // is written: a product only sold is not one, a product leaves with its
+    // last purchase and moves with an edit of its key, keys differing only in
+    // ASCII case are one item.
+    void listsFollowThePurchases()
+    {
+        const QString insertPurchase = QStringLiteral(
+            "INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 合计, 入库日期) "
+            "VALUES(?, ?, ?, ?, 1, 1, '2026-01-02')");
+        Sql::exec(QStringLiteral("INSERT INTO ypck(商品大类, 商品名称, 商品规格, 商品编码, 出库数量, 合计, 出库日期) "
+                                 "VALUES('饮料', '可乐', '', 'K1', 1, 1, '2026-01-02')"));
+        Sql::exec(insertPurchase, {QStringLiteral("Tea"), QStringLiteral("green"), QStringLiteral(""), QStringLiteral("T1")});
+        Sql::exec(insertPurchase, {QStringLiteral("TEA"), QStringLiteral("Green"), QStringLiteral(""), QStringLiteral("T1")});
+        Sql::exec(insertPurchase, {QStringLiteral("文具"), QStringLiteral("尺"), QStringLiteral("30cm"), QStringLiteral("R1")});
+
+        QCOMPARE(ProductLists::classes().size(), 3);
+        QVERIFY(ProductLists::classes().contains(QStringLiteral("水果")));
+        QVERIFY(!ProductLists::classes().contains(QStringLiteral("饮料")));
+        QCOMPARE(ProductLists::searchClasses(QStringLiteral("饮")), QStringList());
+        QCOMPARE(ProductLists::searchClasses(QStringLiteral("%")), QStringList());
+        QCOMPARE(ProductLists::searchClasses(QStringLiteral(" 具 ")), QStringList{QStringLiteral("文具")});
+        QCOMPARE(ProductLists::names(QStringLiteral("tea")).size(), 1);
+        QCOMPARE(ProductLists::names(QStringLiteral("文具")), (QStringList{QStringLiteral("笔"), QStringLiteral("尺")}));
+        QCOMPARE(ProductLists::searchNames(QStringLiteral("水果"), QStringLiteral("果")), QStringList{QStringLiteral("苹果")});
+        QCOMPARE(ProductLists::specs(QStringLiteral("水果"), QStringLiteral("苹果")),
+                 (QStringList{QStringLiteral("红"), QStringLiteral("青")}));
+        QCOMPARE(ProductLists::searchSpecs(QStringLiteral("文具"), QStringLiteral("尺"), QStringLiteral("cm")),
+                 QStringList{QStringLiteral("30cm")});
+        QCOMPARE(ProductLists::codes(QStringLiteral("水果"), QStringLiteral("梨"), QString()), QStringList{QStringLiteral("P1")});
+
+        // An edit moves the ruler to another class; a delete of the last
+        // purchase of the pen takes 文具 off the list.
+        Sql::exec(QStringLiteral("UPDATE yprk SET 商品大类 = '量具' WHERE 商品编码 = 'R1'"));
+        QCOMPARE(ProductLists::names(QStringLiteral("量具")), QStringList{QStringLiteral("尺")});
+        QCOMPARE(ProductLists::names(QStringLiteral("文具")), QStringList{QStringLiteral("笔")});
+        Sql::exec(QStringLiteral("DELETE FROM yprk WHERE 商品编码 = 'B1'"));
+        QVERIFY(!ProductLists::classes().contains(QStringLiteral("文具")));
+        QCOMPARE(ProductLists::searchClasses(QStringLiteral("具")), QStringList{QStringLiteral("量具")});
     }
 
 private:

@@ -187,6 +187,32 @@ private slots:
         QVERIFY(page.box->hasFocus());
     }
 
+    // Every hit is listed, however many; a very long one is shown cut short
+    // and picked whole.
+    void longAndManyHits()
+    {
+        Page page;
+        const QString longName = QStringLiteral("张") + QString(10000, QLatin1Char('x'));
+        page.partners.insert(0, longName);
+        for (int i = 0; i < 50000; ++i)
+            page.partners << QStringLiteral("张%1").arg(i, 5, 10, QLatin1Char('0'));
+        QVERIFY(page.enter());
+        play(page.box, {QStringLiteral("张")});
+        QVERIFY(page.search->isListOpen());
+        QAbstractItemModel *shown = page.list()->model();
+        QCOMPARE(shown->rowCount(), 50003);
+        const QString firstShown = shown->index(0, 0).data(Qt::DisplayRole).toString();
+        QCOMPARE(firstShown.size(), 201);
+        QVERIFY(longName.startsWith(firstShown.chopped(1)));
+        QCOMPARE(firstShown.back(), QChar(0x2026));
+        QCOMPARE(shown->index(2, 0).data(Qt::DisplayRole).toString(), QStringLiteral("李张"));
+
+        QTest::keyClick(page.list(), Qt::Key_Down);
+        QTest::keyClick(page.list(), Qt::Key_Return);
+        QCOMPARE(page.box->currentText(), longName);
+        QVERIFY(!page.search->isListOpen());
+    }
+
     // Enter on an open list with nothing highlighted closes it and keeps the text.
     void enterOnTheListKeepsTheTypedText()
     {

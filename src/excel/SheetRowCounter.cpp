@@ -169,23 +169,33 @@ void SheetRowCounter::tagEnded()
 
 qsizetype SheetRowCounter::skip(QByteArrayView data, qsizetype at)
 {
-    const QByteArrayView close(m_close);
-    const qsizetype keep = close.size() - 1;
-    // An end split between the last piece and this one.
-    if (!m_tail.isEmpty()) {
-        const QByteArray joined = m_tail + data.sliced(at, std::min(keep, data.size() - at)).toByteArray();
-        if (const qsizetype found = joined.indexOf(close); found >= 0) {
+    // Every end ("-->", "]]>", "?>") ends in '>': found by memchr, then the
+    // bytes before it are compared, from the last piece where they lie there.
+    const char *base = data.constData();
+    const qsizetype n = data.size();
+    const qsizetype keep = qsizetype(std::strlen(m_close)) - 1;
+    auto byteBefore = [&](qsizetype p, qsizetype k) -> int { // the k-th byte before p, -1 when none was skipped
+        if (p - k >= at)
+            return quint8(base[p - k]);
+        const qsizetype inTail = m_tail.size() - (k - (p - at));
+        return inTail >= 0 ? quint8(m_tail.at(inTail)) : -1;
+    };
+    for (qsizetype i = at; i < n;) {
+        const void *found = std::memchr(base + i, '>', size_t(n - i));
+        if (!found)
+            break;
+        const qsizetype p = static_cast<const char *>(found) - base;
+        bool ends = true;
+        for (qsizetype k = 1; k <= keep && ends; ++k)
+            ends = byteBefore(p, k) == quint8(m_close[keep - k]);
+        if (ends) {
             m_state = State::Text;
             m_tail.clear();
-            return at + found + close.size() - (joined.size() - std::min(keep, data.size() - at));
+            return p + 1;
         }
-    }
-    if (const qsizetype found = data.sliced(at).indexOf(close); found >= 0) {
-        m_state = State::Text;
-        m_tail.clear();
-        return at + found + close.size();
+        i = p + 1;
     }
     const QByteArrayView rest = data.sliced(at);
     m_tail = rest.size() >= keep ? rest.last(keep).toByteArray() : (m_tail + rest.toByteArray()).right(keep);
-    return data.size();
+    return n;
 }

@@ -44,6 +44,7 @@ public:
         QIODevice::close();
     }
     bool isSequential() const override { return true; }
+    void setStop(const std::atomic<bool> *stop) { m_stop = stop; }
     bool tooLarge() const { return m_tooLarge; }
     bool damaged() const { return m_damaged; }
 
@@ -394,6 +395,10 @@ bool XlsxReader::open(const QString &path, QString *error, const std::atomic<boo
         if (m_xml.isStartElement())
             break;
     }
+    // The stop belongs to the opening; the rows are read after it, when the
+    // flag may be gone.
+    m_stop = nullptr;
+    m_device->setStop(nullptr);
     return true;
 }
 

@@ -963,15 +963,22 @@ void TestWorkbookReading::hostileFilesOpenInPlainTime()
 }
 
 // The opening asked to stop ends without its rows, for each format; the
-// same file opens whole when nobody asks.
+// flag is the opening's only: set after it, the rows are still all read.
 void TestWorkbookReading::stopEndsTheOpening()
 {
     TestDatabase db;
+    constexpr int kRows = 3000; // more than one read of the sheet's part
     const QString xlsx = db.home().file("book.xlsx");
-    customerBook({customerRow(2, "甲", "张")}).write(xlsx);
+    QList<QByteArray> xml;
+    for (int r = 2; r <= kRows; ++r)
+        xml << customerRow(r, QStringLiteral("客户%1").arg(r), "张");
+    customerBook(xml).write(xlsx);
     BiffBook book;
     book.strings = {"客户简称", "甲"};
-    book.sheets = {{"客户", BiffBook::text(1, 1, 0) + BiffBook::text(2, 1, 1)}};
+    QByteArray cells = BiffBook::text(1, 1, 0);
+    for (int r = 2; r <= kRows; ++r)
+        cells += BiffBook::text(r, 1, 1);
+    book.sheets = {{"客户", cells}};
     const QString xls = db.home().file("book.xls");
     book.write(xls);
     for (const QString &path : {xlsx, xls}) {
@@ -982,7 +989,13 @@ void TestWorkbookReading::stopEndsTheOpening()
         stop = false;
         const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error, &stop);
         QVERIFY(rows);
-        QCOMPARE(rows->rowCount(), 2);
+        stop = true;
+        int count = 0;
+        for (SheetRow row; rows->next(&row);)
+            ++count;
+        QVERIFY(!rows->problem());
+        QCOMPARE(count, kRows);
+        QCOMPARE(rows->rowCount(), kRows);
     }
 }
 

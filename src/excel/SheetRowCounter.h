@@ -18,6 +18,9 @@ public:
     void feed(QByteArrayView bytes);
     // The count so far; the last row is counted even when the part ends inside it.
     int rows() const { return m_rows + (m_inRow && m_value ? 1 : 0); }
+    // Whether the bytes so far end inside markup (a tag, a quoted value, a
+    // comment, ...): a part that ends so is no well-formed XML.
+    bool endsInsideMarkup() const { return m_state != State::Text || m_valueNext; }
 
 private:
     enum class State {

@@ -395,6 +395,10 @@ bool XlsxReader::open(const QString &path, QString *error, const std::atomic<boo
         if (m_xml.isStartElement())
             break;
     }
+    // A sheet that ends inside a tag, a quoted value or a comment cannot
+    // parse: refused now, not after the parse has held all of it.
+    if (counter.endsInsideMarkup())
+        return fail(QStringLiteral("EXCEL文件中的工作表(%1)在标记中间结束,文件可能已损坏,不能导入").arg(m_sheetPart));
     // The stop belongs to the opening; the rows are read after it, when the
     // flag may be gone.
     m_stop = nullptr;

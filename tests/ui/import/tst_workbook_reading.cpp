@@ -72,6 +72,9 @@ const char *kCustomers = "SELECT Peocode, PeoContPeoname FROM KhGHS ORDER BY Peo
 const char *kPurchases = "SELECT 商品大类, 商品名称, 商品规格, 商品编码, 入库日期, 入库数量, 入库单价, 合计, 备注 "
                          "FROM yprk ORDER BY ID";
 
+const QByteArray kSheetHead = "<?xml version=\"1.0\"?><worksheet "
+                              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+
 int serial(const QDate &date, bool date1904)
 {
     return int((date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30)).daysTo(date));
@@ -220,6 +223,12 @@ void TestWorkbookReading::workbookStructure_data()
                    "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>客户简称</t></is></c></row></sheetData></worksheet>";
     QTest::newRow("sheet starting with a DTD")
         << dtd << kRefusedAtOpen << "EXCEL文件中的xl/worksheets/sheet1.xml含有文档类型定义(DTD),不能导入" << Rows{} << -1;
+    XlsxBook unclosed = customerBook({customerRow(2, "甲", "张")});
+    unclosed.sheetXml = kSheetHead + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称")}) + customerRow(2, "甲", "张")
+        + "<row r=\"3\" spans=\"1:2";
+    QTest::newRow("sheet ending inside a tag")
+        << unclosed << kRefusedAtOpen << "EXCEL文件中的工作表(xl/worksheets/sheet1.xml)在标记中间结束,文件可能已损坏,不能导入"
+        << Rows{} << -1;
     XlsxBook damaged = customerBook({customerRow(2, "甲", "张")});
     damaged.damagedFirstSheet = true;
     QTest::newRow("damaged sheet part")
@@ -847,25 +856,28 @@ void TestWorkbookReading::rowCounterReadsAnyPieces_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("endsInside"); // the bytes end inside markup
     QTest::newRow("values, empty values, inline strings, formulas")
         << QByteArray("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c><v>1</v></c></row>"
                       "<row r=\"2\"><c><v></v></c><c/></row><row r=\"3\"><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
                       "<row r=\"4\"><c><f>A1</f></c></row><row r=\"5\"/></sheetData></worksheet>")
-        << 3;
+        << 3 << false;
     QTest::newRow("rows inside comments, character data and instructions")
         << QByteArray("<!-- <row><c><v>1</v></c></row> ---><row><c><v>2</v></c></row><?pi <row><c><v>3</v></c></row> ?>"
                       "<row><c t=\"str\"><v>x</v><is><![CDATA[ <row><v>4</v></row> ]]]></is></c></row>")
-        << 2;
+        << 2 << false;
     QTest::newRow("quoted > and quotes of both kinds")
-        << QByteArray("<row r=\"1\" x='a>\"b'><c y=\"'>\"><v>1</v></c></row><row z=\">\"><c><v>2</v></c></row>") << 2;
+        << QByteArray("<row r=\"1\" x='a>\"b'><c y=\"'>\"><v>1</v></c></row><row z=\">\"><c><v>2</v></c></row>") << 2 << false;
     QTest::newRow("prefixed and long names")
         << QByteArray("<x:row><x:c><x:v>5</x:v></x:c></x:row><rows><v>1</v></rows><row><vv>1</vv><c><v>3</v></c></row>")
-        << 2;
+        << 2 << false;
     QTest::newRow("an attribute never closed")
-        << QByteArray("<row><c><v>1</v></c></row><row x=\"<row><c><v>2</v></c></row>") << 1;
+        << QByteArray("<row><c><v>1</v></c></row><row x=\"<row><c><v>2</v></c></row>") << 1 << true;
     QTest::newRow("a comment never closed") << QByteArray("<row><c><v>1</v></c></row><!-- <row><c><v>2</v></c></row> --")
-                                            << 1;
-    QTest::newRow("ends inside a value") << QByteArray("<row><c><v>1</v></c></row><row><c><v>2") << 2;
+                                            << 1 << true;
+    QTest::newRow("ends inside a value") << QByteArray("<row><c><v>1</v></c></row><row><c><v>2") << 2 << false;
+    QTest::newRow("ends right after <v>") << QByteArray("<row><c><v>1</v></c></row><row><c><v>") << 1 << true;
+    QTest::newRow("ends after '<'") << QByteArray("<row><c><v>1</v></c></row><") << 1 << true;
 }
 
 // The count is the same however the bytes are cut into pieces.
@@ -873,11 +885,13 @@ void TestWorkbookReading::rowCounterReadsAnyPieces()
 {
     QFETCH(QByteArray, xml);
     QFETCH(int, rows);
+    QFETCH(bool, endsInside);
     for (qsizetype piece = 1; piece <= xml.size(); ++piece) {
         SheetRowCounter counter;
         for (qsizetype at = 0; at < xml.size(); at += piece)
             counter.feed(QByteArrayView(xml).sliced(at, std::min(piece, xml.size() - at)));
         QVERIFY2(counter.rows() == rows, qPrintable(QStringLiteral("pieces of %1: %2 rows").arg(piece).arg(counter.rows())));
+        QCOMPARE(counter.endsInsideMarkup(), endsInside);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "WorkbookFiles.h"
 #include "ui_ExcelImportWindow.h"
 
+#include "BiffSheet.h"
 #include "SheetRowCounter.h"
 
 #include <QDir>
@@ -991,10 +992,21 @@ void TestWorkbookReading::stopEndsTheOpening()
     book.strings = {"客户简称", "甲"};
     QByteArray cells = BiffBook::text(1, 1, 0);
     for (int r = 2; r <= kRows; ++r)
-        cells += BiffBook::text(r, 1, 1);
+        cells += BiffBook::text(r, 1, 1) + BiffBook::text(r, 2, 1);
     book.sheets = {{"客户", cells}};
     const QString xls = db.home().file("book.xls");
     book.write(xls);
+    {
+        // The record walk itself hears the stop, not only the file's reading.
+        QFile file(xls);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::atomic<bool> stop = true;
+        BiffSheet sheet;
+        QString error = "untouched";
+        QVERIFY(!BiffSheet::read(file.readAll(), &sheet, &error, &stop));
+        QVERIFY(error.isEmpty());
+        QVERIFY(sheet.cells.size() < kRows);
+    }
     for (const QString &path : {xlsx, xls}) {
         std::atomic<bool> stop = true;
         QString error = "untouched";

@@ -604,9 +604,13 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error, const st
                 case 2:
                     problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 8))));
                     break;
-                default:
+                case 3:
                     // The empty text (=IF(..,"",..)): the file holds that
                     // result, an empty cell, as the .xlsx writes it.
+                    break;
+                default:
+                    // No result type the format knows.
+                    problem(k, missingResultReason());
                     break;
                 }
                 break;

@@ -23,7 +23,9 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QSqlQuery>
 #include <memory>
+#include <optional>
 
 namespace Benchmarks {
 
@@ -66,11 +68,32 @@ qint64 lastRowId(const QString &table)
 
 void expectAdded(const QString &table, qint64 before, const QString &rowTest)
 {
-    const qint64 after = lastRowId(table);
-    if (after != before + 1
-        || !Sql::scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ? AND %2").arg(table, rowTest), {after})
-                .toBool())
-        qFatal("%s: the row was not added (%s)", qPrintable(table), qPrintable(g_silent.lastText()));
+    QSqlQuery added = Sql::run(
+        QStringLiteral("SELECT count(*), count(CASE WHEN %2 THEN 1 END) FROM %1 WHERE ID > ?").arg(table, rowTest), {before});
+    added.next();
+    if (added.value(0).toInt() != 1 || added.value(1).toInt() != 1)
+        qFatal("%s: %d rows added, %d of them the one asked for (%s)", qPrintable(table), added.value(0).toInt(),
+               added.value(1).toInt(), qPrintable(g_silent.lastText()));
+}
+
+TablesMark::TablesMark(const QStringList &tables)
+{
+    for (const QString &table : tables)
+        m_marks << Mark{table, lastRowId(table),
+                        Sql::scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table})};
+}
+
+void TablesMark::restore() const
+{
+    Sql::Transaction transaction;
+    for (const Mark &m : m_marks) {
+        Sql::exec(QStringLiteral("DELETE FROM %1 WHERE ID > ?").arg(m.table), {m.lastId});
+        if (m.sequence.isNull())
+            Sql::exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {m.table});
+        else
+            Sql::exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {m.sequence, m.table});
+    }
+    transaction.commit();
 }
 
 namespace {
@@ -110,9 +133,11 @@ Benchmark purchaseList(const QString &name, int range)
 Benchmark purchaseAdd()
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
+    auto mark = std::make_shared<std::optional<TablesMark>>();
     return {QStringLiteral("purchase-add"),
-            [window] {
+            [window, mark] {
                 openDatabase();
+                mark->emplace(QStringList{QStringLiteral("yprk")});
                 *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
                 (*window)->timer()->stop();
                 (*window)->form().purchaseAction->trigger();
@@ -131,8 +156,9 @@ Benchmark purchaseAdd()
                 page->addRecord();
                 expectAdded(QStringLiteral("yprk"), before, QStringLiteral("入库数量 = 3 and 商品编码 = 'C000000'"));
             },
-            [window] {
+            [window, mark] {
                 window->reset();
+                (*mark)->restore();
                 closeDatabase();
             }};
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -97,6 +98,7 @@ void writeXls(const QString &path)
 struct Run {
     QTemporaryDir folder;
     QString path;
+    std::optional<TablesMark> mark; // the purchases and import reports before
 };
 
 Benchmark importWorkbook(const QString &name, bool xls)
@@ -113,6 +115,7 @@ Benchmark importWorkbook(const QString &name, bool xls)
                                               products.value(2).toString(), products.value(3).toString()};
                 if (g_products.isEmpty())
                     qFatal("no products to import purchases of");
+                run->mark.emplace(QStringList{QStringLiteral("yprk"), QStringLiteral("DRBG")});
                 run->path = run->folder.filePath(xls ? QStringLiteral("rows.xls") : QStringLiteral("rows.xlsx"));
                 // Written by a child process, so the writer's memory is not
                 // counted in the import's peak.
@@ -170,9 +173,10 @@ Benchmark importWorkbook(const QString &name, bool xls)
                                                "(SELECT total(purchase_rows) FROM product_totals)")).toInt() != 1)
                     qFatal("%s: the product totals miss rows", qPrintable(run->path));
             },
-            [] {
-                // The database is left as it was for the next benchmark.
-                Sql::exec(QStringLiteral("DELETE FROM yprk WHERE 备注 LIKE '导入第%'"));
+            [run] {
+                // The rows, the reports and the counters as they were, for the
+                // next benchmark.
+                run->mark->restore();
                 closeDatabase();
             }};
 }

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace Benchmarks {
 
@@ -83,7 +84,12 @@ Benchmark salesList(const QString &name, bool thisMonth)
 Benchmark salesAdd()
 {
     auto window = std::make_shared<std::unique_ptr<MainWindow>>();
-    return {QStringLiteral("sales-add"), openWindow(window, Side::Sales),
+    auto mark = std::make_shared<std::optional<TablesMark>>();
+    return {QStringLiteral("sales-add"),
+            [window, mark] {
+                openWindow(window, Side::Sales)();
+                mark->emplace(QStringList{QStringLiteral("ypck")});
+            },
             [window] {
                 SalesPage *page = (*window)->findChild<SalesPage *>();
                 Ui::SalesPage &ui = page->form();
@@ -95,7 +101,10 @@ Benchmark salesAdd()
                 page->addRecord();
                 expectAdded(QStringLiteral("ypck"), before, QStringLiteral("出库数量 = 1 and 商品编码 = 'C000000'"));
             },
-            closeWindow(window)};
+            [window, mark] {
+                (*mark)->restore();
+                closeWindow(window)();
+            }};
 }
 
 // A product code typed key by key until its labels, sizes, last price and

@@ -14,8 +14,11 @@ targets=(${KAVANTO_FUZZ_TARGETS:-fuzz_xlsx fuzz_xls fuzz_report_template fuzz_re
 workers="${KAVANTO_FUZZ_WORKERS:-1}"
 bash scripts/install-deps.sh
 KAVANTO_TARGETS="${targets[*]}" bash scripts/sanitize.sh
-# The same limits CTest replays the seeds with (fuzz/CMakeLists.txt).
+# The same limits CTest replays the seeds with (fuzz/CMakeLists.txt): the
+# workbook targets take inputs as large as their hostile seeds and give each
+# input less time.
 limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
+workbook_limits=(-timeout=4 -max_len=524288)
 out="$PWD/build-san/fuzz"
 export QT_QPA_PLATFORM=offscreen
 # A small quarantine, so the RSS limit measures what the program holds, not freed memory ASan keeps back.
@@ -27,7 +30,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t" "$out/findings/$t"
   fork=()
   if [ "$workers" -gt 1 ]; then fork=(-fork="$workers" -ignore_crashes=0); fi
-  "$out/$t" "${limits[@]}" "${fork[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+  extra=()
+  case "$t" in fuzz_xls|fuzz_xlsx) extra=("${workbook_limits[@]}") ;; esac
+  "$out/$t" "${limits[@]}" "${extra[@]}" "${fork[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     -dict="fuzz/dict/$t.dict" -artifact_prefix="$out/findings/$t/" \
     "$out/corpus/$t" "fuzz/corpus/$t" > "$out/$t.log" 2>&1 &
   pids+=($!)

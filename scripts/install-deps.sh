@@ -17,6 +17,7 @@ packages=(
   libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils libxcb1-dev
+  xdotool
 )
 
 missing=()

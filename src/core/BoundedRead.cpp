@@ -1,12 +1,11 @@
 #include "BoundedRead.h"
 
 #include "OsErrorText.h"
+#include "RegularFile.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 BoundedRead BoundedRead::file(const QString &path, qint64 limit)
@@ -29,35 +28,16 @@ BoundedRead BoundedRead::file(const QString &path, qint64 limit)
         }
         return result;
     }
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        result.m_outcome = errno == ENOENT ? Outcome::Missing : Outcome::Failed;
-        result.m_error = errno;
+    RegularFile file = RegularFile::open(path, limit);
+    if (!file.isOpen()) {
+        result.m_outcome = file.outcome();
+        result.m_error = file.error();
         return result;
     }
-    if (!S_ISREG(st.st_mode)) {
-        result.m_outcome = Outcome::NotRegular;
-        return result;
-    }
-    if (st.st_size > limit) {
-        result.m_outcome = Outcome::TooLarge;
-        return result;
-    }
-    // Non-blocking, should the name be swapped for a pipe meanwhile.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        result.m_outcome = errno == ENOENT ? Outcome::Missing : Outcome::Failed;
-        result.m_error = errno;
-        return result;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.m_outcome = Outcome::NotRegular;
-        return result;
-    }
+    const int fd = file.descriptor();
+    const qint64 size = file.size();
     // One byte over the limit tells a file that grew since it was looked at.
-    QByteArray bytes(qsizetype(qMin<qint64>(limit + 1, qMax<qint64>(st.st_size, 0) + 1)), Qt::Uninitialized);
+    QByteArray bytes(qsizetype(qMin<qint64>(limit + 1, qMax<qint64>(size, 0) + 1)), Qt::Uninitialized);
     qsizetype got = 0;
     while (true) {
         if (got == bytes.size()) {
@@ -70,7 +50,6 @@ BoundedRead BoundedRead::file(const QString &path, qint64 limit)
             continue;
         if (n < 0) {
             result.m_error = errno;
-            ::close(fd);
             result.m_outcome = Outcome::Failed;
             return result;
         }
@@ -78,7 +57,6 @@ BoundedRead BoundedRead::file(const QString &path, qint64 limit)
             break;
         got += n;
     }
-    ::close(fd);
     if (got > limit) {
         result.m_outcome = Outcome::TooLarge;
         return result;
@@ -100,7 +78,12 @@ QString BoundedRead::sizeText(qint64 bytes)
 
 QString BoundedRead::problem(const QString &what) const
 {
-    switch (m_outcome) {
+    return describe(m_outcome, what, m_limit, m_error);
+}
+
+QString BoundedRead::describe(Outcome outcome, const QString &what, qint64 limit, int error)
+{
+    switch (outcome) {
     case Outcome::Read:
         return {};
     case Outcome::Missing:
@@ -108,9 +91,9 @@ QString BoundedRead::problem(const QString &what) const
     case Outcome::NotRegular:
         return QStringLiteral("%1不是普通文件（是文件夹、管道或设备），程序没有读取它").arg(what);
     case Outcome::TooLarge:
-        return QStringLiteral("%1超过 %2，不是程序能用的文件，程序没有读取它").arg(what, sizeText(m_limit));
+        return QStringLiteral("%1超过 %2，不是程序能用的文件，程序没有读取它").arg(what, sizeText(limit));
     case Outcome::Failed:
-        return QStringLiteral("%1无法读取（%2）").arg(what, OsErrorText::describe(m_error));
+        return QStringLiteral("%1无法读取（%2）").arg(what, OsErrorText::describe(error));
     }
     return {};
 }

@@ -31,6 +31,8 @@ public:
     // Why the file was not read, in Chinese; `what` names it ("设置文件“filename.ini”").
     // Empty when it was read.
     QString problem(const QString &what) const;
+    // The same for any outcome (RegularFile says why it did not open a file).
+    static QString describe(Outcome outcome, const QString &what, qint64 limit, int error);
 
     // A size limit as the user reads it ("1 MB").
     static QString sizeText(qint64 bytes);

@@ -374,8 +374,12 @@ QString readString(const QList<QByteArrayView> &segments, qsizetype at, bool sho
 
 }
 
-bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
+bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error, const std::atomic<bool> *stop)
 {
+    // Looked at every few thousand records, so a stop is heard within
+    // milliseconds, whatever the stream's size.
+    qsizetype steps = 0;
+    auto stopped = [&] { return stop && (++steps & 0xFFF) == 0 && stop->load(std::memory_order_relaxed); };
     QByteArray streamBytes;
     {
         CompoundFile cfb;
@@ -399,15 +403,20 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
     // Globals: version, date system, formats, cell formats, sheets, strings.
     Record r = recordAt(stream, 0);
     const quint16 version = u16(r.data, 0);
+    const QString damaged = QStringLiteral("EXCEL文件中的工作簿内容不完整,文件可能已损坏,不能导入");
     if (r.type != kBof || (version != 0x0600 && version != 0x0500))
         return fail(QStringLiteral("不支持此版本的EXCEL文件,请另存为.xlsx后再导入"));
     const bool biff8 = version == 0x0600;
     QByteArray codec = "windows-1252";
-    QHash<int, QString> formatCodes;
+    // Each format code is classified once, however many cell formats use it.
+    CellFormats::FormatTable formats;
     QList<int> xfFormats;
     qint64 sheetOffset = -1;
     QStringList strings;
-    for (qsizetype at = r.next; (r = recordAt(stream, at)).next && r.type != kEof; at = r.next) {
+    qsizetype at = r.next;
+    for (; (r = recordAt(stream, at)).next && r.type != kEof; at = r.next) {
+        if (stopped())
+            return fail(QString());
         switch (r.type) {
         case kDateMode:
             sheet->date1904 = u16(r.data, 0) == 1;
@@ -416,7 +425,7 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
             codec = codecOf(u16(r.data, 0));
             break;
         case kFormat:
-            formatCodes.insert(u16(r.data, 0), readString({r.data}, 2, !biff8, biff8, codec));
+            formats.add(u16(r.data, 0), readString({r.data}, 2, !biff8, biff8, codec));
             break;
         case kXf:
             xfFormats << u16(r.data, 2);
@@ -445,16 +454,13 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
             break;
         }
     }
+    // The globals end with their EOF record; a record running past the
+    // stream (or none at all) means the stream was cut or damaged.
+    if (r.type != kEof)
+        return fail(damaged);
     if (sheetOffset < 0)
         return fail(QStringLiteral("EXCEL文件中没有工作表"));
-    QHash<int, CellFormats::Shown> shownByXf;
-    auto shownOf = [&](int xf) {
-        const auto known = shownByXf.constFind(xf);
-        if (known != shownByXf.cend())
-            return *known;
-        const int id = xfFormats.value(xf, 0);
-        return *shownByXf.insert(xf, CellFormats::classify(id, formatCodes.value(id)));
-    };
+    auto shownOf = [&](int xf) { return formats.shown(xfFormats.value(xf, 0)); };
 
     r = recordAt(stream, sheetOffset);
     if (r.type != kBof)
@@ -463,6 +469,7 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
     // Each place once: the format holds 65536 rows of 256 columns.
     QBitArray taken(65536 * 256);
     int depth = 1;
+    int lastRow = 0;           // the furthest row read, for a sheet that ends too early
     qint64 pendingString = -1; // a formula whose text result follows in a STRING record
     auto add = [&](qint64 k, SheetCell cell) { sheet->cells.append({k, std::move(cell)}); };
     auto missingResult = [&] {
@@ -476,6 +483,7 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
     auto place = [&](int row, int column) -> qint64 {
         missingResult();
         const qint64 k = key(row + 1, column + 1);
+        lastRow = std::max(lastRow, row + 1);
         const qsizetype bit = qsizetype(row) * 256 + column;
         if (taken.testBit(bit)) {
             sheet->problems.insert(k, {row + 1, column + 1, QStringLiteral("的单元格在文件中出现了两次")});
@@ -496,6 +504,8 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
     // old and new storage together at the end.
     qsizetype cellRecords = 0;
     for (Record c = recordAt(stream, r.next); c.next && c.type != kBof; c = recordAt(stream, c.next)) {
+        if (stopped())
+            return fail(QString());
         if (c.type == kEof)
             break;
         if (c.type == kMulRk)
@@ -505,7 +515,9 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
             ++cellRecords;
     }
     sheet->cells.reserve(cellRecords);
-    for (qsizetype at = r.next; depth > 0 && (r = recordAt(stream, at)).next; at = r.next) {
+    for (at = r.next; depth > 0 && (r = recordAt(stream, at)).next; at = r.next) {
+        if (stopped())
+            return fail(QString());
         const int row = u16(r.data, 0);
         const int column = u16(r.data, 2);
         const int xf = u16(r.data, 4);
@@ -592,11 +604,14 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
                 case 2:
                     problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 8))));
                     break;
-                default: {
-                    // An empty text: a value where text is read, no number or date.
-                    add(k, {QString(), SheetCell::EmptyResult});
+                case 3:
+                    // The empty text (=IF(..,"",..)): the file holds that
+                    // result, an empty cell, as the .xlsx writes it.
                     break;
-                }
+                default:
+                    // No result type the format knows.
+                    problem(k, missingResultReason());
+                    break;
                 }
                 break;
             }
@@ -613,6 +628,13 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error)
         }
     }
     missingResult();
+    if (depth > 0) {
+        // The sheet's records ran past the stream, or its EOF record is
+        // missing: what follows its last row cannot be read.
+        const int after = std::max(lastRow, 1);
+        sheet->problems.insert(key(after, 0), {after, 0, lastRow ? QStringLiteral("之后的内容无法读取,文件可能已损坏")
+                                                                 : QStringLiteral("及之后的内容无法读取,文件可能已损坏")});
+    }
     auto byPlace = [](const std::pair<qint64, SheetCell> &a, const std::pair<qint64, SheetCell> &b) {
         return a.first < b.first;
     };

@@ -44,7 +44,7 @@ Shown classify(int formatId, const QString &code)
 {
     if (code.isEmpty())
         return builtIn(formatId);
-    QString text = code;
+    QString text = code.left(WorkbookLimits::kMaxFormatCode);
     text.replace(QStringLiteral("General"), QString(), Qt::CaseInsensitive);
     bool y = false, d = false, m = false, h = false, s = false;
     Shown shown;
@@ -85,6 +85,19 @@ Shown classify(int formatId, const QString &code)
     return shown;
 }
 
+void FormatTable::add(int formatId, const QString &code)
+{
+    m_codes.insert(formatId, code.left(WorkbookLimits::kMaxFormatCode));
+    m_shown.remove(formatId);
+}
+
+Shown FormatTable::shown(int formatId)
+{
+    if (const auto known = m_shown.constFind(formatId); known != m_shown.cend())
+        return *known;
+    return *m_shown.insert(formatId, classify(formatId, m_codes.value(formatId)));
+}
+
 QDate dayZero(bool date1904)
 {
     return date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
@@ -101,6 +114,9 @@ SheetCell numberCell(double value, Shown shown, bool date1904)
         ++days;
         seconds -= 86400;
     }
+    // A time that rounds into the day after 9999-12-31: no date either.
+    if (days >= 2958466)
+        return {NumberText::general(value), SheetCell::Number};
     QString date;
     if (!date1904 && days < 61) {
         // The 1900 system counts a 29 February 1900 that never was.
@@ -120,6 +136,8 @@ SheetCell numberCell(double value, Shown shown, bool date1904)
 
 SheetCell NumberCells::cell(double value, Shown shown)
 {
+    if (!std::isfinite(value))
+        return SheetCell::problemOf(invalidNumberReason());
     constexpr qsizetype kMostKnown = 4096;
     const std::pair<quint64, int> key{std::bit_cast<quint64>(value),
                                       int(shown.date) | int(shown.time) << 1 | int(shown.seconds) << 2

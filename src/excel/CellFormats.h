@@ -19,9 +19,24 @@ struct Shown {
 
 // A format by its code; an empty code means the built-in format of that id
 // (ids 14-22, 45-47 and the Chinese built-ins 27-36, 50-58 are dates and times).
+// Only the first WorkbookLimits::kMaxFormatCode characters of a code are read.
 Shown classify(int formatId, const QString &code);
+
+// A workbook's number formats by id, each classified once when first asked
+// for: a workbook may have thousands of cell formats sharing one long code.
+class FormatTable
+{
+public:
+    void add(int formatId, const QString &code);
+    Shown shown(int formatId);
+
+private:
+    QHash<int, QString> m_codes;
+    QHash<int, Shown> m_shown;
+};
 // The number as the format shows it (see SheetCell).
 SheetCell numberCell(double value, Shown shown, bool date1904);
+// A number that is no number (NaN, an infinity) is a problem cell.
 // numberCell for a whole sheet: the numbers a sheet repeats (quantities,
 // prices, days) are formatted once per format and their texts shared, so a
 // sheet of 100,000 rows holds a few hundred number texts, not 300,000. The

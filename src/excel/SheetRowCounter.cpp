@@ -4,99 +4,198 @@
 
 namespace {
 
-bool startsWith(QByteArrayView data, qsizetype at, const char *text)
-{
-    const qsizetype n = qsizetype(std::strlen(text));
-    return at + n <= data.size() && std::memcmp(data.constData() + at, text, size_t(n)) == 0;
-}
+struct Markup {
+    const char *open; // after '<'
+    const char *close;
+};
+// Comments, character data and instructions may hold anything.
+constexpr Markup kSkipped[] = {{"!--", "-->"}, {"![CDATA[", "]]>"}, {"?", "?>"}};
+// Names longer than this are none of row, v, is, f.
+constexpr qsizetype kLongestName = 8;
 
-// Whether data from at could still turn into text once more bytes come.
-bool mayBecome(QByteArrayView data, qsizetype at, const char *text)
+bool isSpace(char c)
 {
-    const qsizetype n = std::min<qsizetype>(qsizetype(std::strlen(text)), data.size() - at);
-    return std::memcmp(data.constData() + at, text, size_t(n)) == 0;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 }
 
 void SheetRowCounter::feed(QByteArrayView bytes)
 {
-    if (m_pending.isEmpty()) {
-        const qsizetype done = scan(bytes);
-        m_pending = bytes.sliced(done).toByteArray();
-        return;
+    const char *base = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (m_valueNext) {
+            // Whether a value is empty shows in the byte after <v>.
+            if (base[i] != '<')
+                m_value = true;
+            m_valueNext = false;
+        }
+        switch (m_state) {
+        case State::Text: {
+            const void *found = std::memchr(base + i, '<', size_t(n - i));
+            if (!found)
+                return;
+            i = static_cast<const char *>(found) - base + 1;
+            m_opening.clear();
+            m_state = State::Opening;
+            break;
+        }
+        case State::Opening:
+            i = opening(bytes, i);
+            break;
+        case State::Tag:
+            i = tag(bytes, i);
+            break;
+        case State::Skip:
+            i = skip(bytes, i);
+            break;
+        }
     }
-    m_pending.append(bytes);
-    const qsizetype done = scan(m_pending);
-    m_pending.remove(0, done);
 }
 
-qsizetype SheetRowCounter::scan(QByteArrayView data)
+qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
+{
+    // Takes bytes while they may still open something skipped (at most eight).
+    for (; at < data.size(); ++at) {
+        m_opening.append(data.at(at));
+        bool prefix = false;
+        for (const Markup &m : kSkipped) {
+            const qsizetype length = qsizetype(std::strlen(m.open));
+            if (m_opening.size() > length || std::memcmp(m_opening.constData(), m.open, size_t(m_opening.size())) != 0)
+                continue;
+            if (m_opening.size() == length) {
+                m_state = State::Skip;
+                m_close = m.close;
+                m_tail.clear();
+                return at + 1;
+            }
+            prefix = true;
+        }
+        if (!prefix) {
+            // A tag. The bytes taken before this one start it; they are a
+            // part of "!--" or "![CDATA[", so they cannot end it.
+            m_opening.chop(1);
+            startTag();
+            for (const char c : std::as_const(m_opening))
+                tagByte(c);
+            return at; // this byte is read as the tag's
+        }
+    }
+    return at;
+}
+
+void SheetRowCounter::startTag()
+{
+    m_state = State::Tag;
+    m_name.clear();
+    m_nameDone = m_nameTooLong = m_closing = m_tagStarted = false;
+    m_quote = m_last = 0;
+}
+
+qsizetype SheetRowCounter::tag(QByteArrayView data, qsizetype at)
 {
     const char *base = data.constData();
     const qsizetype n = data.size();
-    qsizetype i = 0;
-    for (;;) {
-        const void *found = i < n ? std::memchr(base + i, '<', size_t(n - i)) : nullptr;
-        if (!found)
-            return n;
-        const qsizetype p = static_cast<const char *>(found) - base;
-        // Comments, character data and instructions may hold anything.
-        for (const auto &[open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}, std::pair{"<?", "?>"}}) {
-            if (!mayBecome(data, p, open))
-                continue;
-            if (!startsWith(data, p, open))
-                return p;
-            const qsizetype end = data.sliced(p).indexOf(QByteArrayView(close));
-            if (end < 0)
-                return p;
-            i = p + end + qsizetype(std::strlen(close));
-            goto next;
-        }
-        {
-            // The tag's end: the first '>' outside a quoted attribute value.
-            qsizetype q = p + 1;
-            char quote = 0;
-            for (; q < n; ++q) {
-                const char c = base[q];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
+    while (at < n) {
+        if (m_quote) {
+            // A quoted value may hold anything but its quote.
+            const void *found = std::memchr(base + at, m_quote, size_t(n - at));
+            if (!found) {
+                m_last = base[n - 1];
+                return n;
             }
-            if (q >= n)
-                return p;
-            const bool closing = base[p + 1] == '/';
-            qsizetype nameStart = p + 1 + (closing ? 1 : 0);
-            qsizetype nameEnd = nameStart;
-            while (nameEnd < q && !std::strchr(" \t\r\n/>", base[nameEnd]))
-                ++nameEnd;
-            for (qsizetype k = nameStart; k < nameEnd; ++k)
-                if (base[k] == ':')
-                    nameStart = k + 1;
-            const QByteArrayView name(base + nameStart, nameEnd - nameStart);
-            const bool selfClosing = base[q - 1] == '/';
-            if (name == "row") {
-                if (m_inRow && m_value)
-                    ++m_rows;
-                m_inRow = !closing && !selfClosing;
-                m_value = false;
-            } else if (m_inRow && !closing) {
-                if (name == "v" && !selfClosing) {
-                    if (q + 1 >= n)
-                        return p; // whether the value is empty shows in the next byte
-                    if (base[q + 1] != '<')
-                        m_value = true;
-                } else if (name == "is" || name == "f") {
-                    m_value = true;
-                }
-            }
-            i = q + 1;
+            at = static_cast<const char *>(found) - base;
         }
-    next:;
+        if (tagByte(base[at++]))
+            return at;
     }
+    return at;
+}
+
+bool SheetRowCounter::tagByte(char c)
+{
+    if (m_quote) {
+        if (c == m_quote)
+            m_quote = 0;
+        m_last = c;
+        return false;
+    }
+    if (c == '>') {
+        tagEnded();
+        return true;
+    }
+    if (c == '"' || c == '\'') {
+        m_quote = c;
+        m_nameDone = true;
+    } else if (!m_nameDone) {
+        if (!m_tagStarted && c == '/') {
+            m_closing = true;
+        } else if (isSpace(c) || c == '/') {
+            m_nameDone = true;
+        } else if (c == ':') {
+            // The local name is what follows a prefix.
+            m_name.clear();
+            m_nameTooLong = false;
+        } else if (m_name.size() < kLongestName) {
+            m_name.append(c);
+        } else {
+            m_nameTooLong = true;
+        }
+        m_tagStarted = true;
+    }
+    m_last = c;
+    return false;
+}
+
+void SheetRowCounter::tagEnded()
+{
+    m_state = State::Text;
+    const bool selfClosing = m_last == '/';
+    const QByteArrayView name = m_nameTooLong ? QByteArrayView() : QByteArrayView(m_name);
+    if (name == "row") {
+        if (m_inRow && m_value)
+            ++m_rows;
+        m_inRow = !m_closing && !selfClosing;
+        m_value = false;
+    } else if (m_inRow && !m_closing) {
+        if (name == "v" && !selfClosing)
+            m_valueNext = true;
+        else if (name == "is" || name == "f")
+            m_value = true;
+    }
+}
+
+qsizetype SheetRowCounter::skip(QByteArrayView data, qsizetype at)
+{
+    // Every end ("-->", "]]>", "?>") ends in '>': found by memchr, then the
+    // bytes before it are compared, from the last piece where they lie there.
+    const char *base = data.constData();
+    const qsizetype n = data.size();
+    const qsizetype keep = qsizetype(std::strlen(m_close)) - 1;
+    auto byteBefore = [&](qsizetype p, qsizetype k) -> int { // the k-th byte before p, -1 when none was skipped
+        if (p - k >= at)
+            return quint8(base[p - k]);
+        const qsizetype inTail = m_tail.size() - (k - (p - at));
+        return inTail >= 0 ? quint8(m_tail.at(inTail)) : -1;
+    };
+    for (qsizetype i = at; i < n;) {
+        const void *found = std::memchr(base + i, '>', size_t(n - i));
+        if (!found)
+            break;
+        const qsizetype p = static_cast<const char *>(found) - base;
+        bool ends = true;
+        for (qsizetype k = 1; k <= keep && ends; ++k)
+            ends = byteBefore(p, k) == quint8(m_close[keep - k]);
+        if (ends) {
+            m_state = State::Text;
+            m_tail.clear();
+            return p + 1;
+        }
+        i = p + 1;
+    }
+    const QByteArrayView rest = data.sliced(at);
+    m_tail = rest.size() >= keep ? rest.last(keep).toByteArray() : (m_tail + rest.toByteArray()).right(keep);
+    return n;
 }

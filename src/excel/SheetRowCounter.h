@@ -7,19 +7,49 @@
 // fed in pieces of any size: the whole sheet's row count for the import's
 // progress, for the cost of a scan rather than a parse. The parse that reads
 // the rows afterwards is what judges the XML and the cells.
+//
+// Each byte is looked at once: what a piece leaves unfinished (a tag, a quoted
+// value, a comment) is carried over as a few flags and at most a few bytes,
+// never kept and scanned again, so an unclosed attribute or comment of many
+// megabytes costs what plain text of that size costs.
 class SheetRowCounter
 {
 public:
     void feed(QByteArrayView bytes);
     // The count so far; the last row is counted even when the part ends inside it.
     int rows() const { return m_rows + (m_inRow && m_value ? 1 : 0); }
+    // Whether the bytes so far end inside markup (a tag, a quoted value, a
+    // comment, ...): a part that ends so is no well-formed XML.
+    bool endsInsideMarkup() const { return m_state != State::Text || m_valueNext; }
 
 private:
-    // Handles the tags that end inside data; the offset of the first one that
-    // does not (kept for the next piece).
-    qsizetype scan(QByteArrayView data);
+    enum class State {
+        Text,    // between tags
+        Opening, // after '<', while it may still open a comment, character data or an instruction
+        Tag,     // inside a tag
+        Skip,    // inside a comment, character data or an instruction, up to m_close
+    };
+    qsizetype opening(QByteArrayView data, qsizetype at);
+    qsizetype tag(QByteArrayView data, qsizetype at);
+    qsizetype skip(QByteArrayView data, qsizetype at);
+    void startTag();
+    bool tagByte(char c); // true at the tag's end
+    void tagEnded();
 
-    QByteArray m_pending; // an unfinished tag from the last piece
+    State m_state = State::Text;
+    QByteArray m_opening;          // the bytes after '<' while they may still open something skipped
+    const char *m_close = nullptr; // the end of what is skipped
+    QByteArray m_tail;             // the last bytes skipped, for an end split between pieces
+    // The tag being read: its local name (only short names matter), whether it
+    // closes, the quote it is inside, its last byte.
+    QByteArray m_name;
+    bool m_nameDone = false;
+    bool m_nameTooLong = false;
+    bool m_closing = false;
+    bool m_tagStarted = false;
+    char m_quote = 0;
+    char m_last = 0;
+    bool m_valueNext = false; // a <v> just opened: its next byte tells an empty value
     int m_rows = 0;
     bool m_inRow = false;
     bool m_value = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMap>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 // One cell as the spreadsheet shows it: text as written, numbers in their
@@ -10,11 +11,12 @@
 //
 // A cell whose value cannot be given (an error value, a formula without its
 // result) carries the reason instead of a text; it is judged only where its
-// column is read, so a broken cell beside the table stops nothing.
+// column is read, so a broken cell beside the table stops nothing. A formula
+// whose stored result is the empty text is an empty cell, in both formats.
 struct SheetCell {
     // Problem: text is the reason (it reads after the row and the column's
-    // title). EmptyResult: a formula whose stored result is an empty text.
-    enum Kind { Text, Number, Date, Boolean, Problem, EmptyResult };
+    // title).
+    enum Kind { Text, Number, Date, Boolean, Problem };
     SheetCell() = default;
     SheetCell(QString shown, Kind of = Text) : text(std::move(shown)), kind(of) {}
     static SheetCell problemOf(QString reason) { return {std::move(reason), Problem}; }
@@ -22,7 +24,7 @@ struct SheetCell {
     Kind kind = Text;
     QString shown() const { return kind == Problem ? QString() : text; }
     QString problem() const { return kind == Problem ? text : QString(); }
-    bool holdsValue() const { return !text.isEmpty() || kind == Problem || kind == EmptyResult; }
+    bool holdsValue() const { return !text.isEmpty() || kind == Problem; }
 };
 
 // A row that holds at least one value (or a cell that cannot be given);
@@ -36,20 +38,31 @@ struct SheetRow {
 // A place where the file itself is broken (a shared string that does not exist,
 // a cell written twice, rows out of order, ...): the reading stops there.
 // column 0: the row as a whole. reason reads after the row and the column's
-// title.
+// title. The row as the file writes it, which may lie beyond any sheet.
 struct CellProblem {
-    int row = 0;
+    qint64 row = 0;
     int column = 0;
     QString reason;
 };
 
 // The reason given for a formula cell whose file holds no result for it.
 QString missingResultReason();
+// The reason given for a formula cell of a workbook that marks all its stored
+// results as stale (to be computed again when it is opened).
+QString staleResultReason();
+// The reason given for a number that is no number (NaN, an infinity).
+QString invalidNumberReason();
 
 namespace WorkbookLimits {
 // No part of a workbook is inflated beyond this, so a small file cannot make
 // the reader allocate or parse gigabytes; an import this large is no shop's list.
 constexpr qint64 kMaxPartBytes = 128 * 1024 * 1024;
+// Nor is a workbook file larger than this read (the .xls holds its sheet in
+// one stream, an .xlsx its parts compressed).
+constexpr qint64 kMaxFileBytes = kMaxPartBytes;
+// A spreadsheet program keeps a number format to 255 characters; a longer
+// code is read only this far.
+constexpr qsizetype kMaxFormatCode = 1024;
 // The largest sheet a spreadsheet program can make.
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
@@ -59,7 +72,7 @@ constexpr int kMaxColumns = 16384;
 // order), streamed in ascending order; rows without any value are passed over.
 //
 //   QString error;
-//   const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+//   const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error, &stop);
 //   SheetRow row;
 //   while (rows->next(&row)) ...
 //   if (rows->problem()) ... the reading stopped at a cell it cannot give
@@ -69,8 +82,12 @@ public:
     virtual ~SheetRows() = default;
 
     // Opens an .xls (by its suffix) or .xlsx file; nullptr, with the reason in
-    // Chinese, when the file is not a workbook that can be read exactly.
-    static std::unique_ptr<SheetRows> open(const QString &path, QString *error = nullptr);
+    // Chinese, when the file is not a workbook that can be read exactly. Only
+    // a regular file is opened (a pipe or a device is refused unopened). The
+    // opening reads the whole sheet; `stop`, when given, is looked at while
+    // it does, and once set the opening ends soon with nullptr.
+    static std::unique_ptr<SheetRows> open(const QString &path, QString *error = nullptr,
+                                           const std::atomic<bool> *stop = nullptr);
 
     // The next row holding a value; false at the end or at a problem.
     virtual bool next(SheetRow *row) = 0;

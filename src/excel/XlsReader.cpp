@@ -1,8 +1,11 @@
 #include "XlsReader.h"
 
-#include <QFile>
+#include "BoundedRead.h"
 
-bool XlsReader::open(const QString &path, QString *error)
+#include <QDir>
+#include <limits>
+
+bool XlsReader::open(const QString &path, QString *error, const std::atomic<bool> *stop)
 {
     m_cells.clear();
     m_problems.clear();
@@ -13,17 +16,18 @@ bool XlsReader::open(const QString &path, QString *error)
             *error = reason;
         return false;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("无法读取EXCEL文件：") + path);
-    if (file.size() > WorkbookLimits::kMaxPartBytes)
-        return fail(QStringLiteral("EXCEL文件超过%1MB,不能导入").arg(WorkbookLimits::kMaxPartBytes / (1024 * 1024)));
+    // Never a pipe or a device (a pipe waits forever, /dev/zero never ends).
+    BoundedRead file = BoundedRead::file(path, WorkbookLimits::kMaxFileBytes);
+    if (!file.ok())
+        return fail(file.problem(QStringLiteral("EXCEL文件“%1”").arg(QDir::toNativeSeparators(path))));
+    if (stop && stop->load())
+        return fail(QString());
     BiffSheet biff;
     QString reason;
-    QByteArray bytes = file.readAll();
-    file.close();
-    if (!BiffSheet::read(std::move(bytes), &biff, &reason))
-        return fail(reason.isEmpty() ? QStringLiteral("无法读取EXCEL文件：") + path : reason);
+    QByteArray bytes = file.bytes();
+    file = BoundedRead();
+    if (!BiffSheet::read(std::move(bytes), &biff, &reason, stop))
+        return fail(reason.isEmpty() && !(stop && stop->load()) ? QStringLiteral("无法读取EXCEL文件：") + path : reason);
     if (biff.hidden)
         return fail(hiddenSheetMessage(biff.name));
     m_date1904 = biff.date1904;
@@ -48,7 +52,7 @@ bool XlsReader::next(SheetRow *row)
     if (m_stopped)
         return false;
     // A broken place stops the reading at its row, before the row is given.
-    const int nextRow = m_next < m_cells.size() ? int(m_cells.at(m_next).first >> 16) : INT_MAX;
+    const qint64 nextRow = m_next < m_cells.size() ? (m_cells.at(m_next).first >> 16) : std::numeric_limits<qint64>::max();
     if (!m_problems.isEmpty() && m_problems.firstKey() <= nextRow) {
         m_problem = m_problems.first();
         m_stopped = true;
@@ -56,9 +60,9 @@ bool XlsReader::next(SheetRow *row)
     }
     if (m_next >= m_cells.size())
         return false;
-    row->number = nextRow;
+    row->number = int(nextRow);
     row->cells.clear();
-    for (; m_next < m_cells.size() && int(m_cells.at(m_next).first >> 16) == nextRow; ++m_next)
+    for (; m_next < m_cells.size() && (m_cells.at(m_next).first >> 16) == nextRow; ++m_next)
         row->cells.insert(int(m_cells.at(m_next).first & 0xFFFF), m_cells.at(m_next).second);
     return true;
 }

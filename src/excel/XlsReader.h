@@ -11,7 +11,9 @@ class XlsReader : public SheetRows
 {
 public:
     // False, with the reason, when the file is not a workbook that can be read.
-    bool open(const QString &path, QString *error = nullptr);
+    // Only a regular file within WorkbookLimits::kMaxFileBytes is read. Once
+    // `stop` is set the opening ends soon, false.
+    bool open(const QString &path, QString *error = nullptr, const std::atomic<bool> *stop = nullptr);
 
     bool next(SheetRow *row) override;
     const CellProblem *problem() const override { return m_stopped ? &m_problem : nullptr; }
@@ -20,7 +22,7 @@ public:
 
 private:
     QList<std::pair<qint64, SheetCell>> m_cells; // in place order, each holding a value
-    QMap<int, CellProblem> m_problems;           // the first problem of a row, by row
+    QMap<qint64, CellProblem> m_problems;        // the first problem of a row, by row
     qsizetype m_next = 0;
     int m_rowCount = 0;
     bool m_date1904 = false;

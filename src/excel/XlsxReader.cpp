@@ -8,24 +8,31 @@
 #include <QHash>
 #include <QIODevice>
 #include <QSet>
+#include <cstdio>
+#include <unistd.h>
 #include <unzip.h>
 
 // One part of the zip, inflated as it is read and never beyond the cap, so that
 // a hostile file cannot make us allocate or parse gigabytes.
+// Once `stop` is set a read fails, so whatever is parsing the part ends.
 class ZipPartDevice : public QIODevice
 {
 public:
-    explicit ZipPartDevice(unzFile zip) : m_zip(zip) {}
+    enum class Opened { Yes, Missing, Damaged };
+
+    ZipPartDevice(unzFile zip, const std::atomic<bool> *stop) : m_zip(zip), m_stop(stop) {}
     ~ZipPartDevice() override { close(); }
 
-    bool openPart(const QString &name)
+    Opened openPart(const QString &name)
     {
         // Part names compare without regard to case, as the package format says.
-        if (unzLocateFile(m_zip, name.toUtf8().constData(), 2) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
-            return false;
+        if (unzLocateFile(m_zip, name.toUtf8().constData(), 2) != UNZ_OK)
+            return Opened::Missing;
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return Opened::Damaged;
         m_inflated = 0;
         m_tooLarge = m_damaged = false;
-        return QIODevice::open(QIODevice::ReadOnly);
+        return QIODevice::open(QIODevice::ReadOnly) ? Opened::Yes : Opened::Damaged;
     }
     void close() override
     {
@@ -37,13 +44,14 @@ public:
         QIODevice::close();
     }
     bool isSequential() const override { return true; }
+    void setStop(const std::atomic<bool> *stop) { m_stop = stop; }
     bool tooLarge() const { return m_tooLarge; }
     bool damaged() const { return m_damaged; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (m_tooLarge || m_damaged)
+        if (m_tooLarge || m_damaged || (m_stop && m_stop->load(std::memory_order_relaxed)))
             return -1;
         const qint64 room = WorkbookLimits::kMaxPartBytes - m_inflated;
         const int ask = int(std::min<qint64>({maxSize, room + 1, 1 << 20}));
@@ -63,6 +71,7 @@ protected:
 
 private:
     unzFile m_zip;
+    const std::atomic<bool> *m_stop;
     qint64 m_inflated = 0;
     bool m_tooLarge = false;
     bool m_damaged = false;
@@ -80,11 +89,26 @@ QString tooLargeText(const QString &part)
 // Every part but the worksheet is small; it is parsed from start to end by a
 // handler that sees each start element. False, with the reason, when the part
 // is missing (and required), too large or not well-formed.
-template <class Handler>
-bool parsePart(unzFile zip, const QString &part, bool required, Handler handler, QString *error)
+QString damagedPartText(const QString &part)
 {
-    ZipPartDevice device(zip);
-    if (!device.openPart(part)) {
+    return QStringLiteral("EXCEL文件中的%1已损坏,不能导入").arg(part);
+}
+
+QString dtdText(const QString &part)
+{
+    return QStringLiteral("EXCEL文件中的%1含有文档类型定义(DTD),不能导入").arg(part);
+}
+
+template <class Handler>
+bool parsePart(unzFile zip, const std::atomic<bool> *stop, const QString &part, bool required, Handler handler,
+               QString *error)
+{
+    ZipPartDevice device(zip, stop);
+    if (const ZipPartDevice::Opened opened = device.openPart(part); opened != ZipPartDevice::Opened::Yes) {
+        if (opened == ZipPartDevice::Opened::Damaged) {
+            *error = damagedPartText(part);
+            return false;
+        }
         if (required)
             *error = QStringLiteral("EXCEL文件缺少%1,文件可能已损坏").arg(part);
         return !required;
@@ -93,8 +117,8 @@ bool parsePart(unzFile zip, const QString &part, bool required, Handler handler,
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isDTD()) {
-            xml.raiseError(QStringLiteral("DTD"));
-            break;
+            *error = dtdText(part);
+            return false;
         }
         if (xml.isStartElement())
             handler(xml);
@@ -131,7 +155,8 @@ struct Relationship {
 };
 
 // The relationships of a part, by id; targets resolved against the part's folder.
-QHash<QString, Relationship> relationships(unzFile zip, const QString &part, QString *error, bool *ok)
+QHash<QString, Relationship> relationships(unzFile zip, const std::atomic<bool> *stop, const QString &part, QString *error,
+                                          bool *ok)
 {
     const QString folder = part.contains(QLatin1Char('/')) ? part.section(QLatin1Char('/'), 0, -2) : QString();
     const QString file = part.section(QLatin1Char('/'), -1);
@@ -139,7 +164,7 @@ QHash<QString, Relationship> relationships(unzFile zip, const QString &part, QSt
         + QStringLiteral(".rels");
     QHash<QString, Relationship> rels;
     *ok = parsePart(
-        zip, relsPart, false,
+        zip, stop, relsPart, false,
         [&](QXmlStreamReader &xml) {
             if (xml.name() != QLatin1String("Relationship")
                 || attribute(xml, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
@@ -162,7 +187,7 @@ QString targetOfType(const QHash<QString, Relationship> &rels, const char *typeE
 }
 
 // "AB12" -> column 28, row 12; false unless letters then digits.
-bool parseReference(QStringView ref, int *row, int *column)
+bool parseReference(QStringView ref, qint64 *row, int *column)
 {
     qint64 c = 0;
     qsizetype i = 0;
@@ -176,7 +201,7 @@ bool parseReference(QStringView ref, int *row, int *column)
     const qint64 r = ref.mid(i).toLongLong(&ok);
     if (!ok || r < 1)
         return false;
-    *row = int(std::min<qint64>(r, qint64(INT_MAX)));
+    *row = r;
     *column = int(c);
     return true;
 }
@@ -192,22 +217,41 @@ XlsxReader::~XlsxReader()
         unzClose(static_cast<unzFile>(m_zip));
 }
 
-bool XlsxReader::open(const QString &path, QString *error)
+bool XlsxReader::open(const QString &path, QString *error, const std::atomic<bool> *stop)
 {
     QString reason;
+    m_stop = stop;
     auto fail = [&](const QString &why) {
+        // A stopped opening has nothing to say.
         if (error)
-            *error = why;
+            *error = stop && stop->load() ? QString() : why;
         return false;
     };
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    // Never a pipe or a device (a pipe waits forever, /dev/zero never ends):
+    // the zip is read through the descriptor of the regular file looked at.
+    m_file = RegularFile::open(path, WorkbookLimits::kMaxFileBytes);
+    if (!m_file.isOpen())
+        return fail(m_file.problem(QStringLiteral("EXCEL文件“%1”").arg(QDir::toNativeSeparators(path))));
+    zlib_filefunc64_def calls;
+    fill_fopen64_filefunc(&calls);
+    calls.zopen64_file = [](voidpf opaque, const void *, int) -> voidpf {
+        const int fd = ::dup(static_cast<const RegularFile *>(opaque)->descriptor());
+        if (fd < 0)
+            return nullptr;
+        FILE *stream = ::fdopen(fd, "rb");
+        if (!stream)
+            ::close(fd);
+        return stream;
+    };
+    calls.opaque = &m_file;
+    unzFile zip = unzOpen2_64("", &calls);
     if (!zip)
         return fail(QStringLiteral("无法读取EXCEL文件：") + path);
     m_zip = zip;
 
     // The workbook part: the package's office document, usually xl/workbook.xml.
     bool ok = false;
-    const QHash<QString, Relationship> packageRels = relationships(zip, QString(), &reason, &ok);
+    const QHash<QString, Relationship> packageRels = relationships(zip, stop, QString(), &reason, &ok);
     if (!ok)
         return fail(reason);
     QString workbookPart = targetOfType(packageRels, "/officeDocument");
@@ -219,12 +263,18 @@ bool XlsxReader::open(const QString &path, QString *error)
         bool hidden = false;
     };
     QList<SheetEntry> sheetEntries;
+    auto isTrue = [](const QString &v) {
+        return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    };
     if (!parsePart(
-            zip, workbookPart, true,
+            zip, stop, workbookPart, true,
             [&](QXmlStreamReader &xml) {
                 if (xml.name() == QLatin1String("workbookPr")) {
-                    const QString v = attribute(xml, "date1904");
-                    m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                    m_date1904 = isTrue(attribute(xml, "date1904"));
+                } else if (xml.name() == QLatin1String("calcPr")) {
+                    // The writer's own word that no stored result is to be
+                    // trusted (a library writes 0 for every formula).
+                    m_staleResults = isTrue(attribute(xml, "fullCalcOnLoad"));
                 } else if (xml.name() == QLatin1String("sheet")) {
                     const QString state = attribute(xml, "state");
                     sheetEntries << SheetEntry{relationshipId(xml), attribute(xml, "name"),
@@ -233,7 +283,7 @@ bool XlsxReader::open(const QString &path, QString *error)
             },
             &reason))
         return fail(reason);
-    const QHash<QString, Relationship> rels = relationships(zip, workbookPart, &reason, &ok);
+    const QHash<QString, Relationship> rels = relationships(zip, stop, workbookPart, &reason, &ok);
     if (!ok)
         return fail(reason);
 
@@ -256,14 +306,16 @@ bool XlsxReader::open(const QString &path, QString *error)
         QString current;
         int depth = 0; // inside <si>, <rPh> (phonetic guides, not shown) is left out
         bool phonetic = false;
-        ZipPartDevice device(zip);
-        if (!device.openPart(stringsPart))
-            return fail(QStringLiteral("EXCEL文件缺少%1,文件可能已损坏").arg(stringsPart));
+        ZipPartDevice device(zip, stop);
+        if (const ZipPartDevice::Opened opened = device.openPart(stringsPart); opened != ZipPartDevice::Opened::Yes)
+            return fail(opened == ZipPartDevice::Opened::Damaged
+                            ? damagedPartText(stringsPart)
+                            : QStringLiteral("EXCEL文件缺少%1,文件可能已损坏").arg(stringsPart));
         QXmlStreamReader xml(&device);
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isDTD())
-                xml.raiseError(QStringLiteral("DTD"));
+                return fail(dtdText(stringsPart));
             else if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
                 current.clear();
                 depth = 1;
@@ -287,13 +339,13 @@ bool XlsxReader::open(const QString &path, QString *error)
 
     const QString stylesPart = targetOfType(rels, "/styles");
     if (!stylesPart.isEmpty()) {
-        QHash<int, QString> codes;
+        CellFormats::FormatTable formats;
         QList<int> formatIds;
         // Only the cell formats (cellXfs) and the number formats they use
         // (numFmts) count; conditional formats (dxfs) carry their own.
         QStringView section;
         if (!parsePart(
-                zip, stylesPart, true,
+                zip, stop, stylesPart, true,
                 [&](QXmlStreamReader &xml) {
                     const QStringView name = xml.name();
                     if (name == QLatin1String("numFmts") || name == QLatin1String("cellXfs")
@@ -302,14 +354,16 @@ bool XlsxReader::open(const QString &path, QString *error)
                         section = name == QLatin1String("numFmts") ? u"numFmts"
                                   : name == QLatin1String("cellXfs") ? u"cellXfs" : u"";
                     else if (name == QLatin1String("numFmt") && section == u"numFmts")
-                        codes.insert(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
+                        formats.add(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
                     else if (name == QLatin1String("xf") && section == u"cellXfs")
                         formatIds << attribute(xml, "numFmtId").toInt();
                 },
                 &reason))
             return fail(reason);
+        // Each code classified once, however many cell formats share it.
+        m_styles.reserve(formatIds.size());
         for (int id : formatIds)
-            m_styles << CellFormats::classify(id, codes.value(id));
+            m_styles << formats.shown(id);
     }
 
     m_numbers.emplace(m_date1904);
@@ -323,20 +377,43 @@ bool XlsxReader::open(const QString &path, QString *error)
     for (qint64 got; (got = m_device->read(chunk.data(), chunk.size())) > 0;)
         counter.feed(QByteArrayView(chunk.constData(), got));
     m_device->close();
+    if (stop && stop->load())
+        return fail(QString());
     if (m_device->tooLarge())
         return fail(tooLargeText(m_sheetPart));
     if (m_device->damaged())
         return fail(QStringLiteral("EXCEL文件中的工作表(%1)无法解析,文件可能已损坏").arg(m_sheetPart));
     m_rowCount = counter.rows();
-    return startSheet(&reason) || fail(reason);
+    if (!startSheet(&reason))
+        return fail(reason);
+    // The prolog, up to the root element: a DTD there refuses the sheet as a
+    // whole (no row of it was read).
+    while (!m_xml.atEnd()) {
+        m_xml.readNext();
+        if (m_xml.isDTD())
+            return fail(dtdText(m_sheetPart));
+        if (m_xml.isStartElement())
+            break;
+    }
+    // A sheet that ends inside a tag, a quoted value or a comment cannot
+    // parse: refused now, not after the parse has held all of it.
+    if (counter.endsInsideMarkup())
+        return fail(QStringLiteral("EXCEL文件中的工作表(%1)在标记中间结束,文件可能已损坏,不能导入").arg(m_sheetPart));
+    // The stop belongs to the opening; the rows are read after it, when the
+    // flag may be gone.
+    m_stop = nullptr;
+    m_device->setStop(nullptr);
+    return true;
 }
 
 bool XlsxReader::startSheet(QString *error)
 {
     m_device.reset();
-    m_device = std::make_unique<ZipPartDevice>(static_cast<unzFile>(m_zip));
-    if (!m_device->openPart(m_sheetPart)) {
-        *error = QStringLiteral("EXCEL文件的第一个工作表(%1)不存在,文件可能已损坏").arg(m_sheetPart);
+    m_device = std::make_unique<ZipPartDevice>(static_cast<unzFile>(m_zip), m_stop);
+    if (const ZipPartDevice::Opened opened = m_device->openPart(m_sheetPart); opened != ZipPartDevice::Opened::Yes) {
+        *error = opened == ZipPartDevice::Opened::Missing
+            ? QStringLiteral("EXCEL文件的第一个工作表(%1)不存在,文件可能已损坏").arg(m_sheetPart)
+            : QStringLiteral("EXCEL文件的第一个工作表(%1)已损坏,不能导入").arg(m_sheetPart);
         return false;
     }
     m_xml.setDevice(m_device.get());
@@ -346,7 +423,7 @@ bool XlsxReader::startSheet(QString *error)
     return true;
 }
 
-bool XlsxReader::stop(int row, int column, const QString &reason)
+bool XlsxReader::stop(qint64 row, int column, const QString &reason)
 {
     m_problem = CellProblem{row, column, reason};
     m_done = true;
@@ -363,17 +440,18 @@ bool XlsxReader::next(SheetRow *row)
             break;
         if (!m_xml.isStartElement() || m_xml.name() != QLatin1String("row"))
             continue;
-        int number = m_lastRow + 1;
+        qint64 written = m_lastRow + 1;
         const QString r = m_xml.attributes().value(QLatin1String("r")).toString();
         if (!r.isEmpty()) {
             bool ok = false;
-            const qint64 n = r.toLongLong(&ok);
-            if (!ok || n < 1)
+            written = r.toLongLong(&ok);
+            if (!ok || written < 1)
                 return stop(m_lastRow + 1, 0, QStringLiteral("之后的行号\"%1\"无效").arg(r));
-            number = int(std::min<qint64>(n, qint64(INT_MAX)));
         }
-        if (number > WorkbookLimits::kMaxRows)
-            return stop(number, 0, QStringLiteral("超出了EXCEL的最大行数%1").arg(WorkbookLimits::kMaxRows));
+        // Said with the row as written, however far beyond a sheet it lies.
+        if (written > WorkbookLimits::kMaxRows)
+            return stop(written, 0, QStringLiteral("超出了EXCEL的最大行数%1").arg(WorkbookLimits::kMaxRows));
+        const int number = int(written);
         if (number <= m_lastRow)
             return stop(number, 0,
                         number == m_lastRow ? QStringLiteral("在文件中出现了两次") : QStringLiteral("在文件中的位置顺序错乱"));
@@ -409,12 +487,13 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
     const QXmlStreamAttributes attributes = m_xml.attributes();
     const QStringView ref = attributes.value(QLatin1String("r"));
     if (!ref.isEmpty()) {
-        int refRow = 0;
+        qint64 refRow = 0;
         if (!parseReference(ref, &refRow, &column) || refRow != rowNumber)
             return stop(rowNumber, 0, QStringLiteral("中的单元格位置\"%1\"无效").arg(ref));
     }
     if (column > WorkbookLimits::kMaxColumns)
-        return stop(rowNumber, 0, QStringLiteral("中的单元格位置\"%1\"超出了EXCEL的最大列数").arg(ref));
+        return stop(rowNumber, 0, QStringLiteral("中的单元格位置\"%1\"超出了EXCEL的最大列数")
+                                      .arg(ref.isEmpty() ? columnLetters(column) : ref.toString()));
     // Rows come in ascending order: a column marked with this row's number
     // was written before in this row.
     if (m_seenInRow.isEmpty())
@@ -461,7 +540,11 @@ bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)
         return false;
 
     SheetCell cell;
-    if (type == QLatin1String("inlineStr")) {
+    if (formula && m_staleResults) {
+        // The workbook says its stored results are stale: the 0 a library
+        // writes for every formula is no result.
+        cell = SheetCell::problemOf(staleResultReason());
+    } else if (type == QLatin1String("inlineStr")) {
         if (!inlineString)
             return true;
         cell.text = inlineText;

@@ -1,5 +1,6 @@
 #pragma once
 #include "CellFormats.h"
+#include "RegularFile.h"
 #include "SheetRows.h"
 
 #include <QList>
@@ -25,7 +26,9 @@ public:
     XlsxReader &operator=(const XlsxReader &) = delete;
 
     // False, with the reason, when the file is not a workbook that can be read.
-    bool open(const QString &path, QString *error = nullptr);
+    // Only a regular file within WorkbookLimits::kMaxFileBytes is opened. Once
+    // `stop` is set the opening ends soon, false.
+    bool open(const QString &path, QString *error = nullptr, const std::atomic<bool> *stop = nullptr);
 
     bool next(SheetRow *row) override;
     const CellProblem *problem() const override { return m_problem ? &*m_problem : nullptr; }
@@ -35,8 +38,10 @@ public:
 private:
     bool startSheet(QString *error);
     bool readCell(int rowNumber, SheetRow *row, int *lastColumn);
-    bool stop(int row, int column, const QString &reason);
+    bool stop(qint64 row, int column, const QString &reason);
 
+    RegularFile m_file; // the zip is read through its descriptor
+    const std::atomic<bool> *m_stop = nullptr;
     void *m_zip = nullptr;
     std::unique_ptr<ZipPartDevice> m_device;
     QXmlStreamReader m_xml;
@@ -44,6 +49,7 @@ private:
     QStringList m_strings;
     QList<CellFormats::Shown> m_styles;
     bool m_date1904 = false;
+    bool m_staleResults = false; // the workbook asks for every formula to be computed again
     std::optional<CellFormats::NumberCells> m_numbers; // known once the workbook part is read
     bool m_done = false;
     int m_lastRow = 0;

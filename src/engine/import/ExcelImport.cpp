@@ -142,7 +142,7 @@ QString missingColumn(const ImportTemplate &tmpl, const Mapping &mapping)
 
 // A row that cannot be imported: the run is cancelled.
 struct RowRefusal {
-    int row;
+    qint64 row; // as the file writes it, which may lie beyond any sheet
     QString title;
     QString what;  // "为空", "的值"x"不是数字", ...
     bool empty;
@@ -194,8 +194,6 @@ public:
             const SheetCell cell = line.cells.value(column);
             if (cell.kind == SheetCell::Problem)
                 throw RowRefusal{row, title, cell.problem(), false};
-            if (cell.kind == SheetCell::EmptyResult && (isNumberTitle(title) || title.contains(kDate)))
-                throw RowRefusal{row, title, missingResultReason(), false};
             cells.insert(title, cell.shown().trimmed());
             any = any || !cells.value(title).isEmpty();
         }
@@ -378,6 +376,14 @@ void addReportQuietly(const QString &summary, const QString &cancelled)
 
 }
 
+ExcelImport::Outcome ExcelImport::stoppedBeforeReading(const QString &path)
+{
+    Messages::get().dialog(QStringLiteral("导入已取消,没有导入任何记录"));
+    addReportQuietly(QStringLiteral("导入不成功,%1文件的导入被取消").arg(path),
+                     QStringLiteral(" 导入被取消,没有导入任何记录"));
+    return Outcome::Stopped;
+}
+
 ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
 {
     m_stored = m_skipped = 0;
@@ -487,10 +493,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
     } catch (const StopRequest &) {
         m_stored = m_skipped = 0;
         report(0);
-        Messages::get().dialog(QStringLiteral("导入已取消,没有导入任何记录"));
-        addReportQuietly(QStringLiteral("导入不成功,%1文件的导入被取消").arg(path),
-                         QStringLiteral(" 导入被取消,没有导入任何记录"));
-        return Outcome::Stopped;
+        return stoppedBeforeReading(path);
     } catch (const Sql::Error &error) {
         m_stored = m_skipped = 0;
         report(0);

@@ -42,6 +42,9 @@ public:
     std::function<bool()> stopRequested;
 
     Outcome run(SheetRows &rows, const QString &path);
+    // The user stopped the run while the workbook was still being opened:
+    // said and reported as a stop during the rows (nothing was stored).
+    static Outcome stoppedBeforeReading(const QString &path);
 
     int storedRows() const { return m_stored; }
     int skippedRows() const { return m_skipped; }

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -104,26 +105,48 @@ void ExcelImportWindow::openReports()
 
 namespace {
 
+// How the opening beside the events ended.
+enum class Opening {
+    Ended,    // opened, or refused with its reason
+    Stopped,  // the user stopped it: 取消, Esc or the progress window's close button
+    Quitting, // the program is ending (its main window closed, a termination signal)
+};
+
 // Opening a workbook reads its whole sheet once (its rows are counted): it
 // runs in a thread of its own while the events run, so the progress window
-// is painted meanwhile.
-std::unique_ptr<SheetRows> openBesideEvents(const QString &path, QString *error)
+// is painted meanwhile and its 取消 is heard. The reader is asked to stop as
+// soon as the user stops or the program ends, and looks at that while it
+// reads, so the thread is never waited for long.
+std::unique_ptr<SheetRows> openBesideEvents(const QString &path, QProgressDialog &progress, QString *error,
+                                            Opening *how)
 {
     std::unique_ptr<SheetRows> rows;
     std::exception_ptr failure; // thrown here, as if opened here
+    std::atomic<bool> stop = false;
+    std::atomic<bool> done = false;
     QEventLoop loop;
+    // 取消, Esc and closing the progress window all come as canceled().
+    const QMetaObject::Connection heard =
+        QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&stop] { stop = true; });
     std::thread opener([&] {
         try {
-            rows = SheetRows::open(path, error);
+            rows = SheetRows::open(path, error, &stop);
         } catch (...) {
             failure = std::current_exception();
         }
+        done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
+    // Only the opener ends the loop, unless the program is ending: every
+    // event loop is told to end then.
+    const bool quitting = !done;
+    stop = true;
     opener.join();
+    QObject::disconnect(heard);
     if (failure)
         std::rethrow_exception(failure);
+    *how = quitting ? Opening::Quitting : progress.wasCanceled() && !rows ? Opening::Stopped : Opening::Ended;
     return rows;
 }
 
@@ -150,7 +173,18 @@ void ExcelImportWindow::runImport()
     // Up at once: the workbook is opened while it shows.
     progress.show();
     QString error;
-    const std::unique_ptr<SheetRows> rows = openBesideEvents(path, &error);
+    Opening how = Opening::Ended;
+    const std::unique_ptr<SheetRows> rows = openBesideEvents(path, progress, &error, &how);
+    if (how == Opening::Quitting) {
+        // No box that would wait for a click while the program ends.
+        progress.close();
+        return;
+    }
+    if (how == Opening::Stopped) {
+        progress.close();
+        ExcelImport::stoppedBeforeReading(path);
+        return;
+    }
     if (!rows) {
         progress.close();
         Messages::get().box(error, QStringLiteral("错误"));

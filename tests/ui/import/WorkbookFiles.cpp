@@ -72,7 +72,8 @@ void XlsxBook::write(const QString &path) const
                  "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                  "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                  + QByteArray(date1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>") + "<sheets>" + sheetsXml
-                 + "</sheets></workbook>");
+                 + "</sheets>" + (fullCalcOnLoad ? "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>" : "")
+                 + "</workbook>");
     parts.insert("xl/_rels/workbook.xml.rels",
                  "<?xml version=\"1.0\"?><Relationships "
                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -81,7 +82,7 @@ void XlsxBook::write(const QString &path) const
     for (const QString &s : strings)
         stringsPart += "<si><t>" + escaped(s) + "</t></si>";
     parts.insert("xl/sharedStrings.xml", stringsXml.value_or(stringsPart + "</sst>"));
-    parts.insert("xl/styles.xml",
+    parts.insert("xl/styles.xml", stylesXml ? *stylesXml :
                  "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
                  "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/>"
                  "<numFmt numFmtId=\"165\" formatCode=\"yyyy-mm-dd hh:mm\"/>"
@@ -92,7 +93,21 @@ void XlsxBook::write(const QString &path) const
                  // A conditional format of its own must not change the cells' formats.
                  "<dxfs count=\"1\"><dxf><numFmt numFmtId=\"164\" formatCode=\"0.00\"/></dxf></dxfs></styleSheet>");
     const QString first = sheets.isEmpty() ? QString() : "xl/" + sheets.first().part;
+    if (sheetXml && !first.isEmpty())
+        parts.insert(first, *sheetXml);
     writeZip(path, parts, padding, first);
+    if (damagedFirstSheet) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return;
+        QByteArray bytes = file.readAll();
+        // The first mention of the name is in the part's local header, 30 bytes in.
+        const qsizetype name = bytes.indexOf(first.toUtf8());
+        if (name >= 30)
+            bytes.replace(name - 30, 4, "XXXX");
+        file.seek(0);
+        file.write(bytes);
+    }
 }
 
 void writeZip(const QString &path, const QMap<QString, QByteArray> &parts, qint64 padding, const QString &paddedPart)
@@ -270,9 +285,9 @@ QByteArray BiffBook::formulaError(int row, int column, quint8 code)
     return formula(row, column, 0, specialResult(2, code));
 }
 
-QByteArray BiffBook::formulaEmptyText(int row, int column)
+QByteArray BiffBook::formulaEmptyText(int row, int column, int xf)
 {
-    return formula(row, column, 0, specialResult(3, 0));
+    return formula(row, column, xf, specialResult(3, 0));
 }
 
 void BiffBook::write(const QString &path) const
@@ -310,6 +325,7 @@ void BiffBook::write(const QString &path) const
     globals += record(0x000A, {});
 
     QByteArray stream = globals;
+    qint64 declaredSize = -1;
     for (int i = 0; i < sheets.size(); ++i) {
         const Sheet &s = sheets.at(i);
         qToLittleEndian(quint32(stream.size()), stream.data() + offsetAt.at(i));
@@ -321,9 +337,13 @@ void BiffBook::write(const QString &path) const
             put16(dim, 0);
             put16(dim, s.dimensionColumns);
             put16(dim, 0);
-            stream += record(0x0200, dim) + s.cells;
+            stream += record(0x0200, dim);
+            if (declaredSize < 0 && cutInCells >= 0)
+                declaredSize = stream.size() + cutInCells;
+            stream += s.cells;
         }
-        stream += record(0x000A, {});
+        if (s.eof)
+            stream += record(0x000A, {});
     }
     // Excel pads the stream to 4096 bytes, so that it lies in ordinary sectors;
     // a smaller one lives in 64-byte sectors of the root entry's mini stream.
@@ -400,7 +420,8 @@ void BiffBook::write(const QString &path) const
         entriesBytes += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(streamSize));
     } else {
         entriesBytes += entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
-        entriesBytes += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, firstData, quint32(streamSize));
+        entriesBytes += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, firstData,
+                              quint32(declaredSize >= 0 ? declaredSize : streamSize));
     }
     while (entriesBytes.size() < sectorSize)
         entriesBytes += entry(QString(), 0, 0xFFFFFFFF, 0, 0);

@@ -24,7 +24,11 @@ struct XlsxBook {
     QStringList strings;
     std::optional<QByteArray> stringsXml; // a sharedStrings part as it stands
     bool date1904 = false;
+    bool fullCalcOnLoad = false; // <calcPr fullCalcOnLoad="1"/>: stored results are stale
     qint64 padding = 0; // blank bytes inside the first sheet's sheetData
+    std::optional<QByteArray> sheetXml;  // the first sheet's part as it stands
+    std::optional<QByteArray> stylesXml; // a styles part as it stands
+    bool damagedFirstSheet = false;      // its local header broken (the zip's directory still lists it)
 
     // Cell formats (s=): 0 general, 1 built-in date 14, 2 "yyyy/m/d",
     // 3 "yyyy-mm-dd hh:mm", 4 "0.00", 5 [$-804]yyyy"年"m"月"d"日".
@@ -47,6 +51,7 @@ struct BiffBook {
         quint32 dimensionRows = 100;
         bool hidden = false;
         quint16 dimensionColumns = 20;
+        bool eof = true; // the sheet's EOF record
     };
     QList<Sheet> sheets;
     QStringList strings;
@@ -55,6 +60,9 @@ struct BiffBook {
     bool date1904 = false;
     bool ministream = false; // a stream below 4096 bytes, kept in the mini stream
     int sectorShift = 9;     // 512-byte sectors; 12 for 4096 (a stream beyond 7 MB)
+    // The Workbook stream's size as the directory declares it: cut this many
+    // bytes into the first sheet's cell records (the rest stays in the file).
+    qint64 cutInCells = -1;
 
     static QByteArray text(int row, int column, int stringIndex);
     static QByteArray number(int row, int column, double value, int xf = 0);
@@ -63,7 +71,7 @@ struct BiffBook {
     static QByteArray formulaText(int row, int column, const QString &cached, bool withResult = true);
     static QByteArray formulaError(int row, int column, quint8 code);
     // A formula whose stored result is the empty text.
-    static QByteArray formulaEmptyText(int row, int column);
+    static QByteArray formulaEmptyText(int row, int column, int xf = 0);
 
     void write(const QString &path) const;
 };

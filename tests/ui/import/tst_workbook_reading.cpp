@@ -10,14 +10,25 @@
 #include "WorkbookFiles.h"
 #include "ui_ExcelImportWindow.h"
 
+#include "BiffSheet.h"
+#include "SheetRowCounter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QtTest>
+#include <atomic>
+#include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
 using Rows = QList<QStringList>;
 constexpr int kRefusedAtOpen = -1;
 const QString kNoResult = QStringLiteral("的公式没有保存计算结果(请先在EXCEL中打开此工作簿并保存)");
+const QString kStale = QStringLiteral("的公式结果没有经过计算(此工作簿要求打开时重新计算所有公式,"
+                                      "请先在EXCEL中打开此工作簿,重新计算并保存后再导入)");
+const QString kCutAfter = QStringLiteral("之后的内容无法读取,文件可能已损坏");
 
 XlsxBook customerBook(const QList<QByteArray> &rows, const QString &part = QStringLiteral("worksheets/sheet1.xml"))
 {
@@ -53,7 +64,7 @@ Outcome importFile(const QString &path, const ImportTemplate &tmpl, const Record
     return {outcome, messages.texts().value(0), rows->rowCount()};
 }
 
-QString refusal(int row, const QString &what)
+QString refusal(qint64 row, const QString &what)
 {
     return QStringLiteral("检测到EXCEL第%1行记录%2,导入取消,请在EXCEL中改好后再导入;").arg(row).arg(what);
 }
@@ -61,6 +72,9 @@ QString refusal(int row, const QString &what)
 const char *kCustomers = "SELECT Peocode, PeoContPeoname FROM KhGHS ORDER BY PeoId";
 const char *kPurchases = "SELECT 商品大类, 商品名称, 商品规格, 商品编码, 入库日期, 入库数量, 入库单价, 合计, 备注 "
                          "FROM yprk ORDER BY ID";
+
+const QByteArray kSheetHead = "<?xml version=\"1.0\"?><worksheet "
+                              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
 
 int serial(const QDate &date, bool date1904)
 {
@@ -88,6 +102,18 @@ private slots:
     void longSheetsKeepTheirOrder_data();
     void longSheetsKeepTheirOrder();
     void progressWindowCancels();
+    void staleResultsAreRefused_data();
+    void staleResultsAreRefused();
+    void emptyTextResultIsAnEmptyCell_data();
+    void emptyTextResultIsAnEmptyCell();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void rowCounterReadsAnyPieces_data();
+    void rowCounterReadsAnyPieces();
+    void hostileFilesOpenInPlainTime_data();
+    void hostileFilesOpenInPlainTime();
+    void stopEndsTheOpening();
+    void seedWorkbooksImportWhole();
 
 private:
     FixedClock m_clock{QDateTime(QDate(2026, 3, 9), QTime(10, 30))};
@@ -179,6 +205,35 @@ void TestWorkbookReading::workbookStructure_data()
     QTest::newRow("row beyond any sheet")
         << customerBook({customerRow(2, "甲", "张"), customerRow(2000000000, "乙", "李")}) << cancelled
         << refusal(2000000000, "超出了EXCEL的最大行数1048576") << Rows{} << -1;
+
+    // Said with the row as the file writes it, not clamped to 32 bits.
+    QTest::newRow("row beyond 2^32")
+        << customerBook({customerRow(2, "甲", "张"),
+                         "<row r=\"4294967297\"><c r=\"A4294967297\" t=\"inlineStr\"><is><t>乙</t></is></c></row>"})
+        << cancelled << refusal(4294967297, "超出了EXCEL的最大行数1048576") << Rows{} << -1;
+    // Cells without a place: the 16,385th is column XFE.
+    QByteArray wide = "<row r=\"2\">";
+    for (int c = 0; c <= WorkbookLimits::kMaxColumns; ++c)
+        wide += "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+    QTest::newRow("row of more than 16,384 cells")
+        << customerBook({wide + "</row>"}) << cancelled << refusal(2, "中的单元格位置\"XFE\"超出了EXCEL的最大列数")
+        << Rows{} << -1;
+    XlsxBook dtd = customerBook({customerRow(2, "甲", "张")});
+    dtd.sheetXml = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY n \"甲\">]>"
+                   "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                   "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>客户简称</t></is></c></row></sheetData></worksheet>";
+    QTest::newRow("sheet starting with a DTD")
+        << dtd << kRefusedAtOpen << "EXCEL文件中的xl/worksheets/sheet1.xml含有文档类型定义(DTD),不能导入" << Rows{} << -1;
+    XlsxBook unclosed = customerBook({customerRow(2, "甲", "张")});
+    unclosed.sheetXml = kSheetHead + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称")}) + customerRow(2, "甲", "张")
+        + "<row r=\"3\" spans=\"1:2";
+    QTest::newRow("sheet ending inside a tag")
+        << unclosed << kRefusedAtOpen << "EXCEL文件中的工作表(xl/worksheets/sheet1.xml)在标记中间结束,文件可能已损坏,不能导入"
+        << Rows{} << -1;
+    XlsxBook damaged = customerBook({customerRow(2, "甲", "张")});
+    damaged.damagedFirstSheet = true;
+    QTest::newRow("damaged sheet part")
+        << damaged << kRefusedAtOpen << "EXCEL文件的第一个工作表(xl/worksheets/sheet1.xml)已损坏,不能导入" << Rows{} << -1;
 
     XlsxBook oversize = customerBook({customerRow(2, "甲", "张")});
     oversize.padding = WorkbookLimits::kMaxPartBytes + 1;
@@ -285,6 +340,57 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     // No date can show it: the number, as an .xlsx gives it.
     QTest::newRow("day number beyond the year 9999")
         << farDate << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}, {"2000000000", ""}};
+    BiffBook lastSecond = good;
+    lastSecond.xfs = {0, 22};
+    lastSecond.sheets[0].cells += BiffBook::number(3, 1, 2958465.9999999, 1);
+    // 9999-12-31 23:59:59.99: shown rounded it would be the year 10000.
+    QTest::newRow("time rounding past 9999-12-31")
+        << lastSecond << int(ExcelImport::Outcome::Completed) << "导入完成"
+        << Rows{{"甲", "张"}, {"2958465.9999999", ""}};
+    const int cancelled = int(ExcelImport::Outcome::Cancelled);
+    for (const double notANumber : {std::nan(""), HUGE_VAL}) {
+        BiffBook bad = good;
+        bad.sheets[0].cells = titles + BiffBook::text(2, 1, 2) + BiffBook::number(2, 2, notANumber);
+        QTest::addRow("%s in a NUMBER record", notANumber == HUGE_VAL ? "infinity" : "NaN")
+            << bad << cancelled << refusal(2, "主联系人不是有效的数字") << Rows{};
+        bad.sheets[0].cells = titles + BiffBook::text(2, 1, 2) + BiffBook::text(2, 2, 3) + BiffBook::number(2, 3, notANumber);
+        QTest::addRow("%s beside the table", notANumber == HUGE_VAL ? "infinity" : "NaN")
+            << bad << int(ExcelImport::Outcome::Completed) << "导入完成" << Rows{{"甲", "张"}};
+    }
+
+    // A 40-row sheet whose stream is damaged after row 20: never the 20 rows
+    // before as if they were the sheet. Many strings put the sheet beyond the
+    // mini stream, as a real workbook's is.
+    BiffBook forty;
+    forty.strings = {"客户简称", "主联系人", "张"};
+    for (int i = 0; i < 400; ++i)
+        forty.strings << QStringLiteral("客户名称第%1号").arg(i, 4, 10, QLatin1Char('0'));
+    QByteArray rows = titles;
+    auto row = [](int r) { return BiffBook::text(r, 1, r + 1) + BiffBook::text(r, 2, 2); }; // 28 bytes
+    for (int r = 2; r <= 40; ++r)
+        rows += row(r);
+    forty.sheets = {{"客户", rows}};
+    Rows fortyStored;
+    for (int r = 2; r <= 40; ++r)
+        fortyStored << QStringList{QStringLiteral("客户名称第%1号").arg(r - 2, 4, 10, QLatin1Char('0')), "张"};
+    QTest::newRow("40 rows, whole") << forty << int(ExcelImport::Outcome::Completed) << "导入完成" << fortyStored;
+    BiffBook cut = forty;
+    cut.cutInCells = 20 * 28 + 5;
+    QTest::newRow("stream cut inside row 21") << cut << cancelled << refusal(20, kCutAfter) << Rows{};
+    BiffBook cutBetween = forty;
+    cutBetween.cutInCells = 30 * 28;
+    QTest::newRow("stream cut after row 30") << cutBetween << cancelled << refusal(30, kCutAfter) << Rows{};
+    BiffBook longRecord = forty;
+    QByteArray broken = row(21);
+    broken[2] = char(0xFF);
+    broken[3] = char(0xFF);
+    longRecord.sheets[0].cells = titles;
+    for (int r = 2; r <= 40; ++r)
+        longRecord.sheets[0].cells += r == 21 ? broken : row(r);
+    QTest::newRow("record length past the stream") << longRecord << cancelled << refusal(20, kCutAfter) << Rows{};
+    BiffBook noEof = forty;
+    noEof.sheets[0].eof = false;
+    QTest::newRow("sheet without its EOF record") << noEof << cancelled << refusal(40, kCutAfter) << Rows{};
 }
 
 void TestWorkbookReading::oldBinaryWorkbooks()
@@ -328,8 +434,8 @@ void TestWorkbookReading::valuesJudgedOnlyWhereRead_data()
             QTest::addRow("xls: %s", name) << true << column << xls << outcome << message << stored << 4;
     };
     // A script writes formulas without computing them: the value is unknown.
-    both("quantity =3*4 with an empty result", 5, "<c r=\"E3\"><f>3*4</f><v></v></c>",
-         BiffBook::formulaEmptyText(3, 5), cancelled, refusal(3, "进货数量" + kNoResult), {});
+    both("quantity =3*4 with an empty result", 5, "<c r=\"E3\"><f>3*4</f><v></v></c>", {}, cancelled,
+         refusal(3, "进货数量" + kNoResult), {});
     both("quantity =3*4 of number type with <v/>", 5, "<c r=\"E3\" t=\"n\"><f>3*4</f><v/></c>", {}, cancelled,
          refusal(3, "进货数量" + kNoResult), {});
     both("price =25/12 without any result", 6, "<c r=\"F3\"><f>25/12</f></c>", {}, cancelled,
@@ -591,6 +697,352 @@ void TestWorkbookReading::progressWindowCancels()
     QVERIFY(!reportShown);
     QVERIFY(window.result() != QDialog::Accepted);
     QVERIFY(!window.findChild<QProgressDialog *>());
+}
+
+// XlsxWriter writes 0 as every formula's result and marks the workbook to be
+// computed again when opened: a formula in a column read is refused, one
+// beside the table is not looked at, and without the mark results are taken.
+void TestWorkbookReading::staleResultsAreRefused_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<int>("column"); // the formula's column
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Rows>("stored");
+
+    const int completed = int(ExcelImport::Outcome::Completed);
+    const int cancelled = int(ExcelImport::Outcome::Cancelled);
+    QTest::newRow("total =E2*F2 written as 0") << true << 7 << QByteArray("<c r=\"G2\"><f>E2*F2</f><v>0</v></c>")
+                                               << cancelled << refusal(2, "合计" + kStale) << Rows{};
+    QTest::newRow("price =25/12 written as 0") << true << 6 << QByteArray("<c r=\"F2\"><f>25/12</f><v>0</v></c>")
+                                               << cancelled << refusal(2, "进货单价" + kStale) << Rows{};
+    QTest::newRow("quantity =10/3 written as 0") << true << 5 << QByteArray("<c r=\"E2\"><f>10/3</f><v>0</v></c>")
+                                                 << cancelled << refusal(2, "进货数量" + kStale) << Rows{};
+    QTest::newRow("text formula in the memo") << true << 8 << QByteArray("<c r=\"H2\" t=\"str\"><f>\"袋\"</f><v></v></c>")
+                                              << cancelled << refusal(2, "备注" + kStale) << Rows{};
+    QTest::newRow("formula beside the table") << true << 9 << QByteArray("<c r=\"I2\"><f>E2*F2</f><v>0</v></c>")
+                                              << completed << "导入完成"
+                                              << Rows{{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", "袋"}};
+    QTest::newRow("a total as a spreadsheet program stores it")
+        << false << 7 << QByteArray("<c r=\"G2\"><f>E2*F2</f><v>28.5</v></c>") << completed << "导入完成"
+        << Rows{{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "28.5", "袋"}};
+}
+
+void TestWorkbookReading::staleResultsAreRefused()
+{
+    QFETCH(bool, marked);
+    QFETCH(int, column);
+    QFETCH(QByteArray, cell);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+    QFETCH(Rows, stored);
+    TestDatabase db;
+    RecordingMessages messages;
+    const QStringList titles = {"商品大类", "商品名称", "商品规格", "商品编码", "进货数量", "进货单价", "合计", "备注", "说明"};
+    const QStringList texts = {"食品", "糖", "散装", "T1", {}, {}, {}, "袋", "备用"};
+    XlsxBook book;
+    book.fullCalcOnLoad = marked;
+    book.sheets = {{"进货", "worksheets/sheet1.xml"}};
+    QList<QByteArray> head, data;
+    for (int c = 1; c <= titles.size(); ++c) {
+        const QString letter = columnLetters(c);
+        head << XlsxBook::text(letter + "1", titles.at(c - 1));
+        if (c == column)
+            data << cell;
+        else if (c >= 5 && c <= 7)
+            data << XlsxBook::number(letter + "2", c == 5 ? 2 : c == 6 ? 15 : 30);
+        else
+            data << XlsxBook::text(letter + "2", texts.at(c - 1));
+    }
+    // The title row is no formula's: text cells, read whatever the mark says.
+    book.rows.insert("worksheets/sheet1.xml", XlsxBook::row(1, head) + XlsxBook::row(2, data));
+    const QString path = db.home().file("book.xlsx");
+    book.write(path);
+    const Outcome run = importFile(path, ImportTemplates::purchases(false), messages);
+    QCOMPARE(run.outcome, outcome);
+    QCOMPARE(run.message, message);
+    QCOMPARE(tableRows(kPurchases), stored);
+}
+
+// =IF(E2>100,E2*F2,"") shows nothing, in a total and in a date: the file holds
+// that result, the empty text, so the cell is empty (合计 = quantity × price,
+// the date today), in both formats alike.
+void TestWorkbookReading::emptyTextResultIsAnEmptyCell_data()
+{
+    QTest::addColumn<bool>("xls");
+    QTest::newRow("xlsx") << false;
+    QTest::newRow("xls") << true;
+}
+
+void TestWorkbookReading::emptyTextResultIsAnEmptyCell()
+{
+    QFETCH(bool, xls);
+    TestDatabase db;
+    RecordingMessages messages;
+    const QStringList titles = {"商品大类", "商品名称", "商品规格", "商品编码", "进货日期", "进货数量", "进货单价", "合计"};
+    const QString path = db.home().file(xls ? "book.xls" : "book.xlsx");
+    if (xls) {
+        BiffBook book;
+        book.strings = titles + QStringList{"食品", "糖", "散装", "T1"};
+        book.xfs = {0, 14};
+        QByteArray cells;
+        for (int c = 1; c <= titles.size(); ++c)
+            cells += BiffBook::text(1, c, c - 1);
+        for (int c = 1; c <= 4; ++c)
+            cells += BiffBook::text(2, c, int(titles.size()) + c - 1);
+        cells += BiffBook::formulaEmptyText(2, 5, 1) + BiffBook::number(2, 6, 2) + BiffBook::number(2, 7, 15)
+            + BiffBook::formulaEmptyText(2, 8);
+        book.sheets = {{"进货", cells}};
+        book.write(path);
+    } else {
+        XlsxBook book;
+        book.sheets = {{"进货", "worksheets/sheet1.xml"}};
+        QList<QByteArray> head;
+        for (int c = 1; c <= titles.size(); ++c)
+            head << XlsxBook::text(columnLetters(c) + "1", titles.at(c - 1));
+        book.rows.insert("worksheets/sheet1.xml",
+                         XlsxBook::row(1, head)
+                             + XlsxBook::row(2, {XlsxBook::text("A2", "食品"), XlsxBook::text("B2", "糖"),
+                                                 XlsxBook::text("C2", "散装"), XlsxBook::text("D2", "T1"),
+                                                 "<c r=\"E2\" s=\"1\" t=\"str\"><f>IF(F2&gt;100,TODAY(),\"\")</f><v></v></c>",
+                                                 XlsxBook::number("F2", 2), XlsxBook::number("G2", 15),
+                                                 "<c r=\"H2\" t=\"str\"><f>IF(F2&gt;100,F2*G2,\"\")</f><v/></c>"}));
+        book.write(path);
+    }
+    const Outcome run = importFile(path, ImportTemplates::purchases(false), messages);
+    QCOMPARE(run.message, QStringLiteral("导入完成"));
+    QCOMPARE(tableRows(kPurchases), Rows({{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", ""}}));
+}
+
+// A pipe would block the opening forever and a device never ends: neither is
+// opened, and the refusal names the file, in both formats and through the
+// import window.
+void TestWorkbookReading::onlyRegularFilesAreOpened_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("kind");
+    for (const char *suffix : {"xls", "xlsx"})
+        for (const char *kind : {"pipe", "link to /dev/zero", "folder"})
+            QTest::addRow("%s: %s", suffix, kind) << QString::fromLatin1(suffix) << QString::fromLatin1(kind);
+}
+
+void TestWorkbookReading::onlyRegularFilesAreOpened()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, kind);
+    TestDatabase db;
+    RecordingMessages messages;
+    const QString path = db.home().file("x." + suffix);
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(QFile::link("/dev/zero", path));
+    const QString refused = QStringLiteral("EXCEL文件“%1”不是普通文件（是文件夹、管道或设备），程序没有读取它").arg(path);
+    QString error;
+    QVERIFY(!SheetRows::open(path, &error));
+    QCOMPARE(error, refused);
+
+    ExcelImportWindow window;
+    window.setTemplate(ImportTemplates::partners(PartnerNames::Kind::Customer));
+    window.chooseFile(path);
+    window.runImport();
+    QCOMPARE(messages.texts(), QStringList{refused});
+    QCOMPARE(ImportReports::all().size(), 0);
+}
+
+void TestWorkbookReading::rowCounterReadsAnyPieces_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("endsInside"); // the bytes end inside markup
+    QTest::newRow("values, empty values, inline strings, formulas")
+        << QByteArray("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c><v>1</v></c></row>"
+                      "<row r=\"2\"><c><v></v></c><c/></row><row r=\"3\"><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                      "<row r=\"4\"><c><f>A1</f></c></row><row r=\"5\"/></sheetData></worksheet>")
+        << 3 << false;
+    QTest::newRow("rows inside comments, character data and instructions")
+        << QByteArray("<!-- <row><c><v>1</v></c></row> ---><row><c><v>2</v></c></row><?pi <row><c><v>3</v></c></row> ?>"
+                      "<row><c t=\"str\"><v>x</v><is><![CDATA[ <row><v>4</v></row> ]]]></is></c></row>")
+        << 2 << false;
+    QTest::newRow("quoted > and quotes of both kinds")
+        << QByteArray("<row r=\"1\" x='a>\"b'><c y=\"'>\"><v>1</v></c></row><row z=\">\"><c><v>2</v></c></row>") << 2 << false;
+    QTest::newRow("prefixed and long names")
+        << QByteArray("<x:row><x:c><x:v>5</x:v></x:c></x:row><rows><v>1</v></rows><row><vv>1</vv><c><v>3</v></c></row>")
+        << 2 << false;
+    QTest::newRow("an attribute never closed")
+        << QByteArray("<row><c><v>1</v></c></row><row x=\"<row><c><v>2</v></c></row>") << 1 << true;
+    QTest::newRow("a comment never closed") << QByteArray("<row><c><v>1</v></c></row><!-- <row><c><v>2</v></c></row> --")
+                                            << 1 << true;
+    QTest::newRow("ends inside a value") << QByteArray("<row><c><v>1</v></c></row><row><c><v>2") << 2 << false;
+    QTest::newRow("ends right after <v>") << QByteArray("<row><c><v>1</v></c></row><row><c><v>") << 1 << true;
+    QTest::newRow("ends after '<'") << QByteArray("<row><c><v>1</v></c></row><") << 1 << true;
+}
+
+// The count is the same however the bytes are cut into pieces.
+void TestWorkbookReading::rowCounterReadsAnyPieces()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, rows);
+    QFETCH(bool, endsInside);
+    for (qsizetype piece = 1; piece <= xml.size(); ++piece) {
+        SheetRowCounter counter;
+        for (qsizetype at = 0; at < xml.size(); at += piece)
+            counter.feed(QByteArrayView(xml).sliced(at, std::min(piece, xml.size() - at)));
+        QVERIFY2(counter.rows() == rows, qPrintable(QStringLiteral("pieces of %1: %2 rows").arg(piece).arg(counter.rows())));
+        QCOMPARE(counter.endsInsideMarkup(), endsInside);
+    }
+}
+
+// Hand-built files that once held the opening for minutes, each beside a
+// plain file of about its size: the opening costs what the size says. Best
+// of a few runs each, compared as a ratio, not against a clock.
+void TestWorkbookReading::hostileFilesOpenInPlainTime_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("xlsx: an attribute never closed") << "xlsx" << "attribute";
+    QTest::newRow("xlsx: a comment never closed") << "xlsx" << "comment";
+    QTest::newRow("xlsx: one long format for every cell format") << "xlsx" << "format";
+    QTest::newRow("xls: one long format for every cell format") << "xls" << "format";
+}
+
+void TestWorkbookReading::hostileFilesOpenInPlainTime()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, kind);
+    TestDatabase db;
+    const QString hostile = db.home().file("hostile." + suffix);
+    const QString plain = db.home().file("plain." + suffix);
+    constexpr int kCellFormats = 20000;
+    if (suffix == "xls") {
+        // One format of 30,000 characters; 20,000 cell formats using it, one cell each.
+        BiffBook book;
+        book.strings = {"客户简称"};
+        book.xfs.clear();
+        QByteArray cells = BiffBook::text(1, 1, 0);
+        for (int i = 0; i < kCellFormats; ++i) {
+            book.xfs << 164;
+            cells += BiffBook::number(i + 2, 2, i, i);
+        }
+        book.sheets = {{"客户", cells}};
+        book.sectorShift = 12;
+        book.formats = {{164, "0.00" + QString(30000, QLatin1Char('#'))}};
+        book.write(hostile);
+        book.formats = {{164, "0.00"}};
+        book.strings << QString(30000, QLatin1Char('#'));
+        book.write(plain);
+    } else if (kind == "format") {
+        auto styles = [&](const QByteArray &code, const QByteArray &filler) {
+            QByteArray xml = "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"" + code + "\"/></numFmts><!--"
+                + filler + "--><cellXfs count=\"20000\">";
+            for (int i = 0; i < kCellFormats; ++i)
+                xml += "<xf numFmtId=\"164\"/>";
+            return xml + "</cellXfs></styleSheet>";
+        };
+        XlsxBook book = customerBook({customerRow(2, "甲", "张")});
+        book.stylesXml = styles("0.00" + QByteArray(60000, '#'), {});
+        book.write(hostile);
+        book.stylesXml = styles("0.00", QByteArray(60000, '#'));
+        book.write(plain);
+    } else {
+        // 32 MB inside an attribute or a comment, against 32 MB of cell text.
+        const QByteArray filler(32 << 20, 'a');
+        XlsxBook book = customerBook({});
+        book.rows["worksheets/sheet1.xml"] += kind == "attribute" ? "<row r=\"2\" x=\"" + filler : "<!--" + filler;
+        book.write(hostile);
+        book = customerBook({"<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + filler + "</t></is></c></row>"});
+        book.write(plain);
+    }
+    auto bestOpening = [](const QString &path) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            QString error;
+            const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+            best = std::min(best, timer.nsecsElapsed());
+            if (!rows)
+                qWarning() << error;
+        }
+        return best;
+    };
+    const qint64 plainTime = bestOpening(plain);
+    const qint64 hostileTime = bestOpening(hostile);
+    qInfo("%s: %.1f ms against %.1f ms", QTest::currentDataTag(), hostileTime / 1e6, plainTime / 1e6);
+    QVERIFY2(hostileTime < 4 * plainTime + 5000000,
+             qPrintable(QStringLiteral("%1 ms against %2 ms").arg(hostileTime / 1e6).arg(plainTime / 1e6)));
+}
+
+// The opening asked to stop ends without its rows, for each format; the
+// flag is the opening's only: set after it, the rows are still all read.
+void TestWorkbookReading::stopEndsTheOpening()
+{
+    TestDatabase db;
+    constexpr int kRows = 3000; // more than one read of the sheet's part
+    const QString xlsx = db.home().file("book.xlsx");
+    QList<QByteArray> xml;
+    for (int r = 2; r <= kRows; ++r)
+        xml << customerRow(r, QStringLiteral("客户%1").arg(r), "张");
+    customerBook(xml).write(xlsx);
+    BiffBook book;
+    book.strings = {"客户简称", "甲"};
+    QByteArray cells = BiffBook::text(1, 1, 0);
+    for (int r = 2; r <= kRows; ++r)
+        cells += BiffBook::text(r, 1, 1) + BiffBook::text(r, 2, 1);
+    book.sheets = {{"客户", cells}};
+    const QString xls = db.home().file("book.xls");
+    book.write(xls);
+    {
+        // The record walk itself hears the stop, not only the file's reading.
+        QFile file(xls);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::atomic<bool> stop = true;
+        BiffSheet sheet;
+        QString error = "untouched";
+        QVERIFY(!BiffSheet::read(file.readAll(), &sheet, &error, &stop));
+        QVERIFY(error.isEmpty());
+        QVERIFY(sheet.cells.size() < kRows);
+    }
+    for (const QString &path : {xlsx, xls}) {
+        std::atomic<bool> stop = true;
+        QString error = "untouched";
+        QVERIFY(!SheetRows::open(path, &error, &stop));
+        QVERIFY(error.isEmpty());
+        stop = false;
+        const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error, &stop);
+        QVERIFY(rows);
+        stop = true;
+        int count = 0;
+        for (SheetRow row; rows->next(&row);)
+            ++count;
+        QVERIFY(!rows->problem());
+        QCOMPARE(count, kRows);
+        QCOMPARE(rows->rowCount(), kRows);
+    }
+}
+
+// The seed workbooks of the fuzz targets, written as producers write them,
+// are read to their end.
+void TestWorkbookReading::seedWorkbooksImportWhole()
+{
+    for (const char *name : {"fuzz_xls/purchases.xls", "fuzz_xls/ministream-1904.xls", "fuzz_xlsx/purchases.xlsx",
+                             "fuzz_xlsx/chart-first-1904.xlsx"}) {
+        const QString path = QStringLiteral(KAVANTO_FUZZ_CORPUS "/") + QLatin1String(name);
+        QString error;
+        const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+        QVERIFY2(rows, qPrintable(path + ": " + error));
+        int count = 0;
+        for (SheetRow row; rows->next(&row);)
+            ++count;
+        if (const CellProblem *p = rows->problem())
+            QFAIL(qPrintable(QStringLiteral("%1: row %2%3").arg(path).arg(p->row).arg(p->reason)));
+        QVERIFY(count > 1);
+        QCOMPARE(count, rows->rowCount());
+    }
 }
 
 int runWorkbookReadingTests(int argc, char **argv)

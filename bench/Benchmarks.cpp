@@ -68,7 +68,7 @@ qint64 lastRowId(const QString &table)
 
 void expectAdded(const QString &table, qint64 before, const QString &rowTest)
 {
-    QSqlQuery added = Sql::run(
+    Sql::Rows added = Sql::run(
         QStringLiteral("SELECT count(*), count(CASE WHEN %2 THEN 1 END) FROM %1 WHERE ID > ?").arg(table, rowTest), {before});
     added.next();
     if (added.value(0).toInt() != 1 || added.value(1).toInt() != 1)

@@ -1,4 +1,6 @@
 #pragma once
+#include "WidgetInput.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -20,11 +22,6 @@ struct OnScreenTestRegistration
 };
 #define REGISTER_ON_SCREEN_TEST(Class) static const OnScreenTestRegistration<Class> registration##Class;
 
-// Shows window and waits until it is the active window.
-bool showActive(QWidget *window);
-
-// Types text into widget as the keyboard would, one key per character.
-void typeText(QWidget *widget, const QString &text);
 
 // When KAVANTO_SCREENSHOTS names a folder, the whole screen goes there as
 // <name>.png, for a person to look at.

@@ -1,4 +1,6 @@
 #pragma once
+#include "WidgetInput.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -19,11 +21,5 @@ struct ControlsTestRegistration
 };
 #define REGISTER_CONTROLS_TEST(Class) static const ControlsTestRegistration<Class> registration##Class;
 
-// Shows window and waits until it is the active window, so focus moves are real.
-bool showActive(QWidget *window);
-
-// Types text into the focus widget as the keyboard would: printable ASCII as
-// key clicks, any other character as a key press carrying that text.
-void typeText(QWidget *widget, const QString &text);
 // Commits text through the input method, as a Chinese input method does.
 void commitText(QWidget *widget, const QString &text);

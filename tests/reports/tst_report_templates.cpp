@@ -11,6 +11,7 @@
 #include "ReportTemplateFile.h"
 #include "ReportTemplateInstaller.h"
 #include "ReportTestKit.h"
+#include "PdfText.h"
 #include "ReportTextFit.h"
 #include "TestHome.h"
 
@@ -144,14 +145,7 @@ QStringList pdfPages(const PreparedReport &report, const QString &path)
         qWarning() << error;
         return {};
     }
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    return pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
 }
 
 QStringList nonEmptyLines(const QString &page)

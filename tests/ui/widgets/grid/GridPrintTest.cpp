@@ -3,6 +3,7 @@
 #include "GridSqlSource.h"
 #include "GridTestData.h"
 #include "PagedTextPrinter.h"
+#include "PdfText.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -17,19 +18,6 @@ class GridPrintTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    // The PDF's text, or empty when pdftotext is not installed.
-    static QString pdfText(const QString &path)
-    {
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (tool.isEmpty())
-            return {};
-        QProcess p;
-        p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(60000))
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
 
     // pdftotext drops or adds blanks between glyphs.
     static QString withoutBlanks(QString text)

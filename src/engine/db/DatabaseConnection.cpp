@@ -121,12 +121,12 @@ struct Companion {
 
 QList<Companion> companions(const QByteArray &beside)
 {
+    // Beside the data folder's file its name says enough; elsewhere, its path.
+    const bool inDataFolder = beside == QFile::encodeName(AppPaths::filePath(kDatabaseName));
     QList<Companion> found;
     for (const char *suffix : {"-journal", "-wal"}) {
         const QByteArray path = beside + suffix;
         struct stat st;
-        // Beside the data folder's file its name says enough; elsewhere, its path.
-        const bool inDataFolder = beside == QFile::encodeName(AppPaths::filePath(kDatabaseName));
         Companion c{inDataFolder ? QFile::decodeName(path.mid(path.lastIndexOf('/') + 1))
                                  : QDir::toNativeSeparators(QFile::decodeName(path)),
                     ::lstat(path.constData(), &st) == 0, false, qstrcmp(suffix, "-wal") == 0};

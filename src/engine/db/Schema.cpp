@@ -72,6 +72,47 @@ QList<TableDef> tableDefinitions()
     };
 }
 
+// The lengths a new file declares, read from the statements above so that
+// they are written once: "table.column" (lower case) -> n of varchar(n).
+// n of a declared type varchar(n) or char(n); 0 for any other type.
+int lengthOfType(const QString &type)
+{
+    static const QRegularExpression length(QStringLiteral("^\\s*(?:var)?char\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = length.match(type);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QHash<QString, int> builtInLengths()
+{
+    QHash<QString, int> lengths;
+    for (const TableDef &def : tableDefinitions()) {
+        const QString &create = def.create;
+        const qsizetype open = create.indexOf(QLatin1Char('('));
+        const QString body = create.mid(open + 1, create.lastIndexOf(QLatin1Char(')')) - open - 1);
+        // Column definitions end at the commas outside parentheses.
+        int depth = 0;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= body.size(); ++i) {
+            const QChar c = i < body.size() ? body.at(i) : QLatin1Char(',');
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            if (c != QLatin1Char(',') || depth != 0)
+                continue;
+            const QString column = body.mid(from, i - from).trimmed();
+            from = i + 1;
+            const qsizetype space = column.indexOf(QLatin1Char(' '));
+            const int n = space > 0 ? lengthOfType(column.mid(space + 1)) : 0;
+            if (n > 0)
+                lengths.insert(QString::fromLatin1(def.name).toLower() + QLatin1Char('.') + column.left(space).toLower(),
+                               n);
+        }
+    }
+    return lengths;
+}
+
 // The movement lists, stock and debt queries filter and join on these.
 const QStringList kIndexes = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS yprk_product ON yprk(商品编码, 商品规格)"),
@@ -328,14 +369,11 @@ int declaredLength(QSqlDatabase db, const QString &table, const QString &column)
 {
     if (!db.isOpen())
         return 0;
-    static const QRegularExpression length(QStringLiteral("^\\s*(?:var)?char\\s*\\(\\s*(\\d+)\\s*\\)"),
-                                           QRegularExpression::CaseInsensitiveOption);
     Sql::Rows q = Sql::run(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
     while (q.next()) {
         if (q.value(0).toString().compare(column, Qt::CaseInsensitive) != 0)
             continue;
-        const QRegularExpressionMatch m = length.match(q.value(1).toString());
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
+        return lengthOfType(q.value(1).toString());
     }
     return 0;
 }
@@ -355,31 +393,7 @@ int maxLength(const QString &table, const QString &column)
         return declared;
     // A column without a declared length (a file written before the lengths
     // were declared) holds what a new file's column holds.
-    static const QHash<QString, int> lengths = [] {
-        QHash<QString, int> h;
-        auto add = [&h](const char *t, std::initializer_list<std::pair<const char *, int>> cols) {
-            for (const auto &c : cols)
-                h.insert(QString::fromLatin1(t).toLower() + QLatin1Char('.') + QString::fromUtf8(c.first).toLower(), c.second);
-        };
-        add("yprk", {{"商品大类", 30}, {"商品名称", 30}, {"商品规格", 30}, {"商品编码", 30}, {"供货商", 20},
-                     {"入库人", 20}, {"备注", 50}});
-        add("ypck", {{"商品大类", 30}, {"商品名称", 30}, {"商品规格", 30}, {"商品编码", 30}, {"客户", 20},
-                     {"出库人", 20}, {"备注", 50}});
-        add("khghs", {{"Peocode", 20}, {"PeoTel", 30}, {"PeoEmail", 20}, {"PeoQQ", 20}, {"PeoContPeoname", 10},
-                      {"PeoCompanyname", 40}, {"PeoAddr", 60}, {"Peomobil", 60}, {"Peofax", 60}, {"Peowww", 60},
-                      {"Peopostcode", 60}, {"Peosex", 60}, {"Peojob", 60}, {"Peoywy", 60}, {"PeoMemo", 60},
-                      {"Peotype", 2}});
-        add("userinfo", {{"userId", 20}, {"userPass", 20}, {"userName", 20}});
-        add("hkjl", {{"HKDH", 20}, {"PeoHYcode", 20}, {"djh", 100}, {"HDLX", 20}, {"JSR", 20}, {"spmc", 30},
-                     {"spgg", 30}, {"spbm", 30}, {"bz", 50}});
-        add("hdmc", {{"活动类型", 20}, {"活动名称", 20}, {"备注", 50}});
-        add("zjsz", {{"活动名称", 30}, {"往来单位", 30}, {"经手人", 30}, {"备注", 35}});
-        add("cjyhpwd", {{"pwd", 20}});
-        add("dxzc", {{"序列号", 200}, {"密码", 200}, {"签名", 200}});
-        add("cydx", {{"短信内容", 255}});
-        add("drbg", {{"导入报告", 200}});
-        return h;
-    }();
+    static const QHash<QString, int> lengths = builtInLengths();
     return lengths.value(table.toLower() + QLatin1Char('.') + column.toLower(), 0);
 }
 

@@ -153,8 +153,21 @@ void TestDatastore::newFileInEmptyFolder()
     QCOMPARE(Schema::maxLength("yprk", "商品编码"), 30);
     QCOMPARE(Schema::maxLength("cydx", "短信内容"), 255);
     QCOMPARE(Schema::maxLength("yprk", "合计"), 0);
+    // What this file declares for every column of every table; with no file
+    // open the limits come from the built-in lengths, which must agree.
+    QHash<QString, int> declared;
+    for (const QString &table : column("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+        if (Schema::createStatement(table).isEmpty())
+            continue; // the product totals: no entry field writes them
+        for (const QString &c : column(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
+            declared.insert(table + QLatin1Char('.') + c, Schema::declaredLength(conn()->adoConn(), table, c));
+    }
+    QVERIFY(declared.size() > 100);
 
     conn()->closeDatabase();
+    for (auto it = declared.cbegin(); it != declared.cend(); ++it)
+        QVERIFY2(Schema::maxLength(it.key().section('.', 0, 0), it.key().section('.', 1)) == it.value(),
+                 qPrintable(it.key()));
     QCOMPARE(head(home.file("dbOffice.db")), DatabaseFile::marker());
     QVERIFY(!QFile::exists(home.file("temp.db")));
     QVERIFY(!QFile::exists(home.file("dbOffice.db-journal")));

@@ -15,48 +15,48 @@
 #include "SheetRows.h"
 
 #include <QDate>
-#include <QHash>
 #include <cmath>
 #include <optional>
 
 namespace {
 
-const QString kQuantity = QStringLiteral("数量");
-const QString kPrice = QStringLiteral("单价");
-const QString kDate = QStringLiteral("日期");
-const QString kShortName = QStringLiteral("简称");
-const QString kTotal = QStringLiteral("合计");
-const QString kPaid = QStringLiteral("已付金额");
-const QString kOwed = QStringLiteral("欠款金额");
+// A row's values by the position of their template field; a value not
+// (yet) given is invalid.
+using FieldValues = QVariantList;
 
-bool isIdTitle(const QString &text)
+// A workbook title holding this word stands for the field of the role when no
+// title equals the field's own; empty for roles without one.
+QString standInWord(ImportRole role)
 {
-    return text == QLatin1String("ID") || text == QLatin1String("id") || text == QLatin1String("peoHYid");
+    switch (role) {
+    case ImportRole::Quantity:
+        return QStringLiteral("数量");
+    case ImportRole::Date:
+        return QStringLiteral("日期");
+    default:
+        return {};
+    }
 }
 
-bool isNumberTitle(const QString &title)
+bool isNumber(ImportRole role)
 {
-    return title.contains(kQuantity) || title.contains(kPrice) || title == kTotal || title == kPaid || title == kOwed;
+    switch (role) {
+    case ImportRole::Quantity:
+    case ImportRole::UnitPrice:
+    case ImportRole::Total:
+    case ImportRole::Paid:
+    case ImportRole::Owed:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The mapped column of each template title, in template order.
+// The sheet column of each template field, by the field's position.
 struct Mapping {
     int dataStart = 0;
-    QList<std::pair<QString, int>> columns; // title, column
-    bool has(const QString &title) const
-    {
-        for (const auto &c : columns)
-            if (c.first == title)
-                return true;
-        return false;
-    }
-    bool hasContaining(const QString &text) const
-    {
-        for (const auto &c : columns)
-            if (c.first.contains(text))
-                return true;
-        return false;
-    }
+    QList<int> columns; // 0: the workbook has no column for the field
+    bool has(int field) const { return columns.at(field) > 0; }
 };
 
 // Rows 1 to 5 of the sheet, where the title row is looked for.
@@ -73,10 +73,10 @@ struct HeadRows {
     }
 };
 
-// The title row and its columns. A workbook title equal to a template title
-// maps to it; one that shares 数量 or 日期 with a template title maps to it
-// unless that title also has an exact column. Only the title row maps: words
-// in a heading above the table feed nothing.
+// The title row and its columns. A workbook title equal to a field's title
+// maps to the field; one holding the stand-in word of the field's role (数量,
+// 日期) maps to it unless the field also has an exact column. Only the title
+// row maps: words in a heading above the table feed nothing.
 std::optional<Mapping> findTitleRow(const HeadRows &sheet, const ImportTemplate &tmpl, int *gauge)
 {
     const int columns = sheet.columnCount();
@@ -85,24 +85,23 @@ std::optional<Mapping> findTitleRow(const HeadRows &sheet, const ImportTemplate 
         bool exactFound = false;
         int exactCount = 0;
         for (const ImportField &f : tmpl.fields) {
+            const QString word = standInWord(f.role);
             int exact = 0;
             int similar = 0;
             for (int c = 1; c <= columns; ++c) {
                 const QString t = sheet.cell(h, c);
-                if (t.isEmpty() || isIdTitle(t) || isIdTitle(f.title))
+                if (t.isEmpty())
                     continue;
                 if (t == f.title)
                     exact = c;
-                else if ((t.contains(kQuantity) && f.title.contains(kQuantity))
-                         || (t.contains(kDate) && f.title.contains(kDate)))
+                else if (!word.isEmpty() && t.contains(word))
                     similar = c;
             }
             if (exact) {
                 exactFound = true;
                 ++exactCount;
             }
-            if (exact || similar)
-                mapping.columns << std::make_pair(f.title, exact ? exact : similar);
+            mapping.columns << (exact ? exact : similar);
         }
         if (exactFound) {
             *gauge += exactCount;
@@ -119,23 +118,17 @@ QString missingColumnMessage(const QString &name, bool quoted)
     return QStringLiteral("EXCEL中缺少列名") + shown + QStringLiteral("，请先在EXCEL中增加此列名后，再重新导入");
 }
 
-// The first required column the mapping lacks, as its message; empty when none.
+// The first required column the mapping lacks, in template order, as its
+// message; empty when none.
 QString missingColumn(const ImportTemplate &tmpl, const Mapping &mapping)
 {
-    if (tmpl.hasTitle(QStringLiteral("商品大类")))
-        for (const char *key : {"商品大类", "商品名称", "商品规格", "商品编码"})
-            if (!mapping.has(QString::fromUtf8(key)))
-                return missingColumnMessage(QString::fromUtf8(key), true);
-    if (!tmpl.titleContaining(kShortName).isEmpty() && !mapping.hasContaining(kShortName))
-        return missingColumnMessage(
-            PartnerNames::kindWord(PartnerNames::Kind(tmpl.partnerType)) + kShortName, false);
-    if (tmpl.movementImport) {
-        const QString quantity = tmpl.titleContaining(kQuantity);
-        if (!quantity.isEmpty() && !mapping.hasContaining(kQuantity))
-            return missingColumnMessage(quantity, false);
-        for (const char *price : {"进货单价", "退货单价", "出货单价"})
-            if (tmpl.hasTitle(QString::fromUtf8(price)) && !mapping.has(QString::fromUtf8(price)))
-                return missingColumnMessage(QString::fromUtf8(price), true);
+    for (int i = 0; i < tmpl.fields.size(); ++i) {
+        const ImportField &f = tmpl.fields.at(i);
+        if (ImportTemplates::isRequired(f.role) && !mapping.has(i)) {
+            // The product keys and the price are named in quotes, the others bare.
+            const bool quoted = f.role != ImportRole::ShortName && f.role != ImportRole::Quantity;
+            return missingColumnMessage(f.title, quoted);
+        }
     }
     return {};
 }
@@ -170,67 +163,63 @@ public:
     {
         // The open file's declared lengths, read once for the whole sheet.
         for (const ImportField &f : m_template.fields)
-            m_lengths.insert(f.column, Schema::maxLength(m_template.table, f.column));
-        m_quantityTitle = m_template.titleContaining(kQuantity);
-        for (const char *p : {"进货单价", "退货单价", "出货单价"})
-            if (m_template.hasTitle(QString::fromUtf8(p)))
-                m_priceTitle = QString::fromUtf8(p);
-        m_dateTitle = m_template.titleContaining(kDate);
-        m_hasTotal = m_template.hasTitle(kTotal);
-        m_hasPaid = m_template.hasTitle(kPaid);
-        m_hasOwed = m_template.hasTitle(kOwed);
+            m_lengths << Schema::maxLength(m_template.table, f.column);
+        m_quantity = m_template.indexOf(ImportRole::Quantity);
+        m_price = m_template.indexOf(ImportRole::UnitPrice);
+        m_date = m_template.indexOf(ImportRole::Date);
+        m_total = m_template.indexOf(ImportRole::Total);
+        m_paid = m_template.indexOf(ImportRole::Paid);
+        m_owed = m_template.indexOf(ImportRole::Owed);
         m_today = Clock::get().now().date().toString(QStringLiteral("yyyy-MM-dd"));
     }
 
-    // The row's values by template title; nullopt for a row with no value
-    // under any mapped title. Throws RowRefusal.
-    std::optional<QHash<QString, QVariant>> read(const SheetRow &line) const
+    // The row's values; nullopt for a row with no value under any mapped
+    // title. Throws RowRefusal.
+    std::optional<FieldValues> read(const SheetRow &line) const
     {
         const int row = line.number;
-        QHash<QString, QString> cells;
+        const qsizetype count = m_template.fields.size();
+        QStringList cells(count); // empty for a field without a column
         bool any = false;
-        for (const auto &[title, column] : m_mapping.columns) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const int column = m_mapping.columns.at(i);
+            if (column == 0)
+                continue;
             // Only the columns read are judged by their cells' values.
             const SheetCell cell = line.cells.value(column);
             if (cell.kind == SheetCell::Problem)
-                throw RowRefusal{row, title, cell.problem(), false};
-            cells.insert(title, cell.shown().trimmed());
-            any = any || !cells.value(title).isEmpty();
+                throw RowRefusal{row, m_template.fields.at(i).title, cell.problem(), false};
+            cells[i] = cell.shown().trimmed();
+            any = any || !cells.at(i).isEmpty();
         }
         if (!any)
             return std::nullopt;
 
-        QHash<QString, QVariant> values;
-        for (const ImportField &f : m_template.fields) {
-            const QString v = cells.value(f.title);
+        FieldValues values(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            const ImportField &f = m_template.fields.at(i);
+            const QString &v = cells.at(i);
             if (v.isEmpty()) {
-                if (f.title.contains(kShortName) || f.title == QStringLiteral("商品编码"))
-                    throw RowRefusal{row, f.title, QStringLiteral("为空"), true};
-                if (f.title.contains(kQuantity) || f.title.contains(kPrice))
-                    values.insert(f.title, 0.0);
-                else if (f.title == QStringLiteral("商品大类") || f.title == QStringLiteral("商品名称"))
-                    values.insert(f.title, QStringLiteral("未知"));
-                else if (!isNumberTitle(f.title) && !f.title.contains(kDate))
-                    values.insert(f.title, QStringLiteral(""));
+                values[i] = emptyValue(f, row);
                 continue;
             }
-            if (isNumberTitle(f.title)) {
+            if (isNumber(f.role)) {
                 double number = 0;
                 if (!ImportCellText::number(v, &number))
                     throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是数字").arg(v), false};
-                if (m_template.returnMode && (f.title.contains(kQuantity) || f.title == kTotal))
+                if (m_template.returnMode && (f.role == ImportRole::Quantity || f.role == ImportRole::Total))
                     number = -std::fabs(number);
-                values.insert(f.title, number);
-            } else if (f.title.contains(kDate)) {
+                values[i] = number;
+            } else if (f.role == ImportRole::Date) {
                 const std::optional<QDate> date = ImportCellText::date(v, m_dayZero);
                 if (!date)
                     throw RowRefusal{row, f.title, QStringLiteral("的值\"%1\"不是有效的日期").arg(v), false};
-                values.insert(f.title, date->toString(QStringLiteral("yyyy-MM-dd")));
+                values[i] = date->toString(QStringLiteral("yyyy-MM-dd"));
             } else {
-                const int limit = m_lengths.value(f.column);
+                const int limit = m_lengths.at(i);
                 if (limit > 0 && v.size() > limit)
                     throw RowRefusal{row, f.title, QStringLiteral("超过%1个字").arg(limit), false};
-                values.insert(f.title, v);
+                values[i] = v;
             }
         }
         fillAmounts(values, row);
@@ -238,71 +227,100 @@ public:
     }
 
 private:
+    // What an empty cell gives; invalid for the values worked out afterwards
+    // (dates and amounts).
+    static QVariant emptyValue(const ImportField &f, int row)
+    {
+        switch (f.role) {
+        case ImportRole::ShortName:
+        case ImportRole::ProductCode:
+            throw RowRefusal{row, f.title, QStringLiteral("为空"), true};
+        case ImportRole::Quantity:
+        case ImportRole::UnitPrice:
+            return 0.0;
+        case ImportRole::ProductClass:
+        case ImportRole::ProductName:
+            return QStringLiteral("未知");
+        case ImportRole::Text:
+        case ImportRole::ProductSpec:
+            return QStringLiteral("");
+        case ImportRole::Date:
+        case ImportRole::Total:
+        case ImportRole::Paid:
+        case ImportRole::Owed:
+            break;
+        }
+        return {};
+    }
+
     // Totals from quantity × price, paid and owed from each other, computed
     // exactly from the cells and stored as a product of two boxes is shown:
     // to 15 significant digits (=10/3 × 12.99 is 43.3000000000000, not a
     // refusal of the sheet over a cell the user left empty). Only an amount
     // beyond any REAL refuses the row. Dates today.
-    void fillAmounts(QHash<QString, QVariant> &values, int row) const
+    void fillAmounts(FieldValues &values, int row) const
     {
-        auto store = [&](const QString &title, double exactNearest) {
+        // A field the template lacks (-1) is never given.
+        auto given = [&](int field) { return field >= 0 && values.at(field).isValid(); };
+        auto store = [&](int field, double exactNearest) {
             // The shown text of the nearest double, read back: at most 15
             // significant digits, so its REAL holds it exactly.
             if (!std::isfinite(exactNearest))
-                throw RowRefusal{row, title, QStringLiteral("的数值过大或位数过多,无法精确保存"), false};
+                throw RowRefusal{row, m_template.fields.at(field).title,
+                                 QStringLiteral("的数值过大或位数过多,无法精确保存"), false};
             const double shown = NumberText::general(exactNearest).toDouble();
-            values.insert(title, shown);
+            values[field] = shown;
             return shown;
         };
-        auto number = [&](const QString &title) { return values.value(title).toDouble(); };
-        auto amount = [&](const QString &title) { return Amount::fromVariant(values.value(title)); };
-        if (m_hasTotal && !values.contains(kTotal))
-            store(kTotal, (amount(m_quantityTitle) * amount(m_priceTitle)).toDouble());
-        const double total = number(kTotal);
+        auto number = [&](int field) { return values.value(field).toDouble(); };
+        auto amount = [&](int field) { return Amount::fromVariant(values.value(field)); };
+        if (m_total >= 0 && !given(m_total))
+            store(m_total, (amount(m_quantity) * amount(m_price)).toDouble());
+        const double total = number(m_total);
         const bool negative = total < 0;
-        if (m_hasPaid && !values.contains(kPaid)) {
-            if (!values.contains(kOwed)) {
-                store(kPaid, total);
+        if (m_paid >= 0 && !given(m_paid)) {
+            if (!given(m_owed)) {
+                store(m_paid, total);
             } else {
-                Amount paid = Amount::fromDouble(total) - amount(kOwed);
+                Amount paid = Amount::fromDouble(total) - amount(m_owed);
                 if (negative && paid.sign() > 0)
                     paid = -paid;
-                store(kPaid, paid.toDouble());
+                store(m_paid, paid.toDouble());
             }
         }
-        if (m_hasOwed && !values.contains(kOwed)) {
-            const double paid = number(kPaid);
+        if (m_owed >= 0 && !given(m_owed)) {
+            const double paid = number(m_paid);
             if (paid == total) {
-                values.insert(kOwed, 0.0);
+                values[m_owed] = 0.0;
             } else {
                 Amount owed = Amount::fromDouble(total) - Amount::fromDouble(paid);
                 if (negative && owed.sign() > 0)
                     owed = -owed;
-                store(kOwed, owed.toDouble());
+                store(m_owed, owed.toDouble());
             }
         }
-        if (!m_dateTitle.isEmpty() && !values.contains(m_dateTitle))
-            values.insert(m_dateTitle, m_today);
+        if (m_date >= 0 && !given(m_date))
+            values[m_date] = m_today;
     }
 
     const ImportTemplate &m_template;
     const Mapping &m_mapping;
-    QHash<QString, int> m_lengths;
+    QList<int> m_lengths; // by field
     const QDate m_dayZero;
-    QString m_quantityTitle, m_priceTitle, m_dateTitle;
-    bool m_hasTotal = false, m_hasPaid = false, m_hasOwed = false;
+    // The fields of the roles the amounts and dates are worked out from; -1: none.
+    int m_quantity = -1, m_price = -1, m_date = -1, m_total = -1, m_paid = -1, m_owed = -1;
     QString m_today; // the run's day, for rows without a date
 };
 
 // The partner of this kind already holding the short name: "客户简称:"x" 主联系人:"y",此联系人已存在,不导入".
-QString existingPartner(const ImportTemplate &tmpl, const QString &shortName)
+QString existingPartner(PartnerNames::Kind kind, const QString &shortName)
 {
     Sql::Rows q = Sql::run(QStringLiteral("SELECT Peocode, PeoContPeoname FROM KhGHS WHERE Peocode = ? AND Peotype = ? "
                                           "LIMIT 1"),
-                           {shortName, QString::number(tmpl.partnerType)});
+                           {shortName, PartnerNames::kindCode(kind)});
     if (!q.next())
         return {};
-    return PartnerNames::kindWord(PartnerNames::Kind(tmpl.partnerType))
+    return PartnerNames::kindWord(kind)
         + QStringLiteral("简称:\"%1\" 主联系人:\"%2\",此联系人已存在,不导入").arg(q.value(0).toString(), q.value(1).toString());
 }
 
@@ -313,14 +331,11 @@ class RowInsert
 public:
     explicit RowInsert(const ImportTemplate &tmpl) : m_template(tmpl), m_statement(Sql::connection(), statement(tmpl)) {}
 
-    void insert(const QHash<QString, QVariant> &values)
+    void insert(const FieldValues &values)
     {
-        QVariantList binds;
-        binds.reserve(m_template.fields.size() + 1);
-        for (const ImportField &f : m_template.fields)
-            binds << values.value(f.title);
-        if (m_template.partnerType != 0)
-            binds << QString::number(m_template.partnerType);
+        QVariantList binds = values;
+        if (m_template.partnerKind)
+            binds << PartnerNames::kindCode(*m_template.partnerKind);
         m_statement.runWith(binds);
     }
 
@@ -330,7 +345,7 @@ private:
         QStringList columns;
         for (const ImportField &f : tmpl.fields)
             columns << f.column;
-        if (tmpl.partnerType != 0)
+        if (tmpl.partnerKind)
             columns << QStringLiteral("Peotype");
         const QString marks = QStringLiteral("?, ").repeated(int(columns.size())).chopped(2);
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tmpl.table, columns.join(QStringLiteral(", ")), marks);
@@ -340,27 +355,27 @@ private:
     GridSqliteStatement m_statement;
 };
 
-// A data row as read and checked: its values by template title, or none for
-// a row with no value under any mapped title.
+// A data row as read and checked: its values, or none for a row with no
+// value under any mapped title.
 struct ReadRow {
     int number = 0;
-    std::optional<QHash<QString, QVariant>> values;
+    std::optional<FieldValues> values;
 };
 
 // The user stopped the run.
 struct StopRequest {
 };
 
-// How a refusal names a cell's column: by its title when it is imported, else
-// by its letters.
-QString columnName(const std::optional<Mapping> &mapping, int column)
+// How a refusal names a cell's column: by its field's title when it is
+// imported, else by its letters.
+QString columnName(const ImportTemplate &tmpl, const std::optional<Mapping> &mapping, int column)
 {
     if (column <= 0)
         return {};
     if (mapping)
-        for (const auto &[title, c] : mapping->columns)
-            if (c == column)
-                return title;
+        for (qsizetype i = 0; i < mapping->columns.size(); ++i)
+            if (mapping->columns.at(i) == column)
+                return tmpl.fields.at(i).title;
     return columnLetters(column) + QStringLiteral("列");
 }
 
@@ -418,7 +433,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
     const CellProblem *problem = rows.problem();
     if (!mapping) {
         if (problem && problem->row <= 5)
-            return cancel(RowRefusal{problem->row, columnName(mapping, problem->column), problem->reason, false});
+            return cancel(RowRefusal{problem->row, columnName(m_template, mapping, problem->column), problem->reason, false});
         Messages::get().dialog(QStringLiteral("EXCEL中缺少要导入的表格对应的列名(标题行)，请先在EXCEL中增加列名(标题行)后，再重新导入"));
         return Outcome::NoTitleRow;
     }
@@ -430,7 +445,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
     }
 
     const RowReader reader(m_template, *mapping, CellFormats::dayZero(rows.date1904()));
-    const QString shortName = m_template.titleContaining(kShortName);
+    const int shortName = m_template.indexOf(ImportRole::ShortName);
     QString skippedText;
     // Said once the transaction is over: no window waits for a click while
     // the sheet's write is open.
@@ -441,8 +456,8 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
         RowInsert insert(m_template);
         auto storeRow = [&](const ReadRow &line) {
             if (line.values) {
-                const QString existing = m_template.partnerType != 0
-                    ? existingPartner(m_template, line.values->value(shortName).toString())
+                const QString existing = m_template.partnerKind
+                    ? existingPartner(*m_template.partnerKind, line.values->value(shortName).toString())
                     : QString();
                 if (!existing.isEmpty()) {
                     ++m_skipped;
@@ -479,7 +494,7 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
                 storeRow(line);
         }
         if (const CellProblem *p = rows.problem())
-            throw RowRefusal{p->row, columnName(mapping, p->column), p->reason, false};
+            throw RowRefusal{p->row, columnName(m_template, mapping, p->column), p->reason, false};
         totals.finish([&] {
             report(gauge);
             if (stopRequested && stopRequested())

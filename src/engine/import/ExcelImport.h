@@ -11,7 +11,8 @@ class SheetRows;
 //
 // The title row is the first of rows 1 to 5 holding a title of the template
 // exactly; within that row a title containing 数量 (or 日期) also feeds the
-// template's 数量 (日期) field. Each data row below it is checked and converted
+// template's quantity (date) field. What a field is comes from its role
+// (ImportRole), never from its title. Each data row below it is checked and converted
 // (numbers, dates, text lengths, return signs, defaults); partners already
 // present (same short name and kind, also earlier rows of the same sheet) are
 // skipped and listed. A cell the reader cannot give exactly (a formula without

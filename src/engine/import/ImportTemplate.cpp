@@ -1,24 +1,13 @@
 #include "ImportTemplate.h"
 
-bool ImportTemplate::hasTitle(const QString &title) const
-{
-    return !columnOf(title).isEmpty();
-}
+#include "PartnerColumns.h"
 
-QString ImportTemplate::titleContaining(const QString &text) const
+int ImportTemplate::indexOf(ImportRole role) const
 {
-    for (const ImportField &f : fields)
-        if (f.title.contains(text))
-            return f.title;
-    return {};
-}
-
-QString ImportTemplate::columnOf(const QString &title) const
-{
-    for (const ImportField &f : fields)
-        if (f.title == title)
-            return f.column;
-    return {};
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).role == role)
+            return i;
+    return -1;
 }
 
 namespace ImportTemplates {
@@ -32,21 +21,20 @@ ImportTemplate movements(const QString &table, const QString &prefix, const QStr
     const QString shown = returns ? QStringLiteral("退货") : verb;
     ImportTemplate t;
     t.table = table;
-    t.fields = {{"商品大类", "商品大类"},
-                {"商品名称", "商品名称"},
-                {"商品规格", "商品规格"},
-                {"商品编码", "商品编码"},
-                {prefix + "日期", shown + "日期"},
-                {prefix + "数量", shown + "数量"},
-                {prefix + "单价", shown + "单价"},
-                {"合计", "合计"}};
+    t.fields = {{"商品大类", "商品大类", ImportRole::ProductClass},
+                {"商品名称", "商品名称", ImportRole::ProductName},
+                {"商品规格", "商品规格", ImportRole::ProductSpec},
+                {"商品编码", "商品编码", ImportRole::ProductCode},
+                {prefix + "日期", shown + "日期", ImportRole::Date},
+                {prefix + "数量", shown + "数量", ImportRole::Quantity},
+                {prefix + "单价", shown + "单价", ImportRole::UnitPrice},
+                {"合计", "合计", ImportRole::Total}};
     if (!returns)
-        t.fields << ImportField{"已付金额", "已付金额"} << ImportField{"欠款金额", "欠款金额"};
+        t.fields << ImportField{"已付金额", "已付金额", ImportRole::Paid}
+                 << ImportField{"欠款金额", "欠款金额", ImportRole::Owed};
     t.fields << ImportField{partner, partner} << ImportField{prefix + "人", shown + "人"}
              << ImportField{"备注", "备注"};
     t.returnMode = returns;
-    t.movementImport = true;
-    t.sampleCondition = prefix + (returns ? QStringLiteral("数量 < 0") : QStringLiteral("数量 >= 0"));
     return t;
 }
 
@@ -68,45 +56,43 @@ ImportTemplate sales(bool returns)
 
 ImportTemplate partners(PartnerNames::Kind kind)
 {
-    const QString word = PartnerNames::kindWord(kind);
     ImportTemplate t;
     t.table = "KhGHS";
-    t.fields = {{"Peocode", word + "简称"},      {"PeoContPeoname", "主联系人"}, {"PeoCompanyname", "公司名"},
-                {"PeoTel", "联系电话"},          {"Peomobil", "手机"},           {"PeoEmail", "电子邮箱"},
-                {"Peofax", "传真"},              {"PeoAddr", "通讯地址"},        {"Peopostcode", "邮编"},
-                {"Peosex", "性别"},              {"Peojob", "职务"},             {"PeoQQ", "QQMSN"},
-                {"Peowww", "网址"},              {"Peoywy", "业务员"},           {"PeoMemo", "备注"}};
-    t.importTitle = word + QStringLiteral("清单");
-    t.partnerType = int(kind);
-    t.sampleCondition = QStringLiteral("Peotype = ?");
-    t.sampleBinds = {PartnerNames::kindCode(kind)};
+    for (const PartnerColumns::Column &c : PartnerColumns::all())
+        t.fields << ImportField{QString::fromLatin1(c.name), PartnerColumns::title(c.field, kind),
+                                c.field == PartnerColumns::Field::ShortName ? ImportRole::ShortName : ImportRole::Text};
+    t.importTitle = PartnerNames::kindWord(kind) + QStringLiteral("清单");
+    t.partnerKind = kind;
     return t;
 }
 
-bool isRequired(const QString &title)
+bool isRequired(ImportRole role)
 {
-    static const QStringList keys = {"商品大类", "商品名称", "商品编码", "商品规格"};
-    return keys.contains(title) || title.contains(QStringLiteral("数量")) || title.contains(QStringLiteral("单价"))
-        || title.contains(QStringLiteral("简称"));
+    switch (role) {
+    case ImportRole::ProductClass:
+    case ImportRole::ProductName:
+    case ImportRole::ProductSpec:
+    case ImportRole::ProductCode:
+    case ImportRole::ShortName:
+    case ImportRole::Quantity:
+    case ImportRole::UnitPrice:
+        return true;
+    case ImportRole::Text:
+    case ImportRole::Date:
+    case ImportRole::Total:
+    case ImportRole::Paid:
+    case ImportRole::Owed:
+        break;
+    }
+    return false;
 }
 
 QString expectedTitles(const ImportTemplate &tmpl)
 {
     QStringList titles;
     for (const ImportField &f : tmpl.fields)
-        titles << (isRequired(f.title) ? f.title + QStringLiteral("(*)") : f.title);
+        titles << (isRequired(f.role) ? f.title + QStringLiteral("(*)") : f.title);
     return titles.join(QLatin1Char(','));
-}
-
-QString sampleSql(const ImportTemplate &tmpl)
-{
-    QStringList columns;
-    for (const ImportField &f : tmpl.fields)
-        columns << QStringLiteral("%1 AS \"%2\"").arg(f.column, f.title);
-    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tmpl.table;
-    if (!tmpl.sampleCondition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + tmpl.sampleCondition;
-    return sql + QStringLiteral(" LIMIT 1");
 }
 
 }

@@ -1,6 +1,6 @@
 #include "PartnerRecords.h"
 
-#include "Schema.h"
+#include "PartnerColumns.h"
 #include "Sql.h"
 
 #include <QSqlQuery>
@@ -9,43 +9,14 @@ namespace PartnerRecords {
 
 namespace {
 
-// Column, list title and the member holding its value, in list order.
-struct Column {
-    const char *name;
-    const char *title; // nullptr: the short name's kind-dependent title
-    QString Partner::*member;
-};
-
-const QList<Column> &columns()
-{
-    static const QList<Column> list = {
-        {"Peocode", nullptr, &Partner::code},
-        {"PeoContPeoname", "主联系人", &Partner::contact},
-        {"PeoCompanyname", "公司名", &Partner::company},
-        {"PeoTel", "联系电话", &Partner::tel},
-        {"Peomobil", "手机", &Partner::mobile},
-        {"PeoEmail", "电子邮箱", &Partner::email},
-        {"Peofax", "传真", &Partner::fax},
-        {"PeoAddr", "通讯地址", &Partner::address},
-        {"Peopostcode", "邮编", &Partner::postcode},
-        {"Peosex", "性别", &Partner::sex},
-        {"Peojob", "职务", &Partner::job},
-        {"PeoQQ", "QQMSN", &Partner::qq},
-        {"Peowww", "网址", &Partner::www},
-        {"Peoywy", "业务员", &Partner::salesperson},
-        {"PeoMemo", "备注", &Partner::memo},
-    };
-    return list;
-}
-
 // The trimmed values in column order; throws when one is longer than its column.
 QVariantList values(const Partner &partner, const QString &statement)
 {
     QVariantList out;
-    for (const Column &c : columns()) {
+    for (const PartnerColumns::Column &c : PartnerColumns::all()) {
         const QString value = (partner.*c.member).trimmed();
         const QString name = QString::fromLatin1(c.name);
-        const int limit = Schema::maxLength(QStringLiteral("KhGHS"), name);
+        const int limit = PartnerColumns::maxLength(c.field);
         if (limit > 0 && value.size() > limit)
             throw Sql::Error(QStringLiteral("%1 is longer than %2 characters").arg(name).arg(limit), statement);
         out << Sql::text(value);
@@ -56,7 +27,7 @@ QVariantList values(const Partner &partner, const QString &statement)
 QStringList columnNames()
 {
     QStringList names;
-    for (const Column &c : columns())
+    for (const PartnerColumns::Column &c : PartnerColumns::all())
         names << QString::fromLatin1(c.name);
     return names;
 }
@@ -78,7 +49,7 @@ QString shortName(qint64 id)
 qint64 add(PartnerNames::Kind kind, const Partner &partner)
 {
     const QString sql = QStringLiteral("INSERT INTO KhGHS(%1, Peotype) VALUES(%2?)")
-                            .arg(columnNames().join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns().size()));
+                            .arg(columnNames().join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(PartnerColumns::all().size()));
     QVariantList binds = values(partner, sql);
     binds << PartnerNames::kindCode(kind);
     Sql::Rows q = Sql::run(sql, binds);
@@ -107,10 +78,8 @@ int remove(const QList<qint64> &ids)
 Statement list(PartnerNames::Kind kind, const QString &findText, bool ownerOnly, const QString &owner)
 {
     QStringList select{QStringLiteral("PeoId AS peoid")};
-    for (const Column &c : columns()) {
-        const QString title = c.title ? QString::fromUtf8(c.title) : PartnerNames::kindWord(kind) + QStringLiteral("简称");
-        select << QStringLiteral("%1 AS \"%2\"").arg(QString::fromLatin1(c.name), title);
-    }
+    for (const PartnerColumns::Column &c : PartnerColumns::all())
+        select << QStringLiteral("%1 AS \"%2\"").arg(QString::fromLatin1(c.name), PartnerColumns::title(c.field, kind));
     select << QStringLiteral("Peotype AS peotype");
 
     Statement s;

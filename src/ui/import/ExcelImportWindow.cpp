@@ -4,7 +4,7 @@
 #include "ExcelImport.h"
 #include "GridMemorySource.h"
 #include "Messages.h"
-#include "MemoryTable.h"
+#include "ImportSample.h"
 #include "SqlError.h"
 #include "ImportReportsWindow.h"
 #include "WorkbookExport.h"
@@ -84,7 +84,7 @@ void ExcelImportWindow::openSampleWorkbook()
 {
     MemoryTable sample;
     try {
-        sample = MemoryTable::read({ImportTemplates::sampleSql(m_template), m_template.sampleBinds});
+        sample = ImportSample::read(m_template);
     } catch (const Sql::Error &error) {
         Messages::get().box(error.message());
         return;

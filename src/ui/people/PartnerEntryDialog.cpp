@@ -3,22 +3,12 @@
 
 #include "Messages.h"
 #include "PartnerFields.h"
-#include "Schema.h"
 #include "SqlError.h"
 #include "UserNames.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
-
-namespace {
-
-void setLimit(QLineEdit *edit, const char *column)
-{
-    edit->setMaxLength(Schema::maxLength(QStringLiteral("KhGHS"), QString::fromLatin1(column)));
-}
-
-}
 
 PartnerEntryDialog::PartnerEntryDialog(QWidget *parent)
     : QDialog(parent)
@@ -27,20 +17,8 @@ PartnerEntryDialog::PartnerEntryDialog(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    setLimit(ui->shortNameEdit, "Peocode");
-    setLimit(ui->contactEdit, "PeoContPeoname");
-    setLimit(ui->phoneEdit, "PeoTel");
-    setLimit(ui->mobileEdit, "Peomobil");
-    setLimit(ui->addressEdit, "PeoAddr");
-    setLimit(ui->companyEdit, "PeoCompanyname");
-    setLimit(ui->emailEdit, "PeoEmail");
-    setLimit(ui->faxEdit, "Peofax");
-    setLimit(ui->postcodeEdit, "Peopostcode");
-    setLimit(ui->salespersonBox->lineEdit(), "Peoywy");
-    setLimit(ui->webSiteEdit, "Peowww");
-    setLimit(ui->qqEdit, "PeoQQ");
-    setLimit(ui->jobBox->lineEdit(), "Peojob");
-    setLimit(ui->memoEdit, "PeoMemo");
+    // The sex box offers only its items: nothing typed to limit.
+    limitPartnerFields(*ui);
 
     connect(ui->saveButton, &QPushButton::clicked, this, &PartnerEntryDialog::saveEntry);
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -11,33 +11,12 @@
 #include "DeleteFlow.h"
 #include "Messages.h"
 #include "PartnerFields.h"
-#include "Schema.h"
 #include "SqlError.h"
 #include "MainWindow.h"
 #include "UserNames.h"
 
 #include <QMenu>
 #include <QTableView>
-
-namespace {
-
-void setLimit(QLineEdit *edit, const char *column)
-{
-    edit->setMaxLength(Schema::maxLength(QStringLiteral("KhGHS"), QString::fromLatin1(column)));
-}
-
-// The list's fifteen value fields by their position in the list (1 to 15).
-QString listField(PartnerNames::Kind kind, int position)
-{
-    static const QStringList fields = {QString(), QStringLiteral("主联系人"), QStringLiteral("公司名"),
-                                       QStringLiteral("联系电话"), QStringLiteral("手机"), QStringLiteral("电子邮箱"),
-                                       QStringLiteral("传真"), QStringLiteral("通讯地址"), QStringLiteral("邮编"),
-                                       QStringLiteral("性别"), QStringLiteral("职务"), QStringLiteral("QQMSN"),
-                                       QStringLiteral("网址"), QStringLiteral("业务员"), QStringLiteral("备注")};
-    return position == 1 ? PartnerNames::kindWord(kind) + QStringLiteral("简称") : fields.value(position - 1);
-}
-
-}
 
 PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
     : QWidget(parent)
@@ -49,21 +28,7 @@ PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
     ui->sexBox->setCurrentIndex(0);
     ui->jobBox->setCurrentIndex(0);
 
-    setLimit(ui->shortNameEdit, "Peocode");
-    setLimit(ui->contactEdit, "PeoContPeoname");
-    setLimit(ui->companyEdit, "PeoCompanyname");
-    setLimit(ui->phoneEdit, "PeoTel");
-    setLimit(ui->mobileEdit, "Peomobil");
-    setLimit(ui->emailEdit, "PeoEmail");
-    setLimit(ui->faxEdit, "Peofax");
-    setLimit(ui->addressEdit, "PeoAddr");
-    setLimit(ui->postcodeEdit, "Peopostcode");
-    setLimit(ui->sexBox->lineEdit(), "Peosex");
-    setLimit(ui->jobBox->lineEdit(), "Peojob");
-    setLimit(ui->qqEdit, "PeoQQ");
-    setLimit(ui->webSiteEdit, "Peowww");
-    setLimit(ui->salespersonBox->lineEdit(), "Peoywy");
-    setLimit(ui->memoEdit, "PeoMemo");
+    limitPartnerFields(*ui);
 
     connect(ui->addButton, &QPushButton::clicked, this, &PartnersPage::addRecord);
     connect(ui->deleteButton, &QPushButton::clicked, this, &PartnersPage::deleteRecords);
@@ -233,22 +198,9 @@ void PartnersPage::cancelSearch()
 void PartnersPage::partnersGridRowClicked(int row)
 {
     DataGrid *grid = ui->partnersGrid;
-    auto text = [&](int position) { return grid->value(row, listField(m_kind, position)).toString().trimmed(); };
-    ui->shortNameEdit->setText(text(1));
-    ui->contactEdit->setText(text(2));
-    ui->companyEdit->setText(text(3));
-    ui->phoneEdit->setText(text(4));
-    ui->mobileEdit->setText(text(5));
-    ui->emailEdit->setText(text(6));
-    ui->faxEdit->setText(text(7));
-    ui->addressEdit->setText(text(8));
-    ui->postcodeEdit->setText(text(9));
-    ui->sexBox->setEditText(text(10));
-    ui->jobBox->setEditText(text(11));
-    ui->qqEdit->setText(text(12));
-    ui->webSiteEdit->setText(text(13));
-    ui->salespersonBox->setEditText(text(14));
-    ui->memoEdit->setText(text(15));
+    for (const PartnerColumns::Column &c : PartnerColumns::all())
+        setPartnerControlText(partnerControl(*ui, c.field),
+                              grid->value(row, PartnerColumns::title(c.field, m_kind)).toString().trimmed());
     ui->deleteButton->setEnabled(true);
     ui->editButton->setEnabled(true);
     m_window.setSelectedRecordId(grid->value(row, QStringLiteral("peoid")).toString());

@@ -56,6 +56,7 @@ private slots:
     void failedWriteLeavesNothingHalfWritten();
     void amountsComputedExactly_data();
     void amountsComputedExactly();
+    void fieldsReadByRoleNotByTitle();
 
 private:
     FixedClock m_clock{QDateTime(kToday, QTime(10, 30))};
@@ -350,6 +351,44 @@ void TestExcelImport::amountsComputedExactly()
         QCOMPARE(messages.texts(), QStringList{stored});
         QVERIFY(got.isEmpty());
     }
+}
+
+void TestExcelImport::fieldsReadByRoleNotByTitle()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    // The purchase returns under other titles: no title holds 数量, 单价,
+    // 日期 or 合计, yet each field is read as what it is.
+    ImportTemplate tmpl = ImportTemplates::purchases(true);
+    const QHash<QString, QString> retitled = {{"商品编码", "货号"}, {"退货日期", "时间"}, {"退货数量", "件数"},
+                                              {"退货单价", "价格"}, {"合计", "总额"}};
+    for (ImportField &f : tmpl.fields)
+        f.title = retitled.value(f.title, f.title);
+    QCOMPARE(ImportTemplates::expectedTitles(tmpl),
+             QStringLiteral("商品大类(*),商品名称(*),商品规格(*),货号(*),时间,件数(*),价格(*),总额,供货商,退货人,备注"));
+
+    const QList<QVariantList> rows = {
+        {"商品大类", "商品名称", "商品规格", "货号", "时间", "件数", "价格", "总额"},
+        // A number, negative in returns, a total worked out, a date read.
+        {"", "笔", "", "A1", "2026/3/1", "2", "1.5", ""},
+        // An empty quantity and price are 0, an empty date today.
+        {"文具", "尺", "", "A2", "", "", "", "-3"},
+    };
+    QCOMPARE(importRows(db, tmpl, rows).outcome, ExcelImport::Outcome::Completed);
+    QCOMPARE(tableRows("SELECT 商品大类, 商品编码, 入库日期, 入库数量, 入库单价, 合计 FROM yprk ORDER BY ID"),
+             QList<QStringList>({{"未知", "A1", "2026-03-01", "-2", "1.5", "-3"},
+                                 {"文具", "A2", "2026-03-09", "0", "0", "-3"}}));
+
+    // Refusals name the field by its title.
+    messages.clear();
+    QCOMPARE(importRows(db, tmpl, {rows.first(), {"文具", "笔", "", "", "", "2", "1", ""}}).outcome,
+             ExcelImport::Outcome::Cancelled);
+    QCOMPARE(messages.texts(), QStringList{"检测到EXCEL第2行记录货号为空,导入取消,请在EXCEL中输入好后再导入;"});
+    messages.clear();
+    QCOMPARE(importRows(db, tmpl, {{"商品大类", "商品名称", "商品规格", "货号", "价格"}, {"文具", "笔", "", "A3", "1"}})
+                 .outcome,
+             ExcelImport::Outcome::MissingColumn);
+    QCOMPARE(messages.texts(), QStringList{"EXCEL中缺少列名件数，请先在EXCEL中增加此列名后，再重新导入"});
 }
 
 int runExcelImportTests(int argc, char **argv)

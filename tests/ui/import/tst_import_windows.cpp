@@ -65,8 +65,7 @@ void TestImportWindows::templatesByPageAndMode()
     const ImportTemplate tmpl = importTemplateFor(kind, returnMode, pageTitle);
     QCOMPARE(tmpl.table, table);
     QCOMPARE(tmpl.returnMode, returnMode);
-    QCOMPARE(tmpl.movementImport, partnerType == 0);
-    QCOMPARE(tmpl.partnerType, partnerType);
+    QCOMPARE(tmpl.partnerKind ? int(*tmpl.partnerKind) : 0, partnerType);
     QCOMPARE(tmpl.importTitle, title);
 }
 

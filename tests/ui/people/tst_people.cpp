@@ -123,6 +123,7 @@ private slots:
     void partnerListAndFind();
     void partnerListOfOwnPartnersOnly();
     void partnerEditUsesThePickedRecord();
+    void partnerRowClickFillsEveryField();
     void partnerEditDuplicateTest();
     void partnerDelete();
     void partnerAddCarriesTheUserUnderOperatorLock();
@@ -444,6 +445,39 @@ void PeopleTest::partnerEditUsesThePickedRecord()
     page->partnersGridRowClicked(0);
     page->runSearch();
     QVERIFY(f.window->selectedRecordId().isEmpty());
+}
+
+void PeopleTest::partnerRowClickFillsEveryField()
+{
+    PartnerRecords::Partner p;
+    p.code = QStringLiteral("华丰");
+    p.contact = QStringLiteral("王工");
+    p.company = QStringLiteral("华丰公司");
+    p.tel = QStringLiteral("0571-1234");
+    p.mobile = QStringLiteral("139");
+    p.email = QStringLiteral("a@b.cn");
+    p.fax = QStringLiteral("0571-5678");
+    p.address = QStringLiteral("杭州");
+    p.postcode = QStringLiteral("310000");
+    p.sex = QStringLiteral("女");
+    p.job = QStringLiteral("采购");
+    p.qq = QStringLiteral("42");
+    p.www = QStringLiteral("hf.cn");
+    p.salesperson = QStringLiteral("小李");
+    p.memo = QStringLiteral("老客户");
+    PartnerRecords::add(Kind::Supplier, p);
+    Fixture f;
+    PartnersPage *page = f.partnersPage;
+    page->openKind(Kind::Supplier);
+    page->partnersGridRowClicked(0);
+    Ui::PartnersPage &ui = page->form();
+    const QStringList shown = {ui.shortNameEdit->text(), ui.contactEdit->text(),   ui.companyEdit->text(),
+                               ui.phoneEdit->text(),     ui.mobileEdit->text(),    ui.emailEdit->text(),
+                               ui.faxEdit->text(),       ui.addressEdit->text(),   ui.postcodeEdit->text(),
+                               ui.sexBox->currentText(), ui.jobBox->currentText(), ui.qqEdit->text(),
+                               ui.webSiteEdit->text(),   ui.salespersonBox->currentText(), ui.memoEdit->text()};
+    QCOMPARE(shown, (QStringList{"华丰", "王工", "华丰公司", "0571-1234", "139", "a@b.cn", "0571-5678", "杭州", "310000",
+                                 "女", "采购", "42", "hf.cn", "小李", "老客户"}));
 }
 
 void PeopleTest::partnerEditDuplicateTest()

@@ -3,7 +3,8 @@
 #include <QString>
 
 // A file of ours written whole, the one way the program replaces one (report
-// templates, filename.ini, the column layouts): the bytes go into a new file
+// templates, filename.ini, the column layouts, the autostart entry) or puts a
+// default in place (the installed templates): the bytes go into a new file
 // beside it, which is flushed and renamed over the old name, and then the
 // folder is flushed. A crash, a full disk or any failed step leaves the old
 // file as it was (or no file) and no scratch file behind. Every call goes

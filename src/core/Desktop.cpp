@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "FileReplace.h"
 #include "PrivateFiles.h"
 #include "SetAside.h"
 
@@ -124,12 +125,8 @@ bool Desktop::setAutostart(bool enabled)
     if ((found.isSymLink() || (found.exists() && !found.isFile()))
         && SetAside::rename(path, QStringLiteral(".not-ours")).isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    PrivateFiles::restrict(file);
     const QByteArray text = autostartEntry(QCoreApplication::applicationFilePath(), dataFolder).toUtf8();
-    return file.write(text) == text.size() && file.flush();
+    return FileReplace::replaceWhole(path, text, {FileReplace::Links::Refuse, FileReplace::Mode::Private}, nullptr);
 }
 
 bool Desktop::autostartEnabled() const

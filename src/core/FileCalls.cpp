@@ -1,5 +1,6 @@
 #include "FileCalls.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,9 @@ const FileCalls &FileCalls::system()
         [](const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); },
         [](int fd, const void *data, size_t size, off_t offset) { return ::pwrite(fd, data, size, offset); },
         [](int fd) { return ::fsync(fd); },
+        [](const char *from, const char *to, unsigned flags) {
+            return flags ? ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags) : ::rename(from, to);
+        },
     };
     return calls;
 }

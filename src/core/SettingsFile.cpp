@@ -1,9 +1,8 @@
 #include "SettingsFile.h"
 #include "AppPaths.h"
 #include "BoundedRead.h"
+#include "FileReplace.h"
 #include "Messages.h"
-#include "OsErrorText.h"
-#include "PrivateFiles.h"
 #include "SetAside.h"
 
 #include <QDir>
@@ -11,11 +10,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include <cerrno>
 
 namespace {
 
@@ -263,14 +259,10 @@ bool SettingsFile::writeString(const QString &section, const QString &key, const
     for (const IniLine &l : lines)
         out += l.text + QLatin1Char('\n');
     const QByteArray bytes = encode(out, ini.encoding);
-    QSaveFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(errno ? OsErrorText::describe(errno) : file.errorString());
-    PrivateFiles::restrict(file);
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return failed(errno ? OsErrorText::describe(errno) : file.errorString());
+    // Through a link to the settings kept elsewhere; 0600 whatever was there.
+    QString why;
+    if (!FileReplace::replaceWhole(m_path, bytes, {FileReplace::Links::Follow, FileReplace::Mode::Private}, &why))
+        return failed(why);
     return true;
 }
 

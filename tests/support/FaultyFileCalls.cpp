@@ -55,6 +55,13 @@ FaultyFileCalls::FaultyFileCalls(const QString &step)
         }
         return FileCalls::system().fsync(fd);
     };
+    m_calls.rename = [](const char *from, const char *to, unsigned flags) {
+        if (strikes("rename")) {
+            errno = EIO;
+            return -1;
+        }
+        return FileCalls::system().rename(from, to, flags);
+    };
     FileCalls::install(&m_calls);
 }
 

@@ -3,14 +3,15 @@
 
 #include <QString>
 
-// Makes one system call of the header rewrite, the instance lock or the
-// workbook export fail once,
+// Makes one system call of the header rewrite, the instance lock, the
+// workbook export or a file replaced whole fail once,
 // then behaves as the system: "open" (refused, no permission), "write" (an I/O
 // error, nothing written), "short write" (half the bytes really written),
 // "fsync" (the flush fails after the bytes were written), "disk full" (a
 // write refused with ENOSPC), "full device" (the file is made, but what is
 // handed back is /dev/full, so every later write to it, by whichever library,
-// fails with the kernel's own ENOSPC). Installs itself for its lifetime.
+// fails with the kernel's own ENOSPC), "rename" (an I/O error, nothing
+// renamed). Installs itself for its lifetime.
 class FaultyFileCalls
 {
 public:

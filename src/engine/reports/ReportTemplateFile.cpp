@@ -1,5 +1,6 @@
 #include "ReportTemplateFile.h"
 #include "BoundedRead.h"
+#include "FileReplace.h"
 #include "OsErrorText.h"
 #include "SetAside.h"
 
@@ -9,13 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ReportTemplateFile {
 
@@ -484,65 +479,17 @@ LoadResult load(const QString &path)
 
 bool save(const ReportTemplate &report, const QString &path, QString *error)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = QStringLiteral("报表模板 %1 没有保存：%2").arg(QFileInfo(path).fileName(), why);
-        return false;
-    };
-    // A link is followed to the file it names; the link itself stays.
-    QString target = path;
-    for (int hops = 0; QFileInfo(target).isSymLink(); ++hops) {
-        if (hops > 32)
-            return fail(QStringLiteral("链接层数太多"));
-        target = QFileInfo(target).symLinkTarget();
-    }
-    const QByteArray targetName = QFile::encodeName(target);
-    struct stat existing {};
-    const bool exists = ::stat(targetName.constData(), &existing) == 0;
-    if (exists && existing.st_uid != ::geteuid())
-        return fail(QStringLiteral("文件属于另一个用户"));
-    const mode_t mode = exists ? (existing.st_mode & 07777) : 0600;
-
-    const QByteArray scratch = targetName + ".saving-XXXXXX";
-    QByteArray scratchName = scratch;
-    const int fd = ::mkstemp(scratchName.data());
-    if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    const QByteArray data = toJson(report);
-    qsizetype written = 0;
-    bool ok = true;
-    while (ok && written < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        written += n > 0 ? n : 0;
-    }
-    QString why = ok ? QString() : QString::fromLocal8Bit(std::strerror(errno));
-    if (ok && ::fchmod(fd, mode) != 0) {
-        ok = false;
-        why = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        why = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ::close(fd);
-    if (ok && ::rename(scratchName.constData(), targetName.constData()) != 0) {
-        ok = false;
-        why = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (!ok) {
-        ::unlink(scratchName.constData());
-        return fail(why);
-    }
-    // The rename is durable once the folder is flushed too.
-    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    // A link is followed to the file it names (the link itself stays), its
+    // mode kept; a file another user owns is not taken over.
+    QString why;
+    if (FileReplace::replaceWhole(path, toJson(report),
+                                  {FileReplace::Links::Follow, FileReplace::Mode::Kept, FileReplace::Existing::Replace,
+                                   FileReplace::OtherOwner::Refuse},
+                                  &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("报表模板 %1 没有保存：%2").arg(QFileInfo(path).fileName(), why);
+    return false;
 }
 
 }

@@ -38,10 +38,11 @@ LoadResult load(const QString &path);
 QByteArray toJson(const ReportTemplate &report);
 std::optional<ReportTemplate> fromJson(const QByteArray &json, QString *error);
 
-// Writes the template over path: into a scratch file beside the real file (a
-// link is followed to its target, which stays a link), flushed, then renamed
-// over it, keeping the file's mode (a new file is private to the user). When
-// any step fails the old file is as it was and the error says why.
+// Writes the template over path through FileReplace: into a scratch file
+// beside the real file (a link is followed to its target, which stays a link),
+// flushed, then renamed over it, keeping the file's mode (a new file is private
+// to the user); a file of another user is refused. When any step fails the old
+// file is as it was and the error says why.
 bool save(const ReportTemplate &report, const QString &path, QString *error);
 
 }

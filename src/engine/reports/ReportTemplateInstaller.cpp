@@ -1,6 +1,7 @@
 #include "ReportTemplateInstaller.h"
 
 #include "AppPaths.h"
+#include "FileReplace.h"
 #include "ReportNames.h"
 
 #include <QDir>
@@ -30,16 +31,13 @@ QStringList installMissing(const QString &folder)
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             continue;
-        QFile out(path);
-        // NewOnly: a file that appeared meanwhile is left alone.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        // Whole or not at all, and a file (or link) that appeared meanwhile
+        // is left alone.
+        if (!FileReplace::replaceWhole(path, in.readAll(),
+                                       {FileReplace::Links::Refuse, FileReplace::Mode::Private,
+                                        FileReplace::Existing::Keep},
+                                       nullptr))
             continue;
-        const QByteArray data = in.readAll();
-        if (out.write(data) != data.size() || !out.flush()) {
-            out.remove();
-            continue;
-        }
-        out.close();
         copied << name;
     }
     return copied;

@@ -1,6 +1,7 @@
 #include "ReportTemplateUpgrades.h"
 
 #include "AppPaths.h"
+#include "FileReplace.h"
 #include "ReportHost.h"
 #include "ReportNames.h"
 #include "ReportTemplateInstaller.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ReportTemplateUpgrades {
 
@@ -127,15 +127,9 @@ QStringList replaceUntouchedDefaults(const QString &folder)
         const QByteArray current = readAll(ReportTemplateInstaller::defaultTemplate(name));
         if (current.isEmpty() || current == installed)
             continue;
-        const QFileDevice::Permissions mode = info.permissions();
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(current) != current.size()) {
-            out.cancelWriting();
+        // A link put there meanwhile is left alone too.
+        if (!FileReplace::replaceWhole(path, current, {FileReplace::Links::Refuse, FileReplace::Mode::Kept}, nullptr))
             continue;
-        }
-        if (!out.commit())
-            continue;
-        QFile::setPermissions(path, mode);
         replaced << name;
     }
     return replaced;

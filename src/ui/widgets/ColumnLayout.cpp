@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include "AppPaths.h"
 #include "BoundedRead.h"
+#include "FileReplace.h"
 #include "Grid.h"
 #include "Messages.h"
 #include "PrivateFiles.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -144,19 +144,13 @@ bool saveColumnLayout(DataGrid &grid, const QString &fileName)
                                 .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    QSaveFile file(path);
-    bool ok = PrivateFiles::makeFolder(ColumnLayout::folder()) && file.open(QIODevice::WriteOnly);
-    if (ok) {
-        // A shared layout reached through a link keeps the mode its owner
-        // gave it (QSaveFile carries it over); our own file is ours alone.
-        if (!QFileInfo(path).isSymLink())
-            PrivateFiles::restrict(file);
-        file.write(grid.columnSetJson());
-        ok = file.commit();
-    }
-    if (!ok) {
-        const QString reason = file.errorString().isEmpty() ? QStringLiteral("无法创建文件夹") : file.errorString();
+    QString reason = QStringLiteral("无法创建文件夹");
+    // A shared layout reached through a link keeps the mode its owner gave
+    // it; our own file is ours alone.
+    const FileReplace::Mode mode = QFileInfo(path).isSymLink() ? FileReplace::Mode::Kept : FileReplace::Mode::Private;
+    const bool ok = PrivateFiles::makeFolder(ColumnLayout::folder())
+        && FileReplace::replaceWhole(path, grid.columnSetJson(), {FileReplace::Links::Follow, mode}, &reason);
+    if (!ok)
         Messages::get().box(QStringLiteral("列宽保存失败：%1\n%2").arg(QDir::toNativeSeparators(path), reason));
-    }
     return ok;
 }

@@ -251,11 +251,6 @@ void PurchasePage::openRepayment()
     m_common->openRepayment();
 }
 
-void PurchasePage::openSupplierDebts()
-{
-    m_common->openDebts();
-}
-
 void PurchasePage::addSupplier()
 {
     quickAddPartnerInto(ui->supplierBox, PartnerNames::Kind::Supplier, m_main.currentUserName());

@@ -252,11 +252,6 @@ void SalesPage::openRepayment()
     m_common->openRepayment();
 }
 
-void SalesPage::openCustomerDebts()
-{
-    m_common->openDebts();
-}
-
 void SalesPage::addCustomer()
 {
     quickAddPartnerInto(ui->customerBox, PartnerNames::Kind::Customer, m_main.currentUserName());

@@ -7,11 +7,6 @@ QString iso(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString isoTimestamp(const QDateTime &at)
-{
-    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 QDate parseStoredPrefix(const char *text, qsizetype size)
 {
     if (!text || size < 10 || text[4] != '-' || text[7] != '-')

@@ -112,13 +112,4 @@ CodeUse codeUse(const QString &code, qint64 excludeId)
     return use;
 }
 
-bool anyPartnerOwes(Side side)
-{
-    const Columns c = columns(side);
-    // Added exactly, so float residue in the sums is no debt.
-    return Sql::scalar(QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING amount_sum(欠款金额) <> 0 LIMIT 1")
-                           .arg(c.table, c.partner))
-        .isValid();
-}
-
 }

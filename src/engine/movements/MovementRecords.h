@@ -42,8 +42,4 @@ struct CodeUse {
 };
 CodeUse codeUse(const QString &code, qint64 excludeId = 0);
 
-// Whether any partner of the side still has a non-zero debt (the repayment
-// launchers' test).
-bool anyPartnerOwes(Side side);
-
 }

@@ -2,31 +2,38 @@
 
 namespace RecordRange {
 
-int sanitize(int range)
+Range fromStored(int number)
 {
-    return range >= 0 && range <= 5 ? range : 0;
+    return number >= toStored(Range::All) && number <= toStored(Range::LastYear) ? static_cast<Range>(number)
+                                                                                  : Range::All;
 }
 
-Arguments arguments(int range, const QDate &today)
+int toStored(Range range)
+{
+    return static_cast<int>(range);
+}
+
+Arguments arguments(Range range, const QDate &today)
 {
     const QString year = QString::number(today.year());
     const QString month = QString::number(today.month());
-    switch (sanitize(range)) {
-    case 1:
+    switch (range) {
+    case Range::All:
+        break;
+    case Range::Today:
         return {year, month + QLatin1Char('-') + QString::number(today.day())};
-    case 2:
+    case Range::ThisMonth:
         return {year, month};
-    case 3:
+    case Range::ThisYear:
         return {year, QStringLiteral("0")};
-    case 4:
+    case Range::LastMonth:
         if (today.month() == 1)
             return {QString::number(today.year() - 1), QStringLiteral("12")};
         return {year, QString::number(today.month() - 1)};
-    case 5:
+    case Range::LastYear:
         return {QString::number(today.year() - 1), QStringLiteral("0")};
-    default:
-        return {QStringLiteral("0"), QStringLiteral("0")};
     }
+    return {QStringLiteral("0"), QStringLiteral("0")};
 }
 
 }

@@ -2,19 +2,23 @@
 #include <QDate>
 #include <QString>
 
-// The record ranges of the purchase and sales lists: 0 all, 1 today, 2 this
-// month, 3 this year, 4 last month, 5 last year. A range becomes the loaders'
-// year and month arguments: year "0" all records; month "0" the whole year;
-// "m" that month; "m-d" that day. No leading zeros.
+// The record ranges of the purchase and sales lists. A range becomes the
+// loaders' year and month arguments: year "0" all records; month "0" the
+// whole year; "m" that month; "m-d" that day. No leading zeros.
 namespace RecordRange {
+
+// The numbers are the ones stored as a list's default range (CGJHJL, XSCHJL)
+// and the order of the range menu.
+enum class Range { All = 0, Today = 1, ThisMonth = 2, ThisYear = 3, LastMonth = 4, LastYear = 5 };
 
 struct Arguments {
     QString year;
     QString month;
 };
 
-// A stored value outside 0 to 5 counts as 0.
-int sanitize(int range);
-Arguments arguments(int range, const QDate &today);
+// A stored number as a range; one outside 0 to 5 counts as All.
+Range fromStored(int number);
+int toStored(Range range);
+Arguments arguments(Range range, const QDate &today);
 
 }

@@ -62,12 +62,12 @@ void IncomeItemDialog::saveEntry()
     try {
         // Every save looks for another item of the same name and type, so
         // changing only the type cannot make a duplicate either.
-        if (ActivityItems::exists(name, type, editMode == 1 ? editedId : -1)) {
+        if (ActivityItems::exists(name, type, mode == Mode::Edit ? editedId : -1)) {
             Messages::hint(QStringLiteral("该活动名称已存在！"));
             ui->itemNameEdit->clear();
             return;
         }
-        if (editMode == 1) {
+        if (mode == Mode::Edit) {
             stored = ActivityItems::update(editedId, item);
         } else {
             ActivityItems::add(item);
@@ -78,7 +78,7 @@ void IncomeItemDialog::saveEntry()
         failed = e.withCause(failed);
     }
     if (stored)
-        Messages::hint(editMode == 1 ? QStringLiteral("活动修改成功！") : QStringLiteral("活动登记成功！"));
+        Messages::hint(mode == Mode::Edit ? QStringLiteral("活动修改成功！") : QStringLiteral("活动登记成功！"));
     else
         Messages::hint(failed);
     done(stored ? QDialog::Accepted : QDialog::Rejected);

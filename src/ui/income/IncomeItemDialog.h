@@ -15,8 +15,9 @@ public:
     explicit IncomeItemDialog(QWidget *parent = nullptr);
     ~IncomeItemDialog() override;
 
-    // 0: the save adds an item; 1: it rewrites the item of editedId.
-    int editMode = 0;
+    // What the save does: add an item, or rewrite the item of editedId.
+    enum class Mode { Add, Edit };
+    Mode mode = Mode::Add;
     qint64 editedId = -1;
     // The trimmed name when the dialog was shown.
     QString shownName;

@@ -148,7 +148,7 @@ void IncomeItemsWindow::addRecord()
     ui->typeTree->setFocus();
     Ui::IncomeItemDialog &d = m_dialog.form();
     d.typeTree->hide();
-    m_dialog.editMode = 0;
+    m_dialog.mode = IncomeItemDialog::Mode::Add;
     m_dialog.editedId = -1;
     const QString type = treeType();
     if (!type.isEmpty())
@@ -167,7 +167,7 @@ void IncomeItemsWindow::editRecord()
     }
     Ui::IncomeItemDialog &d = m_dialog.form();
     d.typeTree->hide();
-    m_dialog.editMode = 1;
+    m_dialog.mode = IncomeItemDialog::Mode::Edit;
     m_dialog.editedId = selectedItemId.toLongLong();
     const QString type = treeType();
     if (!type.isEmpty())

@@ -32,7 +32,6 @@ public:
     QString selectedItemId;
 
     Ui::IncomeItemsWindow &form() { return *ui; }
-    IncomeItemDialog &itemDialog() { return m_dialog; }
 
     // How the item dialog is shown; modal exec() unless a test replaces it.
     std::function<int(IncomeItemDialog &)> runDialog;

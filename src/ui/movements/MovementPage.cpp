@@ -38,7 +38,7 @@ void MovementPage::chooseDefaultRange()
     m_common->chooseDefaultRange();
 }
 
-void MovementPage::showRange(int range)
+void MovementPage::showRange(RecordRange::Range range)
 {
     m_common->showRange(range);
 }

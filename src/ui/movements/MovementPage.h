@@ -1,5 +1,6 @@
 #pragma once
 #include "MovementListLoader.h"
+#include "RecordRange.h"
 
 #include <QWidget>
 
@@ -26,8 +27,7 @@ public slots:
     void deleteRecords();
     void saveColumnWidths();
     void chooseDefaultRange(); // default record range
-    // Record ranges 0 all ... 5 last year.
-    void showRange(int range);
+    void showRange(RecordRange::Range range);
     // The query panel: open it, and search with its conditions.
     void runSearch();
     void runPanelSearch();

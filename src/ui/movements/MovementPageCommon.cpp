@@ -12,7 +12,6 @@
 #include "MovementQueryPanel.h"
 #include "NumberText.h"
 #include "PeriodSelector.h"
-#include "RecordRange.h"
 #include "RecordRangeMenu.h"
 #include "RepaymentDialog.h"
 #include "SqlError.h"
@@ -86,13 +85,13 @@ MovementPageCommon::MovementPageCommon(Side side, MainWindow &main, const Moveme
     m_rangeMenu = new RecordRangeMenu(side, page);
     connect(m_rangeMenu, &RecordRangeMenu::rangeChosen, this, &MovementPageCommon::showRange);
     controls.allRecordsButton->setMenu(m_rangeMenu);
-    connect(controls.allRecordsButton, &QToolButton::clicked, this, [this] { showRange(0); });
+    connect(controls.allRecordsButton, &QToolButton::clicked, this, [this] { showRange(RecordRange::Range::All); });
 
     m_queryPanel = new MovementQueryPanel(side, page);
     controls.pageLayout->insertWidget(controls.pageLayout->indexOf(controls.listGroup), m_queryPanel);
     connect(controls.searchButton, &QAbstractButton::clicked, this, &MovementPageCommon::runSearch);
     connect(m_queryPanel, &MovementQueryPanel::searchRequested, this, &MovementPageCommon::runPanelSearch);
-    connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(0); });
+    connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(RecordRange::Range::All); });
     connect(m_queryPanel, &MovementQueryPanel::cancelled, this, [this] { m_controls.grid->setFocus(); });
     connect(m_queryPanel, &MovementQueryPanel::withReturnsChanged, this, [this](bool on) { m_withReturns = on; });
 
@@ -113,7 +112,7 @@ MovementPageCommon::MovementPageCommon(Side side, MainWindow &main, const Moveme
     auto importWorkbook = [this, caption = text(texts.pageCaption)] {
         const ImportKind kind = m_side == Side::Purchases ? ImportKind::Purchases : ImportKind::Sales;
         if (openWorkbookImport(m_main, kind, returnMode(), caption))
-            showRange(0);
+            showRange(RecordRange::Range::All);
     };
     connect(import, &QAction::triggered, this, importWorkbook);
     connect(excelMenu->addAction(QStringLiteral("导出EXCEL")), &QAction::triggered, this,
@@ -214,7 +213,7 @@ void MovementPageCommon::setReturnCaptions(bool r)
 
 // ---- list
 
-void MovementPageCommon::showRange(int range)
+void MovementPageCommon::showRange(RecordRange::Range range)
 {
     const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
     MovementListQuery::Request request;

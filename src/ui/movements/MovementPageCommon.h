@@ -1,6 +1,7 @@
 #pragma once
 #include "EntrySave.h"
 #include "MovementListLoader.h"
+#include "RecordRange.h"
 
 #include <QObject>
 
@@ -91,8 +92,7 @@ public:
     void setReturnCaptions(bool returnCaptions);
     bool showingReturnCaptions() const;
 
-    // Record ranges 0 all ... 5 last year.
-    void showRange(int range);
+    void showRange(RecordRange::Range range);
     // Every list load: the page's mode, kind and own-rows restriction, then the
     // list; a loaded list closes the query panel.
     void showList(MovementListQuery::Request request);

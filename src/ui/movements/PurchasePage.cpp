@@ -144,7 +144,7 @@ void PurchasePage::setupKeys()
                          {ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton,
                           ui->workbookButton, ui->printButton, ui->designReportButton, ui->findProductButton,
                           ui->addSupplierButton},
-                         [this] { showRange(0); });
+                         [this] { showRange(RecordRange::Range::All); });
     m_keys->attach({ui->productClass, ui->productName, ui->productSpec, ui->productCode, ui->quantityEdit,
                     ui->priceEdit, ui->totalEdit, ui->paidEdit, ui->dateDateEdit, ui->supplierBox, ui->operatorBox,
                     ui->memoEdit, ui->purchaseGrid, ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton,
@@ -249,11 +249,6 @@ void PurchasePage::clearAmounts()
 void PurchasePage::openRepayment()
 {
     m_common->openRepayment();
-}
-
-void PurchasePage::openSupplierDebts()
-{
-    m_common->openDebts();
 }
 
 void PurchasePage::addSupplier()

@@ -34,7 +34,6 @@ public slots:
     void editRecord();
     void purchaseGridRowClicked(int row);
     void openRepayment();        // supplier repayment
-    void openSupplierDebts();         // supplier debt statistics
     void addSupplier(); // quick add of a supplier
     void clearPurchaseEntry();
 

@@ -127,8 +127,3 @@ void showPurchaseLookup(QWidget *page, std::unique_ptr<PurchaseProductTarget> ta
     lookup->raise();
     lookup->activateWindow();
 }
-
-PurchaseProductLookup *purchaseLookup()
-{
-    return theLookup();
-}

@@ -45,5 +45,3 @@ private:
 // first use, over page's window) shown modeless and brought to the front,
 // writing into target from now on.
 void showPurchaseLookup(QWidget *page, std::unique_ptr<PurchaseProductTarget> target);
-// The lookup, or nullptr before the first use.
-PurchaseProductLookup *purchaseLookup();

@@ -1,7 +1,6 @@
 #include "RecordRangeMenu.h"
 
 #include "DefaultRangeDialog.h"
-#include "RecordRange.h"
 #include "SettingsFile.h"
 #include "SettingsKeys.h"
 
@@ -12,25 +11,33 @@ RecordRangeMenu::RecordRangeMenu(Side side, QWidget *parent)
     : QMenu(parent)
     , m_side(side)
 {
+    using RecordRange::Range;
     const bool purchases = side == Side::Purchases;
-    const QStringList names = {QStringLiteral("全部记录"), QStringLiteral("今日记录"), QStringLiteral("本月记录"),
-                               QStringLiteral("本年记录"), QStringLiteral("上月记录"), QStringLiteral("去年记录")};
     // The object names are the old menus' item names, one set per page.
-    const QStringList objects = purchases
-        ? QStringList{"qbcgjl", "jrcgjl", "bycgjl", "bncgjk", "sycgjl", "qncgjl"}
-        : QStringList{"qbxsjl", "jrxsjl", "byxsjl", "bnxsjl", "syxsjl", "qnxsjl"};
+    struct Item {
+        Range range;
+        const char *text;
+        const char *purchaseObject;
+        const char *salesObject;
+    };
+    const Item items[] = {{Range::All, "全部记录", "qbcgjl", "qbxsjl"},
+                          {Range::Today, "今日记录", "jrcgjl", "jrxsjl"},
+                          {Range::ThisMonth, "本月记录", "bycgjl", "byxsjl"},
+                          {Range::ThisYear, "本年记录", "bncgjk", "bnxsjl"},
+                          {Range::LastMonth, "上月记录", "sycgjl", "syxsjl"},
+                          {Range::LastYear, "去年记录", "qncgjl", "qnxsjl"}};
     auto *group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (int i = 0; i < names.size(); ++i) {
-        QAction *a = addAction(names.at(i));
-        a->setObjectName(objects.at(i));
+    for (const Item &item : items) {
+        QAction *a = addAction(QString::fromUtf8(item.text));
+        a->setObjectName(QString::fromLatin1(purchases ? item.purchaseObject : item.salesObject));
         a->setCheckable(true);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] {
-            emit rangeChosen(i);
+        connect(a, &QAction::triggered, this, [this, range = item.range] {
+            emit rangeChosen(range);
             markStoredRange();
         });
-        m_rangeItems << a;
+        m_rangeItems.insert(item.range, a);
     }
     // The seventh item sets the default range; it never takes the check mark.
     addSeparator();
@@ -40,16 +47,16 @@ RecordRangeMenu::RecordRangeMenu(Side side, QWidget *parent)
     connect(setDefault, &QAction::triggered, this, &RecordRangeMenu::chooseDefaultRange);
 }
 
-int RecordRangeMenu::storedRange() const
+RecordRange::Range RecordRangeMenu::storedRange() const
 {
     const char *key = m_side == Side::Purchases ? SettingsKeys::kPurchaseRange : SettingsKeys::kSalesRange;
-    return RecordRange::sanitize(
+    return RecordRange::fromStored(
         SettingsFile().readInt(QString::fromLatin1(SettingsKeys::kSys), QString::fromLatin1(key), 0));
 }
 
 void RecordRangeMenu::markStoredRange()
 {
-    m_rangeItems.at(storedRange())->setChecked(true);
+    m_rangeItems.value(storedRange())->setChecked(true);
 }
 
 void RecordRangeMenu::chooseDefaultRange()

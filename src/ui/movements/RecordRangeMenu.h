@@ -1,7 +1,8 @@
 #pragma once
+#include "RecordRange.h"
 #include "Side.h"
 
-#include <QList>
+#include <QMap>
 #include <QMenu>
 
 class QAction;
@@ -16,8 +17,8 @@ class RecordRangeMenu : public QMenu
 public:
     RecordRangeMenu(Side side, QWidget *parent);
 
-    // The stored default range of the side (CGJHJL or XSCHJL), 0 to 5.
-    int storedRange() const;
+    // The stored default range of the side (CGJHJL or XSCHJL).
+    RecordRange::Range storedRange() const;
     // Puts the check mark on the stored default range.
     void markStoredRange();
     // Runs the default-range dialog over the page; after OK the check mark
@@ -26,9 +27,9 @@ public:
 
 signals:
     // A range to show: a range item, or the new default after the dialog.
-    void rangeChosen(int range);
+    void rangeChosen(RecordRange::Range range);
 
 private:
     Side m_side;
-    QList<QAction *> m_rangeItems;
+    QMap<RecordRange::Range, QAction *> m_rangeItems;
 };

@@ -147,7 +147,7 @@ void SalesPage::setupKeys()
                          {ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton,
                           ui->workbookButton, ui->printButton, ui->designReportButton, ui->findProductButton,
                           ui->addCustomerButton},
-                         [this] { showRange(0); });
+                         [this] { showRange(RecordRange::Range::All); });
     m_keys->attach({ui->productCode, ui->productSpec, ui->quantityEdit, ui->priceEdit,
                     ui->totalEdit, ui->paidEdit, ui->dateDateEdit, ui->customerBox, ui->sellerBox, ui->memoEdit,
                     ui->salesGrid, ui->addButton, ui->deleteButton, ui->editButton, ui->searchButton, ui->repaymentButton, ui->partnersButton,
@@ -250,11 +250,6 @@ void SalesPage::findProduct()
 void SalesPage::openRepayment()
 {
     m_common->openRepayment();
-}
-
-void SalesPage::openCustomerDebts()
-{
-    m_common->openDebts();
 }
 
 void SalesPage::addCustomer()

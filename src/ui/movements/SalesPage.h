@@ -32,7 +32,6 @@ public slots:
     void editRecord();
     void salesGridRowClicked(int row);
     void openRepayment();        // customer repayment
-    void openCustomerDebts();          // customer debt statistics
     void findProduct();      // product lookup
     void addCustomer(); // quick add of a customer
     void resetColumns(); // back to the default widths

@@ -23,7 +23,6 @@ public:
     ~UsersPage() override;
 
     Ui::UsersPage &form() { return *ui; }
-    const QString &selectedUserId() const { return m_selectedUserId; }
     bool panelShown() const;
     bool addMode() const;
 

@@ -130,7 +130,12 @@ void CalendarSalesView::load()
 SalesChartChoice CalendarSalesView::choice() const
 {
     SalesChartChoice c;
-    c.mode = m_c.bars->isChecked() ? 0 : m_c.lines->isChecked() ? 1 : -1;
+    if (m_c.bars->isChecked())
+        c.kind = SalesChartKind::Bars;
+    else if (m_c.lines->isChecked())
+        c.kind = SalesChartKind::Lines;
+    else
+        c.kind = SalesChartKind::None;
     for (int k = 0; k < 3; ++k)
         c.amounts[k] = m_c.amounts[k]->isChecked();
     return c;
@@ -138,7 +143,7 @@ SalesChartChoice CalendarSalesView::choice() const
 
 void CalendarSalesView::setChoice(const SalesChartChoice &c)
 {
-    if (c.mode == 1)
+    if (c.kind == SalesChartKind::Lines)
         m_c.lines->setChecked(true);
     else
         m_c.bars->setChecked(true);
@@ -154,8 +159,8 @@ void CalendarSalesView::applyChoice()
 void CalendarSalesView::saveChoice()
 {
     SalesChartChoice c = choice();
-    if (c.mode < 0)
-        c.mode = 0;
+    if (c.kind == SalesChartKind::None)
+        c.kind = SalesChartKind::Bars;
     SalesChartDisplay::save(m_window.settingsFile(), keys(), c);
 }
 

@@ -8,6 +8,23 @@ namespace SalesChartDisplay {
 namespace {
 const QString kSection = QStringLiteral("Sys");
 
+SalesChartKind kindFromStored(int number)
+{
+    switch (number) {
+    case 0:
+        return SalesChartKind::Bars;
+    case 1:
+        return SalesChartKind::Lines;
+    default:
+        return SalesChartKind::None;
+    }
+}
+
+int storedKind(SalesChartKind kind)
+{
+    return static_cast<int>(kind);
+}
+
 Keys keysWithPrefix(const QString &prefix)
 {
     return {prefix + QStringLiteral("XSFS"),
@@ -29,7 +46,7 @@ SalesChartChoice read(const SettingsFile &settings, const Keys &keys)
 {
     const SalesChartChoice defaults;
     SalesChartChoice choice;
-    choice.mode = settings.readInt(kSection, keys.mode, defaults.mode);
+    choice.kind = kindFromStored(settings.readInt(kSection, keys.kind, storedKind(defaults.kind)));
     for (int k = 0; k < 3; ++k)
         choice.amounts[k] = settings.readBool(kSection, keys.amounts[k], defaults.amounts[k]);
     if (!choice.amounts[0] && !choice.amounts[1] && !choice.amounts[2])
@@ -44,9 +61,9 @@ void save(SettingsFile &settings, const Keys &keys, const SalesChartChoice &choi
     // once the first write has created the file.
     const bool fresh = !settings.exists();
     if (fresh)
-        settings.writeInt(kSection, keys.mode, choice.mode);
+        settings.writeInt(kSection, keys.kind, storedKind(choice.kind));
     else
-        settings.writeIfChanged(kSection, keys.mode, choice.mode, defaults.mode);
+        settings.writeIfChanged(kSection, keys.kind, storedKind(choice.kind), storedKind(defaults.kind));
     for (int k = 0; k < 3; ++k) {
         if (fresh)
             settings.writeBool(kSection, keys.amounts[k], choice.amounts[k]);
@@ -71,11 +88,13 @@ void apply(SeriesChart &chart, const SalesChartChoice &choice)
 {
     for (int i = 0; i < chart.seriesCount(); ++i)
         chart.setActive(i, false);
-    if (choice.mode != 0 && choice.mode != 1)
+    if (choice.kind == SalesChartKind::None)
         return;
+    // The line series follow the three bar series.
+    const int first = choice.kind == SalesChartKind::Lines ? 3 : 0;
     for (int k = 0; k < 3; ++k)
         if (choice.amounts[k])
-            chart.setActive(k + 3 * choice.mode, true);
+            chart.setActive(first + k, true);
 }
 
 }

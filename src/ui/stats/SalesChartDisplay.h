@@ -6,12 +6,17 @@
 class SeriesChart;
 class SettingsFile;
 
+// How the ticked amounts are drawn. The settings (XSFS, DAYXSFS) store Bars
+// as 0 and Lines as 1; None is a stored number of neither, or no option
+// picked, and shows no series.
+enum class SalesChartKind { None = -1, Bars = 0, Lines = 1 };
+
 // The display choice of the monthly and daily sales charts: bars or lines, and
 // which of the three amounts to show. The chart holds six series: bars of
 // 实际销售金额, 销售出货金额, 销售退货金额, then lines of the same three.
 struct SalesChartChoice
 {
-    int mode = 0; // 0 bars, 1 lines
+    SalesChartKind kind = SalesChartKind::Bars;
     std::array<bool, 3> amounts{true, false, false};
 
     bool operator==(const SalesChartChoice &) const = default;
@@ -22,7 +27,7 @@ namespace SalesChartDisplay {
 // The settings keys (section "Sys") of one chart.
 struct Keys
 {
-    QString mode;
+    QString kind;
     std::array<QString, 3> amounts;
 };
 Keys monthlyKeys(); // XSFS, XSNR1 to XSNR3
@@ -37,8 +42,8 @@ void save(SettingsFile &settings, const Keys &keys, const SalesChartChoice &choi
 
 // The six series, in order.
 void addSeries(SeriesChart &chart);
-// Shows series k (bars) or k + 3 (lines) for each ticked amount k; another
-// mode shows none.
+// Shows series k (bars) or k + 3 (lines) for each ticked amount k; None
+// shows none.
 void apply(SeriesChart &chart, const SalesChartChoice &choice);
 
 }

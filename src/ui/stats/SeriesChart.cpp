@@ -72,12 +72,6 @@ void SeriesChart::setTitle(const QString &title)
     chart()->setTitle(title);
 }
 
-void SeriesChart::setAxesVisible(bool visible)
-{
-    m_axesVisible = visible;
-    scheduleRender();
-}
-
 // Filling a chart adds many points in a row; one rebuild after them will do.
 void SeriesChart::scheduleRender()
 {
@@ -214,8 +208,6 @@ void SeriesChart::renderBarsAndLines()
     yAxis->setRange(axisFrom, axisTo);
     c->addAxis(xAxis, Qt::AlignBottom);
     c->addAxis(yAxis, Qt::AlignLeft);
-    xAxis->setVisible(m_axesVisible);
-    yAxis->setVisible(m_axesVisible);
 
     QBarSeries *bars = nullptr;
     for (const Series &s : m_series) {

@@ -60,8 +60,6 @@ public:
     void setTitle(const QString &title);
     QString title() const { return m_title; }
 
-    // Whether the axes are drawn (line and bar charts).
-    void setAxesVisible(bool visible);
     // Relative width of a group of bars (0 to 1) and the pen width of lines.
     void setBarWidth(double width) { m_barWidth = width; }
     void setLineWidth(int width) { m_lineWidth = width; }
@@ -96,7 +94,6 @@ private:
 
     QList<Series> m_series;
     QString m_title;
-    bool m_axesVisible = true;
     double m_barWidth = 0.5;
     int m_lineWidth = 3;
     bool m_renderPending = false;

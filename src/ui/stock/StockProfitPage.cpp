@@ -190,7 +190,6 @@ void StockProfitPage::runPanelSearch()
         return;
     }
     m_shownStatement = statement;
-    m_periodKindCaption = period->kindCaption();
     m_personCaption = all ? QString() : m_panel->personCaption();
     m_periodCaption = period->caption();
     m_alarmQuantity = StockAlarm::quantity(m_window.settingsFile());

@@ -35,7 +35,6 @@ public:
 
     bool stockView() const { return m_stockView; }
     bool allProductsRun() const { return m_allProductsRun; }
-    const QString &periodKindCaption() const { return m_periodKindCaption; }
     const QString &periodCaption() const { return m_periodCaption; }
     const QString &personCaption() const { return m_personCaption; }
     // The alarm quantity in force: read from the settings at each run of the
@@ -71,7 +70,6 @@ private:
 
     bool m_stockView = true;
     bool m_allProductsRun = false; // a year or month run over all products is on
-    QString m_periodKindCaption;
     QString m_periodCaption;
     QString m_personCaption;
     SqlCondition m_shownStatement; // of the list shown, read again by the print

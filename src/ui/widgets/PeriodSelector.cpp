@@ -87,16 +87,6 @@ SqlCondition PeriodSelector::condition(const QString &column) const
     return PeriodCondition(values(), column);
 }
 
-SqlCondition PeriodSelector::endCondition(const QString &column) const
-{
-    return PeriodEndCondition(values(), column);
-}
-
-QString PeriodSelector::kindCaption() const
-{
-    return kindCaptionOf(values());
-}
-
 QString PeriodSelector::caption() const
 {
     return captionOfPeriod(values());

@@ -20,7 +20,6 @@ class QLabel;
 //   auto *period = new PeriodSelector(PeriodSite::StockProfit, panel);
 //   if (!period->check()) return;          // "提示" box for a bad month or year
 //   SqlCondition in = period->condition("入库日期");
-//   SqlCondition upToEnd = period->endCondition("入库日期");
 class PeriodSelector : public QWidget
 {
     Q_OBJECT
@@ -42,8 +41,6 @@ public:
     // (or a month lies outside 1 to 12).
     bool check() const;
     SqlCondition condition(const QString &column) const;
-    SqlCondition endCondition(const QString &column) const;
-    QString kindCaption() const;
     QString caption() const;
 
     // Refills a combo from a year query; the combo's text stays. A failing

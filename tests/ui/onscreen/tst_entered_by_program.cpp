@@ -140,7 +140,7 @@ void TestEnteredByProgram::afterTheReturnQuestion()
         window.form().purchaseAction->trigger();
         auto *page = window.findChild<PurchasePage *>();
         page->findPanel()->form().withReturns->setChecked(true);
-        page->showRange(0);
+        page->showRange(RecordRange::Range::All);
         DataGrid &grid = *page->form().purchaseGrid;
         int returnRow = -1;
         for (int row = 0; row < grid.rowCount(); ++row)

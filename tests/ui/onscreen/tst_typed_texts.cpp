@@ -261,7 +261,7 @@ void TestTypedTexts::enterKeepsAClickedRowsOperator()
         window.form().salesAction->trigger();
         auto *page = window.findChild<SalesPage *>();
         Ui::SalesPage &ui = page->form();
-        page->showRange(0);
+        page->showRange(RecordRange::Range::All);
         QCOMPARE(ui.salesGrid->rowCount(), 1);
         page->salesGridRowClicked(0);
         QCOMPARE(ui.sellerBox->currentText(), QStringLiteral("Bob"));

@@ -17,6 +17,7 @@
 #include "ui_UsersPage.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QSqlQuery>
 #include <QTableView>
@@ -356,6 +357,15 @@ void PeopleTest::partnerListAndFind()
     DataGrid *grid = page->form().partnersGrid;
     const QString layout = ColumnLayout::filePath(QStringLiteral("khcolumn.ini"));
     QVERIFY(!QFile::exists(layout));
+    // A font whose date width is known, so the default width below is a
+    // number worked out by hand: WenQuanYi Micro Hei at 24 px unhinted sets
+    // "0000-00-00" in 121.1875 px, which widens a default width by
+    // 121.1875 / 60 (ColumnLayout::scaledWidths; see ColumnLayoutTest).
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(24);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    grid->setFont(font);
+    QCOMPARE(QFontMetricsF(grid->font()).horizontalAdvance(QStringLiteral("0000-00-00")), 121.1875);
 
     page->openKind(Kind::Customer);
     QCOMPARE(f.window->activePage(), f.window->form().partnersTab);
@@ -364,8 +374,7 @@ void PeopleTest::partnerListAndFind()
     QCOMPARE(page->form().listCaption->text(), QStringLiteral("客户清单"));
     // The layout file is written with the default widths when missing.
     QVERIFY(QFile::exists(layout));
-    QCOMPARE(grid->columns().at(grid->columnOf(QStringLiteral("公司名"))).width,
-             ColumnLayout::scaledWidths(*grid, {90}).first());
+    QCOMPARE(grid->columns().at(grid->columnOf(QStringLiteral("公司名"))).width, 182); // 90 * 2.0198 = 181.78
     QVERIFY(!grid->columns().at(grid->columnOf(QStringLiteral("peoid"))).visible);
 
     // A saved layout is used as it is.

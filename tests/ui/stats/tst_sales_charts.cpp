@@ -111,21 +111,21 @@ QTEST_MAIN(TestSalesCharts)
 
 void TestSalesCharts::legendNamesEachShownSeriesOnce_data()
 {
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<SalesChartKind>("kind");
     QTest::addColumn<QList<bool>>("ticked");
     QTest::addColumn<QStringList>("legend");
-    QTest::newRow("bars, one amount") << 0 << QList<bool>{true, false, false} << QStringList{"实际销售金额"};
-    QTest::newRow("lines, one amount") << 1 << QList<bool>{false, true, false} << QStringList{"销售出货金额"};
-    QTest::newRow("bars, all three") << 0 << QList<bool>{true, true, true}
+    QTest::newRow("bars, one amount") << SalesChartKind::Bars << QList<bool>{true, false, false} << QStringList{"实际销售金额"};
+    QTest::newRow("lines, one amount") << SalesChartKind::Lines << QList<bool>{false, true, false} << QStringList{"销售出货金额"};
+    QTest::newRow("bars, all three") << SalesChartKind::Bars << QList<bool>{true, true, true}
                                      << QStringList{"实际销售金额", "销售出货金额", "销售退货金额"};
-    QTest::newRow("lines, two") << 1 << QList<bool>{true, false, true} << QStringList{"实际销售金额", "销售退货金额"};
+    QTest::newRow("lines, two") << SalesChartKind::Lines << QList<bool>{true, false, true} << QStringList{"实际销售金额", "销售退货金额"};
 }
 
 // The monthly chart holds six series (bars and lines of three amounts); the
 // legend lists the shown ones only, each once, also after a switch and refill.
 void TestSalesCharts::legendNamesEachShownSeriesOnce()
 {
-    QFETCH(int, mode);
+    QFETCH(SalesChartKind, kind);
     QFETCH(QList<bool>, ticked);
     QFETCH(QStringList, legend);
     SeriesChart chart;
@@ -148,13 +148,13 @@ void TestSalesCharts::legendNamesEachShownSeriesOnce()
         return names;
     };
     SalesChartChoice other;
-    other.mode = 1 - mode;
+    other.kind = kind == SalesChartKind::Bars ? SalesChartKind::Lines : SalesChartKind::Bars;
     fill();
     SalesChartDisplay::apply(chart, other);
     QCoreApplication::processEvents();
 
     SalesChartChoice choice;
-    choice.mode = mode;
+    choice.kind = kind;
     for (int k = 0; k < 3; ++k)
         choice.amounts[k] = ticked.at(k);
     SalesChartDisplay::apply(chart, choice);

@@ -91,7 +91,7 @@ void ItemsTest::dialogSave()
                   {before.section(QLatin1Char('/'), 0, 0), before.section(QLatin1Char('/'), 1)});
     IncomeItemDialog dialog;
     if (!edited.isEmpty()) {
-        dialog.editMode = 1;
+        dialog.mode = IncomeItemDialog::Mode::Edit;
         dialog.editedId = itemId(edited.section(QLatin1Char('/'), 0, 0), edited.section(QLatin1Char('/'), 1));
     }
     dialog.form().itemTypeEdit->setText(type);

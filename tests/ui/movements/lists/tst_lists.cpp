@@ -39,7 +39,8 @@ private slots:
 
 void TestLists::ranges_data()
 {
-    QTest::addColumn<int>("range");
+    // The stored number, as the default-range setting holds it.
+    QTest::addColumn<int>("stored");
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("month");
@@ -56,13 +57,19 @@ void TestLists::ranges_data()
 
 void TestLists::ranges()
 {
-    QFETCH(int, range);
+    QFETCH(int, stored);
     QFETCH(QDate, today);
     QFETCH(QString, year);
     QFETCH(QString, month);
+    const RecordRange::Range range = RecordRange::fromStored(stored);
     const auto a = RecordRange::arguments(range, today);
     QCOMPARE(a.year, year);
     QCOMPARE(a.month, month);
+    // A known range is stored as the number it was read from.
+    if (stored >= 0 && stored <= 5)
+        QCOMPARE(RecordRange::toStored(range), stored);
+    else
+        QCOMPARE(range, RecordRange::Range::All);
 }
 
 void TestLists::captions_data()

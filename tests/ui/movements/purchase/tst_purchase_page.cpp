@@ -383,7 +383,7 @@ void TestPurchasePage::listAfterAddsMatchesAFreshLoad()
     QCOMPARE(grid.value(0, "进货数量").toDouble(), 4.0);
     QCOMPARE(grid.footerText(grid.columnOf("合计")), QStringLiteral("6.4"));
     // This month's list: a purchase dated last year is not taken in.
-    f.page->showRange(2);
+    f.page->showRange(RecordRange::Range::ThisMonth);
     f.fill("文具", "笔", "红", "P1", "1", "1");
     f.ui().dateDateEdit->setDate(QDate(2025, 1, 1));
     f.page->addRecord();
@@ -450,7 +450,7 @@ void TestPurchasePage::editKeepsTheStoredOperator()
     if (returnRow)
         f.window->form().purchaseReturnAction->trigger();
     else
-        f.page->showRange(0);
+        f.page->showRange(RecordRange::Range::All);
     QCOMPARE(f.ui().purchaseGrid->rowCount(), 1);
     f.page->purchaseGridRowClicked(0);
     QCOMPARE(f.ui().operatorBox->currentText(), stored);
@@ -595,7 +595,7 @@ void TestPurchasePage::typingAClassWorksAfterASave()
     else
         f.window->form().purchaseAction->trigger();
     if (edit) {
-        f.page->showRange(0);
+        f.page->showRange(RecordRange::Range::All);
         f.page->purchaseGridRowClicked(0);
     }
     f.fill("文具", "笔", "红", "P1", "1", "2", "甲方");

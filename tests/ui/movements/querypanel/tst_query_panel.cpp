@@ -371,9 +371,9 @@ void TestQueryPanel::keys()
     QTest::keyClick(f.pageControl(), Qt::Key_F5);
     QVERIFY(!f.panel()->isHidden());
     if (side == Side::Purchases)
-        f.purchases()->showRange(2);
+        f.purchases()->showRange(RecordRange::Range::ThisMonth);
     else
-        f.sales()->showRange(2);
+        f.sales()->showRange(RecordRange::Range::ThisMonth);
     QVERIFY(f.panel()->isHidden());
     QCOMPARE(f.listCaption(), side == Side::Purchases ? QStringLiteral("2026年3月采购进货记录合计")
                                                       : QStringLiteral("2026年3月销售出货记录合计"));

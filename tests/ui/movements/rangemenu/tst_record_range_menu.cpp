@@ -67,18 +67,18 @@ private slots:
 
         // The check mark shows the side's own stored range; a range command
         // shows its range and leaves the mark where it is.
-        QCOMPARE(menu.storedRange(), 2);
+        QCOMPARE(menu.storedRange(), RecordRange::Range::ThisMonth);
         menu.markStoredRange();
         QCOMPARE(checkedItem(menu), objects.at(2));
         QSignalSpy chosen(&menu, &RecordRangeMenu::rangeChosen);
         menu.findChild<QAction *>(objects.at(4))->trigger();
         QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen.at(0).at(0).toInt(), 4);
+        QCOMPARE(chosen.at(0).at(0).value<RecordRange::Range>(), RecordRange::Range::LastMonth);
         QCOMPARE(checkedItem(menu), objects.at(2));
 
         // A stored value outside the ranges counts as all records.
         settings.writeInt(QStringLiteral("Sys"), key, 9);
-        QCOMPARE(menu.storedRange(), 0);
+        QCOMPARE(menu.storedRange(), RecordRange::Range::All);
 
         // The default-range item: OK stores the new range under the side's
         // key, moves the mark and shows the range; Cancel does nothing.
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(settings.readInt(QStringLiteral("Sys"), key, -1), 3);
         QCOMPARE(settings.readInt(QStringLiteral("Sys"), otherKey, -1), 5);
         QCOMPARE(chosen.size(), 2);
-        QCOMPARE(chosen.at(1).at(0).toInt(), 3);
+        QCOMPARE(chosen.at(1).at(0).value<RecordRange::Range>(), RecordRange::Range::ThisYear);
         QCOMPARE(checkedItem(menu), objects.at(3));
 
         QTimer::singleShot(0, [] {

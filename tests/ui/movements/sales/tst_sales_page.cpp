@@ -309,7 +309,7 @@ void TestSalesPage::editKeepsTheStoredOperator()
     if (returnRow)
         f.window->form().customerReturnAction->trigger();
     else
-        f.page->showRange(0);
+        f.page->showRange(RecordRange::Range::All);
     QCOMPARE(f.ui().salesGrid->rowCount(), 1);
     f.page->salesGridRowClicked(0);
     QCOMPARE(f.ui().sellerBox->currentText(), stored);
@@ -348,7 +348,7 @@ void TestSalesPage::enterThroughEveryBoxKeepsTheOperator()
     f.window->form().salesAction->trigger();
     QCOMPARE(f.ui().sellerBox->itemText(0), QStringLiteral("安妮"));
     if (clickedRow) {
-        f.page->showRange(0);
+        f.page->showRange(RecordRange::Range::All);
         f.page->salesGridRowClicked(0);
     } else {
         f.fill("P1", "1", "2");

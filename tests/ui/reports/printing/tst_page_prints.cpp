@@ -142,7 +142,7 @@ void TestPagePrints::salesPrintsASnapshotAndRefreshes()
     QCOMPARE(grid.rowCount(), 5);
 
     // Today's records, two of 张三's picked: a document of those two.
-    page->showRange(1);
+    page->showRange(RecordRange::Range::Today);
     QCOMPARE(column(grid, "商品名称"), (QStringList{"l1", "z3", "z2", "z1"}));
     select(grid, {3, 1});
     // While the report is shown, the page still shows its list as it was.
@@ -177,7 +177,7 @@ void TestPagePrints::failedPrintsRefreshToo()
     DataGrid &grid = *page->form().salesGrid;
 
     // Today's list holds two customers: the document is refused.
-    page->showRange(1);
+    page->showRange(RecordRange::Range::Today);
     QCOMPARE(grid.rowCount(), 4);
     page->printing()->printDocument();
     QVERIFY(m_recorder->prints.isEmpty());
@@ -186,7 +186,7 @@ void TestPagePrints::failedPrintsRefreshToo()
     QCOMPARE(grid.rowCount(), 5);
 
     // A list report whose template cannot be read: said so, and the page refreshed as well.
-    page->showRange(1);
+    page->showRange(RecordRange::Range::Today);
     QFile broken(AppPaths::filePath("xsbb.chm"));
     QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("{ not a template");

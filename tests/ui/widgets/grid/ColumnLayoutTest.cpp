@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -64,18 +66,108 @@ class ColumnLayoutTest : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The default widths as the grid's font scales them (ColumnLayout::
+    // scaledWidths: scale = max(1, advance of "0000-00-00" / 60), each width w
+    // becoming w * scale rounded to the nearest pixel), worked out by hand for
+    // WenQuanYi Micro Hei (fonts-wqy-microhei) unhinted: 2048 units to the em,
+    // a digit advances 1128 units and "-" 659, each advance taken down to a
+    // 1/64 pixel.
+    struct ScaledDefaults {
+        int pixelSize;
+        double dateAdvance; // of "0000-00-00"
+        QList<int> movement; // ColumnLayout::kMovementWidths scaled
+        QList<int> partner;  // ColumnLayout::kPartnerWidths scaled
+    };
+    static const QList<ScaledDefaults> &scaledDefaults()
+    {
+        static const QList<ScaledDefaults> table{
+            // 10 px: digit 5.5, "-" 3.203125; date 8 * 5.5 + 2 * 3.203125 =
+            // 50.40625, under 60: the scale stays 1 and the defaults stand.
+            {10,
+             50.40625,
+             {120, 120, 110, 94, 75, 50, 50, 68, 65, 50, 60, 80, 120},
+             {80, 60, 90, 68, 68, 60, 62, 60, 60, 60, 62, 60, 64, 60, 90}},
+            // 12 px: digit 6.609375, "-" 3.859375; date 60.59375; scale
+            // 1.0098958: 120 -> 121.19 = 121, 94 -> 94.93 = 95, 75 -> 75.74 = 76,
+            // 50 -> 50.49 = 50, 68 -> 68.67 = 69, 65 -> 65.64 = 66, 60 -> 60.59 =
+            // 61, 80 -> 80.79 = 81, 90 -> 90.89 = 91, 62 -> 62.61 = 63, 64 ->
+            // 64.63 = 65.
+            {12,
+             60.59375,
+             {121, 121, 111, 95, 76, 50, 50, 69, 66, 50, 61, 81, 121},
+             {81, 61, 91, 69, 69, 61, 63, 61, 61, 61, 63, 61, 65, 61, 91}},
+            // 24 px: digit 13.21875, "-" 7.71875; date 121.1875; scale
+            // 2.0197917: 120 -> 242.38 = 242, 110 -> 222.18 = 222, 94 -> 189.86 =
+            // 190, 75 -> 151.48 = 151, 50 -> 100.99 = 101, 68 -> 137.35 = 137,
+            // 65 -> 131.29 = 131, 60 -> 121.19 = 121, 80 -> 161.58 = 162,
+            // 90 -> 181.78 = 182, 62 -> 125.23 = 125, 64 -> 129.27 = 129.
+            {24,
+             121.1875,
+             {242, 242, 222, 190, 151, 101, 101, 137, 131, 101, 121, 162, 242},
+             {162, 121, 182, 137, 137, 121, 125, 121, 121, 121, 125, 121, 129, 121, 182}},
+        };
+        return table;
+    }
+    static const ScaledDefaults &atPixelSize(int pixelSize)
+    {
+        for (const ScaledDefaults &d : scaledDefaults())
+            if (d.pixelSize == pixelSize)
+                return d;
+        qFatal("no scaled defaults for %d px", pixelSize);
+        return scaledDefaults().constFirst();
+    }
+
+    // Gives the grid the font of a row of scaledDefaults(); false (and why)
+    // when the font is not the one the row was worked out for.
+    static bool setKnownFont(DataGrid &grid, int pixelSize = 24)
+    {
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPixelSize(pixelSize);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        grid.setFont(font);
+        const QString family = QFontInfo(grid.font()).family();
+        const double dateAdvance = QFontMetricsF(grid.font()).horizontalAdvance(QStringLiteral("0000-00-00"));
+        if (family == QStringLiteral("WenQuanYi Micro Hei") && dateAdvance == atPixelSize(pixelSize).dateAdvance)
+            return true;
+        qWarning("font %s at %d px: a date advances %g px", qPrintable(family), pixelSize, dateAdvance);
+        return false;
+    }
+
 private slots:
+    // The widths themselves, in a font too small to widen them, one just
+    // over the old date width and one twice as wide.
+    void defaultWidthsScaleWithTheDate_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        for (const ScaledDefaults &d : scaledDefaults())
+            QTest::addRow("%d px", d.pixelSize) << d.pixelSize;
+    }
+    void defaultWidthsScaleWithTheDate()
+    {
+        QFETCH(int, pixelSize);
+        const ScaledDefaults &expected = atPixelSize(pixelSize);
+        DataGrid grid;
+        loadPurchases(grid);
+        QVERIFY(setKnownFont(grid, pixelSize));
+        QCOMPARE(ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths), expected.movement);
+        QCOMPARE(ColumnLayout::scaledWidths(grid, ColumnLayout::kPartnerWidths), expected.partner);
+        const int idWidth = grid.columns().at(0).width;
+        ColumnLayout::setDefaultWidths(grid, ColumnLayout::kMovementWidths);
+        QCOMPARE(widths(grid), QList<int>{idWidth} + expected.movement);
+    }
+
     void firstLoadWritesDefaults()
     {
         TestHome home;
         RecordingMessages messages;
         DataGrid grid;
         loadPurchases(grid);
+        QVERIFY(setKnownFont(grid));
         const int idWidth = grid.columns().at(0).width;
         QVERIFY(!QDir(home.file(QStringLiteral("smnewcolumn"))).exists());
 
         QVERIFY(!restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths));
-        QCOMPARE(widths(grid), QList<int>{idWidth} + ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
+        QCOMPARE(widths(grid), QList<int>{idWidth} + atPixelSize(24).movement);
         const QString path = home.file(QStringLiteral("smnewcolumn/cgjhcolumn.ini"));
         QVERIFY(QFile::exists(path));
         QVERIFY(!QFile::exists(home.file(QStringLiteral("smnewcolumn/cgthcolumn.ini"))));
@@ -133,11 +225,12 @@ private slots:
         RecordingMessages messages;
         DataGrid grid;
         loadPurchases(grid);
+        QVERIFY(setKnownFont(grid));
         restoreColumnLayout(grid, QStringLiteral("cgthcolumn.ini"), ColumnLayout::kMovementWidths);
         grid.setColumnWidth(3, 300);
         grid.setColumnVisible(10, false);
         ColumnLayout::setDefaultWidths(grid, ColumnLayout::kMovementWidths);
-        QCOMPARE(grid.columns().at(3).width, ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths).at(2));
+        QCOMPARE(grid.columns().at(3).width, 222); // 110 at 24 px
         QVERIFY(!grid.columns().at(10).visible);
     }
 
@@ -198,8 +291,9 @@ private slots:
         for (int i = 0; i < 17; ++i)
             fields.append(QStringLiteral("f%1").arg(i));
         grid.setRows(fields, {});
+        QVERIFY(setKnownFont(grid));
         QVERIFY(!restoreColumnLayout(grid, QStringLiteral("khcolumn.ini"), ColumnLayout::kPartnerWidths));
-        QCOMPARE(widths(grid).mid(1, 15), ColumnLayout::scaledWidths(grid, ColumnLayout::kPartnerWidths));
+        QCOMPARE(widths(grid).mid(1, 15), atPixelSize(24).partner);
         QList<GridColumn> stored;
         QVERIFY(GridColumns::fromJson(readFile(path), &stored));
         QCOMPARE(stored, grid.columns());
@@ -223,11 +317,12 @@ private slots:
         writeFile(home.file(QStringLiteral("smnewcolumn")), "not a folder");
         DataGrid grid;
         loadPurchases(grid);
+        QVERIFY(setKnownFont(grid));
         QVERIFY(!restoreColumnLayout(grid, QStringLiteral("cgjhcolumn.ini"), ColumnLayout::kMovementWidths));
         QCOMPARE(messages.entries().size(), 1);
         QVERIFY(messages.last().contains(QStringLiteral("cgjhcolumn.ini")));
         QCOMPARE(grid.rowCount(), 3);
-        QCOMPARE(widths(grid).mid(1), ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
+        QCOMPARE(widths(grid).mid(1), atPixelSize(24).movement);
 
         QVERIFY(!saveColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
         QCOMPARE(messages.entries().size(), 2);
@@ -263,10 +358,11 @@ private slots:
 
         DataGrid grid;
         loadPurchases(grid);
+        QVERIFY(setKnownFont(grid));
         const QList<int> before = widths(grid);
         if (restore) {
             QVERIFY(!restoreColumnLayout(grid, name, ColumnLayout::kMovementWidths));
-            QCOMPARE(widths(grid).mid(1), ColumnLayout::scaledWidths(grid, ColumnLayout::kMovementWidths));
+            QCOMPARE(widths(grid).mid(1), atPixelSize(24).movement);
             // The defaults were written afresh.
             QVERIFY(readFile(path).size() < 100000);
         } else {

@@ -11,7 +11,7 @@
 #include "StockBenchmarks.h"
 #include "TypedSearchBenchmarks.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "MovementListLoader.h"
 #include "PurchasePage.h"

@@ -1,7 +1,7 @@
 #include "MemoBenchmarks.h"
 
 #include "BenchSupport.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "MovementListLoader.h"
 #include "Sql.h"
 

@@ -1,7 +1,7 @@
 #include "MovementBenchmarks.h"
 
 #include "BenchSupport.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "MovementListLoader.h"
 #include "MovementQueryPanel.h"
 #include "PurchasePage.h"

@@ -4,7 +4,7 @@
 #include "CommissionRun.h"
 #include "DatabaseConnection.h"
 #include "FinalProfitQuery.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridMemorySource.h"
 #include "Sql.h"
 #include "SalesStatsQuery.h"

@@ -2,7 +2,7 @@
 
 #include "BenchSupport.h"
 #include "DebtStatisticsWindow.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridRowDetail.h"
 #include "MainWindow.h"
 #include "PeriodSelector.h"

@@ -1,7 +1,7 @@
 #include "StockBenchmarks.h"
 
 #include "BenchSupport.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "StockProfitPage.h"
 #include "StockQueryPanel.h"
 #include "PeriodSelector.h"

@@ -3,7 +3,7 @@
 // cell by cell with its footer (the layout carries titles, widths and formats).
 #include "ColumnLayout.h"
 #include "FuzzSupport.h"
-#include "Grid.h"
+#include "DataGrid.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

@@ -1,7 +1,7 @@
 #include "ExcelImport.h"
 
 #include "CellFormats.h"
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "Amount.h"
 #include "Clock.h"
 #include "ImportCellText.h"
@@ -352,7 +352,7 @@ private:
     }
 
     const ImportTemplate &m_template;
-    GridSqliteStatement m_statement;
+    SqliteStatement m_statement;
 };
 
 // A data row as read and checked: its values, or none for a row with no

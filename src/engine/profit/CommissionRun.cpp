@@ -1,7 +1,7 @@
 #include "CommissionRun.h"
 
 #include "CostPasses.h"
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "HeldSale.h"
 #include "OperatorNumbering.h"
 #include "PlainRow.h"
@@ -100,7 +100,7 @@ void CommissionRun::computeAllTime()
         const SqlCondition own = rows + parts[size_t(part)];
         OperatorNumbering::Part &operators = read[size_t(part)];
         QByteArray key;
-        GridSqliteStatement s(handle, own.sql, own.binds);
+        SqliteStatement s(handle, own.sql, own.binds);
         while (s.next()) {
             const int person = operators.of(s);
             if (!PlainRow::productKey(key, s, 1))
@@ -126,7 +126,7 @@ void CommissionRun::computeInOnePass()
     ReadConnections::runParts(int(parts.size()), [&](int part, sqlite3 *handle) {
         const SqlCondition own = rows + parts[size_t(part)];
         SalesPart &sales = read[size_t(part)];
-        GridSqliteStatement s(handle, own.sql, own.binds);
+        SqliteStatement s(handle, own.sql, own.binds);
         while (s.next()) {
             const int person = sales.operators.of(s);
             ProductCostSums &p = sales.products.of(s, 1);

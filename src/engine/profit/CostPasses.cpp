@@ -1,6 +1,6 @@
 #include "CostPasses.h"
 
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "PlainRow.h"
 #include "ProductNumbering.h"
 #include "ReadConnections.h"
@@ -49,7 +49,7 @@ QString salesSource(const SqlCondition &period)
 
 void readRunningTotals(ProductNumbering &products)
 {
-    GridSqliteStatement s(Sql::connection(),
+    SqliteStatement s(Sql::connection(),
                           QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, purchase_quantity,"
                                          " purchase_quantity_count, purchase_amount, purchase_amount_count,"
                                          " bought_rows, bought_quantity, bought_amount, bought_amount_count,"
@@ -85,7 +85,7 @@ void addPurchases(ProductNumbering &products, const PeriodValues &period)
         std::vector<PurchaseSums> &own = sums[size_t(part)];
         own.resize(products.size());
         QByteArray key;
-        GridSqliteStatement s(handle, rows.sql, rows.binds);
+        SqliteStatement s(handle, rows.sql, rows.binds);
         while (s.next()) {
             if (!PlainRow::productKey(key, s, 0))
                 throw PlainRow::NotPlain{};

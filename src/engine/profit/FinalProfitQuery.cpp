@@ -1,7 +1,7 @@
 #include "FinalProfitQuery.h"
 
 #include "Amount.h"
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "ReadConnections.h"
 
 #include "SettingsKeys.h"
@@ -50,7 +50,7 @@ QVariantList paidInParts(const QString &table, const SqlCondition &period)
                               .arg(table),
                           {ranges[size_t(part)].first, ranges[size_t(part)].second}};
         rows += period;
-        GridSqliteStatement s(handle, rows.sql, rows.binds);
+        SqliteStatement s(handle, rows.sql, rows.binds);
         if (!s.next())
             return;
         for (int c = 0; c < 2; ++c)

@@ -1,6 +1,6 @@
 #include "OperatorNumbering.h"
 
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "PlainRow.h"
 #include "Sql.h"
 
@@ -40,7 +40,7 @@ void OperatorSums::add(const OperatorSums &part)
     paid.add(part.paid);
 }
 
-int OperatorNumbering::Part::of(const GridSqliteStatement &s)
+int OperatorNumbering::Part::of(const SqliteStatement &s)
 {
     m_key.resize(0);
     if (!PlainRow::appendFolded(m_key, s, 0))
@@ -78,7 +78,7 @@ void OperatorNumbering::store(const QString &table) const
 {
     Sql::Transaction transaction;
     {
-        GridSqliteStatement insert(Sql::connection(),
+        SqliteStatement insert(Sql::connection(),
                                    QStringLiteral("INSERT INTO %1(人, 数量, 金额, 已付, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
         for (size_t i = 0; i < m_sums.size(); ++i) {
             const OperatorSums &o = m_sums[i];

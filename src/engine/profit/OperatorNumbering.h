@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-class GridSqliteStatement;
+class SqliteStatement;
 
 // An operator's figures in the commission run, as amount_sum adds them: the
 // sales (the profit at the unit cost in SQLite's arithmetic) and the paid
@@ -35,7 +35,7 @@ public:
         // The operator of the row (column 0), whose paid amount (column 7) is
         // added at once: it does not wait for a unit cost. Throws
         // PlainRow::NotPlain for a value that is no text.
-        int of(const GridSqliteStatement &s);
+        int of(const SqliteStatement &s);
         OperatorSums &sums(int person) { return m_sums[size_t(person)]; }
 
     private:

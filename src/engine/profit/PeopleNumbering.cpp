@@ -1,6 +1,6 @@
 #include "PeopleNumbering.h"
 
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "PlainRow.h"
 #include "Sql.h"
 
@@ -32,7 +32,7 @@ void PersonSums::add(const PersonSums &part)
     profit.add(part.profit);
 }
 
-int PeopleNumbering::Part::of(const GridSqliteStatement &s)
+int PeopleNumbering::Part::of(const SqliteStatement &s)
 {
     m_key.resize(0);
     const bool named = PlainRow::appendFolded(m_key, s, 0);
@@ -70,7 +70,7 @@ QHash<QByteArray, PersonProfitRun::DetailSums> PeopleNumbering::store(const QStr
 {
     {
         Sql::Transaction transaction;
-        GridSqliteStatement insert(Sql::connection(),
+        SqliteStatement insert(Sql::connection(),
                                    QStringLiteral("INSERT INTO %1(人, 数量, 金额, 成本, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
         for (const auto &p : m_people)
             insert.runWith({p->name, result(p->sums.quantity), result(p->sums.amount), result(p->sums.cost),

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class GridSqliteStatement;
+class SqliteStatement;
 
 // A person's sums as the profit run costs the sales, exactly as amount_sum
 // adds them.
@@ -36,7 +36,7 @@ public:
         // The person of the row (the person at column 0, 已付金额 and 欠款金额
         // at 7 and 8), whose debt columns are added as a list of the person's
         // sales adds them up (a null counts as 0).
-        int of(const GridSqliteStatement &s);
+        int of(const SqliteStatement &s);
         PersonSums &sums(int person) { return m_sums[size_t(person)]; }
 
     private:

@@ -1,7 +1,7 @@
 #include "PersonProfitRun.h"
 
 #include "CostPasses.h"
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "HeldSale.h"
 #include "PeopleNumbering.h"
 #include "PlainRow.h"
@@ -51,7 +51,7 @@ void PersonProfitRun::computeInOnePass()
     ReadConnections::runParts(int(salesParts.size()), [&](int part, sqlite3 *handle) {
         const SqlCondition rows = salesRows + salesParts[size_t(part)];
         SalesPart &own = read[size_t(part)];
-        GridSqliteStatement s(handle, rows.sql, rows.binds);
+        SqliteStatement s(handle, rows.sql, rows.binds);
         while (s.next()) {
             const int person = own.people.of(s);
             ProductCostSums &p = own.products.of(s, 1);
@@ -103,7 +103,7 @@ void PersonProfitRun::computeAllTime()
         const SqlCondition rows = salesRows + parts[size_t(part)];
         PeopleNumbering::Part &own = read[size_t(part)];
         QByteArray key;
-        GridSqliteStatement s(handle, rows.sql, rows.binds);
+        SqliteStatement s(handle, rows.sql, rows.binds);
         while (s.next()) {
             const int person = own.of(s);
             if (!PlainRow::productKey(key, s, 1))
@@ -188,7 +188,7 @@ void PersonProfitRun::fillTotals()
         QHash<QByteArray, Number> costs;
         QByteArray key;
         {
-            GridSqliteStatement s(db, QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 单件成本 from %1").arg(m_table));
+            SqliteStatement s(db, QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 单件成本 from %1").arg(m_table));
             while (s.next()) {
                 if (!PlainRow::productKey(key, s, 0))
                     continue; // joins no sale
@@ -199,7 +199,7 @@ void PersonProfitRun::fillTotals()
         }
         PeopleNumbering::Part read;
         const SqlCondition sales = PersonProfitQuery::salesRows(m_request);
-        GridSqliteStatement s(db, sales.sql, sales.binds);
+        SqliteStatement s(db, sales.sql, sales.binds);
         while (s.next()) {
             const int person = read.of(s);
             Number unitCost;

@@ -1,6 +1,6 @@
 #include "PlainRow.h"
 
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 
 #include <cstring>
 #include <sqlite3.h>
@@ -23,7 +23,7 @@ void appendFoldedText(QByteArray &key, QByteArrayView text)
 
 }
 
-SqliteNumber number(const GridSqliteStatement &s, int column)
+SqliteNumber number(const SqliteStatement &s, int column)
 {
     switch (s.type(column)) {
     case SQLITE_INTEGER:
@@ -37,7 +37,7 @@ SqliteNumber number(const GridSqliteStatement &s, int column)
     }
 }
 
-bool appendFolded(QByteArray &key, const GridSqliteStatement &s, int column)
+bool appendFolded(QByteArray &key, const SqliteStatement &s, int column)
 {
     const int type = s.type(column);
     if (type == SQLITE_NULL)
@@ -48,7 +48,7 @@ bool appendFolded(QByteArray &key, const GridSqliteStatement &s, int column)
     return true;
 }
 
-bool productKey(QByteArray &key, const GridSqliteStatement &s, int first)
+bool productKey(QByteArray &key, const SqliteStatement &s, int first)
 {
     key.resize(0);
     for (int c = first; c < first + 4; ++c)

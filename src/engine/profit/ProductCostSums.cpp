@@ -1,6 +1,6 @@
 #include "ProductCostSums.h"
 
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "NumberText.h"
 #include "PlainRow.h"
 
@@ -82,7 +82,7 @@ void ProductCostSums::computeUnitCost(bool roundAllQuantity)
     unitCost = q3.isNull() || q3.isZero() ? Number::ofInteger(0) : sumValue(p.positiveAmount).dividedBy(q3);
 }
 
-AmountSum ProductCostSums::runningTotal(const GridSqliteStatement &s, int column, int count)
+AmountSum ProductCostSums::runningTotal(const SqliteStatement &s, int column, int count)
 {
     AmountSum sum;
     if (s.integer(count) == 0)

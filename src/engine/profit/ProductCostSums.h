@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class GridSqliteStatement;
+class SqliteStatement;
 
 // What one part of the purchases adds up for a product.
 struct PurchaseSums
@@ -41,5 +41,5 @@ struct ProductCostSums
     // values at `count`) as the chain reads the sum of the rows: empty when
     // no row gave a value. Throws PlainRow::NotPlain for a text that is no
     // number.
-    static AmountSum runningTotal(const GridSqliteStatement &s, int column, int count);
+    static AmountSum runningTotal(const SqliteStatement &s, int column, int count);
 };

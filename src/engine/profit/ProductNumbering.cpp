@@ -1,10 +1,10 @@
 #include "ProductNumbering.h"
 
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "PlainRow.h"
 #include "Sql.h"
 
-ProductCostSums &ProductNumbering::Part::of(const GridSqliteStatement &s, int first)
+ProductCostSums &ProductNumbering::Part::of(const SqliteStatement &s, int first)
 {
     if (!PlainRow::productKey(m_key, s, first))
         throw PlainRow::NotPlain{};
@@ -53,7 +53,7 @@ std::vector<SqliteNumber> ProductNumbering::storeUnitCosts(const QString &table)
     const std::vector<SqliteNumber> costs = unitCosts(true);
     Sql::Transaction transaction;
     {
-        GridSqliteStatement insert(Sql::connection(), QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(table));
+        SqliteStatement insert(Sql::connection(), QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?, ?, ?)").arg(table));
         for (size_t i = 0; i < m_sums.size(); ++i) {
             const ProductCostSums &p = *m_sums[i];
             if (p.sold)

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-class GridSqliteStatement;
+class SqliteStatement;
 
 // Every product a profit run costs, in one numbering: the products each part
 // of a table's rows names (numbered in the part's own order, read side by
@@ -22,7 +22,7 @@ public:
     public:
         // The product of the row's four key columns from `first`; throws
         // PlainRow::NotPlain for a null key.
-        ProductCostSums &of(const GridSqliteStatement &s, int first);
+        ProductCostSums &of(const SqliteStatement &s, int first);
         // The number of the product of() gave last.
         int last() const { return m_last; }
 

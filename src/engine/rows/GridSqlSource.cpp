@@ -1,6 +1,6 @@
 #include "GridSqlSource.h"
 #include "GridMemorySource.h"
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "ReadConnections.h"
 #include "Sql.h"
 
@@ -76,7 +76,7 @@ GridSqlSource::GridSqlSource(const QString &sql, const QVariantList &binds, cons
 
 void GridSqlSource::learnFields()
 {
-    GridSqliteStatement statement(database(), m_sql, m_binds);
+    SqliteStatement statement(database(), m_sql, m_binds);
     for (int i = 0; i < statement.columnCount(); ++i) {
         m_fields.append(statement.columnName(i));
         if (mayHoldNumbers(statement.declaredType(i)))
@@ -90,7 +90,7 @@ bool GridSqlSource::loadKeysFrom(const QString &keyField, const QString &keysSql
         return false;
     QList<qint64> keys;
     {
-        GridSqliteStatement statement(database(), keysSql, keysBinds);
+        SqliteStatement statement(database(), keysSql, keysBinds);
         while (statement.next()) {
             if (!statement.isInteger(0))
                 return false;
@@ -108,7 +108,7 @@ GridSqlSource::~GridSqlSource()
         return;
     QSqlDatabase db = database();
     if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + gridQuoted(m_table));
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + quotedIdentifier(m_table));
 }
 
 QSqlDatabase GridSqlSource::database() const
@@ -123,10 +123,10 @@ bool GridSqlSource::keyOnStatement(const QString &keyField)
         return false;
     m_from = QLatin1Char('(') + m_sql + QLatin1Char(')');
     m_fromBinds = m_binds;
-    m_key = gridQuoted(m_fields.at(keyColumn));
+    m_key = quotedIdentifier(m_fields.at(keyColumn));
     m_columnRefs.clear();
     for (const QString &f : m_fields)
-        m_columnRefs.append(gridQuoted(f));
+        m_columnRefs.append(quotedIdentifier(f));
     // Nobody sums the ids; an explicit request still can.
     m_numberColumns.removeOne(keyColumn);
     return true;
@@ -167,7 +167,7 @@ bool GridSqlSource::loadKeysInParts(const QString &table)
     std::vector<Part> parts;
     std::vector<std::pair<qint64, qint64>> ranges;
     try {
-        ranges = ReadConnections::rowRanges(gridQuoted(table), ReadConnections::partCount());
+        ranges = ReadConnections::rowRanges(quotedIdentifier(table), ReadConnections::partCount());
     } catch (const Sql::Error &) {
         return false;
     }
@@ -187,7 +187,7 @@ bool GridSqlSource::loadKeysInParts(const QString &table)
         ReadConnections::runParts(int(parts.size()), [&](int index, sqlite3 *handle) {
             Part &p = parts[size_t(index)];
             p.sums.resize(m_numberColumns.size());
-            GridSqliteStatement statement(handle, sql, m_fromBinds + QVariantList{p.from, p.to});
+            SqliteStatement statement(handle, sql, m_fromBinds + QVariantList{p.from, p.to});
             while (statement.next()) {
                 if (!statement.isInteger(0)) {
                     p.integers = false;
@@ -242,9 +242,9 @@ bool GridSqlSource::keysAreUnique()
 void GridSqlSource::copyIntoTable()
 {
     m_table = nextTableName();
-    const QString table = QStringLiteral("temp.") + gridQuoted(m_table);
+    const QString table = QStringLiteral("temp.") + quotedIdentifier(m_table);
     {
-        GridSqliteStatement create(database(), QStringLiteral("CREATE TEMP TABLE ") + gridQuoted(m_table)
+        SqliteStatement create(database(), QStringLiteral("CREATE TEMP TABLE ") + quotedIdentifier(m_table)
                                                    + QStringLiteral(" AS SELECT * FROM (") + m_sql
                                                    + QLatin1Char(')'),
                                    m_binds);
@@ -256,10 +256,10 @@ void GridSqlSource::copyIntoTable()
     m_columnRefs.clear();
     {
         // The copy renames repeated column names, so ask it for its own.
-        GridSqliteStatement names(database(), QStringLiteral("SELECT name FROM pragma_table_info(?, 'temp')"),
+        SqliteStatement names(database(), QStringLiteral("SELECT name FROM pragma_table_info(?, 'temp')"),
                                   {m_table});
         while (names.next())
-            m_columnRefs.append(gridQuoted(names.value(0).toString()));
+            m_columnRefs.append(quotedIdentifier(names.value(0).toString()));
     }
     loadKeys({}, true);
 }
@@ -275,7 +275,7 @@ bool GridSqlSource::loadKeys(const QString &orderBy, bool withSums)
         sql += QStringLiteral(" WHERE ") + m_where;
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
-    GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
+    SqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
     QList<qint64> keys;
     keys.reserve(m_keys.size());
     QList<AmountSum> totals(summed.size());
@@ -299,7 +299,7 @@ bool GridSqlSource::loadKeys(const QString &orderBy, bool withSums)
 
 // Adds a row's values of the columns (at 1, 2, ... in the statement) to the
 // totals; a value the user changed counts instead of the stored one.
-void GridSqlSource::addRow(const GridSqliteStatement &statement, qint64 key, const QList<int> &columns,
+void GridSqlSource::addRow(const SqliteStatement &statement, qint64 key, const QList<int> &columns,
                            QList<AmountSum> &totals) const
 {
     const auto edited = m_edits.isEmpty() ? m_edits.constEnd() : m_edits.constFind(key);
@@ -329,7 +329,7 @@ const QList<QVariantList> &GridSqlSource::page(int index) const
     }
     QHash<qint64, QVariantList> byKey;
     try {
-        GridSqliteStatement statement(database(),
+        SqliteStatement statement(database(),
                                       QStringLiteral("SELECT ") + m_key + QStringLiteral(", * FROM ") + m_from
                                           + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" IN (") + marks
                                           + QLatin1Char(')'),
@@ -432,7 +432,7 @@ QList<Amount> GridSqlSource::exactSums(const QList<int> &columns) const
             sql += QStringLiteral(" WHERE ") + m_where;
         QList<AmountSum> totals(missing.size());
         try {
-            GridSqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
+            SqliteStatement statement(database(), sql, m_fromBinds + m_whereBinds);
             while (statement.next())
                 addRow(statement, statement.integer(0), missing, totals);
         } catch (const Sql::Error &e) {
@@ -468,7 +468,7 @@ bool GridSqlSource::insertNewest(qint64 id)
     for (int c : summed)
         sql += QStringLiteral(", ") + m_columnRefs.at(c);
     sql += QStringLiteral(" FROM ") + m_from + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" = ?");
-    GridSqliteStatement statement(database(), sql, m_fromBinds + QVariantList{id});
+    SqliteStatement statement(database(), sql, m_fromBinds + QVariantList{id});
     if (!statement.next() || !statement.isInteger(0))
         return false;
     QList<AmountSum> totals(summed.size());

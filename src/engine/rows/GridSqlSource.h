@@ -8,7 +8,7 @@
 // Only the engine sees QtSql; windows include this header without it.
 class QSqlDatabase;
 
-class GridSqliteStatement;
+class SqliteStatement;
 
 // The rows of one SELECT statement, fetched as they are shown. Opening learns
 // only the row keys in the statement's order (8 bytes a row), and in the same
@@ -79,7 +79,7 @@ private:
     // Reads the keys in the given order; with sums, also the sums of the
     // number columns.
     bool loadKeys(const QString &orderBy, bool withSums);
-    void addRow(const GridSqliteStatement &statement, qint64 key, const QList<int> &columns,
+    void addRow(const SqliteStatement &statement, qint64 key, const QList<int> &columns,
                 QList<AmountSum> &totals) const;
     const QList<QVariantList> &page(int index) const;
 

@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "FinalProfitQuery.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridDataSource.h"
 #include "Messages.h"
 #include "PeriodSelector.h"

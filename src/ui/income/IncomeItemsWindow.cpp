@@ -2,7 +2,7 @@
 #include "ui_IncomeItemsWindow.h"
 
 #include "ColumnLayout.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include <QTableView>
 #include "DeleteFlow.h"
 #include "Messages.h"

@@ -7,7 +7,7 @@
 #include "ComboItems.h"
 #include "EnterChain.h"
 #include "FinalProfitPanel.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridExport.h"
 #include "ItemInlineCompletion.h"
 #include "KeyDispatcher.h"

@@ -5,7 +5,7 @@
 
 #include "ActivityItems.h"
 #include "Clock.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "DeleteFlow.h"
 #include "Messages.h"
 #include "PartnerQuickAdd.h"

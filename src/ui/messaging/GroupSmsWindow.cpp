@@ -4,7 +4,7 @@
 
 #include "Clock.h"
 #include "GroupSmsSending.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridDataSource.h"
 #include "Messages.h"
 #include "PhraseRecords.h"

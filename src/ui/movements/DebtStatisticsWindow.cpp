@@ -1,7 +1,7 @@
 #include "DebtStatisticsWindow.h"
 
 #include "Clock.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridExport.h"
 #include "GridFit.h"
 #include "GridMemorySource.h"

@@ -1,7 +1,7 @@
 #include "MovementListLoader.h"
 
 #include "ColumnLayout.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridSqlSource.h"
 #include "Messages.h"
 #include "SqlError.h"

@@ -4,7 +4,7 @@
 #include "ColumnLayout.h"
 #include "DebtStatisticsWindow.h"
 #include "ExcelImportLauncher.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridExport.h"
 #include "MainWindow.h"
 #include "Messages.h"

@@ -1,6 +1,6 @@
 #include "MovementPrinting.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "PrintHeaderDialog.h"
 #include "MainWindow.h"
 

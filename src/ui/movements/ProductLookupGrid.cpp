@@ -1,6 +1,6 @@
 #include "ProductLookupGrid.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "SqlError.h"
 

@@ -1,6 +1,6 @@
 #include "ProductLookupWindow.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "ProductLookupGrid.h"
 
 #include <QAbstractButton>

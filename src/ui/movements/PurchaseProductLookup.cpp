@@ -1,7 +1,7 @@
 #include "PurchaseProductLookup.h"
 #include "ui_PurchaseProductLookup.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "ProductLookupGrid.h"
 #include "SqlError.h"

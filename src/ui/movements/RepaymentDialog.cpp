@@ -3,7 +3,7 @@
 
 #include "Clock.h"
 #include "ComboClick.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "NumericFilter.h"
 #include "Schema.h"

@@ -7,7 +7,7 @@
 #include "ControlFieldExit.h"
 #include "EnterChain.h"
 #include "FlowLayout.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "ItemInlineCompletion.h"
 #include "KeyDispatcher.h"
 #include "Messages.h"

@@ -4,7 +4,7 @@
 
 #include "Clock.h"
 #include "EntrySave.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "MovementPageCommon.h"
 #include "SqlError.h"

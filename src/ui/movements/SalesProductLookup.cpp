@@ -2,7 +2,7 @@
 #include "ui_SalesProductLookup.h"
 
 #include "ComboClick.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "ProductLists.h"
 #include "ProductLookupGrid.h"

@@ -5,7 +5,7 @@
 #include "ColumnLayout.h"
 #include "EnterChain.h"
 #include "ExcelImportLauncher.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GroupSmsWindow.h"
 #include "KeyDispatcher.h"
 #include "DeleteFlow.h"

@@ -3,7 +3,7 @@
 
 #include "Clock.h"
 #include "CommissionRun.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridExport.h"
 #include "GridFit.h"
 #include "GridMemorySource.h"

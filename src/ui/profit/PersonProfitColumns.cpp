@@ -1,6 +1,6 @@
 #include "PersonProfitColumns.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridDataSource.h"
 
 namespace PersonProfitColumns {

@@ -4,7 +4,7 @@
 
 #include "QueryPanelOpening.h"
 #include "CommissionLauncher.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridExport.h"
 #include "GridFit.h"
 #include "GridMemorySource.h"

@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "ComboItems.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "PeriodCondition.h"
 #include "SalesChartFill.h"

@@ -1,7 +1,7 @@
 #include "SalesChartFill.h"
 
 #include "Amount.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "SeriesChart.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "SeriesChart.h"
 
 #include "ColumnLayout.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "MainWindow.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "StockProfitColumns.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 
 namespace StockProfitColumns {
 

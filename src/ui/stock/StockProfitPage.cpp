@@ -5,7 +5,7 @@
 #include "QueryPanelOpening.h"
 #include "ControlEvents.h"
 #include "ControlFieldExit.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridExport.h"
 #include "GridSortAlias.h"
 #include "GridSqlSource.h"

@@ -4,7 +4,7 @@
 #include "AppPaths.h"
 #include "BoundedRead.h"
 #include "FileReplace.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Messages.h"
 #include "PrivateFiles.h"
 #include "SetAside.h"

@@ -1,6 +1,6 @@
 #include "GridExport.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "WorkbookExport.h"
 
 ExportTable gridExportTable(const DataGrid &grid)

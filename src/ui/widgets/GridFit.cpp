@@ -1,6 +1,6 @@
 #include "GridFit.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #include "GridRowDetail.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "AppPaths.h"
 #include "ColumnLayout.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridMemorySource.h"
 #include "InstanceGuard.h"
 #include "RecordingDesktop.h"

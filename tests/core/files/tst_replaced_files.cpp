@@ -1,7 +1,7 @@
 #include "AppPaths.h"
 #include "ColumnLayout.h"
 #include "FaultyFileCalls.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "RecordingMessages.h"
 #include "ReportNames.h"
 #include "ReportTemplateFile.h"

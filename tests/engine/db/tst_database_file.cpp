@@ -1,5 +1,5 @@
 #include "DatabaseFile.h"
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "OtherUser.h"
 #include "RecordingMessages.h"
 #include "Schema.h"
@@ -256,7 +256,7 @@ void TestDatabaseFile::damageFoundInUse()
                                  "SELECT max(商品编码) FROM yprk", "PRAGMA quick_check"}) {
             try {
                 if (fastStatement) {
-                    GridSqliteStatement q(Sql::connection(), QString::fromUtf8(read));
+                    SqliteStatement q(Sql::connection(), QString::fromUtf8(read));
                     while (q.next()) {
                     }
                 } else {

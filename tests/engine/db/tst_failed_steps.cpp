@@ -1,5 +1,5 @@
 #include "DatabaseConnection.h"
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 #include "MemoryTable.h"
 #include "MovementRecords.h"
 #include "RecordingMessages.h"
@@ -80,7 +80,7 @@ void TestFailedSteps::failedStepThrows()
         {"sum", [] { Sql::scalar("SELECT total(合计) FROM yprk"); }},
         {"code check", [] { MovementRecords::codeUse(QStringLiteral("C1")); }},
         {"fast statement", [] {
-             GridSqliteStatement statement(Sql::connection(), QStringLiteral("SELECT 商品名称 FROM yprk"));
+             SqliteStatement statement(Sql::connection(), QStringLiteral("SELECT 商品名称 FROM yprk"));
              while (statement.next()) {
              }
          }},

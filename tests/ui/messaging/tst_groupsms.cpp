@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "FakeSms.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GroupSmsPlan.h"
 #include "GroupSmsSending.h"
 #include "GroupSmsWindow.h"

@@ -1,6 +1,6 @@
 #include "MessagingTests.h"
 
-#include "Grid.h"
+#include "DataGrid.h"
 #include "RecordingMessages.h"
 #include "Sql.h"
 #include "PhrasesDialog.h"

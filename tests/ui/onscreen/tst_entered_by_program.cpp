@@ -3,7 +3,7 @@
 // sign-in, after the return question is answered 是, after a save.
 #include "Clock.h"
 #include "DatabaseConnection.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "MainWindow.h"
 #include "MovementQueryPanel.h"
 #include "OnScreenTest.h"

@@ -2,7 +2,7 @@
 #include "MainWindow.h"
 #include "OnScreenTest.h"
 #include "RecordingMessages.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "ScreenFit.h"
 #include "Sql.h"
 #include "TestDatabase.h"

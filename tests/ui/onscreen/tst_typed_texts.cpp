@@ -2,7 +2,7 @@
 // keeps a clicked row's operator, sign-in takes an id typed in full.
 #include "Clock.h"
 #include "DatabaseConnection.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "IncomePage.h"
 #include "MainWindow.h"
 #include "MovementQueryPanel.h"

@@ -1,7 +1,7 @@
 #include "AppPaths.h"
 #include "ColumnLayout.h"
 #include "ControlEvents.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GroupSmsWindow.h"
 #include "PartnerRecords.h"
 #include "PartnersPage.h"

@@ -1,6 +1,6 @@
 #include "Clock.h"
 #include "CommissionLauncher.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridRowDetail.h"
 #include "PeriodSelector.h"
 #include "PersonProfitPage.h"

@@ -1,7 +1,7 @@
 #include "CalendarSalesView.h"
 #include "Clock.h"
 #include "DaySalesPage.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "MonthSalesPage.h"
 #include "PersonSalesPages.h"
 #include "PersonSalesView.h"

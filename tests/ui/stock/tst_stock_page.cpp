@@ -1,5 +1,5 @@
 #include "Clock.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "PeriodSelector.h"
 #include "RecordingMessages.h"
 #include "SettingsFile.h"

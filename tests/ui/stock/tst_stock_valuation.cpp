@@ -1,4 +1,4 @@
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridSortAlias.h"
 #include "GridSqlSource.h"
 #include "Sql.h"

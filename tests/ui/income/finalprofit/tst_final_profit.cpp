@@ -1,7 +1,7 @@
 #include "Clock.h"
 #include "FinalProfitPanel.h"
 #include "FinalProfitQuery.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "IncomePage.h"
 #include "PeriodSelector.h"
 #include "RecordingDesktop.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "Clock.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "RecordingDesktop.h"
 #include "RecordingMessages.h"
 #include "Sql.h"

@@ -1,5 +1,5 @@
 #include "DebtStatisticsQuery.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "NumberText.h"
 #include "RecordingMessages.h"
 #include "Sql.h"

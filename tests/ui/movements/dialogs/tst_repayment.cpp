@@ -1,7 +1,7 @@
 #include "SideWindowTests.h"
 
 #include "Clock.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "Amount.h"
 #include "NumberText.h"
 #include "RecordingMessages.h"

@@ -1,7 +1,7 @@
 #include "Amount.h"
 #include "Clock.h"
 #include "ComboClick.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "KeyDispatcher.h"
 #include "PurchasePage.h"
 #include "RecordingMessages.h"

@@ -1,6 +1,6 @@
 #include "Clock.h"
 #include "ComboClick.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "KeyDispatcher.h"
 #include "MovementQueryPanel.h"
 #include "PeriodSelector.h"

@@ -1,6 +1,6 @@
 #include "Amount.h"
 #include "Clock.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "RecordingMessages.h"
 #include "SalesPage.h"
 #include "SalesProduct.h"

@@ -4,7 +4,7 @@
 // and debt reports with every partner's rows, and the print header dialog.
 #include "AppPaths.h"
 #include "Clock.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridRowDetail.h"
 #include "MovementPrinting.h"
 #include "PeriodSelector.h"

@@ -1,7 +1,7 @@
 #include "DialogTests.h"
 
 #include "ComboClick.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "ProductLookupQueries.h"
 #include "RecordingMessages.h"
 #include "Sql.h"

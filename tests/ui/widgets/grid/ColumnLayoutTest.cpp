@@ -1,5 +1,5 @@
 #include "ColumnLayout.h"
-#include "Grid.h"
+#include "DataGrid.h"
 #include "RecordingMessages.h"
 #include "TestHome.h"
 

@@ -1,4 +1,4 @@
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridExport.h"
 #include "GridFormat.h"
 #include "GridHeaderView.h"

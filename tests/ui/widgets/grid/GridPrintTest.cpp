@@ -1,4 +1,4 @@
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridFormat.h"
 #include "GridSqlSource.h"
 #include "GridTestData.h"

@@ -1,4 +1,4 @@
-#include "GridSqlite.h"
+#include "SqliteStatement.h"
 
 #include "DatabaseConnection.h"
 #include "Sql.h"
@@ -52,19 +52,19 @@ int bind(sqlite3_stmt *st, int index, const QVariant &v)
 
 }
 
-QString gridQuoted(const QString &identifier)
+QString quotedIdentifier(const QString &identifier)
 {
     QString q = identifier;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-GridSqliteStatement::GridSqliteStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
-    : GridSqliteStatement(handleOf(db), sql, binds)
+SqliteStatement::SqliteStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+    : SqliteStatement(handleOf(db), sql, binds)
 {
 }
 
-GridSqliteStatement::GridSqliteStatement(sqlite3 *handle, const QString &sql, const QVariantList &binds)
+SqliteStatement::SqliteStatement(sqlite3 *handle, const QString &sql, const QVariantList &binds)
     : m_handle(handle)
     , m_sql(sql)
 {
@@ -80,12 +80,12 @@ GridSqliteStatement::GridSqliteStatement(sqlite3 *handle, const QString &sql, co
             fail();
 }
 
-GridSqliteStatement::~GridSqliteStatement()
+SqliteStatement::~SqliteStatement()
 {
     sqlite3_finalize(m_statement);
 }
 
-void GridSqliteStatement::fail() const
+void SqliteStatement::fail() const
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
     const int code = sqlite3_extended_errcode(m_handle);
@@ -94,7 +94,7 @@ void GridSqliteStatement::fail() const
     throw Sql::Error(message, m_sql, code);
 }
 
-bool GridSqliteStatement::next()
+bool SqliteStatement::next()
 {
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
@@ -104,7 +104,7 @@ bool GridSqliteStatement::next()
     fail();
 }
 
-void GridSqliteStatement::runWith(const QVariantList &binds)
+void SqliteStatement::runWith(const QVariantList &binds)
 {
     sqlite3_reset(m_statement);
     for (int i = 0; i < binds.size(); ++i)
@@ -114,48 +114,48 @@ void GridSqliteStatement::runWith(const QVariantList &binds)
     }
 }
 
-int GridSqliteStatement::columnCount() const
+int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_statement);
 }
 
-QString GridSqliteStatement::columnName(int column) const
+QString SqliteStatement::columnName(int column) const
 {
     return QString::fromUtf8(sqlite3_column_name(m_statement, column));
 }
 
-QString GridSqliteStatement::declaredType(int column) const
+QString SqliteStatement::declaredType(int column) const
 {
     return QString::fromUtf8(sqlite3_column_decltype(m_statement, column));
 }
 
-bool GridSqliteStatement::isInteger(int column) const
+bool SqliteStatement::isInteger(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
 }
 
-qint64 GridSqliteStatement::integer(int column) const
+qint64 SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
 }
 
-double GridSqliteStatement::number(int column) const
+double SqliteStatement::number(int column) const
 {
     return sqlite3_column_double(m_statement, column);
 }
 
-int GridSqliteStatement::type(int column) const
+int SqliteStatement::type(int column) const
 {
     return sqlite3_column_type(m_statement, column);
 }
 
-QByteArrayView GridSqliteStatement::utf8(int column) const
+QByteArrayView SqliteStatement::utf8(int column) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
 }
 
-QVariant GridSqliteStatement::value(int column) const
+QVariant SqliteStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:

@@ -8,19 +8,20 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A statement run straight on the SQLite handle of a QSQLITE connection. The
-// grid's SQL source steps through whole lists with it: QSqlQuery turns every
-// column of every row into a QVariant, which is ten times slower for a million
-// rows. Throws Sql::Error when the statement cannot be prepared or fails.
-class GridSqliteStatement
+// A statement run straight on the SQLite handle of a QSQLITE connection: the
+// grid's SQL source, the import's insert and the profit runs step through
+// whole lists or many rows with it, where QSqlQuery turns every column of
+// every row into a QVariant (ten times slower for a million rows). Throws
+// Sql::Error when the statement cannot be prepared or fails.
+class SqliteStatement
 {
 public:
-    GridSqliteStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+    SqliteStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
     // On a connection of its own (ReadConnections), one thread at a time.
-    GridSqliteStatement(sqlite3 *handle, const QString &sql, const QVariantList &binds = {});
-    ~GridSqliteStatement();
-    GridSqliteStatement(const GridSqliteStatement &) = delete;
-    GridSqliteStatement &operator=(const GridSqliteStatement &) = delete;
+    SqliteStatement(sqlite3 *handle, const QString &sql, const QVariantList &binds = {});
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
 
     // Steps to the next row; false after the last.
     bool next();
@@ -50,4 +51,4 @@ private:
 };
 
 // An SQL identifier in double quotes.
-QString gridQuoted(const QString &identifier);
+QString quotedIdentifier(const QString &identifier);

@@ -1,4 +1,4 @@
-#include "Grid.h"
+#include "DataGrid.h"
 #include "GridFooter.h"
 #include "GridHeaderView.h"
 #include "GridMemorySource.h"

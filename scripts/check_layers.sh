@@ -1,8 +1,10 @@
 #!/bin/sh
-# The structure's checks for CI: no old program names in the code, no SQL in the windows,
-# no main-window form in the pages, no widgets in the engine, core or workbooks. Run from the top of
-# the work tree; exits non-zero on a finding. (--sql-warn-only, kept for older scripts,
-# lists SQL under src/ui and src/app without failing.)
+# The structure's checks for CI: no old program names in the code, no SQL in the windows (no SQL
+# headers, calls or statement texts), no main-window form in the pages, no widgets in the engine,
+# core or workbooks, no globbed sources, and every library's links as docs/architecture.md's
+# "Library links" table writes them (read from CMake's own link graph of a throwaway configure).
+# Run from the top of the work tree; exits non-zero on a finding. (--sql-warn-only, kept for older
+# scripts, lists SQL under src/ui and src/app without failing.) CMAKE names the cmake to run.
 status=0
 sql_status=1
 [ "$1" = "--sql-warn-only" ] && sql_status=0
@@ -28,6 +30,32 @@ calls=$(grep -rnE '\bSql::(run|exec|prepare|transaction)|QSqlQuery\b|QSqlDatabas
 if [ -n "$calls" ]; then
     echo "SQL helpers called under src/ui or src/app:"
     echo "$calls"
+    [ $sql_status -ne 0 ] && status=1
+fi
+
+# SQL statements written in a window: string literals (adjacent ones joined, as the compiler joins
+# them) that read as a statement, and a statement put together from text in a window. The engine
+# builds every statement; a window hands over at most what an engine function made.
+sqltext=$(find src/ui src/app -name '*.cpp' -o -name '*.h' 2>/dev/null | sort | xargs -r perl -0777 -ne '
+    my $text = $_;
+    # Comments and character literals out, keeping the line count.
+    $text =~ s{("(?:[^"\\\n]|\\.)*")|\x27(?:[^\x27\\\n]|\\.)*\x27|//[^\n]*|/\*.*?\*/}{defined $1 ? $1 : "\n" x ($& =~ tr/\n//)}gse;
+    while ($text =~ /("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)/g) {
+        my ($literal, $at) = ($1, $-[1]);
+        (my $joined = $literal) =~ s/"\s*"//g;
+        if ($joined =~ /\b(select\s.*?\bfrom|insert\s+(or\s+\w+\s+)?into|update\s+\S+\s+set|delete\s+from|create\s+(temp\w*\s+|unique\s+)?(table|index|view|trigger))\b/is) {
+            my $line = 1 + (substr($text, 0, $at) =~ tr/\n//);
+            print "$ARGV:$line: $literal\n";
+        }
+    }
+    while ($text =~ /\b(SqlCondition\s*[({]|MemoryTable::read\s*\(\s*\{)/g) {
+        my $line = 1 + (substr($text, 0, $-[1]) =~ tr/\n//);
+        print "$ARGV:$line: a statement put together in a window\n";
+    }
+')
+if [ -n "$sqltext" ]; then
+    echo "SQL statements written or assembled under src/ui or src/app (build them in src/engine):"
+    echo "$sqltext"
     [ $sql_status -ne 0 ] && status=1
 fi
 
@@ -82,5 +110,70 @@ if [ -n "$globs" ]; then
     echo "Source lists by glob (list the sources):"
     echo "$globs"
     status=1
+fi
+# Every library's links against the table in docs/architecture.md ("Library links"), the one place
+# they are written: CMake's own graph of a throwaway configure gives each target's direct links.
+# A link missing from the table, a table row's link the build no longer makes, a library of src/
+# without a row and a row without a library are all findings, so the table stays the graph.
+links_dir=$(mktemp -d "${TMPDIR:-/tmp}/kavanto-links.XXXXXX")
+trap 'rm -rf "$links_dir"' EXIT
+# Only the whole graph, not one file per target.
+printf 'set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n' \
+    > "$links_dir/CMakeGraphVizOptions.cmake"
+if ! "${CMAKE:-cmake}" -S . -B "$links_dir" --graphviz="$links_dir/links.dot" > "$links_dir/configure.txt" 2>&1; then
+    echo "The link graph could not be read: configuring the tree failed:"
+    cat "$links_dir/configure.txt"
+    status=1
+else
+    grep -rhoE 'add_(library|executable)\( *[A-Za-z0-9_.+-]+' src --include=CMakeLists.txt \
+        | sed 's/.*( *//' | sort -u > "$links_dir/targets.txt"
+    link_findings=$(awk -v targets="$links_dir/targets.txt" -v graph="$links_dir/links.dot" '
+        BEGIN {
+            while ((getline t < targets) > 0) ours[t] = 1
+            # The table: rows "| `target` | `linked`, ... |" under the "## Library links" heading.
+            while ((getline line < "docs/architecture.md") > 0) {
+                if (line ~ /^## /) { intable = (line ~ /^## Library links/); continue }
+                if (!intable || line !~ /^\| *`/) continue
+                split(line, cell, "|")
+                name = cell[2]; gsub(/[` ]/, "", name)
+                rows[name] = 1
+                rest = cell[3]
+                while (match(rest, /`[^`]+`/)) {
+                    allowed[name SUBSEP substr(rest, RSTART + 1, RLENGTH - 2)] = 1
+                    rest = substr(rest, RSTART + RLENGTH)
+                }
+            }
+            # The graph: node lines carry the target name, edge lines two node ids.
+            while ((getline line < graph) > 0) {
+                if (line ~ /\[ label = "/) {
+                    split(line, q, "\"")
+                    label[q[2]] = q[4]
+                } else if (line ~ /" -> "/) {
+                    split(line, q, "\"")
+                    edge[q[2] SUBSEP q[4]] = 1
+                }
+            }
+            for (e in edge) {
+                split(e, end, SUBSEP)
+                from = label[end[1]]; to = label[end[2]]
+                if (!(from in ours) || to !~ /^kavanto_/) continue
+                if (index(to, from "_resources_") == 1) continue   # its own Qt resources
+                linked[from SUBSEP to] = 1
+                if (!((from SUBSEP to) in allowed))
+                    print "not in the table: " from " -> " to
+            }
+            for (t in ours) if (!(t in rows)) print "a library without a row: " t
+            for (r in rows) if (!(r in ours)) print "a row without a library: " r
+            for (a in allowed) if (!(a in linked)) {
+                split(a, end, SUBSEP)
+                print "in the table, not linked: " end[1] " -> " end[2]
+            }
+        }' | sort)
+    if [ -n "$link_findings" ]; then
+        echo "Library links that differ from docs/architecture.md (Library links; a forbidden link is"
+        echo "removed from CMake, an allowed new one written into the table):"
+        echo "$link_findings"
+        status=1
+    fi
 fi
 exit $status

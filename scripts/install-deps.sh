@@ -18,6 +18,7 @@ packages=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils libxcb1-dev
   xdotool
+  clang-format-14 clang-tidy-14
 )
 
 missing=()

@@ -17,12 +17,11 @@
 
 ReportDataSet *ReportPageStart::dataSet(const QString &name)
 {
-    if (!sets)
+    if (!sets || !schema)
         return nullptr;
-    for (auto &[setName, set] : *sets)
-        if (setName.compare(name, Qt::CaseInsensitive) == 0)
-            return &set;
-    return nullptr;
+    // The schema's slots begin with the bound sets, in this order; the unbound names follow.
+    const int slot = schema->dataSetSlot(name);
+    return slot >= 0 && slot < int(sets->size()) ? &(*sets)[size_t(slot)].second : nullptr;
 }
 
 QVariant ReportPageStart::masterValue(const QString &field)
@@ -224,14 +223,6 @@ private:
         throw LayoutFailure{{object, expression, message}};
     }
 
-    int slotOf(const QString &name) const
-    {
-        for (int i = 0; i < m_schema.dataSetNames.size(); ++i)
-            if (m_schema.dataSetNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-
     // Where a data set stands when no band runs over it: its first row that passes its filter.
     int cursorRow(int slot) const
     {
@@ -294,7 +285,7 @@ private:
         static const QRegularExpression oneField(QStringLiteral("^\\[\\s*(\\w+)\\s*\\.\\s*\"([^\"]*)\"\\s*\\]$"));
         const QRegularExpressionMatch m = oneField.match(o.text.trimmed());
         if (m.hasMatch()) {
-            const int slot = slotOf(m.captured(1));
+            const int slot = m_schema.dataSetSlot(m.captured(1));
             const ReportDataSet *set = slot >= 0 ? m_schema.dataSets.at(size_t(slot)) : nullptr;
             if (set && set->columnOf(m.captured(2)) >= 0) {
                 c.fieldSlot = slot;
@@ -519,7 +510,7 @@ private:
     int dataBandSlot(const ReportBand &band, const QString &fallback)
     {
         const QString name = band.dataSet.isEmpty() ? fallback : band.dataSet;
-        const int slot = slotOf(name);
+        const int slot = m_schema.dataSetSlot(name);
         if (slot < 0)
             fail(band.name, {}, QStringLiteral("没有名为“%1”的数据集").arg(name));
         if (!m_schema.dataSets.at(size_t(slot)))
@@ -598,6 +589,7 @@ private:
             start.masterDataSet = m_masterSlot >= 0 ? m_schema.dataSetNames.at(m_masterSlot) : QString();
             start.masterRow = masterRow;
             start.sets = &m_sets;
+            start.schema = &m_schema;
             const QString error = m_hook(start);
             if (!error.isEmpty())
                 fail({}, {}, error);

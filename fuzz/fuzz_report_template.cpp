@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString name = ReportNames::salesDocument();
     FuzzSupport::writeFile(FuzzSupport::home() + QLatin1Char('/') + name, data, size);
     ReportHost host;
-    host.setModes(0, 1);
+    host.setModes(PrintMode::None, PrintMode::Movements);
     host.bindDataSets(FuzzData::salesRows(), FuzzData::partnerRows());
     if (!host.loadTemplate(name))
         return 0;

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+using enum PrintMode; // the page modes: None, Movements, Returns
+
 using namespace ReportTestKit;
 
 namespace {
@@ -161,19 +163,19 @@ void ReportHostTest::carriageReturnStartsANewLine()
 
 void ReportHostTest::eachPageShowsItsOwnPartner_data()
 {
-    QTest::addColumn<int>("purchaseMode");
-    QTest::addColumn<int>("salesMode");
+    QTest::addColumn<PrintMode>("purchaseMode");
+    QTest::addColumn<PrintMode>("salesMode");
     QTest::addColumn<QString>("partnerColumn");
-    QTest::newRow("sale") << 0 << 1 << "客户";
-    QTest::newRow("sales return") << 0 << 2 << "客户";
-    QTest::newRow("purchase") << 1 << 0 << "供货商";
-    QTest::newRow("purchase return") << 2 << 0 << "供货商";
+    QTest::newRow("sale") << None << Movements << "客户";
+    QTest::newRow("sales return") << None << Returns << "客户";
+    QTest::newRow("purchase") << Movements << None << "供货商";
+    QTest::newRow("purchase return") << Returns << None << "供货商";
 }
 
 void ReportHostTest::eachPageShowsItsOwnPartner()
 {
-    QFETCH(int, purchaseMode);
-    QFETCH(int, salesMode);
+    QFETCH(PrintMode, purchaseMode);
+    QFETCH(PrintMode, salesMode);
     QFETCH(QString, partnerColumn);
     TestHome home;
     writeTemplate("XSDJ.chm", documentTemplate(partnerColumn));
@@ -204,7 +206,7 @@ void ReportHostTest::profitPrintAfterADocumentAppliesNoPartnerFilter()
     detail.masterField = detail.detailField = "客户";
     writeTemplate("KHLR.chm", page({band(ReportBandKind::MasterData, 6, {text("who", "[RMDBDataSet1.\"客户\"]")}), detail}));
     ReportHost host;
-    host.setModes(0, 1);
+    host.setModes(None, Movements);
     host.bindDataSets(documentRows({"张三"}), partnerRows());
     QVERIFY(host.loadTemplate("XSDJ.chm"));
     QVERIFY(host.prepare().ok());
@@ -212,7 +214,7 @@ void ReportHostTest::profitPrintAfterADocumentAppliesNoPartnerFilter()
     // The profit print sets both modes to 0: its detail rows have no peocode, and none is filtered out.
     const ReportDataSet master({"客户", "客户利润"}, {{"张三", 10.0}, {"李四", 5.0}});
     const ReportDataSet details({"客户", "商品名称"}, {{"张三", "铅笔"}, {"李四", "本子"}, {"张三", "尺子"}});
-    host.setModes(0, 0);
+    host.setModes(None, None);
     host.bindDataSets(master, details);
     QVERIFY(host.loadTemplate("KHLR.chm"));
     const ReportPrepareResult r = host.prepare();
@@ -220,7 +222,7 @@ void ReportHostTest::profitPrintAfterADocumentAppliesNoPartnerFilter()
     QCOMPARE(texts(*r.report, "sale"), (QStringList{"铅笔", "尺子", "本子"}));
 
     // Left in the document's mode, the hook would look for a partner column the profit rows lack.
-    host.setModes(0, 1);
+    host.setModes(None, Movements);
     QVERIFY(!host.prepare().ok());
 }
 
@@ -234,12 +236,12 @@ void ReportHostTest::printWithOneDataSetShowsNoneOfAnEarlierPrintsRows()
     writeTemplate("xsbb.chm", page({band(ReportBandKind::ReportTitle, 10, {text("who", "客户：[RMDBDataSet2.\"Peocode\"]")}),
                                     band(ReportBandKind::MasterData, 6, {text("product", "[RMDBDataSet1.\"商品名称\"]")})}));
     ReportHost host;
-    host.setModes(0, 1);
+    host.setModes(None, Movements);
     host.bindDataSets(documentRows({"张三"}), partnerRows());
     QVERIFY(host.loadTemplate("XSDJ.chm"));
     QVERIFY(host.show());
 
-    host.setModes(0, 0);
+    host.setModes(None, None);
     host.bindDataSets(salesRows());
     QVERIFY(!host.dataSet2());
     QVERIFY(host.loadTemplate("xsbb.chm"));

@@ -25,6 +25,7 @@ private slots:
     void continuationPagesRepeatWhatTheyContinue();
     void groupsAroundRunsOfRows();
     void pageStartHookRunsAtEveryPage();
+    void aNameBoundTwiceMeansItsFirstSet();
     void autoHeightGrowsTheBandAndItsNeighbours();
     void emptyDataStillPrintsTitleAndSummary();
     void paintingDrawsTheTexts();
@@ -363,6 +364,35 @@ void ReportLayoutTest::pageStartHookRunsAtEveryPage()
                                                             [](ReportPageStart &) { return QStringLiteral("坏了"); });
     QVERIFY(!failed.ok());
     QCOMPARE(failed.error->message, QStringLiteral("坏了"));
+}
+
+void ReportLayoutTest::aNameBoundTwiceMeansItsFirstSet()
+{
+    // Names match without regard to case: the band, its fields, the summary
+    // and the page-start hook all read the first set bound under the name.
+    const ReportDataSet first({"名称"}, {{"铅笔"}, {"本子"}});
+    const ReportDataSet second({"名称", "数量"}, {{"尺子", 1}, {"橡皮", 2}, {"胶水", 3}});
+    const ReportTemplate t = page({band(ReportBandKind::PageHeader, 10, {text("head", "[RMDBDataSet1.\"名称\"]")}),
+                                   band(ReportBandKind::MasterData, 10, {text("name", "[rmdbdataset1.\"名称\"]")}),
+                                   band(ReportBandKind::ReportSummary, 10, {text("count", "[Count(MasterData1)]")})});
+    QList<int> hookRows;
+    const ReportPrepareResult r = prepared(t, {{"RMDBDataSet1", first}, {"rmdbdataset1", second}},
+                                           [&](ReportPageStart &start) {
+                                               hookRows << start.dataSet("RMDBDATASET1")->rowCount();
+                                               return QString();
+                                           });
+    QVERIFY(r.ok());
+    QCOMPARE(texts(*r.report, "head"), QStringList{"铅笔"});
+    QCOMPARE(texts(*r.report, "name"), (QStringList{"铅笔", "本子"}));
+    QCOMPARE(texts(*r.report, "count"), QStringList{"2"});
+    QCOMPARE(hookRows, QList<int>{2});
+
+    // A field only the second set has is not found: the first set is the one meant.
+    const ReportPrepareResult missing =
+        ReportLayout::prepare(page({band(ReportBandKind::MasterData, 10, {text("n", "[RMDBDataSet1.\"数量\"]")})}),
+                              {{"RMDBDataSet1", first}, {"RMDBDataSet1", second}});
+    QVERIFY(!missing.ok());
+    QVERIFY2(missing.error->message.contains("数量"), qPrintable(missing.error->text()));
 }
 
 void ReportLayoutTest::autoHeightGrowsTheBandAndItsNeighbours()

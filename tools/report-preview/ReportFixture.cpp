@@ -25,8 +25,8 @@ std::optional<ReportFixture> ReportFixture::load(const QString &path, QString *e
     const QJsonObject root = doc.object();
     ReportFixture f;
     f.templateName = root.value("template").toString();
-    f.purchaseMode = root.value("purchaseMode").toInt();
-    f.salesMode = root.value("salesMode").toInt();
+    f.purchaseMode = PrintModes::fromNumber(root.value("purchaseMode").toInt());
+    f.salesMode = PrintModes::fromNumber(root.value("salesMode").toInt());
     f.title = root.value("title").toString();
     f.operatorName = root.value("operator").toString();
     if (root.contains("header")) {

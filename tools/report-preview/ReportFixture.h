@@ -1,4 +1,5 @@
 #pragma once
+#include "PrintMode.h"
 #include "ReportDataSet.h"
 #include "ReportHeader.h"
 
@@ -21,8 +22,8 @@ class ReportHost;
 //    "RMDBDataSet2": {...}}
 struct ReportFixture {
     QString templateName;
-    int purchaseMode = 0;
-    int salesMode = 0;
+    PrintMode purchaseMode = PrintMode::None;
+    PrintMode salesMode = PrintMode::None;
     QString title;
     QString operatorName;
     std::optional<PrintHeader> header; // none: the header of filename.ini

@@ -13,17 +13,12 @@ namespace PrintCommands {
 
 namespace {
 
-bool isPageMode(int mode)
-{
-    return mode == 1 || mode == 2;
-}
-
 // The side whose page prints: sales when the sales page's mode is set, else purchases.
-std::optional<Side> sideOf(int purchaseMode, int salesMode)
+std::optional<Side> sideOf(PrintMode purchaseMode, PrintMode salesMode)
 {
-    if (isPageMode(salesMode))
+    if (salesMode != PrintMode::None)
         return Side::Sales;
-    if (isPageMode(purchaseMode))
+    if (purchaseMode != PrintMode::None)
         return Side::Purchases;
     return std::nullopt;
 }
@@ -114,7 +109,8 @@ std::optional<DocumentRun> bindDocument(ReportHost &host, const MovementRows &ro
     try {
         const ReportDataSet movementRows = PrintData::rowsById(rows.list, rows.ids);
         run.partners = PrintData::partnersOf(movementRows, *side);
-        run.dates = PrintData::dateSpan(movementRows, PrintData::dateField(*side, rows.purchaseMode == 2 || rows.salesMode == 2));
+        const bool returns = rows.purchaseMode == PrintMode::Returns || rows.salesMode == PrintMode::Returns;
+        run.dates = PrintData::dateSpan(movementRows, PrintData::dateField(*side, returns));
         host.bindDataSets(movementRows, PrintData::partnerRows(*side));
     } catch (const Sql::Error &e) {
         showSqlError(e);
@@ -125,30 +121,30 @@ std::optional<DocumentRun> bindDocument(ReportHost &host, const MovementRows &ro
 
 }
 
-Choice listReportChoice(int purchaseMode, int salesMode, bool stockView, bool withSalesCost)
+Choice listReportChoice(PrintMode purchaseMode, PrintMode salesMode, bool stockView, bool withSalesCost)
 {
-    if (salesMode == 2)
+    if (salesMode == PrintMode::Returns)
         return {ReportNames::salesReturnList(), QStringLiteral("销售退货报表")};
-    if (salesMode == 1)
+    if (salesMode == PrintMode::Movements)
         return {ReportNames::salesList(), QStringLiteral("销售出货报表")};
-    if (purchaseMode == 1)
+    if (purchaseMode == PrintMode::Movements)
         return {ReportNames::purchaseList(), QStringLiteral("采购进货报表")};
-    if (purchaseMode == 2)
+    if (purchaseMode == PrintMode::Returns)
         return {ReportNames::purchaseReturnList(), QStringLiteral("采购退货报表")};
     if (stockView)
         return {ReportNames::stockList(), QStringLiteral("库存查看报表")};
     return {withSalesCost ? ReportNames::profitWithCostList() : ReportNames::profitList(), QStringLiteral("商品利润报表")};
 }
 
-Choice documentChoice(int purchaseMode, int salesMode)
+Choice documentChoice(PrintMode purchaseMode, PrintMode salesMode)
 {
-    if (salesMode == 1)
+    if (salesMode == PrintMode::Movements)
         return {ReportNames::salesDocument(), QStringLiteral("商品销售单")};
-    if (salesMode == 2)
+    if (salesMode == PrintMode::Returns)
         return {ReportNames::salesReturnDocument(), QStringLiteral("商品销售退货单")};
-    if (purchaseMode == 1)
+    if (purchaseMode == PrintMode::Movements)
         return {ReportNames::purchaseDocument(), QStringLiteral("商品采购单")};
-    if (purchaseMode == 2)
+    if (purchaseMode == PrintMode::Returns)
         return {ReportNames::purchaseReturnDocument(), QStringLiteral("商品采购退货单")};
     return {};
 }
@@ -172,7 +168,7 @@ bool printListReport(const MovementRows &rows, const QString &operatorName)
     if (!side)
         return false;
     ReportHost &host = ReportHost::instance();
-    host.setModes(0, 0);
+    host.setModes(PrintMode::None, PrintMode::None);
     const Choice choice = listReportChoice(rows.purchaseMode, rows.salesMode, false, false);
     try {
         const ReportDataSet printed = PrintData::rowsById(rows.list, rows.ids);
@@ -233,8 +229,8 @@ bool openReportDesigner(const MovementRows &rows, const QString &operatorName)
 bool printStockReport(const StockRows &rows, const QString &operatorName)
 {
     ReportHost &host = ReportHost::instance();
-    host.setModes(0, 0);
-    const Choice choice = listReportChoice(0, 0, rows.stockView, rows.withSalesCost);
+    host.setModes(PrintMode::None, PrintMode::None);
+    const Choice choice = listReportChoice(PrintMode::None, PrintMode::None, rows.stockView, rows.withSalesCost);
     try {
         host.bindDataSets(PrintData::rowsByProduct(rows.list, rows.products));
     } catch (const Sql::Error &e) {
@@ -251,7 +247,7 @@ bool printMasterDetail(const QString &templateFile, const QString &title, const 
                        const SqlCondition &detail, const QString &operatorName)
 {
     ReportHost &host = ReportHost::instance();
-    host.setModes(0, 0);
+    host.setModes(PrintMode::None, PrintMode::None);
     try {
         host.bindDataSets(PrintData::readAll(master), PrintData::readAll(detail));
     } catch (const Sql::Error &e) {

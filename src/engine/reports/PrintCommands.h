@@ -1,5 +1,6 @@
 #pragma once
 #include "PrintData.h"
+#include "PrintMode.h"
 #include "SqlCondition.h"
 
 #include <QList>
@@ -18,20 +19,19 @@ struct Choice {
     QString title;
 };
 
-// The list report of the page modes (0 page not active, 1 purchase or sale,
-// 2 return), first match: sales return, sale, purchase, purchase return,
-// then the stock page's stock view, or its profit view with or without the
-// sales-cost columns.
-Choice listReportChoice(int purchaseMode, int salesMode, bool stockView, bool withSalesCost);
-// The document of the page modes; no template file when neither mode is 1 or 2.
-Choice documentChoice(int purchaseMode, int salesMode);
+// The list report of the page modes, first match: sales return, sale,
+// purchase, purchase return, then the stock page's stock view, or its profit
+// view with or without the sales-cost columns.
+Choice listReportChoice(PrintMode purchaseMode, PrintMode salesMode, bool stockView, bool withSalesCost);
+// The document of the page modes; no template file when both are None.
+Choice documentChoice(PrintMode purchaseMode, PrintMode salesMode);
 
 // The rows a purchase or sales page prints: its modes, the statement of the
 // list it shows and the ids of the rows to print in the grid's order (the
 // selected rows, else every row).
 struct MovementRows {
-    int purchaseMode = 0;
-    int salesMode = 0;
+    PrintMode purchaseMode = PrintMode::None;
+    PrintMode salesMode = PrintMode::None;
     SqlCondition list;
     QList<qint64> ids;
 };

@@ -31,7 +31,6 @@ public:
 
     void setFilter(const QString &column, const QVariant &value);
     void clearFilter();
-    bool isFiltered() const { return m_filterColumn >= 0; }
     // The rows that pass the filter, in order (all rows when none is set).
     const QVector<int> &visibleRows() const;
     // Bumped by every filter change, so a cache over the visible rows knows when it is stale.

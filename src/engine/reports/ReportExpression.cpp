@@ -130,6 +130,14 @@ QString ReportValue::display(const QString &format) const
     return {};
 }
 
+int ReportSchema::dataSetSlot(const QString &name) const
+{
+    for (int i = 0; i < dataSetNames.size(); ++i)
+        if (dataSetNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 // ---------------------------------------------------------------- syntax tree
 
 enum class ReportFunction { CurrToBigNum, FormatFloat, FormatDateTime, Abs, Round, IIF, Str, Trim };
@@ -482,10 +490,7 @@ private:
         const Token f = next();
         if (f.type != Token::Type::Identifier && f.type != Token::Type::Quoted)
             throw ReportExpressionError(QStringLiteral("“%1.”后缺少字段名").arg(dataSetName));
-        int slot = -1;
-        for (int i = 0; i < m_schema.dataSetNames.size(); ++i)
-            if (m_schema.dataSetNames.at(i).compare(dataSetName, Qt::CaseInsensitive) == 0)
-                slot = i;
+        const int slot = m_schema.dataSetSlot(dataSetName);
         if (slot < 0)
             throw ReportExpressionError(QStringLiteral("没有名为“%1”的数据集").arg(dataSetName));
         const ReportDataSet *set = m_schema.dataSets.at(size_t(slot));

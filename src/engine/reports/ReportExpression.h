@@ -31,7 +31,6 @@ public:
     // The value as an exact number: null is 0, text is parsed (nullopt when it is no number).
     std::optional<Amount> toAmount() const;
     bool isTrue() const;
-    const QString &textValue() const { return m_text; }
     const QDateTime &dateTimeValue() const { return m_dateTime; }
     // As printed, numbers and dates by the display format when one is given.
     QString display(const QString &format = {}) const;
@@ -63,6 +62,11 @@ struct ReportExpressionError : std::runtime_error {
 struct ReportSchema {
     QStringList dataSetNames;
     std::vector<const ReportDataSet *> dataSets;
+    // The one way a report finds a data set by name, for its fields, its data
+    // bands and the page-start hook alike: without regard to case, the first
+    // slot of that name (the host binds each name once; a caller binding a
+    // name twice gets the first everywhere). -1 when there is none.
+    int dataSetSlot(const QString &name) const;
     QStringList bandNames;        // data bands of the template page
     std::vector<int> bandDataSet; // slot of each band's data set
 };

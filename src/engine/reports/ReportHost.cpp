@@ -41,7 +41,7 @@ ReportViewer *ReportHost::viewer()
     return g_viewer;
 }
 
-void ReportHost::setModes(int purchaseMode, int salesMode)
+void ReportHost::setModes(PrintMode purchaseMode, PrintMode salesMode)
 {
     m_purchaseMode = purchaseMode;
     m_salesMode = salesMode;
@@ -221,9 +221,9 @@ bool ReportHost::design()
 QString ReportHost::beginPage(ReportPageStart &page) const
 {
     QString partnerField;
-    if (m_salesMode == 1 || m_salesMode == 2)
+    if (m_salesMode != PrintMode::None)
         partnerField = QStringLiteral("客户");
-    else if (m_purchaseMode == 1 || m_purchaseMode == 2)
+    else if (m_purchaseMode != PrintMode::None)
         partnerField = QStringLiteral("供货商");
     else
         return {};

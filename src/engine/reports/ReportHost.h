@@ -1,4 +1,5 @@
 #pragma once
+#include "PrintMode.h"
 #include "ReportDataSet.h"
 #include "ReportHeader.h"
 #include "ReportLayout.h"
@@ -26,7 +27,7 @@ public:
 // this order:
 //
 //   ReportHost &host = ReportHost::instance();
-//   host.setModes(purchaseMode, salesMode);          // 0, 0 for every print but documents
+//   host.setModes(PrintMode::None, PrintMode::Movements); // None, None for every print but documents
 //   host.bindDataSets(rows, partners);               // or bindDataSets(rows): clears the second
 //   host.loadTemplate(ReportNames::salesDocument()); // read from the data folder at every print
 //   host.setObjectText(ReportNames::previousDebt(), "120");
@@ -48,11 +49,11 @@ public:
     static void setViewer(ReportViewer *viewer);
     static ReportViewer *viewer();
 
-    // Page modes of the purchase and sales pages: 0 none, 1 purchase (sale),
-    // 2 purchase return (sales return). Only the page-start hook reads them.
-    void setModes(int purchaseMode, int salesMode);
-    int purchaseMode() const { return m_purchaseMode; }
-    int salesMode() const { return m_salesMode; }
+    // The modes of the purchase and sales pages the print comes from. Only
+    // the page-start hook reads them.
+    void setModes(PrintMode purchaseMode, PrintMode salesMode);
+    PrintMode purchaseMode() const { return m_purchaseMode; }
+    PrintMode salesMode() const { return m_salesMode; }
 
     // Binds RMDBDataSet1 and RMDBDataSet2 together, so no print reads the rows
     // an earlier print bound; without a second data set, RMDBDataSet2 is cleared.
@@ -104,7 +105,7 @@ public:
     bool show();
     bool design();
 
-    // The page-start hook: on a purchase or sales document (a mode 1 or 2), the
+    // The page-start hook: on a purchase or sales document (a mode not None), the
     // partner rows (RMDBDataSet2) are narrowed to the partner (peocode) of the
     // row that starts the page: its 客户 on the sales side, 供货商 on the
     // purchase side. Returns an error text when those fields are missing.
@@ -113,8 +114,8 @@ public:
 private:
     bool reportNoTemplate() const;
 
-    int m_purchaseMode = 0;
-    int m_salesMode = 0;
+    PrintMode m_purchaseMode = PrintMode::None;
+    PrintMode m_salesMode = PrintMode::None;
     std::optional<ReportDataSet> m_dataSet1, m_dataSet2;
     std::optional<ReportTemplate> m_template;
     QString m_fileName;

@@ -17,12 +17,11 @@
 
 ReportDataSet *ReportPageStart::dataSet(const QString &name)
 {
-    if (!sets)
+    if (!sets || !schema)
         return nullptr;
-    for (auto &[setName, set] : *sets)
-        if (setName.compare(name, Qt::CaseInsensitive) == 0)
-            return &set;
-    return nullptr;
+    // The schema's slots begin with the bound sets, in this order; the unbound names follow.
+    const int slot = schema->dataSetSlot(name);
+    return slot >= 0 && slot < int(sets->size()) ? &(*sets)[size_t(slot)].second : nullptr;
 }
 
 QVariant ReportPageStart::masterValue(const QString &field)
@@ -54,7 +53,7 @@ using Rows = std::shared_ptr<const QVector<int>>;
 
 // The rows an aggregate runs over and the row each data set stands on.
 struct Scope {
-    static constexpr int kMaxSets = 8;
+    static constexpr int kMaxSets = 8; // the layout refuses more data sets
     std::array<int, kMaxSets> row{};
     Rows masterRows;
     Rows detailRows;
@@ -64,6 +63,18 @@ struct Scope {
     bool continued = false; // a band repeated at the top of a continuation page
 
     Scope() { row.fill(-1); }
+
+    // The row the data set of a slot stands on: -1 until a band runs over it.
+    int &rowOf(int slot)
+    {
+        Q_ASSERT(slot >= 0 && slot < kMaxSets);
+        return row[size_t(slot)];
+    }
+    int rowOf(int slot) const
+    {
+        Q_ASSERT(slot >= 0 && slot < kMaxSets);
+        return row[size_t(slot)];
+    }
 };
 
 struct CompiledObject {
@@ -130,7 +141,11 @@ public:
         for (const Deferred &d : m_deferred) {
             PreparedPage &page = m_result->pages[d.page];
             m_scope = d.scope;
+            Q_ASSERT(d.bandIndex >= 0 && d.bandIndex < page.bands.size());
             const PreparedBand &placed = page.bands.at(d.bandIndex);
+            // The band's items were placed one per object, from its first item on.
+            Q_ASSERT(placed.itemCount == int(d.band->objects.size()));
+            Q_ASSERT(placed.firstItem >= 0 && placed.firstItem + placed.itemCount <= page.items.size());
             int item = placed.firstItem;
             for (const CompiledObject &c : d.band->objects) {
                 if (c.usesTotalPages)
@@ -145,11 +160,12 @@ public:
 
     QVariant fieldValue(int dataSet, int column) override
     {
-        const ReportDataSet *set = m_schema.dataSets.at(size_t(dataSet));
-        int row = m_scope.row[size_t(dataSet)];
+        const ReportDataSet &set = boundSet(dataSet);
+        int row = m_scope.rowOf(dataSet);
         if (row < 0)
             row = cursorRow(dataSet);
-        return set->value(row, column);
+        assertRowOf(set, row);
+        return set.value(row, column);
     }
 
     ReportValue variable(ReportVariable variable) override
@@ -188,7 +204,9 @@ public:
         Amount sum;
         std::optional<ReportValue> best;
         for (int i = 0; i < count; ++i) {
-            m_scope.row[size_t(slot)] = rows->at(i);
+            m_scope.rowOf(slot) = rows->at(i);
+            // The rows a band runs over are rows of the band's own data set.
+            assertRowOf(boundSet(slot), rows->at(i));
             const ReportValue v = ReportExpression::evaluateNode(argument, *this);
             if (function == ReportAggregate::Sum || function == ReportAggregate::Avg) {
                 const std::optional<Amount> a = v.toAmount();
@@ -224,12 +242,18 @@ private:
         throw LayoutFailure{{object, expression, message}};
     }
 
-    int slotOf(const QString &name) const
+    // A data set a field, a band or an aggregate reads: compiling refused an unbound one.
+    const ReportDataSet &boundSet(int slot) const
     {
-        for (int i = 0; i < m_schema.dataSetNames.size(); ++i)
-            if (m_schema.dataSetNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
+        Q_ASSERT(slot >= 0 && slot < int(m_schema.dataSets.size()));
+        Q_ASSERT(m_schema.dataSets.at(size_t(slot)));
+        return *m_schema.dataSets.at(size_t(slot));
+    }
+
+    // The row a data set stands on: one of its rows, or -1 when it has none to stand on.
+    static void assertRowOf([[maybe_unused]] const ReportDataSet &set, [[maybe_unused]] int row)
+    {
+        Q_ASSERT(row >= -1 && row < set.rowCount());
     }
 
     // Where a data set stands when no band runs over it: its first row that passes its filter.
@@ -248,8 +272,8 @@ private:
     Scope pinned(Scope s) const
     {
         for (int i = 0; i < int(m_schema.dataSets.size()); ++i)
-            if (s.row[size_t(i)] < 0)
-                s.row[size_t(i)] = cursorRow(i);
+            if (s.rowOf(i) < 0)
+                s.rowOf(i) = cursorRow(i);
         return s;
     }
 
@@ -294,7 +318,7 @@ private:
         static const QRegularExpression oneField(QStringLiteral("^\\[\\s*(\\w+)\\s*\\.\\s*\"([^\"]*)\"\\s*\\]$"));
         const QRegularExpressionMatch m = oneField.match(o.text.trimmed());
         if (m.hasMatch()) {
-            const int slot = slotOf(m.captured(1));
+            const int slot = m_schema.dataSetSlot(m.captured(1));
             const ReportDataSet *set = slot >= 0 ? m_schema.dataSets.at(size_t(slot)) : nullptr;
             if (set && set->columnOf(m.captured(2)) >= 0) {
                 c.fieldSlot = slot;
@@ -312,10 +336,12 @@ private:
     {
         if (c.fieldSlot < 0)
             return c.numberFormat;
-        int row = scope.row[size_t(c.fieldSlot)];
+        const ReportDataSet &set = boundSet(c.fieldSlot);
+        int row = scope.rowOf(c.fieldSlot);
         if (row < 0)
             row = cursorRow(c.fieldSlot);
-        return NumberText::isNumber(m_schema.dataSets.at(size_t(c.fieldSlot))->value(row, c.fieldColumn));
+        assertRowOf(set, row);
+        return NumberText::isNumber(set.value(row, c.fieldColumn));
     }
 
     // ------------------------------------------------ pages
@@ -412,7 +438,7 @@ private:
         if (groupKey) {
             for (int r : *allMaster) {
                 m_scope = base;
-                m_scope.row[size_t(m_masterSlot)] = r;
+                m_scope.rowOf(m_masterSlot) = r;
                 try {
                     keys << groupKey->evaluate(*this, {});
                 } catch (const ReportExpressionError &e) {
@@ -425,12 +451,12 @@ private:
         for (int i = 0; i < allMaster->size(); ++i) {
             const int r = allMaster->at(i);
             Scope s = base;
-            s.row[size_t(m_masterSlot)] = r;
+            s.rowOf(m_masterSlot) = r;
             s.line = i + 1;
             if (groupKey && (i == 0 || keys.at(i) != keys.at(i - 1))) {
                 if (i > 0 && groupFooter) {
                     Scope f = base;
-                    f.row[size_t(m_masterSlot)] = allMaster->at(i - 1);
+                    f.rowOf(m_masterSlot) = allMaster->at(i - 1);
                     f.masterRows = groupRows;
                     place(*groupFooter, f);
                 }
@@ -463,7 +489,7 @@ private:
             const Rows detailRows = s.detailRows;
             for (int j = 0; j < detailRows->size(); ++j) {
                 Scope row = d;
-                row.row[size_t(m_detailSlot)] = detailRows->at(j);
+                row.rowOf(m_detailSlot) = detailRows->at(j);
                 row.line = j + 1;
                 place(*detailBand, row);
                 m_pageDetailRows->append(detailRows->at(j));
@@ -474,14 +500,14 @@ private:
         }
         if (groupKey && groupFooter && !allMaster->isEmpty()) {
             Scope f = base;
-            f.row[size_t(m_masterSlot)] = allMaster->last();
+            f.rowOf(m_masterSlot) = allMaster->last();
             f.masterRows = groupRows;
             place(*groupFooter, f);
         }
         if (summary) {
             Scope s = base;
             if (!allMaster->isEmpty())
-                s.row[size_t(m_masterSlot)] = allMaster->last();
+                s.rowOf(m_masterSlot) = allMaster->last();
             s.detailRows = allDetailRows();
             place(*summary, s);
         }
@@ -494,18 +520,19 @@ private:
     void keepWithFirstDetail(const CompiledBand &master, const CompiledBand *detailHeader,
                              const CompiledBand &detail, const Scope &masterScope)
     {
+        Q_ASSERT(masterScope.detailRows && !masterScope.detailRows->isEmpty()); // it has a first detail row
         if (!m_bodyStarted || master.band->startNewPage)
             return;
         Scope d = masterScope;
         d.defaultBand = 1;
         Scope first = d;
-        first.row[size_t(m_detailSlot)] = masterScope.detailRows->first();
+        first.rowOf(m_detailSlot) = masterScope.detailRows->first();
         first.line = 1;
         const double needed = heightOf(master, masterScope) + (detailHeader ? heightOf(*detailHeader, d) : 0)
             + heightOf(detail, first);
         const double freshPage = bodyBottom() - m_page->marginTop - (m_pageHeader ? m_pageHeader->band->height : 0);
         if (m_y + needed > bodyBottom() + kEpsilon && needed <= freshPage + kEpsilon)
-            newPage(masterScope.row[size_t(m_masterSlot)]);
+            newPage(masterScope.rowOf(m_masterSlot));
     }
 
     double heightOf(const CompiledBand &band, Scope scope)
@@ -519,7 +546,7 @@ private:
     int dataBandSlot(const ReportBand &band, const QString &fallback)
     {
         const QString name = band.dataSet.isEmpty() ? fallback : band.dataSet;
-        const int slot = slotOf(name);
+        const int slot = m_schema.dataSetSlot(name);
         if (slot < 0)
             fail(band.name, {}, QStringLiteral("没有名为“%1”的数据集").arg(name));
         if (!m_schema.dataSets.at(size_t(slot)))
@@ -544,7 +571,8 @@ private:
     // shows now (a filter set by the page-start hook counts).
     Rows detailRowsOf(int masterRow)
     {
-        const ReportDataSet *detail = m_schema.dataSets.at(size_t(m_detailSlot));
+        assertRowOf(boundSet(m_masterSlot), masterRow);
+        const ReportDataSet *detail = &boundSet(m_detailSlot);
         if (m_linkMasterColumn < 0)
             return std::make_shared<QVector<int>>(detail->visibleRows());
         if (m_linkVersion != detail->filterVersion() || m_linkSet != detail) {
@@ -598,6 +626,7 @@ private:
             start.masterDataSet = m_masterSlot >= 0 ? m_schema.dataSetNames.at(m_masterSlot) : QString();
             start.masterRow = masterRow;
             start.sets = &m_sets;
+            start.schema = &m_schema;
             const QString error = m_hook(start);
             if (!error.isEmpty())
                 fail({}, {}, error);
@@ -609,7 +638,7 @@ private:
         m_pageDetailRows = std::make_shared<QVector<int>>();
         Scope s = base;
         if (m_masterSlot >= 0)
-            s.row[size_t(m_masterSlot)] = masterRow;
+            s.rowOf(m_masterSlot) = masterRow;
         s.page = number;
         m_pageScope = pinned(s);
 
@@ -637,6 +666,8 @@ private:
             m_scope = s;
             for (const CompiledObject &c : m_pageHeader->objects)
                 addItem(page, c, m_headerTop, 0, m_pageHeader->band->height, evaluateText(c));
+            // The page header's place, kept by startPage on this page.
+            Q_ASSERT(m_headerBand < page.bands.size() && page.bands.at(m_headerBand).band == m_pageHeader->band);
             PreparedBand &placed = page.bands[m_headerBand];
             placed.firstItem = firstItem;
             placed.itemCount = int(page.items.size()) - firstItem;
@@ -727,6 +758,7 @@ private:
         scope.page = m_result->pageCount();
         PreparedPage &page = m_result->pages.last();
         const int firstItem = int(page.items.size());
+        Q_ASSERT(texts.size() == qsizetype(band.objects.size())); // one text per object (evaluateBand)
         for (size_t i = 0; i < band.objects.size(); ++i)
             addItem(page, band.objects[i], top, height - band.band->height, height, texts.at(qsizetype(i)),
                     showsNumber(band.objects[i], scope));
@@ -750,7 +782,7 @@ private:
     // what the page-start hook chose may differ).
     void place(const CompiledBand &band, const Scope &scope, bool body = true)
     {
-        const int masterRow = m_masterSlot >= 0 ? scope.row[size_t(m_masterSlot)] : -1;
+        const int masterRow = m_masterSlot >= 0 ? scope.rowOf(m_masterSlot) : -1;
         if (body && band.band->startNewPage && m_bodyStarted)
             newPage(masterRow);
         Scope s = scope;

@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
-// The data sets a report is laid out over, by name ("RMDBDataSet1").
+struct ReportSchema;
+
+// The data sets a report is laid out over, by name ("RMDBDataSet1"); a name
+// bound twice means its first set everywhere (ReportSchema::dataSetSlot).
 using ReportDataSets = QList<std::pair<QString, ReportDataSet>>;
 
 // What the page-start hook sees: the report's own copies of the bound data
@@ -30,6 +33,7 @@ public:
     QVariant masterValue(const QString &field);
 
     std::vector<std::pair<QString, ReportDataSet>> *sets = nullptr;
+    const ReportSchema *schema = nullptr; // finds a set by name as the report's expressions do
 };
 
 // The hook returns an error text that stops the report, or an empty text.

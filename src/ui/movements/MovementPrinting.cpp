@@ -41,8 +41,8 @@ MovementPrinting::MovementPrinting(MainWindow &main, DataGrid &grid, const Movem
 PrintCommands::MovementRows MovementPrinting::rows() const
 {
     PrintCommands::MovementRows rows;
-    rows.purchaseMode = m_main.purchaseMode();
-    rows.salesMode = m_main.salesMode();
+    rows.purchaseMode = PrintModes::fromNumber(m_main.purchaseMode());
+    rows.salesMode = PrintModes::fromNumber(m_main.salesMode());
     rows.list = {m_shown.sql, m_shown.binds};
     const QString id = QStringLiteral("id");
     QList<int> printed = m_grid.selectedRows();

@@ -92,13 +92,32 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
     , m_template(host.reportTemplate())
 {
     m_form->setupUi(this);
+    fitWindow();
+    fillChoices();
+    connectCanvas();
+    connectTools();
+    connectShortcuts();
+    connectObjectInspector();
+    connectBandInspector();
+    loadFields();
+    loadInspector();
+    showTitle();
+    m_form->canvas->setFocus();
+}
+
+void ReportDesigner::fitWindow()
+{
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     if (const QScreen *screen = this->screen())
         resize(screen->availableGeometry().size() * 0.9);
     m_form->windowLayout->setStretch(1, 1);
     m_form->splitter->setStretchFactor(0, 1);
     m_form->splitter->setStretchFactor(1, 0);
+}
 
+// The pages, zooms and the inspector's fixed choices.
+void ReportDesigner::fillChoices()
+{
     for (int i = 0; i < m_template.pages.size(); ++i)
         m_form->pageCombo->addItem(QStringLiteral("第 %1 页").arg(i + 1));
     m_form->zoomCombo->addItems({QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("125%"),
@@ -117,7 +136,11 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
     m_form->barcodeTypeCombo->addItem(QStringLiteral("Code 128"), int(ReportBarcodeType::Code128));
     m_form->barcodeTypeCombo->addItem(QStringLiteral("QR 码"), int(ReportBarcodeType::QrCode));
     m_form->bandDataSetCombo->addItems({ReportNames::dataSet1(), ReportNames::dataSet2()});
+}
 
+// The canvas shows the template's current page; its edits are undo steps.
+void ReportDesigner::connectCanvas()
+{
     ReportDesignCanvas *designCanvas = m_form->canvas;
     designCanvas->setTemplate(&m_template, 0);
     connect(designCanvas, &ReportDesignCanvas::selectionChanged, this, &ReportDesigner::loadInspector);
@@ -128,8 +151,12 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
         if (m_form->textEdit->isVisible())
             m_form->textEdit->setFocus();
     });
+}
 
-    // Tools.
+// The tool bar: save, preview, undo and redo, adding and deleting, page setup,
+// the page and the zoom shown.
+void ReportDesigner::connectTools()
+{
     connect(m_form->saveButton, &QToolButton::clicked, this, &ReportDesigner::save);
     connect(m_form->previewButton, &QToolButton::clicked, this, &ReportDesigner::preview);
     connect(m_form->undoButton, &QToolButton::clicked, &m_undo, &QUndoStack::undo);
@@ -173,7 +200,11 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
         text.remove(QLatin1Char('%'));
         canvas()->setZoom(text.toDouble());
     });
+}
 
+void ReportDesigner::connectShortcuts()
+{
+    ReportDesignCanvas *designCanvas = m_form->canvas;
     auto shortcut = [this](const QKeySequence &keys, QWidget *context, Qt::ShortcutContext scope, auto slot) {
         auto *s = new QShortcut(keys, context);
         s->setContext(scope);
@@ -184,8 +215,11 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
     shortcut(QKeySequence(QStringLiteral("Ctrl+Y")), designCanvas, Qt::WidgetShortcut, [this] { m_undo.redo(); });
     shortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), designCanvas, Qt::WidgetShortcut, [this] { m_undo.redo(); });
     shortcut(QKeySequence::Delete, designCanvas, Qt::WidgetShortcut, [this] { deleteSelection(); });
+}
 
-    // Object inspector: each change is one undo step; typing runs merge into one.
+// Object inspector: each change is one undo step; typing runs merge into one.
+void ReportDesigner::connectObjectInspector()
+{
     connect(m_form->objectNameEdit, &QLineEdit::editingFinished, this, &ReportDesigner::renameObject);
     connect(m_form->textEdit, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_form->textEdit->toPlainText();
@@ -254,8 +288,10 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
             changeObject(QStringLiteral("位置和大小"), {}, [&](ReportObject &o) { apply(o, v); });
         });
     }
+}
 
-    // Band inspector.
+void ReportDesigner::connectBandInspector()
+{
     connect(m_form->bandNameEdit, &QLineEdit::editingFinished, this, [this] {
         const QString name = m_form->bandNameEdit->text().trimmed();
         if (!name.isEmpty())
@@ -289,11 +325,6 @@ ReportDesigner::ReportDesigner(ReportHost &host, QWidget *parent)
         if (item->parent())
             insertField(item->parent()->text(0), item->text(0));
     });
-
-    loadFields();
-    loadInspector();
-    showTitle();
-    designCanvas->setFocus();
 }
 
 ReportDesigner::~ReportDesigner() = default;

@@ -54,6 +54,14 @@ public:
 
 private:
     friend class TemplateEdit;
+    // The constructor's parts, in the order it runs them.
+    void fitWindow();
+    void fillChoices();
+    void connectCanvas();
+    void connectTools();
+    void connectShortcuts();
+    void connectObjectInspector();
+    void connectBandInspector();
     void record(const ReportTemplate &before, const QString &what, const QString &mergeKey = {});
     void restore(const ReportTemplate &state);
     void loadInspector();

@@ -153,252 +153,379 @@ QPageLayout::Orientation GridPrinter::orientationFor(const QPrinter &printer) co
     return total * kLeastFontScale > width ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-bool GridPrinter::print(QPrinter *printer) const
-{
-    QPainter p;
-    if (!p.begin(printer))
-        return false;
+namespace {
 
-    Layout l;
-    const QRectF paint = printer->pageLayout().paintRectPixels(printer->resolution());
-    l.area = QRect(0, 0, int(paint.width()), int(paint.height()));
-    const double toPrinter = printer->resolution() / kScreenDpi;
+// One print of a grid: measured once (fonts, column widths, the heading, row
+// and footer heights, the pages), then painted a page at a time.
+class GridPrintJob
+{
+public:
+    GridPrintJob(const GridModel &model, const GridPrintOptions &options, QPrinter *printer, const QString &family)
+        : m_model(model)
+        , m_options(options)
+        , m_printer(printer)
+        , m_family(family)
+    {
+    }
+
+    // shown: the model columns printed, each with its width on the screen.
+    void measure(const QList<std::pair<int, int>> &shown)
+    {
+        const QRectF paint = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+        m_layout.area = QRect(0, 0, int(paint.width()), int(paint.height()));
+        const QList<double> wanted = wantedWidths(shown);
+        double total = 0;
+        for (double w : wanted)
+            total += w;
+        // Too wide for the paper: everything smaller, text and columns alike.
+        const double fontScale = total > m_layout.area.width() ? qMax(kLeastFontScale, m_layout.area.width() / total)
+                                                               : 1.0;
+        chooseFonts(fontScale);
+        for (double w : wanted)
+            m_layout.widths.append(int(std::floor(w * fontScale)));
+        narrowColumns();
+        measureHeadings();
+        measureRows();
+        measureFooter();
+        paginateRows();
+    }
+
+    int pageCount() const { return int(m_pages.size()); }
+
+    void paintPage(QPainter &p, int pageIndex) const
+    {
+        const Page &page = m_pages.at(pageIndex);
+        int y = paintPageTop(p, pageIndex);
+        if (!page.isEmpty() || pageIndex == 0)
+            y = paintHeadings(p, y);
+        for (const Slice &slice : page)
+            y = paintSlice(p, slice, y);
+        if (pageIndex == pageCount() - 1)
+            paintEnd(p, y);
+        paintPageFoot(p, pageIndex);
+    }
+
+private:
+    using Page = GridPrinter::Page;
+    using Slice = GridPrinter::Slice;
+    struct FooterCell
+    {
+        int first, span, width;
+    };
+
+    // ------------------------------------------------ measuring
 
     // Columns as wide as their content needs on the screen (a width the user
     // dragged stands), and sums printed whole.
-    QStringList titles;
-    QList<double> wanted;
-    double total = 0;
-    const QFontMetrics plainBold(QFont(p.font().family(), 9, QFont::Bold), printer);
-    for (int c = 0; c < m_model.columnCount(); ++c) {
-        const GridColumn &column = m_model.columns().at(c);
-        if (!column.visible || column.width <= 0)
-            continue;
-        l.columns.append(c);
-        titles.append(column.title);
-        const int screen = screenWidth(c);
-        double w = screen * toPrinter;
-        if (column.footerKind == GridFooterKind::Sum)
-            w = qMax(w, double(plainBold.horizontalAdvance(m_model.footerText(c))) * 1.15);
-        wanted.append(w);
-        total += w;
+    QList<double> wantedWidths(const QList<std::pair<int, int>> &shown)
+    {
+        const double toPrinter = m_printer->resolution() / kScreenDpi;
+        const QFontMetrics plainBold(QFont(m_family, 9, QFont::Bold), m_printer);
+        QList<double> wanted;
+        for (const auto &[c, screen] : shown) {
+            const GridColumn &column = m_model.columns().at(c);
+            m_layout.columns.append(c);
+            m_titles.append(column.title);
+            double w = screen * toPrinter;
+            if (column.footerKind == GridFooterKind::Sum)
+                w = qMax(w, double(plainBold.horizontalAdvance(m_model.footerText(c))) * 1.15);
+            wanted.append(w);
+        }
+        return wanted;
     }
-    // Too wide for the paper: everything smaller, text and columns alike;
-    // below a legible size the columns are narrowed, those of words first
+
+    void chooseFonts(double fontScale)
+    {
+        m_layout.body = QFont(m_family);
+        m_layout.body.setPointSizeF(9 * fontScale);
+        m_layout.bold = m_layout.body;
+        m_layout.bold.setBold(true);
+        m_layout.smallestBody = m_layout.body;
+        m_layout.smallestBody.setPointSizeF(9 * kLeastFontScale);
+        m_layout.smallestBold = m_layout.smallestBody;
+        m_layout.smallestBold.setBold(true);
+        m_layout.title = QFont(m_family, 15, QFont::Bold);
+        m_layout.small = QFont(m_family, 8);
+        const QFontMetrics bodyMetrics(m_layout.body, m_printer);
+        const QFontMetrics smallMetrics(m_layout.small, m_printer);
+        const QFontMetrics titleMetrics(m_layout.title, m_printer);
+        m_bodyLine = GridPrintCell(QString(), m_layout.body, m_layout.body, 1, Qt::AlignLeft, m_printer).lineStep();
+        m_layout.rowHeight = int(m_bodyLine * 1.5);
+        m_layout.rowMargin = m_layout.rowHeight - m_bodyLine;
+        m_layout.pad = qMax(2, m_layout.rowHeight / 8);
+        m_layout.smallHeight = int(smallMetrics.height() * 1.4);
+        m_layout.titleHeight = m_options.title.isEmpty() ? 0 : int(titleMetrics.height() * 1.6);
+        const auto textHeight = [&](const QString &text) {
+            if (text.isEmpty())
+                return 0;
+            return bodyMetrics.boundingRect(m_layout.area, Qt::TextWordWrap, text).height() + m_layout.rowHeight / 2;
+        };
+        m_layout.beforeHeight = textHeight(m_options.textBefore);
+        m_layout.afterHeight = textHeight(m_options.textAfter);
+    }
+
+    // Below a legible size the columns are narrowed, those of words first
     // (their rows grow), never an unbroken text's column below that text.
-    const double fontScale = total > l.area.width() ? qMax(kLeastFontScale, l.area.width() / total) : 1.0;
-    l.body = QFont(p.font().family());
-    l.body.setPointSizeF(9 * fontScale);
-    l.bold = l.body;
-    l.bold.setBold(true);
-    l.smallestBody = l.body;
-    l.smallestBody.setPointSizeF(9 * kLeastFontScale);
-    l.smallestBold = l.smallestBody;
-    l.smallestBold.setBold(true);
-    l.title = QFont(p.font().family(), 15, QFont::Bold);
-    l.small = QFont(p.font().family(), 8);
-    const QFontMetrics bodyMetrics(l.body, printer);
-    const QFontMetrics smallMetrics(l.small, printer);
-    const QFontMetrics titleMetrics(l.title, printer);
-    const int bodyLine = GridPrintCell(QString(), l.body, l.body, 1, Qt::AlignLeft, printer).lineStep();
-    l.rowHeight = int(bodyLine * 1.5);
-    l.rowMargin = l.rowHeight - bodyLine;
-    l.pad = qMax(2, l.rowHeight / 8);
-    l.smallHeight = int(smallMetrics.height() * 1.4);
-    l.titleHeight = m_options.title.isEmpty() ? 0 : int(titleMetrics.height() * 1.6);
-    const auto textHeight = [&](const QString &text) {
-        if (text.isEmpty())
-            return 0;
-        return bodyMetrics.boundingRect(l.area, Qt::TextWordWrap, text).height() + l.rowHeight / 2;
-    };
-    l.beforeHeight = textHeight(m_options.textBefore);
-    l.afterHeight = textHeight(m_options.textAfter);
-    for (double w : wanted)
-        l.widths.append(int(std::floor(w * fontScale)));
-    int scaled = 0;
-    for (int w : l.widths)
-        scaled += w;
-    if (scaled > l.area.width()) {
-        const QFontMetrics smallestMetrics(l.smallestBody, printer);
+    void narrowColumns()
+    {
+        int scaled = 0;
+        for (int w : m_layout.widths)
+            scaled += w;
+        if (scaled <= m_layout.area.width())
+            return;
+        const QFontMetrics smallestMetrics(m_layout.smallestBody, m_printer);
         QList<int> least;
         double slack = 0;
         double leastTotal = 0;
-        for (int i = 0; i < l.columns.size(); ++i) {
-            least.append(qMin(l.widths.at(i), leastWidth(m_model, l.columns.at(i), smallestMetrics, l.pad)));
-            slack += l.widths.at(i) - least.at(i);
+        for (int i = 0; i < m_layout.columns.size(); ++i) {
+            least.append(qMin(m_layout.widths.at(i),
+                              leastWidth(m_model, m_layout.columns.at(i), smallestMetrics, m_layout.pad)));
+            slack += m_layout.widths.at(i) - least.at(i);
             leastTotal += least.at(i);
         }
-        const double over = scaled - l.area.width();
-        for (int i = 0; i < l.columns.size(); ++i) {
+        const double over = scaled - m_layout.area.width();
+        for (int i = 0; i < m_layout.columns.size(); ++i) {
             if (slack >= over)
-                l.widths[i] = int(std::floor(l.widths.at(i) - (l.widths.at(i) - least.at(i)) * over / slack));
+                m_layout.widths[i] =
+                    int(std::floor(m_layout.widths.at(i) - (m_layout.widths.at(i) - least.at(i)) * over / slack));
             else // even the unbroken texts cannot keep their line: all alike
-                l.widths[i] = int(std::floor(least.at(i) * l.area.width() / leastTotal));
+                m_layout.widths[i] = int(std::floor(least.at(i) * m_layout.area.width() / leastTotal));
         }
     }
-    const QList<GridTitles::Band> bands = GridTitles::bands(titles);
-    l.headerRows = bands.isEmpty() ? 1 : 2;
 
-    // Heading rows as tall as their titles need.
-    l.bandRowHeight = l.headerRows == 2 ? l.rowHeight : 0;
-    l.captionRowHeight = l.rowHeight;
-    const auto spanWidth = [&](int first, int last) {
+    int spanWidth(int first, int last) const
+    {
         int width = 0;
         for (int i = first; i <= last; ++i)
-            width += l.widths.at(i);
+            width += m_layout.widths.at(i);
         return width;
-    };
-    for (const GridTitles::Band &band : bands)
-        l.bandRowHeight = qMax(l.bandRowHeight, cellHeight(l, band.text, spanWidth(band.first, band.last), l.bold,
-                                                           l.smallestBold, printer));
-    int wholeHeading = 0;
-    for (int i = 0; i < l.columns.size(); ++i) {
-        const QString title = titles.at(i);
-        if (l.headerRows == 2 && title.contains(QLatin1Char('|')))
-            l.captionRowHeight = qMax(l.captionRowHeight, cellHeight(l, GridTitles::caption(title), l.widths.at(i),
-                                                                     l.bold, l.smallestBold, printer));
-        else
-            wholeHeading = qMax(wholeHeading, cellHeight(l, title, l.widths.at(i), l.bold, l.smallestBold, printer));
     }
-    l.captionRowHeight = qMax(l.captionRowHeight, wholeHeading - l.bandRowHeight);
-    const int tableHeader = l.bandRowHeight + l.captionRowHeight;
 
-    // Every row as tall as its tallest cell.
-    const auto cellText = [&](int row, int column) {
+    // Heading rows as tall as their titles need.
+    void measureHeadings()
+    {
+        m_bands = GridTitles::bands(m_titles);
+        m_layout.headerRows = m_bands.isEmpty() ? 1 : 2;
+        m_layout.bandRowHeight = m_layout.headerRows == 2 ? m_layout.rowHeight : 0;
+        m_layout.captionRowHeight = m_layout.rowHeight;
+        for (const GridTitles::Band &band : m_bands)
+            m_layout.bandRowHeight = qMax(m_layout.bandRowHeight,
+                                          cellHeight(m_layout, band.text, spanWidth(band.first, band.last),
+                                                     m_layout.bold, m_layout.smallestBold, m_printer));
+        int wholeHeading = 0;
+        for (int i = 0; i < m_layout.columns.size(); ++i) {
+            const QString title = m_titles.at(i);
+            if (m_layout.headerRows == 2 && title.contains(QLatin1Char('|')))
+                m_layout.captionRowHeight = qMax(m_layout.captionRowHeight,
+                                                 cellHeight(m_layout, GridTitles::caption(title), m_layout.widths.at(i),
+                                                            m_layout.bold, m_layout.smallestBold, m_printer));
+            else
+                wholeHeading = qMax(wholeHeading,
+                                    cellHeight(m_layout, title, m_layout.widths.at(i), m_layout.bold,
+                                               m_layout.smallestBold, m_printer));
+        }
+        m_layout.captionRowHeight = qMax(m_layout.captionRowHeight, wholeHeading - m_layout.bandRowHeight);
+        m_tableHeader = m_layout.bandRowHeight + m_layout.captionRowHeight;
+    }
+
+    QString cellText(int row, int column) const
+    {
         const QModelIndex index = m_model.index(row, column);
         const GridColumn &c = m_model.columns().at(column);
         if (c.checkBox)
             return m_model.data(index, Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("√") : QString();
         return gridPrintedCell(m_model.data(index, Qt::EditRole), c.displayFormat);
-    };
-    QList<int> rowHeights;
-    rowHeights.reserve(m_model.rowCount());
-    for (int r = 0; r < m_model.rowCount(); ++r) {
-        int height = l.rowHeight;
-        for (int i = 0; i < l.columns.size(); ++i)
-            height = qMax(height, cellHeight(l, cellText(r, l.columns.at(i)), l.widths.at(i), l.body, l.smallestBody,
-                                             printer));
-        rowHeights.append(height);
     }
-    // The footer row: a text runs on over the columns without a footer.
-    struct FooterCell
+
+    // Every row as tall as its tallest cell.
+    void measureRows()
     {
-        int first, span, width;
-    };
-    QList<FooterCell> footerCells;
-    const int footerRows = m_model.hasFooter() ? 1 : 0;
-    if (footerRows > 0) {
-        l.footerHeight = l.rowHeight;
-        for (int i = 0; i < l.columns.size();) {
-            const int span = qMax(1, m_model.footerSpan(l.columns.at(i), l.columns));
-            const int width = spanWidth(i, qMin(int(l.columns.size()) - 1, i + span - 1));
-            footerCells.append(FooterCell{i, span, width});
-            l.footerHeight = qMax(l.footerHeight, cellHeight(l, m_model.footerText(l.columns.at(i)), width, l.bold,
-                                                             l.smallestBold, printer));
+        m_rowHeights.reserve(m_model.rowCount());
+        for (int r = 0; r < m_model.rowCount(); ++r) {
+            int height = m_layout.rowHeight;
+            for (int i = 0; i < m_layout.columns.size(); ++i)
+                height = qMax(height,
+                              cellHeight(m_layout, cellText(r, m_layout.columns.at(i)), m_layout.widths.at(i),
+                                         m_layout.body, m_layout.smallestBody, m_printer));
+            m_rowHeights.append(height);
+        }
+    }
+
+    // The footer row: a text runs on over the columns without a footer.
+    void measureFooter()
+    {
+        m_footerRows = m_model.hasFooter() ? 1 : 0;
+        if (m_footerRows == 0)
+            return;
+        m_layout.footerHeight = m_layout.rowHeight;
+        for (int i = 0; i < m_layout.columns.size();) {
+            const int span = qMax(1, m_model.footerSpan(m_layout.columns.at(i), m_layout.columns));
+            const int width = spanWidth(i, qMin(int(m_layout.columns.size()) - 1, i + span - 1));
+            m_footerCells.append(FooterCell {i, span, width});
+            m_layout.footerHeight = qMax(m_layout.footerHeight,
+                                         cellHeight(m_layout, m_model.footerText(m_layout.columns.at(i)), width,
+                                                    m_layout.bold, m_layout.smallestBold, m_printer));
             i += span;
         }
     }
 
-    const QStringList centerLines =
-        m_options.pageHeaderCenter.isEmpty() ? QStringList() : m_options.pageHeaderCenter.split(QLatin1Char('\n'));
-    const int top = l.smallHeight * qMax(1, int(centerLines.size()));
-    const int bottom = m_options.pageNumbers || !m_options.footerLeft.isEmpty() ? l.smallHeight : 0;
-    const int firstAvailable = l.area.height() - top - bottom - l.titleHeight - l.beforeHeight - tableHeader;
-    const int otherAvailable = l.area.height() - top - bottom - tableHeader;
-    const int endHeight = footerRows * l.footerHeight + (l.afterHeight > 0 ? l.afterHeight + l.rowHeight / 2 : 0);
-    const QList<Page> pages =
-        paginate(rowHeights, firstAvailable, otherAvailable, endHeight, bodyLine, l.rowMargin / 2);
+    void paginateRows()
+    {
+        m_centerLines = m_options.pageHeaderCenter.isEmpty() ? QStringList()
+                                                             : m_options.pageHeaderCenter.split(QLatin1Char('\n'));
+        m_top = m_layout.smallHeight * qMax(1, int(m_centerLines.size()));
+        const int bottom = m_options.pageNumbers || !m_options.footerLeft.isEmpty() ? m_layout.smallHeight : 0;
+        const int firstAvailable = m_layout.area.height() - m_top - bottom - m_layout.titleHeight
+            - m_layout.beforeHeight - m_tableHeader;
+        const int otherAvailable = m_layout.area.height() - m_top - bottom - m_tableHeader;
+        const int endHeight = m_footerRows * m_layout.footerHeight
+            + (m_layout.afterHeight > 0 ? m_layout.afterHeight + m_layout.rowHeight / 2 : 0);
+        m_pages = GridPrinter::paginate(m_rowHeights, firstAvailable, otherAvailable, endHeight, m_bodyLine,
+                                        m_layout.rowMargin / 2);
+    }
 
-    const QString dateText = m_options.date.toString(QStringLiteral("yyyy-MM-dd"));
-    for (int pageIndex = 0; pageIndex < pages.size(); ++pageIndex) {
-        if (pageIndex > 0)
-            printer->newPage();
-        const Page &page = pages.at(pageIndex);
-        int y = 0;
+    // ------------------------------------------------ painting one page
+
+    // The small texts at the top, and the title and the text before the rows on
+    // the first page; returns where the table starts.
+    int paintPageTop(QPainter &p, int pageIndex) const
+    {
         p.setPen(Qt::black);
-        p.setFont(l.small);
-        p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignLeft | Qt::AlignVCenter, m_options.pageHeader);
+        p.setFont(m_layout.small);
+        p.drawText(QRect(0, 0, m_layout.area.width(), m_layout.smallHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_options.pageHeader);
         if (m_options.dateAtTop)
-            p.drawText(QRect(0, 0, l.area.width(), l.smallHeight), Qt::AlignRight | Qt::AlignVCenter, dateText);
-        for (int i = 0; i < centerLines.size(); ++i)
-            p.drawText(QRect(0, i * l.smallHeight, l.area.width(), l.smallHeight), Qt::AlignHCenter | Qt::AlignVCenter,
-                       centerLines.at(i));
-        y += top;
+            p.drawText(QRect(0, 0, m_layout.area.width(), m_layout.smallHeight), Qt::AlignRight | Qt::AlignVCenter,
+                       m_options.date.toString(QStringLiteral("yyyy-MM-dd")));
+        for (int i = 0; i < m_centerLines.size(); ++i)
+            p.drawText(QRect(0, i * m_layout.smallHeight, m_layout.area.width(), m_layout.smallHeight),
+                       Qt::AlignHCenter | Qt::AlignVCenter, m_centerLines.at(i));
+        int y = m_top;
         if (pageIndex == 0) {
-            p.setFont(l.title);
-            p.drawText(QRect(0, y, l.area.width(), l.titleHeight), Qt::AlignCenter, m_options.title);
-            y += l.titleHeight;
-            p.setFont(l.body);
-            p.drawText(QRect(0, y, l.area.width(), l.beforeHeight), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                       m_options.textBefore);
-            y += l.beforeHeight;
+            p.setFont(m_layout.title);
+            p.drawText(QRect(0, y, m_layout.area.width(), m_layout.titleHeight), Qt::AlignCenter, m_options.title);
+            y += m_layout.titleHeight;
+            p.setFont(m_layout.body);
+            p.drawText(QRect(0, y, m_layout.area.width(), m_layout.beforeHeight),
+                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_options.textBefore);
+            y += m_layout.beforeHeight;
         }
+        return y;
+    }
 
-        // Column titles, with band cells over the banded ones.
-        if (!page.isEmpty() || pageIndex == 0) {
-            int x = 0;
-            for (int i = 0; i < l.columns.size(); ++i) {
-                const QString title = titles.at(i);
-                if (l.headerRows == 2 && title.contains(QLatin1Char('|')))
-                    drawCell(p, l, QRect(x, y + l.bandRowHeight, l.widths.at(i), l.captionRowHeight),
-                             GridTitles::caption(title), Qt::AlignHCenter, l.bold, l.smallestBold);
-                else
-                    drawCell(p, l, QRect(x, y, l.widths.at(i), tableHeader), title, Qt::AlignHCenter, l.bold,
-                             l.smallestBold);
-                x += l.widths.at(i);
-            }
-            for (const GridTitles::Band &band : bands)
-                drawCell(p, l, QRect(spanWidth(0, band.first - 1), y, spanWidth(band.first, band.last), l.bandRowHeight),
-                         band.text, Qt::AlignHCenter, l.bold, l.smallestBold);
-            y += tableHeader;
+    // Column titles, with band cells over the banded ones.
+    int paintHeadings(QPainter &p, int y) const
+    {
+        int x = 0;
+        for (int i = 0; i < m_layout.columns.size(); ++i) {
+            const QString title = m_titles.at(i);
+            if (m_layout.headerRows == 2 && title.contains(QLatin1Char('|')))
+                drawCell(p, m_layout,
+                         QRect(x, y + m_layout.bandRowHeight, m_layout.widths.at(i), m_layout.captionRowHeight),
+                         GridTitles::caption(title), Qt::AlignHCenter, m_layout.bold, m_layout.smallestBold);
+            else
+                drawCell(p, m_layout, QRect(x, y, m_layout.widths.at(i), m_tableHeader), title, Qt::AlignHCenter,
+                         m_layout.bold, m_layout.smallestBold);
+            x += m_layout.widths.at(i);
         }
+        for (const GridTitles::Band &band : m_bands)
+            drawCell(p, m_layout,
+                     QRect(spanWidth(0, band.first - 1), y, spanWidth(band.first, band.last), m_layout.bandRowHeight),
+                     band.text, Qt::AlignHCenter, m_layout.bold, m_layout.smallestBold);
+        return y + m_tableHeader;
+    }
 
-        for (const Slice &slice : page) {
-            // A row that goes on over pages: its cells from their tops, each
-            // page drawing the lines that fall on it.
-            const int rowHeight = rowHeights.at(slice.row);
-            const bool split = slice.height < rowHeight;
-            const int rowTop = y - slice.from;
-            p.save();
-            p.setClipRect(QRect(0, y, l.area.width() + 1, slice.height + 1)); // with the border under it
-            int x = 0;
-            for (int i = 0; i < l.columns.size(); ++i) {
-                const int column = l.columns.at(i);
-                const Qt::Alignment align =
-                    Qt::Alignment(m_model.data(m_model.index(slice.row, column), Qt::TextAlignmentRole).toInt());
-                if (split)
-                    p.drawRect(QRect(x, y, l.widths.at(i), slice.height)); // a border where the page cuts it
-                drawCell(p, l, QRect(x, rowTop, l.widths.at(i), rowHeight), cellText(slice.row, column),
-                         align & Qt::AlignHorizontal_Mask, l.body, l.smallestBody,
-                         split ? Qt::AlignTop : Qt::AlignVCenter, y, y + slice.height);
-                x += l.widths.at(i);
-            }
-            p.restore();
-            y += slice.height;
+    // A row, or the part of it on this page: a row that goes on over pages
+    // draws its cells from their tops, each page the lines that fall on it.
+    int paintSlice(QPainter &p, const Slice &slice, int y) const
+    {
+        const int rowHeight = m_rowHeights.at(slice.row);
+        const bool split = slice.height < rowHeight;
+        const int rowTop = y - slice.from;
+        p.save();
+        p.setClipRect(QRect(0, y, m_layout.area.width() + 1, slice.height + 1)); // with the border under it
+        int x = 0;
+        for (int i = 0; i < m_layout.columns.size(); ++i) {
+            const int column = m_layout.columns.at(i);
+            const Qt::Alignment align =
+                Qt::Alignment(m_model.data(m_model.index(slice.row, column), Qt::TextAlignmentRole).toInt());
+            if (split)
+                p.drawRect(QRect(x, y, m_layout.widths.at(i), slice.height)); // a border where the page cuts it
+            drawCell(p, m_layout, QRect(x, rowTop, m_layout.widths.at(i), rowHeight), cellText(slice.row, column),
+                     align & Qt::AlignHorizontal_Mask, m_layout.body, m_layout.smallestBody,
+                     split ? Qt::AlignTop : Qt::AlignVCenter, y, y + slice.height);
+            x += m_layout.widths.at(i);
         }
+        p.restore();
+        return y + slice.height;
+    }
 
-        if (pageIndex == pages.size() - 1) {
-            for (const FooterCell &cell : footerCells) {
-                const GridColumn &column = m_model.columns().at(l.columns.at(cell.first));
-                drawCell(p, l, QRect(spanWidth(0, cell.first - 1), y, cell.width, l.footerHeight),
-                         m_model.footerText(l.columns.at(cell.first)), column.footerAlignment & Qt::AlignHorizontal_Mask,
-                         l.bold, l.smallestBold);
-            }
-            y += footerRows * l.footerHeight;
-            p.setFont(l.body);
-            p.drawText(QRect(0, y + l.rowHeight / 2, l.area.width(), l.afterHeight),
-                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_options.textAfter);
+    // The footer row and the text after the rows, on the last page.
+    void paintEnd(QPainter &p, int y) const
+    {
+        for (const FooterCell &cell : m_footerCells) {
+            const GridColumn &column = m_model.columns().at(m_layout.columns.at(cell.first));
+            drawCell(p, m_layout, QRect(spanWidth(0, cell.first - 1), y, cell.width, m_layout.footerHeight),
+                     m_model.footerText(m_layout.columns.at(cell.first)),
+                     column.footerAlignment & Qt::AlignHorizontal_Mask, m_layout.bold, m_layout.smallestBold);
         }
+        y += m_footerRows * m_layout.footerHeight;
+        p.setFont(m_layout.body);
+        p.drawText(QRect(0, y + m_layout.rowHeight / 2, m_layout.area.width(), m_layout.afterHeight),
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_options.textAfter);
+    }
 
-        const QRect foot(0, l.area.height() - l.smallHeight, l.area.width(), l.smallHeight);
-        p.setFont(l.small);
+    // The small texts at the bottom: footerLeft and the page numbers.
+    void paintPageFoot(QPainter &p, int pageIndex) const
+    {
+        const QRect foot(0, m_layout.area.height() - m_layout.smallHeight, m_layout.area.width(), m_layout.smallHeight);
+        p.setFont(m_layout.small);
         if (!m_options.footerLeft.isEmpty())
             p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_options.footerLeft);
         if (m_options.pageNumbers && m_options.pageNumbersRight)
             p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
-                       QStringLiteral("%1/%2").arg(pageIndex + 1).arg(pages.size()));
+                       QStringLiteral("%1/%2").arg(pageIndex + 1).arg(pageCount()));
         else if (m_options.pageNumbers)
-            p.drawText(foot, Qt::AlignCenter, QStringLiteral("第 %1 页 / 共 %2 页").arg(pageIndex + 1).arg(pages.size()));
+            p.drawText(foot, Qt::AlignCenter,
+                       QStringLiteral("第 %1 页 / 共 %2 页").arg(pageIndex + 1).arg(pageCount()));
+    }
+
+    const GridModel &m_model;
+    const GridPrintOptions &m_options;
+    QPrinter *m_printer;
+    QString m_family;
+    Layout m_layout;
+    QStringList m_titles; // of the columns shown
+    QList<GridTitles::Band> m_bands;
+    int m_bodyLine = 0; // a line of body text
+    int m_tableHeader = 0;
+    QList<int> m_rowHeights;
+    int m_footerRows = 0;
+    QList<FooterCell> m_footerCells;
+    QStringList m_centerLines;
+    int m_top = 0; // the small texts at the top of every page
+    QList<Page> m_pages;
+};
+
+}
+
+bool GridPrinter::print(QPrinter *printer) const
+{
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
+    QList<std::pair<int, int>> shown;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const GridColumn &column = m_model.columns().at(c);
+        if (column.visible && column.width > 0)
+            shown.append({c, screenWidth(c)});
+    }
+    GridPrintJob job(m_model, m_options, printer, p.font().family());
+    job.measure(shown);
+    for (int page = 0; page < job.pageCount(); ++page) {
+        if (page > 0)
+            printer->newPage();
+        job.paintPage(p, page);
     }
     p.end();
     return true;

@@ -16,8 +16,8 @@ public:
     struct Print {
         bool design = false;
         QString templateFile;
-        int purchaseMode = 0;
-        int salesMode = 0;
+        PrintMode purchaseMode = PrintMode::None;
+        PrintMode salesMode = PrintMode::None;
         ReportDataSet rows;
         std::optional<ReportDataSet> details;
         QHash<QString, QString> objects; // texts of the objects the template has

@@ -312,7 +312,8 @@ void TestPagePrints::profitReportsHoldEveryonesSales()
     QCOMPARE(m_recorder->prints.size(), 1);
     const PrintRecorder::Print &p = m_recorder->prints.last();
     QCOMPARE(p.templateFile, QStringLiteral("KHLR.chm"));
-    QCOMPARE(p.purchaseMode + p.salesMode, 0);
+    QCOMPARE(p.purchaseMode, PrintMode::None);
+    QCOMPARE(p.salesMode, PrintMode::None);
     QCOMPARE(column(p.rows, "客户").size(), 2);
     QVERIFY(p.details);
     QStringList sold = column(*p.details, "商品名称");

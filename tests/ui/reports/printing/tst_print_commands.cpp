@@ -19,6 +19,8 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+using enum PrintMode; // the page modes: None, Movements, Returns
+
 using PrintCommands::MovementRows;
 
 namespace {
@@ -72,10 +74,10 @@ void fillShop()
 }
 
 // A list as the pages show it: the page's statement with a condition.
-SqlCondition list(int purchaseMode, int salesMode, const QString &condition, const QVariantList &binds = {})
+SqlCondition list(PrintMode purchaseMode, PrintMode salesMode, const QString &condition, const QVariantList &binds = {})
 {
-    const Side side = salesMode != 0 ? Side::Sales : Side::Purchases;
-    const bool returns = (salesMode != 0 ? salesMode : purchaseMode) == 2;
+    const Side side = salesMode != None ? Side::Sales : Side::Purchases;
+    const bool returns = (salesMode != None ? salesMode : purchaseMode) == Returns;
     return {MovementListQuery::selectText(side, returns) + condition + " order by id desc", binds};
 }
 
@@ -114,7 +116,8 @@ struct Fixture {
         ReportTemplateInstaller::installMissing();
         fillShop();
     }
-    MovementRows rows(int purchaseMode, int salesMode, const SqlCondition &shown, const QStringList &picked = {}) const
+    MovementRows rows(PrintMode purchaseMode, PrintMode salesMode, const SqlCondition &shown,
+                      const QStringList &picked = {}) const
     {
         return {purchaseMode, salesMode, shown, idsOf(shown, picked)};
     }
@@ -196,27 +199,27 @@ private slots:
 
 void TestPrintCommands::listReportChoice_data()
 {
-    QTest::addColumn<int>("purchaseMode");
-    QTest::addColumn<int>("salesMode");
+    QTest::addColumn<PrintMode>("purchaseMode");
+    QTest::addColumn<PrintMode>("salesMode");
     QTest::addColumn<bool>("stockView");
     QTest::addColumn<bool>("salesCost");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("sales return") << 0 << 2 << true << true << "xsthbb.chm" << "销售退货报表";
-    QTest::newRow("sale") << 0 << 1 << false << false << "xsbb.chm" << "销售出货报表";
-    QTest::newRow("purchase") << 1 << 0 << true << false << "cgbb.chm" << "采购进货报表";
-    QTest::newRow("purchase return") << 2 << 0 << false << true << "cgthbb.chm" << "采购退货报表";
-    QTest::newRow("sales mode first") << 1 << 1 << false << false << "xsbb.chm" << "销售出货报表";
-    QTest::newRow("stock view") << 0 << 0 << true << false << "kcck.chm" << "库存查看报表";
-    QTest::newRow("stock view, cost ticked") << 0 << 0 << true << true << "kcck.chm" << "库存查看报表";
-    QTest::newRow("profit view") << 0 << 0 << false << false << "splr.chm" << "商品利润报表";
-    QTest::newRow("profit view with cost") << 0 << 0 << false << true << "splrcb.chm" << "商品利润报表";
+    QTest::newRow("sales return") << None << Returns << true << true << "xsthbb.chm" << "销售退货报表";
+    QTest::newRow("sale") << None << Movements << false << false << "xsbb.chm" << "销售出货报表";
+    QTest::newRow("purchase") << Movements << None << true << false << "cgbb.chm" << "采购进货报表";
+    QTest::newRow("purchase return") << Returns << None << false << true << "cgthbb.chm" << "采购退货报表";
+    QTest::newRow("sales mode first") << Movements << Movements << false << false << "xsbb.chm" << "销售出货报表";
+    QTest::newRow("stock view") << None << None << true << false << "kcck.chm" << "库存查看报表";
+    QTest::newRow("stock view, cost ticked") << None << None << true << true << "kcck.chm" << "库存查看报表";
+    QTest::newRow("profit view") << None << None << false << false << "splr.chm" << "商品利润报表";
+    QTest::newRow("profit view with cost") << None << None << false << true << "splrcb.chm" << "商品利润报表";
 }
 
 void TestPrintCommands::listReportChoice()
 {
-    QFETCH(int, purchaseMode);
-    QFETCH(int, salesMode);
+    QFETCH(PrintMode, purchaseMode);
+    QFETCH(PrintMode, salesMode);
     QFETCH(bool, stockView);
     QFETCH(bool, salesCost);
     QFETCH(QString, file);
@@ -228,21 +231,21 @@ void TestPrintCommands::listReportChoice()
 
 void TestPrintCommands::documentChoice_data()
 {
-    QTest::addColumn<int>("purchaseMode");
-    QTest::addColumn<int>("salesMode");
+    QTest::addColumn<PrintMode>("purchaseMode");
+    QTest::addColumn<PrintMode>("salesMode");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("sale") << 0 << 1 << "XSDJ.chm" << "商品销售单";
-    QTest::newRow("sales return") << 0 << 2 << "XSTHDJ.chm" << "商品销售退货单";
-    QTest::newRow("purchase") << 1 << 0 << "CGDJ.chm" << "商品采购单";
-    QTest::newRow("purchase return") << 2 << 0 << "CGTHDJ.chm" << "商品采购退货单";
-    QTest::newRow("no page") << 0 << 0 << "" << "";
+    QTest::newRow("sale") << None << Movements << "XSDJ.chm" << "商品销售单";
+    QTest::newRow("sales return") << None << Returns << "XSTHDJ.chm" << "商品销售退货单";
+    QTest::newRow("purchase") << Movements << None << "CGDJ.chm" << "商品采购单";
+    QTest::newRow("purchase return") << Returns << None << "CGTHDJ.chm" << "商品采购退货单";
+    QTest::newRow("no page") << None << None << "" << "";
 }
 
 void TestPrintCommands::documentChoice()
 {
-    QFETCH(int, purchaseMode);
-    QFETCH(int, salesMode);
+    QFETCH(PrintMode, purchaseMode);
+    QFETCH(PrintMode, salesMode);
     QFETCH(QString, file);
     QFETCH(QString, title);
     const PrintCommands::Choice c = PrintCommands::documentChoice(purchaseMode, salesMode);
@@ -253,8 +256,8 @@ void TestPrintCommands::documentChoice()
 void TestPrintCommands::printedRowsAndDebts_data()
 {
     QTest::addColumn<bool>("document");
-    QTest::addColumn<int>("purchaseMode");
-    QTest::addColumn<int>("salesMode");
+    QTest::addColumn<PrintMode>("purchaseMode");
+    QTest::addColumn<PrintMode>("salesMode");
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QVariantList>("binds");
     QTest::addColumn<QStringList>("picked"); // selected rows in grid order; none: the whole list
@@ -265,31 +268,31 @@ void TestPrintCommands::printedRowsAndDebts_data()
     const QString march = " and 出库日期 >= '2026-03-01'";
     const QString ofCustomer = " and 客户 = ?";
     QTest::newRow("document, three of five")
-        << true << 0 << 1 << march << QVariantList{} << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"}
+        << true << None << Movements << march << QVariantList{} << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"}
         << "50.5" << "60.8";
     QTest::newRow("list, three of five")
-        << false << 0 << 1 << march << QVariantList{} << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"}
+        << false << None << Movements << march << QVariantList{} << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"}
         << "50.5" << "60.8";
     // No selection: every row of the list, and the debt before them leaves out all of them.
     QTest::newRow("document, whole list queried to one customer")
-        << true << 0 << 1 << march + ofCustomer << QVariantList{"李四"} << QStringList{} << QStringList{"l3", "l2"}
+        << true << None << Movements << march + ofCustomer << QVariantList{"李四"} << QStringList{} << QStringList{"l3", "l2"}
         << "7" << "10.5";
     QTest::newRow("list, whole list queried to one customer")
-        << false << 0 << 1 << ofCustomer << QVariantList{"李四"} << QStringList{} << QStringList{"l3", "l2", "l1"}
+        << false << None << Movements << ofCustomer << QVariantList{"李四"} << QStringList{} << QStringList{"l3", "l2", "l1"}
         << "0" << "10.5";
     QTest::newRow("document, customer without debt")
-        << true << 0 << 1 << ofCustomer << QVariantList{"王五"} << QStringList{} << QStringList{"w1"} << "0" << "0";
+        << true << None << Movements << ofCustomer << QVariantList{"王五"} << QStringList{} << QStringList{"w1"} << "0" << "0";
     QTest::newRow("purchase return document")
-        << true << 2 << 0 << QString() << QVariantList{} << QStringList{} << QStringList{"p3", "p2"} << "100" << "75";
+        << true << Returns << None << QString() << QVariantList{} << QStringList{} << QStringList{"p3", "p2"} << "100" << "75";
     QTest::newRow("purchase list, one row")
-        << false << 1 << 0 << QString() << QVariantList{} << QStringList{"p1"} << QStringList{"p1"} << "-25" << "75";
+        << false << Movements << None << QString() << QVariantList{} << QStringList{"p1"} << QStringList{"p1"} << "-25" << "75";
 }
 
 void TestPrintCommands::printedRowsAndDebts()
 {
     QFETCH(bool, document);
-    QFETCH(int, purchaseMode);
-    QFETCH(int, salesMode);
+    QFETCH(PrintMode, purchaseMode);
+    QFETCH(PrintMode, salesMode);
     QFETCH(QString, condition);
     QFETCH(QVariantList, binds);
     QFETCH(QStringList, picked);
@@ -316,30 +319,30 @@ void TestPrintCommands::printedRowsAndDebts()
         QCOMPARE(p.purchaseMode, purchaseMode);
         QCOMPARE(p.salesMode, salesMode);
         QCOMPARE(p.objects.value("kdr"), kOperator);
-        QVERIFY(p.details && p.details->rowCount() == (salesMode != 0 ? 3 : 1));
+        QVERIFY(p.details && p.details->rowCount() == (salesMode != None ? 3 : 1));
     } else {
-        QCOMPARE(p.purchaseMode, 0);
-        QCOMPARE(p.salesMode, 0);
+        QCOMPARE(p.purchaseMode, None);
+        QCOMPARE(p.salesMode, None);
         QVERIFY(!p.details);
     }
 }
 
 void TestPrintCommands::documentShowsItsRowsDate_data()
 {
-    QTest::addColumn<int>("purchaseMode");
-    QTest::addColumn<int>("salesMode");
+    QTest::addColumn<PrintMode>("purchaseMode");
+    QTest::addColumn<PrintMode>("salesMode");
     QTest::addColumn<QStringList>("picked");
     QTest::addColumn<QString>("dates");
-    QTest::newRow("one sale") << 0 << 1 << QStringList{"z1"} << "2026-03-02";
-    QTest::newRow("sales of two days") << 0 << 1 << QStringList{"l2", "l1"} << "2026-01-10 至 2026-03-02";
-    QTest::newRow("purchase returns") << 2 << 0 << QStringList{"p3", "p2"} << "2026-03-02";
-    QTest::newRow("a purchase") << 1 << 0 << QStringList{"p1"} << "2026-03-02";
+    QTest::newRow("one sale") << None << Movements << QStringList{"z1"} << "2026-03-02";
+    QTest::newRow("sales of two days") << None << Movements << QStringList{"l2", "l1"} << "2026-01-10 至 2026-03-02";
+    QTest::newRow("purchase returns") << Returns << None << QStringList{"p3", "p2"} << "2026-03-02";
+    QTest::newRow("a purchase") << Movements << None << QStringList{"p1"} << "2026-03-02";
 }
 
 void TestPrintCommands::documentShowsItsRowsDate()
 {
-    QFETCH(int, purchaseMode);
-    QFETCH(int, salesMode);
+    QFETCH(PrintMode, purchaseMode);
+    QFETCH(PrintMode, salesMode);
     QFETCH(QStringList, picked);
     QFETCH(QString, dates);
     // A reprint months later: the print date is today, the document's date its rows'.
@@ -362,7 +365,8 @@ void TestPrintCommands::documentShowsItsRowsDate()
 void TestPrintCommands::rowsOfSeveralPartners()
 {
     Fixture f;
-    const MovementRows march = f.rows(0, 1, list(0, 1, " and 出库日期 >= '2026-03-01'"), {"z1", "l2", "w1", "z2"});
+    const MovementRows march =
+        f.rows(None, Movements, list(None, Movements, " and 出库日期 >= '2026-03-01'"), {"z1", "l2", "w1", "z2"});
 
     // One slip cannot show two customers' debts: refused, naming them.
     QVERIFY(!PrintCommands::printDocument(march, kOperator));
@@ -386,7 +390,7 @@ void TestPrintCommands::rowsOfSeveralPartners()
     // A customer's name written in other letter case is the same customer, as in the database.
     Sql::exec("UPDATE ypck SET 客户 = 'abc' WHERE 商品名称 = 'z1'");
     Sql::exec("UPDATE ypck SET 客户 = 'ABC' WHERE 商品名称 = 'z2'");
-    QVERIFY(PrintCommands::printDocument(f.rows(0, 1, list(0, 1, ""), {"z1", "z2"}), kOperator));
+    QVERIFY(PrintCommands::printDocument(f.rows(None, Movements, list(None, Movements, ""), {"z1", "z2"}), kOperator));
     QCOMPARE(f.recorder.prints.last().objects.value("Mljqk"), "30.5");
 
     const QStringList many = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸", "子", "丑"};
@@ -398,13 +402,13 @@ void TestPrintCommands::rowsOfSeveralPartners()
 void TestPrintCommands::designerOfThePageMode()
 {
     Fixture f;
-    QVERIFY(PrintCommands::openReportDesigner(f.rows(2, 0, list(2, 0, "")), kOperator));
+    QVERIFY(PrintCommands::openReportDesigner(f.rows(Returns, None, list(Returns, None, "")), kOperator));
     QCOMPARE(f.recorder.prints.size(), 1);
     const PrintRecorder::Print &p = f.recorder.prints.first();
     QVERIFY(p.design);
     QCOMPARE(p.templateFile, QStringLiteral("CGTHDJ.chm"));
-    QCOMPARE(p.purchaseMode, 2);
-    QCOMPARE(p.salesMode, 0);
+    QCOMPARE(p.purchaseMode, Returns);
+    QCOMPARE(p.salesMode, None);
     QCOMPARE(texts(p.column("商品名称")), (QStringList{"p3", "p2"}));
     QCOMPARE(p.objects.value("mkdr"), "开单人：" + kOperator);
     // The designer shows the template's own texts for the debts and the operator.
@@ -461,7 +465,7 @@ void TestPrintCommands::oldSalesListUpgradedOnce()
                                        band(ReportBandKind::MasterData, {text("Memo1", "[RMDBDataSet1.\"商品名称\"]")}),
                                        band(ReportBandKind::ReportSummary, {text("Memo9", "  合计已付 ")})}));
     const ino_t before = inodeOf("xsbb.chm");
-    const MovementRows rows = f.rows(0, 1, list(0, 1, ""), {"z1"});
+    const MovementRows rows = f.rows(None, Movements, list(None, Movements, ""), {"z1"});
     QVERIFY(PrintCommands::printListReport(rows, kOperator));
     QCOMPARE(f.recorder.prints.last().printed("Memo9"), QStringList{"合计"});
     QCOMPARE(f.recorder.prints.last().printed("mwqqk"), QStringList{"50.8"});
@@ -497,7 +501,7 @@ void TestPrintCommands::oldSalesSlipUpgradedWithoutThePrintsFigures()
                                  text("Memo32", "[CurrToBigNum(Sum(RMDBDataSet1.\"出货单价\"*RMDBDataSet1.\"出货数量\"))]", 120),
                                  text("mwqqk", "0", 150), text("Mljqk", "0", 180), text("kdr", "", 210),
                                  text("Memo5", "已付", 240)})}));
-    QVERIFY(PrintCommands::printDocument(f.rows(0, 1, list(0, 1, ""), {"q1", "z1"}), kOperator));
+    QVERIFY(PrintCommands::printDocument(f.rows(None, Movements, list(None, Movements, ""), {"q1", "z1"}), kOperator));
     QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.texts().join('\n')));
     const PrintRecorder::Print &p = f.recorder.prints.last();
     // The stored totals, not price × quantity.
@@ -538,7 +542,7 @@ void TestPrintCommands::defaultTemplatesAreNotRewritten()
     const QByteArray slip = bytes("XSDJ.chm");
     const QByteArray salesList = bytes("xsbb.chm");
     QVERIFY(!slip.isEmpty() && !salesList.isEmpty());
-    const MovementRows rows = f.rows(0, 1, list(0, 1, ""), {"z1"});
+    const MovementRows rows = f.rows(None, Movements, list(None, Movements, ""), {"z1"});
     QVERIFY(PrintCommands::printDocument(rows, kOperator));
     QVERIFY(PrintCommands::printListReport(rows, kOperator));
     QCOMPARE(bytes("XSDJ.chm"), slip);
@@ -561,7 +565,7 @@ void TestPrintCommands::failuresAreShown()
     QFETCH(QString, message);
     Fixture f;
     writeTemplate("CGDJ.chm", onePage({band(ReportBandKind::MasterData, {text("Memo1", "[RMDBDataSet1.\"不存在的字段\"]")})}));
-    MovementRows rows = f.rows(1, 0, list(1, 0, ""));
+    MovementRows rows = f.rows(Movements, None, list(Movements, None, ""));
     bool done = true;
     if (command == "document") {
         done = PrintCommands::printDocument(rows, kOperator);

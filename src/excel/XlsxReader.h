@@ -37,7 +37,8 @@ public:
     bool date1904() const override { return m_date1904; }
 
 private:
-    // The opening's steps; each false with the reason (empty once stopped).
+    // The opening's steps, each false with the reason (open() says nothing
+    // once stopped).
     bool openZip(const QString &path, QString *error);
     // First pass over the sheet's bytes: the rows of the whole sheet that
     // hold a value, counted; the second pass, the import's, reads them.

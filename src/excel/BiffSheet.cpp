@@ -372,51 +372,87 @@ QString readString(const QList<QByteArrayView> &segments, qsizetype at, bool sho
     return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
 }
 
+bool fail(QString *error, const QString &why)
+{
+    *error = why;
+    return false;
 }
 
-bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error, const std::atomic<bool> *stop)
+QString badRangeText()
 {
-    // Looked at every few thousand records, so a stop is heard within
-    // milliseconds, whatever the stream's size.
-    qsizetype steps = 0;
-    auto stopped = [&] { return stop && (++steps & 0xFFF) == 0 && stop->load(std::memory_order_relaxed); };
-    QByteArray streamBytes;
-    {
-        CompoundFile cfb;
-        if (!cfb.open(file, error)) {
-            // Excel 4.0 and older wrote a bare record stream.
-            if (u16(file, 0) == 0x0009 || u16(file, 0) == 0x0209 || u16(file, 0) == 0x0409)
-                *error = QStringLiteral("此EXCEL文件的格式太旧(Excel 4.0及更早),请在EXCEL中另存为.xlsx后再导入");
-            return false;
-        }
-        streamBytes = cfb.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
-    }
-    file = QByteArray(); // only the stream is read from here on
-    const QByteArrayView stream(streamBytes);
-    auto fail = [error](const QString &why) {
-        *error = why;
-        return false;
-    };
-    if (stream.isEmpty())
-        return fail(QStringLiteral("EXCEL文件中没有工作簿内容,文件可能已损坏"));
+    return QStringLiteral("EXCEL文件中工作表的范围无效,文件可能已损坏,不能导入");
+}
 
-    // Globals: version, date system, formats, cell formats, sheets, strings.
-    Record r = recordAt(stream, 0);
-    const quint16 version = u16(r.data, 0);
-    const QString damaged = QStringLiteral("EXCEL文件中的工作簿内容不完整,文件可能已损坏,不能导入");
-    if (r.type != kBof || (version != 0x0600 && version != 0x0500))
-        return fail(QStringLiteral("不支持此版本的EXCEL文件,请另存为.xlsx后再导入"));
-    const bool biff8 = version == 0x0600;
+// The compound file's workbook stream; false, with the reason, when the bytes
+// hold none. The file's bytes are let go on return.
+bool workbookStream(QByteArray file, QByteArray *stream, QString *error)
+{
+    CompoundFile cfb;
+    if (!cfb.open(file, error)) {
+        // Excel 4.0 and older wrote a bare record stream.
+        if (u16(file, 0) == 0x0009 || u16(file, 0) == 0x0209 || u16(file, 0) == 0x0409)
+            *error = QStringLiteral("此EXCEL文件的格式太旧(Excel 4.0及更早),请在EXCEL中另存为.xlsx后再导入");
+        return false;
+    }
+    *stream = cfb.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
+    if (stream->isEmpty())
+        return fail(error, QStringLiteral("EXCEL文件中没有工作簿内容,文件可能已损坏"));
+    return true;
+}
+
+// Looked at every few thousand records, so a stop is heard within
+// milliseconds, whatever the stream's size.
+class StopCheck
+{
+public:
+    explicit StopCheck(const std::atomic<bool> *stop) : m_stop(stop) {}
+    bool operator()() { return m_stop && (++m_steps & 0xFFF) == 0 && m_stop->load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool> *m_stop;
+    qsizetype m_steps = 0;
+};
+
+// The workbook's globals, up to their EOF record: version, date system, code
+// page, formats, cell formats, the first worksheet and the shared strings.
+struct Globals {
+    bool biff8 = false;
     QByteArray codec = "windows-1252";
     // Each format code is classified once, however many cell formats use it.
     CellFormats::FormatTable formats;
     QList<int> xfFormats;
-    qint64 sheetOffset = -1;
+    qint64 sheetOffset = -1; // the first worksheet's BOF record
     QStringList strings;
-    qsizetype at = r.next;
-    for (; (r = recordAt(stream, at)).next && r.type != kEof; at = r.next) {
-        if (stopped())
-            return fail(QString());
+
+    // False, with the reason (empty once stopped), when the globals are no
+    // BIFF5/BIFF8 ones, end early or name no worksheet. The sheet's name,
+    // tab state and date system go to `sheet`.
+    bool read(QByteArrayView stream, StopCheck &stopped, BiffSheet *sheet, QString *error)
+    {
+        Record r = recordAt(stream, 0);
+        const quint16 version = u16(r.data, 0);
+        if (r.type != kBof || (version != 0x0600 && version != 0x0500))
+            return fail(error, QStringLiteral("不支持此版本的EXCEL文件,请另存为.xlsx后再导入"));
+        biff8 = version == 0x0600;
+        for (qsizetype at = r.next; (r = recordAt(stream, at)).next && r.type != kEof; at = r.next) {
+            if (stopped())
+                return fail(error, QString());
+            take(stream, r, sheet);
+        }
+        // The globals end with their EOF record; a record running past the
+        // stream (or none at all) means the stream was cut or damaged.
+        if (r.type != kEof)
+            return fail(error, QStringLiteral("EXCEL文件中的工作簿内容不完整,文件可能已损坏,不能导入"));
+        if (sheetOffset < 0)
+            return fail(error, QStringLiteral("EXCEL文件中没有工作表"));
+        return true;
+    }
+
+    CellFormats::Shown shownOf(int xf) { return formats.shown(xfFormats.value(xf, 0)); }
+
+private:
+    void take(QByteArrayView stream, const Record &r, BiffSheet *sheet)
+    {
         switch (r.type) {
         case kDateMode:
             sheet->date1904 = u16(r.data, 0) == 1;
@@ -454,191 +490,271 @@ bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error, const st
             break;
         }
     }
-    // The globals end with their EOF record; a record running past the
-    // stream (or none at all) means the stream was cut or damaged.
-    if (r.type != kEof)
-        return fail(damaged);
-    if (sheetOffset < 0)
-        return fail(QStringLiteral("EXCEL文件中没有工作表"));
-    auto shownOf = [&](int xf) { return formats.shown(xfFormats.value(xf, 0)); };
+};
 
-    r = recordAt(stream, sheetOffset);
-    if (r.type != kBof)
-        return fail(QStringLiteral("EXCEL文件中的工作表无法读取,文件可能已损坏"));
-    const QString badRange = QStringLiteral("EXCEL文件中工作表的范围无效,文件可能已损坏,不能导入");
-    // Each place once: the format holds 65536 rows of 256 columns.
-    QBitArray taken(65536 * 256);
-    int depth = 1;
-    int lastRow = 0;           // the furthest row read, for a sheet that ends too early
-    qint64 pendingString = -1; // a formula whose text result follows in a STRING record
-    auto add = [&](qint64 k, SheetCell cell) { sheet->cells.append({k, std::move(cell)}); };
-    auto missingResult = [&] {
-        if (pendingString >= 0) {
-            add(pendingString, SheetCell::problemOf(missingResultReason()));
-            pendingString = -1;
-        }
-    };
-    // The cell's key when the place is free; -1 (and the problem noted) when
-    // the file writes it twice.
-    auto place = [&](int row, int column) -> qint64 {
-        missingResult();
-        const qint64 k = key(row + 1, column + 1);
-        lastRow = std::max(lastRow, row + 1);
-        const qsizetype bit = qsizetype(row) * 256 + column;
-        if (taken.testBit(bit)) {
-            sheet->problems.insert(k, {row + 1, column + 1, QStringLiteral("的单元格在文件中出现了两次")});
-            return -1;
-        }
-        taken.setBit(bit);
-        return k;
-    };
-    CellFormats::NumberCells numbers(sheet->date1904);
-    auto number = [&](int row, int column, int xf, double value) {
-        if (const qint64 k = place(row, column); k >= 0)
-            add(k, numbers.cell(value, shownOf(xf)));
-    };
-    auto problem = [&](qint64 k, const QString &reason) {
-        add(k, SheetCell::problemOf(reason));
-    };
-    // Room for every cell at once: grown by doubling, the list would hold its
-    // old and new storage together at the end.
-    qsizetype cellRecords = 0;
-    for (Record c = recordAt(stream, r.next); c.next && c.type != kBof; c = recordAt(stream, c.next)) {
-        if (stopped())
-            return fail(QString());
-        if (c.type == kEof)
-            break;
-        if (c.type == kMulRk)
-            cellRecords += std::max<qsizetype>(0, (c.data.size() - 6) / 6);
-        else if (c.type == kNumber || c.type == kRk || c.type == kLabelSst || c.type == kLabel || c.type == kRString
-                 || c.type == kBoolErr || c.type == kFormula)
-            ++cellRecords;
+bool isCellRecord(quint16 type)
+{
+    return type == kNumber || type == kRk || type == kMulRk || type == kLabelSst || type == kLabel || type == kRString
+        || type == kBoolErr || type == kFormula;
+}
+
+// The first worksheet's records, from its BOF record to its EOF record (an
+// embedded chart's records between are passed over), into the sheet's cells:
+// a sizing pass, then the cells one record at a time.
+class SheetCells
+{
+public:
+    SheetCells(QByteArrayView stream, Globals &globals, StopCheck &stopped, BiffSheet *sheet)
+        : m_stream(stream), m_globals(globals), m_stopped(stopped), m_sheet(sheet), m_numbers(sheet->date1904)
+    {
     }
-    sheet->cells.reserve(cellRecords);
-    for (at = r.next; depth > 0 && (r = recordAt(stream, at)).next; at = r.next) {
-        if (stopped())
-            return fail(QString());
+
+    // False, with the reason (empty once stopped), when the sheet cannot be
+    // read or goes beyond the format's sheet.
+    bool read(QString *error)
+    {
+        const Record bof = recordAt(m_stream, m_globals.sheetOffset);
+        if (bof.type != kBof)
+            return fail(error, QStringLiteral("EXCEL文件中的工作表无法读取,文件可能已损坏"));
+        // Each place once: the format holds 65536 rows of 256 columns.
+        m_taken = QBitArray(65536 * 256);
+        if (!reserve(bof.next))
+            return fail(error, QString());
+        int depth = 1;
+        Record r;
+        for (qsizetype at = bof.next; depth > 0 && (r = recordAt(m_stream, at)).next; at = r.next) {
+            if (m_stopped())
+                return fail(error, QString());
+            if (r.type == kBof)
+                ++depth; // an embedded chart's records
+            else if (r.type == kEof)
+                --depth;
+            else if (depth == 1 && !take(r))
+                return fail(error, badRangeText());
+        }
+        missingResult();
+        if (depth > 0)
+            noteCutShort();
+        putInPlaceOrder();
+        return true;
+    }
+
+private:
+    // Room for every cell at once: grown by doubling, the list would hold its
+    // old and new storage together at the end. False once stopped.
+    bool reserve(qsizetype from)
+    {
+        qsizetype cellRecords = 0;
+        for (Record c = recordAt(m_stream, from); c.next && c.type != kBof; c = recordAt(m_stream, c.next)) {
+            if (m_stopped())
+                return false;
+            if (c.type == kEof)
+                break;
+            if (c.type == kMulRk)
+                cellRecords += std::max<qsizetype>(0, (c.data.size() - 6) / 6);
+            else if (isCellRecord(c.type))
+                ++cellRecords;
+        }
+        m_sheet->cells.reserve(cellRecords);
+        return true;
+    }
+
+    // One record of the sheet itself; false when it goes beyond the
+    // format's sheet.
+    bool take(const Record &r)
+    {
+        if (r.type == kDimension) {
+            const quint32 rows = m_globals.biff8 ? u32(r.data, 4) : u16(r.data, 2);
+            const quint16 columns = m_globals.biff8 ? u16(r.data, 10) : u16(r.data, 6);
+            return rows <= 65536 && columns <= 256;
+        }
+        if (r.type == kString) {
+            formulaText(r);
+            return true;
+        }
+        return !isCellRecord(r.type) || cell(r);
+    }
+
+    // A cell record (MULRK: a run of numbers in one row); false when a cell
+    // lies beyond the format's last column.
+    bool cell(const Record &r)
+    {
         const int row = u16(r.data, 0);
         const int column = u16(r.data, 2);
         const int xf = u16(r.data, 4);
-        if (r.type == kBof) {
-            ++depth; // an embedded chart's records
-            continue;
-        }
-        if (r.type == kEof) {
-            --depth;
-            continue;
-        }
-        if (depth != 1)
-            continue;
+        if (column > 255)
+            return false;
         switch (r.type) {
-        case kDimension: {
-            const quint32 rows = biff8 ? u32(r.data, 4) : u16(r.data, 2);
-            const quint16 columns = biff8 ? u16(r.data, 10) : u16(r.data, 6);
-            if (rows > 65536 || columns > 256)
-                return fail(badRange);
-            break;
-        }
         case kNumber:
+            number(row, column, xf, f64(r.data, 6));
+            break;
         case kRk:
+            number(row, column, xf, rkValue(u32(r.data, 6)));
+            break;
+        case kMulRk:
+            for (qsizetype i = 4, c = column; i + 6 <= r.data.size() - 2; i += 6, ++c) {
+                if (c > 255)
+                    return false;
+                number(row, int(c), u16(r.data, i), rkValue(u32(r.data, i + 2)));
+            }
+            break;
         case kLabelSst:
+            sharedString(row, column, u32(r.data, 6));
+            break;
         case kLabel:
         case kRString:
+            if (const qint64 k = place(row, column); k >= 0)
+                add(k, {readString(withContinues(m_stream, r), 6, false, m_globals.biff8, m_globals.codec),
+                        SheetCell::Text});
+            break;
         case kBoolErr:
-        case kFormula:
-        case kMulRk:
-            if (column > 255)
-                return fail(badRange);
-            switch (r.type) {
-            case kNumber:
-                number(row, column, xf, f64(r.data, 6));
-                break;
-            case kRk:
-                number(row, column, xf, rkValue(u32(r.data, 6)));
-                break;
-            case kMulRk:
-                for (qsizetype i = 4, c = column; i + 6 <= r.data.size() - 2; i += 6, ++c) {
-                    if (c > 255)
-                        return fail(badRange);
-                    number(row, int(c), u16(r.data, i), rkValue(u32(r.data, i + 2)));
-                }
-                break;
-            case kLabelSst:
-                if (const qint64 k = place(row, column); k >= 0) {
-                    const quint32 index = u32(r.data, 6);
-                    if (index >= quint32(strings.size()))
-                        sheet->problems.insert(k, {row + 1, column + 1,
-                                                   QStringLiteral("的共享字符串编号\"%1\"无效").arg(index)});
-                    else
-                        add(k, {strings.at(index), SheetCell::Text});
-                }
-                break;
-            case kLabel:
-            case kRString:
-                if (const qint64 k = place(row, column); k >= 0)
-                    add(k, {readString(withContinues(stream, r), 6, false, biff8, codec), SheetCell::Text});
-                break;
-            case kBoolErr:
-                if (const qint64 k = place(row, column); k >= 0) {
-                    if (u8(r.data, 7))
-                        problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 6))));
-                    else
-                        add(k, {u8(r.data, 6) ? QStringLiteral("True") : QStringLiteral("False"), SheetCell::Boolean});
-                }
-                break;
-            case kFormula: {
-                if (u16(r.data, 12) != 0xFFFF) {
-                    number(row, column, xf, f64(r.data, 6));
-                    break;
-                }
-                const qint64 k = place(row, column);
-                if (k < 0)
-                    break;
-                switch (u8(r.data, 6)) {
-                case 0:
-                    pendingString = k;
-                    break;
-                case 1:
-                    add(k, {u8(r.data, 8) ? QStringLiteral("True") : QStringLiteral("False"), SheetCell::Boolean});
-                    break;
-                case 2:
-                    problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 8))));
-                    break;
-                case 3:
-                    // The empty text (=IF(..,"",..)): the file holds that
-                    // result, an empty cell, as the .xlsx writes it.
-                    break;
-                default:
-                    // No result type the format knows.
-                    problem(k, missingResultReason());
-                    break;
-                }
-                break;
-            }
+            if (const qint64 k = place(row, column); k >= 0) {
+                if (u8(r.data, 7))
+                    problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 6))));
+                else
+                    add(k, {u8(r.data, 6) ? QStringLiteral("True") : QStringLiteral("False"), SheetCell::Boolean});
             }
             break;
-        case kString:
-            if (pendingString >= 0) {
-                add(pendingString, {readString(withContinues(stream, r), 0, false, biff8, codec), SheetCell::Text});
-                pendingString = -1;
-            }
+        case kFormula:
+            formula(r, row, column, xf);
             break;
         default:
             break;
         }
+        return true;
     }
-    missingResult();
-    if (depth > 0) {
-        // The sheet's records ran past the stream, or its EOF record is
-        // missing: what follows its last row cannot be read.
-        const int after = std::max(lastRow, 1);
-        sheet->problems.insert(key(after, 0), {after, 0, lastRow ? QStringLiteral("之后的内容无法读取,文件可能已损坏")
-                                                                 : QStringLiteral("及之后的内容无法读取,文件可能已损坏")});
+
+    void sharedString(int row, int column, quint32 index)
+    {
+        const qint64 k = place(row, column);
+        if (k < 0)
+            return;
+        if (index >= quint32(m_globals.strings.size()))
+            m_sheet->problems.insert(k, {row + 1, column + 1, QStringLiteral("的共享字符串编号\"%1\"无效").arg(index)});
+        else
+            add(k, {m_globals.strings.at(index), SheetCell::Text});
     }
-    auto byPlace = [](const std::pair<qint64, SheetCell> &a, const std::pair<qint64, SheetCell> &b) {
-        return a.first < b.first;
-    };
-    if (!std::is_sorted(sheet->cells.cbegin(), sheet->cells.cend(), byPlace))
-        std::stable_sort(sheet->cells.begin(), sheet->cells.end(), byPlace);
-    return true;
+
+    // A formula's stored result; a text result follows in a STRING record.
+    void formula(const Record &r, int row, int column, int xf)
+    {
+        if (u16(r.data, 12) != 0xFFFF) {
+            number(row, column, xf, f64(r.data, 6));
+            return;
+        }
+        const qint64 k = place(row, column);
+        if (k < 0)
+            return;
+        switch (u8(r.data, 6)) {
+        case 0:
+            m_pendingString = k;
+            break;
+        case 1:
+            add(k, {u8(r.data, 8) ? QStringLiteral("True") : QStringLiteral("False"), SheetCell::Boolean});
+            break;
+        case 2:
+            problem(k, QStringLiteral("是错误值%1").arg(errorText(u8(r.data, 8))));
+            break;
+        case 3:
+            // The empty text (=IF(..,"",..)): the file holds that result, an
+            // empty cell, as the .xlsx writes it.
+            break;
+        default:
+            // No result type the format knows.
+            problem(k, missingResultReason());
+            break;
+        }
+    }
+
+    void formulaText(const Record &r)
+    {
+        if (m_pendingString >= 0) {
+            add(m_pendingString,
+                {readString(withContinues(m_stream, r), 0, false, m_globals.biff8, m_globals.codec), SheetCell::Text});
+            m_pendingString = -1;
+        }
+    }
+
+    void number(int row, int column, int xf, double value)
+    {
+        if (const qint64 k = place(row, column); k >= 0)
+            add(k, m_numbers.cell(value, m_globals.shownOf(xf)));
+    }
+
+    // The cell's key when the place is free; -1 (and the problem noted) when
+    // the file writes it twice.
+    qint64 place(int row, int column)
+    {
+        missingResult();
+        const qint64 k = BiffSheet::key(row + 1, column + 1);
+        m_lastRow = std::max(m_lastRow, row + 1);
+        const qsizetype bit = qsizetype(row) * 256 + column;
+        if (m_taken.testBit(bit)) {
+            m_sheet->problems.insert(k, {row + 1, column + 1, QStringLiteral("的单元格在文件中出现了两次")});
+            return -1;
+        }
+        m_taken.setBit(bit);
+        return k;
+    }
+
+    void add(qint64 k, SheetCell cell) { m_sheet->cells.append({k, std::move(cell)}); }
+    void problem(qint64 k, const QString &reason) { add(k, SheetCell::problemOf(reason)); }
+
+    // A formula whose STRING record never came.
+    void missingResult()
+    {
+        if (m_pendingString >= 0) {
+            add(m_pendingString, SheetCell::problemOf(missingResultReason()));
+            m_pendingString = -1;
+        }
+    }
+
+    // The sheet's records ran past the stream, or its EOF record is missing:
+    // what follows its last row cannot be read.
+    void noteCutShort()
+    {
+        const int after = std::max(m_lastRow, 1);
+        m_sheet->problems.insert(BiffSheet::key(after, 0),
+                                 {after, 0, m_lastRow ? QStringLiteral("之后的内容无法读取,文件可能已损坏")
+                                                      : QStringLiteral("及之后的内容无法读取,文件可能已损坏")});
+    }
+
+    void putInPlaceOrder()
+    {
+        QList<std::pair<qint64, SheetCell>> &cells = m_sheet->cells;
+        auto byPlace = [](const std::pair<qint64, SheetCell> &a, const std::pair<qint64, SheetCell> &b) {
+            return a.first < b.first;
+        };
+        if (!std::is_sorted(cells.cbegin(), cells.cend(), byPlace))
+            std::stable_sort(cells.begin(), cells.end(), byPlace);
+        // Each place is taken once (m_taken), so the order is strict.
+        auto notBefore = [](const std::pair<qint64, SheetCell> &a, const std::pair<qint64, SheetCell> &b) {
+            return a.first >= b.first;
+        };
+        Q_ASSERT(std::adjacent_find(cells.cbegin(), cells.cend(), notBefore) == cells.cend());
+    }
+
+    const QByteArrayView m_stream;
+    Globals &m_globals;
+    StopCheck &m_stopped;
+    BiffSheet *m_sheet;
+    CellFormats::NumberCells m_numbers;
+    QBitArray m_taken;
+    int m_lastRow = 0;           // the furthest row read, for a sheet that ends too early
+    qint64 m_pendingString = -1; // a formula whose text result follows in a STRING record
+};
+
+}
+
+bool BiffSheet::read(QByteArray file, BiffSheet *sheet, QString *error, const std::atomic<bool> *stop)
+{
+    QByteArray streamBytes;
+    if (!workbookStream(std::move(file), &streamBytes, error))
+        return false;
+    const QByteArrayView stream(streamBytes);
+    StopCheck stopped(stop);
+    Globals globals;
+    if (!globals.read(stream, stopped, sheet, error))
+        return false;
+    return SheetCells(stream, globals, stopped, sheet).read(error);
 }

@@ -70,7 +70,7 @@ WorkbookExport::~WorkbookExport()
         close();
 }
 
-void WorkbookExport::connectExcel()
+void WorkbookExport::createFile()
 {
     if (m_workbook)
         return;
@@ -227,7 +227,7 @@ void WorkbookExport::finish()
                             QStringLiteral("提示"));
         return;
     }
-    if (!m_visible)
+    if (!m_openWhenFinished)
         return;
     // Without a program for workbooks the file is all the user gets: say
     // where it is, or the export looks as if nothing happened.

@@ -16,16 +16,17 @@ struct lxw_worksheet;
 // folder's "导出" folder).
 //
 //   WorkbookExport excel;
-//   excel.connectExcel();
-//   excel.setVisible(true);
+//   excel.createFile();
+//   excel.setOpenWhenFinished(true);
 //   excel.titleLines = {QStringLiteral("商品利润")};
 //   excel.exportTable(table);
 //
-// connectExcel starts the workbook; when that fails it says why and every
-// export does nothing. An export writes: the title lines in column B from
-// row 1, the header block (left lines in A, centre in C, right in E), one empty
-// row, the heading row, the data rows and the footer block. The workbook is
-// finished (written and, when visible, opened) when the export ends; a
+// createFile makes the new file and starts the workbook in it; when that
+// fails it says why and every export does nothing. An export writes: the title
+// lines in column B from row 1, the header block (left lines in A, centre in
+// C, right in E), one empty row, the heading row, the data rows and the footer
+// block. The workbook is finished (written and, when asked, opened) when the
+// export ends; a
 // workbook that could not be written whole is removed and the user told why.
 class WorkbookExport
 {
@@ -39,10 +40,12 @@ public:
     ExportHeaderBlock pageHeader;
     ExportHeaderBlock pageFooter;
 
-    void connectExcel();
-    bool connected() const { return m_workbook != nullptr; }
-    // Visible: the finished workbook is opened in the desktop's spreadsheet program.
-    void setVisible(bool visible) { m_visible = visible; }
+    // Makes the new, timestamped file and starts the workbook in it; does
+    // nothing when a file is already made.
+    void createFile();
+    bool fileCreated() const { return m_workbook != nullptr; }
+    // The finished workbook is opened in the desktop's spreadsheet program.
+    void setOpenWhenFinished(bool open) { m_openWhenFinished = open; }
 
     // Every field of the rows, but the internal ids; "True"/"False" as 是/否;
     // codes, sizes, phone numbers and dates as text.
@@ -52,7 +55,7 @@ public:
     // phone numbers as text.
     void exportTable(const ExportTable &table);
 
-    // Where the workbook is written (valid after connectExcel; empty once a
+    // Where the workbook is written (valid after createFile; empty once a
     // workbook could not be written).
     QString filePath() const { return m_path; }
 
@@ -76,5 +79,5 @@ private:
     void *m_textFormat = nullptr;
     void *m_dateFormat = nullptr;
     void *m_dateTimeFormat = nullptr;
-    bool m_visible = false;
+    bool m_openWhenFinished = false;
 };

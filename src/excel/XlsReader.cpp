@@ -62,7 +62,11 @@ bool XlsReader::next(SheetRow *row)
         return false;
     row->number = int(nextRow);
     row->cells.clear();
-    for (; m_next < m_cells.size() && (m_cells.at(m_next).first >> 16) == nextRow; ++m_next)
+    for (; m_next < m_cells.size() && (m_cells.at(m_next).first >> 16) == nextRow; ++m_next) {
+        // A row is given whole only when its cells lie together: each place
+        // once, in place order, as BiffSheet leaves them.
+        Q_ASSERT(m_next == 0 || m_cells.at(m_next - 1).first < m_cells.at(m_next).first);
         row->cells.insert(int(m_cells.at(m_next).first & 0xFFFF), m_cells.at(m_next).second);
+    }
     return true;
 }

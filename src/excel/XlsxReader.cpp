@@ -86,9 +86,6 @@ QString tooLargeText(const QString &part)
     return kTooLarge.arg(part).arg(WorkbookLimits::kMaxPartBytes / (1024 * 1024));
 }
 
-// Every part but the worksheet is small; it is parsed from start to end by a
-// handler that sees each start element. False, with the reason, when the part
-// is missing (and required), too large or not well-formed.
 QString damagedPartText(const QString &part)
 {
     return QStringLiteral("EXCEL文件中的%1已损坏,不能导入").arg(part);
@@ -99,9 +96,13 @@ QString dtdText(const QString &part)
     return QStringLiteral("EXCEL文件中的%1含有文档类型定义(DTD),不能导入").arg(part);
 }
 
+// Every part but the worksheet is small; it is parsed from start to end, each
+// token handed to `token` (a DTD refuses the part first). False, with the
+// reason, when the part is missing (and required), too large or not
+// well-formed (`unparsable`, with %1 for the part).
 template <class Handler>
-bool parsePart(unzFile zip, const std::atomic<bool> *stop, const QString &part, bool required, Handler handler,
-               QString *error)
+bool readPart(unzFile zip, const std::atomic<bool> *stop, const QString &part, bool required, const QString &unparsable,
+              Handler token, QString *error)
 {
     ZipPartDevice device(zip, stop);
     if (const ZipPartDevice::Opened opened = device.openPart(part); opened != ZipPartDevice::Opened::Yes) {
@@ -120,8 +121,7 @@ bool parsePart(unzFile zip, const std::atomic<bool> *stop, const QString &part, 
             *error = dtdText(part);
             return false;
         }
-        if (xml.isStartElement())
-            handler(xml);
+        token(xml);
     }
     device.close();
     if (device.tooLarge()) {
@@ -129,10 +129,24 @@ bool parsePart(unzFile zip, const std::atomic<bool> *stop, const QString &part, 
         return false;
     }
     if (xml.hasError() || device.damaged()) {
-        *error = QStringLiteral("EXCEL文件中的%1无法解析,文件可能已损坏").arg(part);
+        *error = unparsable.arg(part);
         return false;
     }
     return true;
+}
+
+// readPart for a handler that sees each start element.
+template <class Handler>
+bool parsePart(unzFile zip, const std::atomic<bool> *stop, const QString &part, bool required, Handler handler,
+               QString *error)
+{
+    return readPart(
+        zip, stop, part, required, QStringLiteral("EXCEL文件中的%1无法解析,文件可能已损坏"),
+        [&handler](QXmlStreamReader &xml) {
+            if (xml.isStartElement())
+                handler(xml);
+        },
+        error);
 }
 
 QString attribute(const QXmlStreamReader &xml, const char *name)
@@ -206,6 +220,148 @@ bool parseReference(QStringView ref, qint64 *row, int *column)
     return true;
 }
 
+// What the workbook part says: the date system, whether stored results are
+// stale, and the parts of the first worksheet, shared strings and styles.
+struct WorkbookParts {
+    bool date1904 = false;
+    bool staleResults = false;
+    QString sheetPart;
+    QString stringsPart; // empty: none
+    QString stylesPart;  // empty: none
+};
+
+// The workbook part, found through the package's relationships (usually
+// xl/workbook.xml), and its first tab that is a worksheet (chart sheets are
+// not), as the spreadsheet orders its tabs. False, with the reason, when it
+// cannot be read, the worksheet is hidden or there is none.
+bool readWorkbook(unzFile zip, const std::atomic<bool> *stop, const QString &path, WorkbookParts *parts,
+                  QString *error)
+{
+    bool ok = false;
+    const QHash<QString, Relationship> packageRels = relationships(zip, stop, QString(), error, &ok);
+    if (!ok)
+        return false;
+    QString workbookPart = targetOfType(packageRels, "/officeDocument");
+    if (workbookPart.isEmpty())
+        workbookPart = QStringLiteral("xl/workbook.xml");
+
+    struct SheetEntry {
+        QString id, name;
+        bool hidden = false;
+    };
+    QList<SheetEntry> sheetEntries;
+    auto isTrue = [](const QString &v) {
+        return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    };
+    if (!parsePart(
+            zip, stop, workbookPart, true,
+            [&](QXmlStreamReader &xml) {
+                if (xml.name() == QLatin1String("workbookPr")) {
+                    parts->date1904 = isTrue(attribute(xml, "date1904"));
+                } else if (xml.name() == QLatin1String("calcPr")) {
+                    // The writer's own word that no stored result is to be
+                    // trusted (a library writes 0 for every formula).
+                    parts->staleResults = isTrue(attribute(xml, "fullCalcOnLoad"));
+                } else if (xml.name() == QLatin1String("sheet")) {
+                    const QString state = attribute(xml, "state");
+                    sheetEntries << SheetEntry{relationshipId(xml), attribute(xml, "name"),
+                                               !state.isEmpty() && state != QLatin1String("visible")};
+                }
+            },
+            error))
+        return false;
+    const QHash<QString, Relationship> rels = relationships(zip, stop, workbookPart, error, &ok);
+    if (!ok)
+        return false;
+
+    for (const SheetEntry &sheet : std::as_const(sheetEntries)) {
+        const Relationship r = rels.value(sheet.id);
+        if (r.type.endsWith(QLatin1String("/worksheet"))) {
+            if (sheet.hidden) {
+                *error = hiddenSheetMessage(sheet.name);
+                return false;
+            }
+            parts->sheetPart = r.target;
+            break;
+        }
+    }
+    if (parts->sheetPart.isEmpty()) {
+        *error = QStringLiteral("EXCEL文件中没有工作表：") + path;
+        return false;
+    }
+    parts->stringsPart = targetOfType(rels, "/sharedStrings");
+    parts->stylesPart = targetOfType(rels, "/styles");
+    return true;
+}
+
+// The shared strings, each the text of its runs; an empty part name: none.
+bool readSharedStrings(unzFile zip, const std::atomic<bool> *stop, const QString &part, QStringList *strings,
+                       QString *error)
+{
+    if (part.isEmpty())
+        return true;
+    QString current;
+    int depth = 0; // inside <si>, <rPh> (phonetic guides, not shown) is left out
+    bool phonetic = false;
+    return readPart(
+        zip, stop, part, true, QStringLiteral("EXCEL文件中的共享字符串(%1)无法解析,文件可能已损坏,不能导入"),
+        [&](QXmlStreamReader &xml) {
+            if (xml.isStartElement()) {
+                if (xml.name() == QLatin1String("si")) {
+                    current.clear();
+                    depth = 1;
+                } else if (xml.name() == QLatin1String("rPh")) {
+                    phonetic = true;
+                } else if (xml.name() == QLatin1String("t") && depth && !phonetic) {
+                    current += xml.readElementText();
+                }
+            } else if (xml.isEndElement()) {
+                if (xml.name() == QLatin1String("rPh")) {
+                    phonetic = false;
+                } else if (xml.name() == QLatin1String("si")) {
+                    *strings << current;
+                    depth = 0;
+                }
+            }
+        },
+        error);
+}
+
+// What each cell format (by its index) shows of a number; an empty part
+// name: none, every cell plain.
+bool readStyles(unzFile zip, const std::atomic<bool> *stop, const QString &part, QList<CellFormats::Shown> *styles,
+                QString *error)
+{
+    if (part.isEmpty())
+        return true;
+    CellFormats::FormatTable formats;
+    QList<int> formatIds;
+    // Only the cell formats (cellXfs) and the number formats they use
+    // (numFmts) count; conditional formats (dxfs) carry their own.
+    QStringView section;
+    if (!parsePart(
+            zip, stop, part, true,
+            [&](QXmlStreamReader &xml) {
+                const QStringView name = xml.name();
+                if (name == QLatin1String("numFmts") || name == QLatin1String("cellXfs")
+                    || name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")
+                    || name == QLatin1String("fonts"))
+                    section = name == QLatin1String("numFmts") ? u"numFmts"
+                              : name == QLatin1String("cellXfs") ? u"cellXfs" : u"";
+                else if (name == QLatin1String("numFmt") && section == u"numFmts")
+                    formats.add(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
+                else if (name == QLatin1String("xf") && section == u"cellXfs")
+                    formatIds << attribute(xml, "numFmtId").toInt();
+            },
+            error))
+        return false;
+    // Each code classified once, however many cell formats share it.
+    styles->reserve(formatIds.size());
+    for (int id : formatIds)
+        *styles << formats.shown(id);
+    return true;
+}
+
 }
 
 XlsxReader::XlsxReader() = default;
@@ -227,11 +383,37 @@ bool XlsxReader::open(const QString &path, QString *error, const std::atomic<boo
             *error = stop && stop->load() ? QString() : why;
         return false;
     };
+    if (!openZip(path, &reason))
+        return fail(reason);
+    const unzFile zip = static_cast<unzFile>(m_zip);
+    WorkbookParts parts;
+    if (!readWorkbook(zip, stop, path, &parts, &reason)
+        || !readSharedStrings(zip, stop, parts.stringsPart, &m_strings, &reason)
+        || !readStyles(zip, stop, parts.stylesPart, &m_styles, &reason))
+        return fail(reason);
+    m_sheetPart = parts.sheetPart;
+    m_date1904 = parts.date1904;
+    m_staleResults = parts.staleResults;
+    m_numbers.emplace(m_date1904);
+    SheetRowCounter counter;
+    if (!countRows(&counter, &reason) || !startRows(counter, &reason))
+        return fail(reason);
+    // The stop belongs to the opening; the rows are read after it, when the
+    // flag may be gone.
+    m_stop = nullptr;
+    m_device->setStop(nullptr);
+    return true;
+}
+
+bool XlsxReader::openZip(const QString &path, QString *error)
+{
     // Never a pipe or a device (a pipe waits forever, /dev/zero never ends):
     // the zip is read through the descriptor of the regular file looked at.
     m_file = RegularFile::open(path, WorkbookLimits::kMaxFileBytes);
-    if (!m_file.isOpen())
-        return fail(m_file.problem(QStringLiteral("EXCEL文件“%1”").arg(QDir::toNativeSeparators(path))));
+    if (!m_file.isOpen()) {
+        *error = m_file.problem(QStringLiteral("EXCEL文件“%1”").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     zlib_filefunc64_def calls;
     fill_fopen64_filefunc(&calls);
     calls.zopen64_file = [](voidpf opaque, const void *, int) -> voidpf {
@@ -244,165 +426,59 @@ bool XlsxReader::open(const QString &path, QString *error, const std::atomic<boo
         return stream;
     };
     calls.opaque = &m_file;
-    unzFile zip = unzOpen2_64("", &calls);
-    if (!zip)
-        return fail(QStringLiteral("无法读取EXCEL文件：") + path);
-    m_zip = zip;
-
-    // The workbook part: the package's office document, usually xl/workbook.xml.
-    bool ok = false;
-    const QHash<QString, Relationship> packageRels = relationships(zip, stop, QString(), &reason, &ok);
-    if (!ok)
-        return fail(reason);
-    QString workbookPart = targetOfType(packageRels, "/officeDocument");
-    if (workbookPart.isEmpty())
-        workbookPart = QStringLiteral("xl/workbook.xml");
-
-    struct SheetEntry {
-        QString id, name;
-        bool hidden = false;
-    };
-    QList<SheetEntry> sheetEntries;
-    auto isTrue = [](const QString &v) {
-        return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    };
-    if (!parsePart(
-            zip, stop, workbookPart, true,
-            [&](QXmlStreamReader &xml) {
-                if (xml.name() == QLatin1String("workbookPr")) {
-                    m_date1904 = isTrue(attribute(xml, "date1904"));
-                } else if (xml.name() == QLatin1String("calcPr")) {
-                    // The writer's own word that no stored result is to be
-                    // trusted (a library writes 0 for every formula).
-                    m_staleResults = isTrue(attribute(xml, "fullCalcOnLoad"));
-                } else if (xml.name() == QLatin1String("sheet")) {
-                    const QString state = attribute(xml, "state");
-                    sheetEntries << SheetEntry{relationshipId(xml), attribute(xml, "name"),
-                                               !state.isEmpty() && state != QLatin1String("visible")};
-                }
-            },
-            &reason))
-        return fail(reason);
-    const QHash<QString, Relationship> rels = relationships(zip, stop, workbookPart, &reason, &ok);
-    if (!ok)
-        return fail(reason);
-
-    // The first tab that is a worksheet (chart sheets are not), as the
-    // spreadsheet orders its tabs.
-    for (const SheetEntry &sheet : std::as_const(sheetEntries)) {
-        const Relationship r = rels.value(sheet.id);
-        if (r.type.endsWith(QLatin1String("/worksheet"))) {
-            if (sheet.hidden)
-                return fail(hiddenSheetMessage(sheet.name));
-            m_sheetPart = r.target;
-            break;
-        }
+    m_zip = unzOpen2_64("", &calls);
+    if (!m_zip) {
+        *error = QStringLiteral("无法读取EXCEL文件：") + path;
+        return false;
     }
-    if (m_sheetPart.isEmpty())
-        return fail(QStringLiteral("EXCEL文件中没有工作表：") + path);
+    return true;
+}
 
-    const QString stringsPart = targetOfType(rels, "/sharedStrings");
-    if (!stringsPart.isEmpty()) {
-        QString current;
-        int depth = 0; // inside <si>, <rPh> (phonetic guides, not shown) is left out
-        bool phonetic = false;
-        ZipPartDevice device(zip, stop);
-        if (const ZipPartDevice::Opened opened = device.openPart(stringsPart); opened != ZipPartDevice::Opened::Yes)
-            return fail(opened == ZipPartDevice::Opened::Damaged
-                            ? damagedPartText(stringsPart)
-                            : QStringLiteral("EXCEL文件缺少%1,文件可能已损坏").arg(stringsPart));
-        QXmlStreamReader xml(&device);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isDTD())
-                return fail(dtdText(stringsPart));
-            else if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
-                current.clear();
-                depth = 1;
-            } else if (xml.isStartElement() && xml.name() == QLatin1String("rPh")) {
-                phonetic = true;
-            } else if (xml.isEndElement() && xml.name() == QLatin1String("rPh")) {
-                phonetic = false;
-            } else if (xml.isStartElement() && xml.name() == QLatin1String("t") && depth && !phonetic) {
-                current += xml.readElementText();
-            } else if (xml.isEndElement() && xml.name() == QLatin1String("si")) {
-                m_strings << current;
-                depth = 0;
-            }
-        }
-        device.close();
-        if (device.tooLarge())
-            return fail(tooLargeText(stringsPart));
-        if (xml.hasError() || device.damaged())
-            return fail(QStringLiteral("EXCEL文件中的共享字符串(%1)无法解析,文件可能已损坏,不能导入").arg(stringsPart));
-    }
-
-    const QString stylesPart = targetOfType(rels, "/styles");
-    if (!stylesPart.isEmpty()) {
-        CellFormats::FormatTable formats;
-        QList<int> formatIds;
-        // Only the cell formats (cellXfs) and the number formats they use
-        // (numFmts) count; conditional formats (dxfs) carry their own.
-        QStringView section;
-        if (!parsePart(
-                zip, stop, stylesPart, true,
-                [&](QXmlStreamReader &xml) {
-                    const QStringView name = xml.name();
-                    if (name == QLatin1String("numFmts") || name == QLatin1String("cellXfs")
-                        || name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")
-                        || name == QLatin1String("fonts"))
-                        section = name == QLatin1String("numFmts") ? u"numFmts"
-                                  : name == QLatin1String("cellXfs") ? u"cellXfs" : u"";
-                    else if (name == QLatin1String("numFmt") && section == u"numFmts")
-                        formats.add(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
-                    else if (name == QLatin1String("xf") && section == u"cellXfs")
-                        formatIds << attribute(xml, "numFmtId").toInt();
-                },
-                &reason))
-            return fail(reason);
-        // Each code classified once, however many cell formats share it.
-        m_styles.reserve(formatIds.size());
-        for (int id : formatIds)
-            m_styles << formats.shown(id);
-    }
-
-    m_numbers.emplace(m_date1904);
-
-    // First pass: the rows of the whole sheet that hold a value, counted from
-    // the bytes; the second pass, the import's, reads them.
-    if (!startSheet(&reason))
-        return fail(reason);
-    SheetRowCounter counter;
+bool XlsxReader::countRows(SheetRowCounter *counter, QString *error)
+{
+    if (!startSheet(error))
+        return false;
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (qint64 got; (got = m_device->read(chunk.data(), chunk.size())) > 0;)
-        counter.feed(QByteArrayView(chunk.constData(), got));
+        counter->feed(QByteArrayView(chunk.constData(), got));
     m_device->close();
-    if (stop && stop->load())
-        return fail(QString());
-    if (m_device->tooLarge())
-        return fail(tooLargeText(m_sheetPart));
-    if (m_device->damaged())
-        return fail(QStringLiteral("EXCEL文件中的工作表(%1)无法解析,文件可能已损坏").arg(m_sheetPart));
-    m_rowCount = counter.rows();
-    if (!startSheet(&reason))
-        return fail(reason);
+    if (m_stop && m_stop->load()) {
+        error->clear();
+        return false;
+    }
+    if (m_device->tooLarge()) {
+        *error = tooLargeText(m_sheetPart);
+        return false;
+    }
+    if (m_device->damaged()) {
+        *error = QStringLiteral("EXCEL文件中的工作表(%1)无法解析,文件可能已损坏").arg(m_sheetPart);
+        return false;
+    }
+    m_rowCount = counter->rows();
+    return true;
+}
+
+bool XlsxReader::startRows(const SheetRowCounter &counter, QString *error)
+{
+    if (!startSheet(error))
+        return false;
     // The prolog, up to the root element: a DTD there refuses the sheet as a
     // whole (no row of it was read).
     while (!m_xml.atEnd()) {
         m_xml.readNext();
-        if (m_xml.isDTD())
-            return fail(dtdText(m_sheetPart));
+        if (m_xml.isDTD()) {
+            *error = dtdText(m_sheetPart);
+            return false;
+        }
         if (m_xml.isStartElement())
             break;
     }
     // A sheet that ends inside a tag, a quoted value or a comment cannot
     // parse: refused now, not after the parse has held all of it.
-    if (counter.endsInsideMarkup())
-        return fail(QStringLiteral("EXCEL文件中的工作表(%1)在标记中间结束,文件可能已损坏,不能导入").arg(m_sheetPart));
-    // The stop belongs to the opening; the rows are read after it, when the
-    // flag may be gone.
-    m_stop = nullptr;
-    m_device->setStop(nullptr);
+    if (counter.endsInsideMarkup()) {
+        *error = QStringLiteral("EXCEL文件中的工作表(%1)在标记中间结束,文件可能已损坏,不能导入").arg(m_sheetPart);
+        return false;
+    }
     return true;
 }
 

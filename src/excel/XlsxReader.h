@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class SheetRowCounter;
 class ZipPartDevice;
 
 // Streams the first worksheet of an .xlsx workbook: the first <sheet> of
@@ -36,6 +37,14 @@ public:
     bool date1904() const override { return m_date1904; }
 
 private:
+    // The opening's steps, each false with the reason (open() says nothing
+    // once stopped).
+    bool openZip(const QString &path, QString *error);
+    // First pass over the sheet's bytes: the rows of the whole sheet that
+    // hold a value, counted; the second pass, the import's, reads them.
+    bool countRows(SheetRowCounter *counter, QString *error);
+    // The sheet opened again for the rows, read up to its root element.
+    bool startRows(const SheetRowCounter &counter, QString *error);
     bool startSheet(QString *error);
     bool readCell(int rowNumber, SheetRow *row, int *lastColumn);
     bool stop(qint64 row, int column, const QString &reason);

@@ -37,9 +37,9 @@ void TestExcel::dataSetLayout()
     TestHome home;
     RecordingDesktop desktop;
     WorkbookExport excel;
-    excel.connectExcel();
-    QVERIFY(excel.connected());
-    excel.setVisible(true);
+    excel.createFile();
+    QVERIFY(excel.fileCreated());
+    excel.setOpenWhenFinished(true);
     excel.titleLines = {"商品清单", "2026年3月"};
     excel.pageHeader.leftLines = {"左"};
     excel.pageHeader.rightLines = {"右1", "右2", "右3"};
@@ -73,7 +73,7 @@ void TestExcel::emptyDataSet()
     TestHome home;
     RecordingDesktop desktop;
     WorkbookExport excel;
-    excel.connectExcel();
+    excel.createFile();
     excel.titleLines = {"空"};
     excel.exportDataSet(GridMemorySource({"ID", "名称"}, {}));
     // Not visible: written, not opened.
@@ -96,7 +96,7 @@ void TestExcel::tableExportsItsColumns()
     table.rows = &rows;
     table.columns = {{"商品编码", "商品编码"}, {"备注", "本期|备注"}, {"金额", "本期|金额"}, {"无此列", "空"}};
     WorkbookExport excel;
-    excel.connectExcel();
+    excel.createFile();
     excel.titleLines = {"标题"};
     excel.exportTable(table);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
@@ -132,7 +132,7 @@ void TestExcel::tableExportIsTyped()
     for (const QString &field : fields)
         table.columns.append({field, field});
     WorkbookExport excel;
-    excel.connectExcel();
+    excel.createFile();
     excel.titleLines = {"标题"};
     excel.exportTable(table);
     const std::unique_ptr<WorkbookSheet> book = WorkbookSheet::open(excel.filePath());
@@ -164,9 +164,9 @@ void TestExcel::noWorkbookDoesNothing()
     blocker.close();
     RecordingMessages messages;
     WorkbookExport excel;
-    excel.connectExcel();
-    QVERIFY(!excel.connected());
-    excel.setVisible(true);
+    excel.createFile();
+    QVERIFY(!excel.fileCreated());
+    excel.setOpenWhenFinished(true);
     excel.exportDataSet(sample());
     QVERIFY(desktop.requests.isEmpty());
     // Said once, with the cause.
@@ -199,8 +199,8 @@ void TestExcel::failedWriteLeavesNothing()
     {
         FaultyFileCalls fault(step);
         WorkbookExport excel;
-        excel.connectExcel();
-        excel.setVisible(true);
+        excel.createFile();
+        excel.setOpenWhenFinished(true);
         excel.titleLines = {"商品清单"};
         excel.exportDataSet(sample());
         QVERIFY(FaultyFileCalls::struck());
@@ -213,8 +213,8 @@ void TestExcel::failedWriteLeavesNothing()
     // The next export, on a disk with room again, is written and opened.
     messages.clear();
     WorkbookExport next;
-    next.connectExcel();
-    next.setVisible(true);
+    next.createFile();
+    next.setOpenWhenFinished(true);
     next.exportDataSet(sample());
     QVERIFY(QFileInfo(next.filePath()).size() > 0);
     QCOMPARE(desktop.requests, QStringList{"open " + next.filePath()});
@@ -228,8 +228,8 @@ void TestExcel::noSpreadsheetProgramNamesTheFile()
     RecordingMessages messages;
     desktop.documentsOpen = false;
     WorkbookExport excel;
-    excel.connectExcel();
-    excel.setVisible(true);
+    excel.createFile();
+    excel.setOpenWhenFinished(true);
     excel.titleLines = {"商品清单"};
     excel.exportDataSet(sample());
     QCOMPARE(desktop.requests, QStringList({"open " + excel.filePath()}));
@@ -241,8 +241,8 @@ void TestExcel::noSpreadsheetProgramNamesTheFile()
     messages.clear();
     desktop.documentsOpen = true;
     WorkbookExport opened;
-    opened.connectExcel();
-    opened.setVisible(true);
+    opened.createFile();
+    opened.setOpenWhenFinished(true);
     opened.exportDataSet(sample());
     QVERIFY(messages.entries().isEmpty());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QtGlobal>
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,6 +30,8 @@ public:
     explicit ReadAhead(Producer producer, std::size_t batchSize = 64, std::size_t batchesAhead = 4)
         : m_batchSize(batchSize), m_batchesAhead(batchesAhead)
     {
+        // With no batch allowed ahead the producer could never hand one over.
+        Q_ASSERT(batchSize > 0 && batchesAhead > 0);
         m_thread = std::thread([this, producer = std::move(producer)] { produce(producer); });
     }
 
@@ -59,7 +63,12 @@ public:
                 if (!m_batches.empty()) {
                     m_current = std::move(m_batches.front());
                     m_batches.pop_front();
+                    // An empty batch would read as the end.
+                    Q_ASSERT(!m_current.empty());
                 } else {
+                    // No batch is left and none will come: the failure, if
+                    // any, is next in the order.
+                    Q_ASSERT(m_finished);
                     failure = std::exchange(m_failure, nullptr);
                 }
             }
@@ -72,6 +81,7 @@ public:
                 return false;
             }
         }
+        Q_ASSERT(m_taken < m_current.size());
         *item = std::move(m_current[m_taken++]);
         return true;
     }
@@ -86,6 +96,8 @@ private:
             m_changed.wait(lock, [&] { return m_batches.size() < m_batchesAhead || m_abandoned; });
             if (m_abandoned)
                 return false;
+            // Nothing is put after the end, and a batch always holds an item.
+            Q_ASSERT(!m_finished && !batch.empty());
             m_batches.push_back(std::move(batch));
             batch = {};
             lock.unlock();
@@ -105,6 +117,7 @@ private:
             handOver();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            Q_ASSERT(!m_finished);
             m_failure = failure;
             m_finished = true;
         }

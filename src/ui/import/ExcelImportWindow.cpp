@@ -90,8 +90,8 @@ void ExcelImportWindow::openSampleWorkbook()
         return;
     }
     WorkbookExport excel;
-    excel.connectExcel();
-    excel.setVisible(true);
+    excel.createFile();
+    excel.setOpenWhenFinished(true);
     excel.titleLines = {m_template.importTitle};
     excel.exportDataSet(GridMemorySource(sample.fields, sample.rows));
 }

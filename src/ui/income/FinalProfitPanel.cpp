@@ -111,8 +111,8 @@ void FinalProfitPanel::exportFinalProfit()
     if (!m_grid->source())
         return;
     WorkbookExport excel;
-    excel.connectExcel();
-    excel.setVisible(true);
+    excel.createFile();
+    excel.setOpenWhenFinished(true);
     excel.titleLines = {QStringLiteral("最终收益")};
     excel.exportDataSet(*m_grid->source());
 }

@@ -58,10 +58,10 @@ QString exportToWorkbook(const PreparedReport &report)
     const ReportOutput::Table table = ReportOutput::table(report);
     const GridMemorySource source(table.headings, table.rows);
     WorkbookExport workbook;
-    workbook.connectExcel();
-    if (!workbook.connected())
+    workbook.createFile();
+    if (!workbook.fileCreated())
         return {};
-    workbook.setVisible(true);
+    workbook.setOpenWhenFinished(true);
     workbook.titleLines = table.titleLines;
     workbook.exportDataSet(source);
     return workbook.filePath();

@@ -16,8 +16,8 @@ ExportTable gridExportTable(const DataGrid &grid)
 void exportGridToWorkbook(const DataGrid &grid, const QStringList &title)
 {
     WorkbookExport excel;
-    excel.connectExcel();
-    excel.setVisible(true);
+    excel.createFile();
+    excel.setOpenWhenFinished(true);
     excel.titleLines = title;
     excel.exportTable(gridExportTable(grid));
 }

@@ -101,8 +101,8 @@ void TestPrivateFiles::modes()
     } else if (what == QLatin1String("workbook")) {
         RecordingDesktop desktop;
         WorkbookExport excel;
-        excel.connectExcel();
-        QVERIFY(excel.connected());
+        excel.createFile();
+        QVERIFY(excel.fileCreated());
         excel.exportDataSet(GridMemorySource({"商品名称", "数量"}, {{"笔", 2}}));
         QVERIFY(QFileInfo(excel.filePath()).size() > 0);
         if (file.isEmpty())

@@ -114,6 +114,7 @@ private slots:
     void hostileFilesOpenInPlainTime();
     void stopEndsTheOpening();
     void seedWorkbooksImportWhole();
+    void everySeedIsReadOrRefused();
 
 private:
     FixedClock m_clock{QDateTime(QDate(2026, 3, 9), QTime(10, 30))};
@@ -1043,6 +1044,36 @@ void TestWorkbookReading::seedWorkbooksImportWhole()
         QVERIFY(count > 1);
         QCOMPARE(count, rows->rowCount());
     }
+}
+
+// Every seed of the fuzz targets, hostile ones included, is read to its end or
+// refused with a reason: damaged bytes meet a message, never an abort (the
+// readers' assertions are about their own state, never about the file).
+void TestWorkbookReading::everySeedIsReadOrRefused()
+{
+    int seeds = 0;
+    for (const auto &[folder, suffix] : {std::pair{"fuzz_xls", "xls"}, std::pair{"fuzz_xlsx", "xlsx"}}) {
+        const QDir dir(QStringLiteral(KAVANTO_FUZZ_CORPUS "/") + QLatin1String(folder));
+        for (const QFileInfo &seed : dir.entryInfoList(QDir::Files)) {
+            ++seeds;
+            // As the fuzz target reads it: under the suffix of its format,
+            // whatever the seed's own name.
+            QTemporaryDir home;
+            const QString path = home.filePath(QStringLiteral("导入.") + QLatin1String(suffix));
+            QVERIFY(QFile::copy(seed.filePath(), path));
+            QString error;
+            const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+            if (!rows) {
+                QVERIFY2(!error.isEmpty(), qPrintable(seed.fileName()));
+                continue;
+            }
+            for (SheetRow row; rows->next(&row);) {
+            }
+            if (const CellProblem *p = rows->problem())
+                QVERIFY2(!p->reason.isEmpty(), qPrintable(seed.fileName()));
+        }
+    }
+    QVERIFY(seeds >= 2);
 }
 
 int runWorkbookReadingTests(int argc, char **argv)

@@ -111,7 +111,7 @@ bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QSt
         return fail(QStringLiteral("这是一个链接，程序不经链接写入"));
     }
     const QByteArray targetName = QFile::encodeName(target);
-    struct stat existing {};
+    struct stat existing = {};
     const bool exists = ::lstat(targetName.constData(), &existing) == 0;
     if (exists && rules.existing == Existing::Keep)
         return fail(QStringLiteral("已经有这个名字的文件"));

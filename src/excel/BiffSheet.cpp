@@ -405,7 +405,10 @@ bool workbookStream(QByteArray file, QByteArray *stream, QString *error)
 class StopCheck
 {
 public:
-    explicit StopCheck(const std::atomic<bool> *stop) : m_stop(stop) {}
+    explicit StopCheck(const std::atomic<bool> *stop)
+        : m_stop(stop)
+    {
+    }
     bool operator()() { return m_stop && (++m_steps & 0xFFF) == 0 && m_stop->load(std::memory_order_relaxed); }
 
 private:
@@ -505,7 +508,11 @@ class SheetCells
 {
 public:
     SheetCells(QByteArrayView stream, Globals &globals, StopCheck &stopped, BiffSheet *sheet)
-        : m_stream(stream), m_globals(globals), m_stopped(stopped), m_sheet(sheet), m_numbers(sheet->date1904)
+        : m_stream(stream)
+        , m_globals(globals)
+        , m_stopped(stopped)
+        , m_sheet(sheet)
+        , m_numbers(sheet->date1904)
     {
     }
 
@@ -604,8 +611,9 @@ private:
         case kLabel:
         case kRString:
             if (const qint64 k = place(row, column); k >= 0)
-                add(k, {readString(withContinues(m_stream, r), 6, false, m_globals.biff8, m_globals.codec),
-                        SheetCell::Text});
+                add(k,
+                    {readString(withContinues(m_stream, r), 6, false, m_globals.biff8, m_globals.codec),
+                     SheetCell::Text});
             break;
         case kBoolErr:
             if (const qint64 k = place(row, column); k >= 0) {
@@ -715,8 +723,9 @@ private:
     {
         const int after = std::max(m_lastRow, 1);
         m_sheet->problems.insert(BiffSheet::key(after, 0),
-                                 {after, 0, m_lastRow ? QStringLiteral("之后的内容无法读取,文件可能已损坏")
-                                                      : QStringLiteral("及之后的内容无法读取,文件可能已损坏")});
+                                 {after, 0,
+                                  m_lastRow ? QStringLiteral("之后的内容无法读取,文件可能已损坏")
+                                            : QStringLiteral("及之后的内容无法读取,文件可能已损坏")});
     }
 
     void putInPlaceOrder()

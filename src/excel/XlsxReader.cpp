@@ -100,7 +100,7 @@ QString dtdText(const QString &part)
 // token handed to `token` (a DTD refuses the part first). False, with the
 // reason, when the part is missing (and required), too large or not
 // well-formed (`unparsable`, with %1 for the part).
-template <class Handler>
+template<class Handler>
 bool readPart(unzFile zip, const std::atomic<bool> *stop, const QString &part, bool required, const QString &unparsable,
               Handler token, QString *error)
 {
@@ -136,7 +136,7 @@ bool readPart(unzFile zip, const std::atomic<bool> *stop, const QString &part, b
 }
 
 // readPart for a handler that sees each start element.
-template <class Handler>
+template<class Handler>
 bool parsePart(unzFile zip, const std::atomic<bool> *stop, const QString &part, bool required, Handler handler,
                QString *error)
 {
@@ -234,8 +234,7 @@ struct WorkbookParts {
 // xl/workbook.xml), and its first tab that is a worksheet (chart sheets are
 // not), as the spreadsheet orders its tabs. False, with the reason, when it
 // cannot be read, the worksheet is hidden or there is none.
-bool readWorkbook(unzFile zip, const std::atomic<bool> *stop, const QString &path, WorkbookParts *parts,
-                  QString *error)
+bool readWorkbook(unzFile zip, const std::atomic<bool> *stop, const QString &path, WorkbookParts *parts, QString *error)
 {
     bool ok = false;
     const QHash<QString, Relationship> packageRels = relationships(zip, stop, QString(), error, &ok);
@@ -347,7 +346,8 @@ bool readStyles(unzFile zip, const std::atomic<bool> *stop, const QString &part,
                     || name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")
                     || name == QLatin1String("fonts"))
                     section = name == QLatin1String("numFmts") ? u"numFmts"
-                              : name == QLatin1String("cellXfs") ? u"cellXfs" : u"";
+                        : name == QLatin1String("cellXfs")     ? u"cellXfs"
+                                                               : u"";
                 else if (name == QLatin1String("numFmt") && section == u"numFmts")
                     formats.add(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
                 else if (name == QLatin1String("xf") && section == u"cellXfs")

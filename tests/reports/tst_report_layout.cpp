@@ -388,9 +388,9 @@ void ReportLayoutTest::aNameBoundTwiceMeansItsFirstSet()
     QCOMPARE(hookRows, QList<int>{2});
 
     // A field only the second set has is not found: the first set is the one meant.
-    const ReportPrepareResult missing =
-        ReportLayout::prepare(page({band(ReportBandKind::MasterData, 10, {text("n", "[RMDBDataSet1.\"数量\"]")})}),
-                              {{"RMDBDataSet1", first}, {"RMDBDataSet1", second}});
+    const ReportPrepareResult missing = ReportLayout::prepare(
+        page({band(ReportBandKind::MasterData, 10, {text("n", "[RMDBDataSet1.\"数量\"]")})}),
+        {{"RMDBDataSet1", first}, {"RMDBDataSet1", second}});
     QVERIFY(!missing.ok());
     QVERIFY2(missing.error->message.contains("数量"), qPrintable(missing.error->text()));
 }

@@ -106,8 +106,8 @@ QHash<QString, int> builtInLengths()
             const qsizetype space = column.indexOf(QLatin1Char(' '));
             const int n = space > 0 ? lengthOfType(column.mid(space + 1)) : 0;
             if (n > 0)
-                lengths.insert(QString::fromLatin1(def.name).toLower() + QLatin1Char('.') + column.left(space).toLower(),
-                               n);
+                lengths.insert(
+                    QString::fromLatin1(def.name).toLower() + QLatin1Char('.') + column.left(space).toLower(), n);
         }
     }
     return lengths;

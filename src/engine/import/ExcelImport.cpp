@@ -321,7 +321,8 @@ QString existingPartner(PartnerNames::Kind kind, const QString &shortName)
     if (!q.next())
         return {};
     return PartnerNames::kindWord(kind)
-        + QStringLiteral("简称:\"%1\" 主联系人:\"%2\",此联系人已存在,不导入").arg(q.value(0).toString(), q.value(1).toString());
+        + QStringLiteral("简称:\"%1\" 主联系人:\"%2\",此联系人已存在,不导入")
+              .arg(q.value(0).toString(), q.value(1).toString());
 }
 
 // The template's INSERT, prepared once for the whole sheet and run straight
@@ -433,7 +434,8 @@ ExcelImport::Outcome ExcelImport::run(SheetRows &rows, const QString &path)
     const CellProblem *problem = rows.problem();
     if (!mapping) {
         if (problem && problem->row <= 5)
-            return cancel(RowRefusal{problem->row, columnName(m_template, mapping, problem->column), problem->reason, false});
+            return cancel(
+                RowRefusal{problem->row, columnName(m_template, mapping, problem->column), problem->reason, false});
         Messages::get().dialog(QStringLiteral("EXCEL中缺少要导入的表格对应的列名(标题行)，请先在EXCEL中增加列名(标题行)后，再重新导入"));
         return Outcome::NoTitleRow;
     }

@@ -8,7 +8,8 @@ MemoryTable read(const ImportTemplate &tmpl)
     for (const ImportField &f : tmpl.fields)
         columns << QStringLiteral("%1 AS \"%2\"").arg(f.column, f.title);
     SqlCondition statement;
-    statement.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tmpl.table;
+    statement.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+        + tmpl.table;
     if (tmpl.partnerKind) {
         statement.sql += QStringLiteral(" WHERE Peotype = ?");
         statement.binds = {PartnerNames::kindCode(*tmpl.partnerKind)};

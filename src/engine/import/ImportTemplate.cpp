@@ -94,5 +94,4 @@ QString expectedTitles(const ImportTemplate &tmpl)
         titles << (isRequired(f.role) ? f.title + QStringLiteral("(*)") : f.title);
     return titles.join(QLatin1Char(','));
 }
-
 }

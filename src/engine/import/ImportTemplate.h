@@ -53,5 +53,4 @@ ImportTemplate partners(PartnerNames::Kind kind);
 bool isRequired(ImportRole role);
 // The one line listing the expected titles, required ones marked "(*)".
 QString expectedTitles(const ImportTemplate &tmpl);
-
 }

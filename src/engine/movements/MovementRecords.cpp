@@ -111,5 +111,4 @@ CodeUse codeUse(const QString &code, qint64 excludeId)
     }
     return use;
 }
-
 }

@@ -41,5 +41,4 @@ struct CodeUse {
     QString productName;
 };
 CodeUse codeUse(const QString &code, qint64 excludeId = 0);
-
 }

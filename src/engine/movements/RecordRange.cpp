@@ -5,7 +5,7 @@ namespace RecordRange {
 Range fromStored(int number)
 {
     return number >= toStored(Range::All) && number <= toStored(Range::LastYear) ? static_cast<Range>(number)
-                                                                                  : Range::All;
+                                                                                 : Range::All;
 }
 
 int toStored(Range range)

@@ -20,5 +20,4 @@ struct Arguments {
 Range fromStored(int number);
 int toStored(Range range);
 Arguments arguments(Range range, const QDate &today);
-
 }

@@ -49,7 +49,8 @@ QString shortName(qint64 id)
 qint64 add(PartnerNames::Kind kind, const Partner &partner)
 {
     const QString sql = QStringLiteral("INSERT INTO KhGHS(%1, Peotype) VALUES(%2?)")
-                            .arg(columnNames().join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(PartnerColumns::all().size()));
+                            .arg(columnNames().join(QStringLiteral(", ")),
+                                 QStringLiteral("?, ").repeated(PartnerColumns::all().size()));
     QVariantList binds = values(partner, sql);
     binds << PartnerNames::kindCode(kind);
     Sql::Rows q = Sql::run(sql, binds);

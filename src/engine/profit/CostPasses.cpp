@@ -50,11 +50,11 @@ QString salesSource(const SqlCondition &period)
 void readRunningTotals(ProductNumbering &products)
 {
     SqliteStatement s(Sql::connection(),
-                          QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, purchase_quantity,"
-                                         " purchase_quantity_count, purchase_amount, purchase_amount_count,"
-                                         " bought_rows, bought_quantity, bought_amount, bought_amount_count,"
-                                         " sales_quantity, sales_quantity_count from %1 where sales_rows > 0")
-                              .arg(QString::fromUtf8(StoredNames::kProductTotalsTable)));
+                      QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, purchase_quantity,"
+                                     " purchase_quantity_count, purchase_amount, purchase_amount_count,"
+                                     " bought_rows, bought_quantity, bought_amount, bought_amount_count,"
+                                     " sales_quantity, sales_quantity_count from %1 where sales_rows > 0")
+                          .arg(QString::fromUtf8(StoredNames::kProductTotalsTable)));
     ProductNumbering::Part all;
     while (s.next()) {
         ProductCostSums &p = all.of(s, 0);

@@ -78,8 +78,9 @@ void OperatorNumbering::store(const QString &table) const
 {
     Sql::Transaction transaction;
     {
-        SqliteStatement insert(Sql::connection(),
-                                   QStringLiteral("INSERT INTO %1(人, 数量, 金额, 已付, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
+        SqliteStatement insert(
+            Sql::connection(),
+            QStringLiteral("INSERT INTO %1(人, 数量, 金额, 已付, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
         for (size_t i = 0; i < m_sums.size(); ++i) {
             const OperatorSums &o = m_sums[i];
             insert.runWith({QString::fromUtf8(m_names[i]), result(o.quantity), result(o.amount), result(o.paid),

@@ -70,8 +70,9 @@ QHash<QByteArray, PersonProfitRun::DetailSums> PeopleNumbering::store(const QStr
 {
     {
         Sql::Transaction transaction;
-        SqliteStatement insert(Sql::connection(),
-                                   QStringLiteral("INSERT INTO %1(人, 数量, 金额, 成本, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
+        SqliteStatement insert(
+            Sql::connection(),
+            QStringLiteral("INSERT INTO %1(人, 数量, 金额, 成本, 利润) VALUES(?, ?, ?, ?, ?)").arg(table));
         for (const auto &p : m_people)
             insert.runWith({p->name, result(p->sums.quantity), result(p->sums.amount), result(p->sums.cost),
                             result(p->sums.profit)});

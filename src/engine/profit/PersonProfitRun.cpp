@@ -188,7 +188,8 @@ void PersonProfitRun::fillTotals()
         QHash<QByteArray, Number> costs;
         QByteArray key;
         {
-            SqliteStatement s(db, QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 单件成本 from %1").arg(m_table));
+            SqliteStatement s(
+                db, QStringLiteral("select 商品大类, 商品名称, 商品规格, 商品编码, 单件成本 from %1").arg(m_table));
             while (s.next()) {
                 if (!PlainRow::productKey(key, s, 0))
                     continue; // joins no sale

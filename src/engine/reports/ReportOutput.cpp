@@ -129,9 +129,8 @@ private:
                         m_columns << Column{left, right, detail};
                 }
             }
-        std::sort(m_columns.begin(), m_columns.end(), [](const Column &a, const Column &b) {
-            return a.detail != b.detail ? !a.detail : a.left < b.left;
-        });
+        std::sort(m_columns.begin(), m_columns.end(),
+                  [](const Column &a, const Column &b) { return a.detail != b.detail ? !a.detail : a.left < b.left; });
         m_hasDetail = std::any_of(m_columns.begin(), m_columns.end(), [](const Column &c) { return c.detail; });
         m_hasMaster = std::any_of(m_columns.begin(), m_columns.end(), [](const Column &c) { return !c.detail; });
     }
@@ -321,5 +320,4 @@ Table table(const PreparedReport &report)
 {
     return TableBuilder(report).build();
 }
-
 }

@@ -33,10 +33,9 @@ QStringList installMissing(const QString &folder)
             continue;
         // Whole or not at all, and a file (or link) that appeared meanwhile
         // is left alone.
-        if (!FileReplace::replaceWhole(path, in.readAll(),
-                                       {FileReplace::Links::Refuse, FileReplace::Mode::Private,
-                                        FileReplace::Existing::Keep},
-                                       nullptr))
+        if (!FileReplace::replaceWhole(
+                path, in.readAll(),
+                {FileReplace::Links::Refuse, FileReplace::Mode::Private, FileReplace::Existing::Keep}, nullptr))
             continue;
         copied << name;
     }

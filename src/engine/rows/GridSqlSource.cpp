@@ -244,10 +244,10 @@ void GridSqlSource::copyIntoTable()
     m_table = nextTableName();
     const QString table = QStringLiteral("temp.") + quotedIdentifier(m_table);
     {
-        SqliteStatement create(database(), QStringLiteral("CREATE TEMP TABLE ") + quotedIdentifier(m_table)
-                                                   + QStringLiteral(" AS SELECT * FROM (") + m_sql
-                                                   + QLatin1Char(')'),
-                                   m_binds);
+        SqliteStatement create(database(),
+                               QStringLiteral("CREATE TEMP TABLE ") + quotedIdentifier(m_table)
+                                   + QStringLiteral(" AS SELECT * FROM (") + m_sql + QLatin1Char(')'),
+                               m_binds);
         create.next();
     }
     m_from = table;
@@ -256,8 +256,7 @@ void GridSqlSource::copyIntoTable()
     m_columnRefs.clear();
     {
         // The copy renames repeated column names, so ask it for its own.
-        SqliteStatement names(database(), QStringLiteral("SELECT name FROM pragma_table_info(?, 'temp')"),
-                                  {m_table});
+        SqliteStatement names(database(), QStringLiteral("SELECT name FROM pragma_table_info(?, 'temp')"), {m_table});
         while (names.next())
             m_columnRefs.append(quotedIdentifier(names.value(0).toString()));
     }
@@ -330,10 +329,10 @@ const QList<QVariantList> &GridSqlSource::page(int index) const
     QHash<qint64, QVariantList> byKey;
     try {
         SqliteStatement statement(database(),
-                                      QStringLiteral("SELECT ") + m_key + QStringLiteral(", * FROM ") + m_from
-                                          + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" IN (") + marks
-                                          + QLatin1Char(')'),
-                                      binds);
+                                  QStringLiteral("SELECT ") + m_key + QStringLiteral(", * FROM ") + m_from
+                                      + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" IN (") + marks
+                                      + QLatin1Char(')'),
+                                  binds);
         const int columns = int(m_fields.size());
         while (statement.next()) {
             QVariantList row;

@@ -208,8 +208,7 @@ public:
 private:
     using Page = GridPrinter::Page;
     using Slice = GridPrinter::Slice;
-    struct FooterCell
-    {
+    struct FooterCell {
         int first, span, width;
     };
 
@@ -286,8 +285,8 @@ private:
         const double over = scaled - m_layout.area.width();
         for (int i = 0; i < m_layout.columns.size(); ++i) {
             if (slack >= over)
-                m_layout.widths[i] =
-                    int(std::floor(m_layout.widths.at(i) - (m_layout.widths.at(i) - least.at(i)) * over / slack));
+                m_layout.widths[i] = int(
+                    std::floor(m_layout.widths.at(i) - (m_layout.widths.at(i) - least.at(i)) * over / slack));
             else // even the unbroken texts cannot keep their line: all alike
                 m_layout.widths[i] = int(std::floor(least.at(i) * m_layout.area.width() / leastTotal));
         }
@@ -361,7 +360,7 @@ private:
         for (int i = 0; i < m_layout.columns.size();) {
             const int span = qMax(1, m_model.footerSpan(m_layout.columns.at(i), m_layout.columns));
             const int width = spanWidth(i, qMin(int(m_layout.columns.size()) - 1, i + span - 1));
-            m_footerCells.append(FooterCell {i, span, width});
+            m_footerCells.append(FooterCell{i, span, width});
             m_layout.footerHeight = qMax(m_layout.footerHeight,
                                          cellHeight(m_layout, m_model.footerText(m_layout.columns.at(i)), width,
                                                     m_layout.bold, m_layout.smallestBold, m_printer));
@@ -447,8 +446,8 @@ private:
         int x = 0;
         for (int i = 0; i < m_layout.columns.size(); ++i) {
             const int column = m_layout.columns.at(i);
-            const Qt::Alignment align =
-                Qt::Alignment(m_model.data(m_model.index(slice.row, column), Qt::TextAlignmentRole).toInt());
+            const Qt::Alignment align = Qt::Alignment(
+                m_model.data(m_model.index(slice.row, column), Qt::TextAlignmentRole).toInt());
             if (split)
                 p.drawRect(QRect(x, y, m_layout.widths.at(i), slice.height)); // a border where the page cuts it
             drawCell(p, m_layout, QRect(x, rowTop, m_layout.widths.at(i), rowHeight), cellText(slice.row, column),

@@ -35,7 +35,7 @@ void writeAll(const QString &path, const QByteArray &bytes, mode_t mode)
 
 struct stat statOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st;
 }
@@ -74,14 +74,21 @@ void TestFileReplace::eachFailedStepKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("cause"); // empty: the replacement succeeds
-    QTest::newRow("scratch file refused") << "open" << "没有权限";
-    QTest::newRow("write fails") << "write" << "磁盘读写出错";
-    QTest::newRow("disk full") << "disk full" << "磁盘已满";
-    QTest::newRow("every write meets a full device") << "full device" << "磁盘已满";
-    QTest::newRow("flush fails") << "fsync" << "磁盘读写出错";
-    QTest::newRow("rename fails") << "rename" << "磁盘读写出错";
+    QTest::newRow("scratch file refused") << "open"
+                                          << "没有权限";
+    QTest::newRow("write fails") << "write"
+                                 << "磁盘读写出错";
+    QTest::newRow("disk full") << "disk full"
+                               << "磁盘已满";
+    QTest::newRow("every write meets a full device") << "full device"
+                                                     << "磁盘已满";
+    QTest::newRow("flush fails") << "fsync"
+                                 << "磁盘读写出错";
+    QTest::newRow("rename fails") << "rename"
+                                  << "磁盘读写出错";
     // Half the bytes taken: the rest follow in a second write.
-    QTest::newRow("short write") << "short write" << "";
+    QTest::newRow("short write") << "short write"
+                                 << "";
 }
 
 void TestFileReplace::eachFailedStepKeepsTheOldFile()
@@ -161,38 +168,86 @@ void TestFileReplace::stepsInDurableOrder()
     QCOMPARE(g_calls.size(), 6);
     const QString scratch = g_calls.at(0).mid(5);
     QVERIFY2(scratch.startsWith("XSDJ.chm.") && !scratch.contains('/'), qPrintable(scratch));
-    QCOMPARE(g_calls, QStringList({"open " + scratch, "write " + scratch, "fsync " + scratch,
-                                   "rename " + scratch + " XSDJ.chm", "open .", "fsync ."}));
+    QCOMPARE(g_calls,
+             QStringList({"open " + scratch, "write " + scratch, "fsync " + scratch, "rename " + scratch + " XSDJ.chm",
+                          "open .", "fsync ."}));
     QCOMPARE(readAll(path), QByteArray("{}"));
 }
 
 void TestFileReplace::rules_data()
 {
-    QTest::addColumn<QString>("found");   // what is under the name before
-    QTest::addColumn<QString>("links");   // follow / refuse
-    QTest::addColumn<QString>("mode");    // private / kept
+    QTest::addColumn<QString>("found");    // what is under the name before
+    QTest::addColumn<QString>("links");    // follow / refuse
+    QTest::addColumn<QString>("mode");     // private / kept
     QTest::addColumn<QString>("existing"); // replace / keep
-    QTest::addColumn<QString>("cause");   // empty: written
+    QTest::addColumn<QString>("cause");    // empty: written
     QTest::addColumn<unsigned>("newMode"); // of the file written
 
-    QTest::newRow("new file, private") << "nothing" << "follow" << "private" << "replace" << "" << 0600u;
-    QTest::newRow("new file, mode kept") << "nothing" << "follow" << "kept" << "replace" << "" << 0600u;
-    QTest::newRow("file narrowed to 0600") << "file 0644" << "follow" << "private" << "replace" << "" << 0600u;
-    QTest::newRow("file keeps 0640") << "file 0640" << "follow" << "kept" << "replace" << "" << 0640u;
-    QTest::newRow("link followed, target's mode kept")
-        << "link to file 0644" << "follow" << "kept" << "replace" << "" << 0644u;
-    QTest::newRow("link to a link followed") << "link to link" << "follow" << "kept" << "replace" << "" << 0644u;
-    QTest::newRow("link refused") << "link to file 0644" << "refuse" << "kept" << "replace"
+    QTest::newRow("new file, private") << "nothing"
+                                       << "follow"
+                                       << "private"
+                                       << "replace"
+                                       << "" << 0600u;
+    QTest::newRow("new file, mode kept") << "nothing"
+                                         << "follow"
+                                         << "kept"
+                                         << "replace"
+                                         << "" << 0600u;
+    QTest::newRow("file narrowed to 0600") << "file 0644"
+                                           << "follow"
+                                           << "private"
+                                           << "replace"
+                                           << "" << 0600u;
+    QTest::newRow("file keeps 0640") << "file 0640"
+                                     << "follow"
+                                     << "kept"
+                                     << "replace"
+                                     << "" << 0640u;
+    QTest::newRow("link followed, target's mode kept") << "link to file 0644"
+                                                       << "follow"
+                                                       << "kept"
+                                                       << "replace"
+                                                       << "" << 0644u;
+    QTest::newRow("link to a link followed") << "link to link"
+                                             << "follow"
+                                             << "kept"
+                                             << "replace"
+                                             << "" << 0644u;
+    QTest::newRow("link refused") << "link to file 0644"
+                                  << "refuse"
+                                  << "kept"
+                                  << "replace"
                                   << "这是一个链接，程序不经链接写入" << 0u;
-    QTest::newRow("links in a ring") << "ring" << "follow" << "kept" << "replace" << "链接层数太多" << 0u;
-    QTest::newRow("link into a missing folder")
-        << "dangling link" << "follow" << "kept" << "replace" << "文件或文件夹不存在" << 0u;
-    QTest::newRow("folder under the name") << "folder" << "follow" << "kept" << "replace" << "这是一个文件夹" << 0u;
-    QTest::newRow("only new: file there kept")
-        << "file 0644" << "refuse" << "private" << "keep" << "已经有这个名字的文件" << 0u;
-    QTest::newRow("only new: dangling link kept")
-        << "dangling link" << "refuse" << "private" << "keep" << "这是一个链接，程序不经链接写入" << 0u;
-    QTest::newRow("only new: made") << "nothing" << "refuse" << "private" << "keep" << "" << 0600u;
+    QTest::newRow("links in a ring") << "ring"
+                                     << "follow"
+                                     << "kept"
+                                     << "replace"
+                                     << "链接层数太多" << 0u;
+    QTest::newRow("link into a missing folder") << "dangling link"
+                                                << "follow"
+                                                << "kept"
+                                                << "replace"
+                                                << "文件或文件夹不存在" << 0u;
+    QTest::newRow("folder under the name") << "folder"
+                                           << "follow"
+                                           << "kept"
+                                           << "replace"
+                                           << "这是一个文件夹" << 0u;
+    QTest::newRow("only new: file there kept") << "file 0644"
+                                               << "refuse"
+                                               << "private"
+                                               << "keep"
+                                               << "已经有这个名字的文件" << 0u;
+    QTest::newRow("only new: dangling link kept") << "dangling link"
+                                                  << "refuse"
+                                                  << "private"
+                                                  << "keep"
+                                                  << "这是一个链接，程序不经链接写入" << 0u;
+    QTest::newRow("only new: made") << "nothing"
+                                    << "refuse"
+                                    << "private"
+                                    << "keep"
+                                    << "" << 0600u;
 }
 
 // The caller's rules: a link followed (its target replaced, the link kept) or

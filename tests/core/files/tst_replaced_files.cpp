@@ -39,7 +39,7 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 

@@ -76,10 +76,14 @@ void TestFailedSteps::failedStepThrows()
 
     const QHash<QString, std::function<void()>> readers{
         {"list", [] { Sql::firstColumn("SELECT 商品名称 FROM yprk"); }},
-        {"memory table", [] { MemoryTable::read(SqlCondition{QStringLiteral("SELECT * FROM yprk"), {}}); }},
+        {"memory table",
+         [] {
+             MemoryTable::read(SqlCondition{QStringLiteral("SELECT * FROM yprk"), {}});
+         }},
         {"sum", [] { Sql::scalar("SELECT total(合计) FROM yprk"); }},
         {"code check", [] { MovementRecords::codeUse(QStringLiteral("C1")); }},
-        {"fast statement", [] {
+        {"fast statement",
+         [] {
              SqliteStatement statement(Sql::connection(), QStringLiteral("SELECT 商品名称 FROM yprk"));
              while (statement.next()) {
              }

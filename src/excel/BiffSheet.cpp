@@ -385,6 +385,7 @@ QString badRangeText()
 
 // The compound file's workbook stream; false, with the reason, when the bytes
 // hold none. The file's bytes are let go on return.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): moved in, so the bytes go with it
 bool workbookStream(QByteArray file, QByteArray *stream, QString *error)
 {
     CompoundFile cfb;
@@ -524,7 +525,7 @@ public:
         if (bof.type != kBof)
             return fail(error, QStringLiteral("EXCEL文件中的工作表无法读取,文件可能已损坏"));
         // Each place once: the format holds 65536 rows of 256 columns.
-        m_taken = QBitArray(65536 * 256);
+        m_taken = QBitArray(qsizetype(65536) * 256);
         if (!reserve(bof.next))
             return fail(error, QString());
         int depth = 1;

@@ -313,7 +313,6 @@ private:
     bool m_hasMaster = false;
     Table m_out;
 };
-
 }
 
 Table table(const PreparedReport &report)

@@ -1,5 +1,6 @@
 #include "ChineseOrder.h"
 #include "Desktop.h"
+#include "FileBytes.h"
 #include "NumberText.h"
 #include "OtherUser.h"
 #include "RecordingMessages.h"
@@ -22,19 +23,6 @@ QByteArray gbk(const QString &text)
 {
     QStringEncoder encoder("GBK");
     return encoder(text);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // The Exec line of a desktop entry as a launcher runs it: the file's string
@@ -268,13 +256,13 @@ void TestCore::settingsKeepTheirEncoding()
     TestHome home;
     RecordingMessages messages;
     SettingsFile settings;
-    writeAll(settings.path(), file);
+    QVERIFY(writeFileBytes(settings.path(), file));
     QCOMPARE(settings.readString("Sys", "Title"), QStringLiteral("小店"));
     QCOMPARE(settings.readString("dx", "Edt_Address"), QStringLiteral("东城区"));
 
     QVERIFY(settings.writeString("Sys", "Title", newValue));
     QVERIFY(messages.entries().isEmpty());
-    const QByteArray after = readAll(settings.path());
+    const QByteArray after = fileBytes(settings.path());
     QStringDecoder decoder(encodingAfter == QLatin1String("GBK") ? "GBK" : "UTF-8");
     const QString text = decoder(after);
     QVERIFY(!decoder.hasError());
@@ -306,7 +294,7 @@ void TestCore::settingsWriteFailureReported()
     RecordingMessages messages;
     SettingsFile settings;
     QVERIFY(settings.writeString("Sys", "Title", QStringLiteral("小店")));
-    const QByteArray before = readAll(settings.path());
+    const QByteArray before = fileBytes(settings.path());
     const QByteArray folder = QFile::encodeName(home.path());
     const QByteArray file = QFile::encodeName(settings.path());
     if (obstacle == QLatin1String("read-only folder")) {
@@ -335,7 +323,7 @@ void TestCore::settingsWriteFailureReported()
         QVERIFY2(messages.texts().first().contains(QStringLiteral("按默认设置运行")), qPrintable(messages.texts().first()));
     QVERIFY(messages.last().startsWith(QStringLiteral("设置保存失败")));
     QVERIFY(messages.last().contains(QStringLiteral("filename.ini")));
-    QCOMPARE(readAll(settings.path()), before);
+    QCOMPARE(fileBytes(settings.path()), before);
 }
 
 void TestCore::settingsThatAreNoFileOfOurs_data()
@@ -375,27 +363,27 @@ void TestCore::settingsThatAreNoFileOfOurs()
         QCOMPARE(::mkfifo(path.constData(), 0600), 0);
     } else if (found == QLatin1String("folder")) {
         QCOMPARE(::mkdir(path.constData(), 0700), 0);
-        writeAll(settings.path() + "/inside", "kept");
+        QVERIFY(writeFileBytes(settings.path() + "/inside", "kept"));
     } else if (found == QLatin1String("link to fifo")) {
         QCOMPARE(::mkfifo(targetNative.constData(), 0600), 0);
         QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
     } else if (found == QLatin1String("link to /dev/zero")) {
         QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
     } else if (found == QLatin1String("huge")) {
-        writeAll(settings.path(), head);
+        QVERIFY(writeFileBytes(settings.path(), head));
         QVERIFY(QFile::resize(settings.path(), 150LL * 1024 * 1024));
     } else if (found == QLatin1String("link to file")) {
-        writeAll(target, head);
+        QVERIFY(writeFileBytes(target, head));
         QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
     } else if (found == QLatin1String("link to binary")) {
-        writeAll(target, head + QByteArray(4096, '\0') + "[Sys]\n");
+        QVERIFY(writeFileBytes(target, head + QByteArray(4096, '\0') + "[Sys]\n"));
         QCOMPARE(::symlink(targetNative.constData(), path.constData()), 0);
     } else if (found == QLatin1String("unreadable")) {
-        writeAll(settings.path(), head);
+        QVERIFY(writeFileBytes(settings.path(), head));
         QCOMPARE(::chmod(path.constData(), 0), 0);
         QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
     }
-    const QByteArray targetBefore = found == QLatin1String("link to binary") ? readAll(target) : QByteArray();
+    const QByteArray targetBefore = found == QLatin1String("link to binary") ? fileBytes(target) : QByteArray();
     struct stat before;
     QCOMPARE(::lstat(path.constData(), &before), 0);
 
@@ -416,7 +404,7 @@ void TestCore::settingsThatAreNoFileOfOurs()
         QVERIFY(written);
         QVERIFY(messages.entries().isEmpty());
         QVERIFY(QFileInfo(settings.path()).isSymLink());
-        QCOMPARE(readAll(target), QByteArray("[Sys]\nTitle=新店\n"));
+        QCOMPARE(fileBytes(target), QByteArray("[Sys]\nTitle=新店\n"));
         return;
     }
     QCOMPARE(title, QStringLiteral("默认"));
@@ -436,7 +424,7 @@ void TestCore::settingsThatAreNoFileOfOurs()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.read(head.size()), head);
         if (!targetBefore.isEmpty())
-            QCOMPARE(readAll(target), targetBefore);
+            QCOMPARE(fileBytes(target), targetBefore);
         return;
     }
     // Set aside: the very same name (a link stays a link, its target where it
@@ -448,7 +436,7 @@ void TestCore::settingsThatAreNoFileOfOurs()
     QCOMPARE(now.st_ino, before.st_ino);
     QCOMPARE(now.st_mode, before.st_mode);
     if (found == QLatin1String("folder"))
-        QCOMPARE(readAll(aside + "/inside"), QByteArray("kept"));
+        QCOMPARE(fileBytes(aside + "/inside"), QByteArray("kept"));
     if (found == QLatin1String("link to fifo")) {
         QCOMPARE(::lstat(targetNative.constData(), &now), 0);
         QVERIFY(S_ISFIFO(now.st_mode));
@@ -496,7 +484,7 @@ void TestCore::autostartWritesTheEntry()
     QVERIFY(desktop.setAutostart(true));
     QVERIFY(desktop.autostartEnabled());
     const QString path = config.path() + QStringLiteral("/autostart/kavanto.desktop");
-    QCOMPARE(QString::fromUtf8(readAll(path)),
+    QCOMPARE(QString::fromUtf8(fileBytes(path)),
              Desktop::autostartEntry(QCoreApplication::applicationFilePath(), home.path()));
     QVERIFY(desktop.setAutostart(false));
     QVERIFY(!QFile::exists(path));
@@ -509,9 +497,9 @@ void TestCore::autostartWritesTheEntry()
     target.close();
     QVERIFY(QFile::link(target.fileName(), path));
     QVERIFY(desktop.setAutostart(true));
-    QCOMPARE(readAll(target.fileName()), QByteArray("keep me\n"));
+    QCOMPARE(fileBytes(target.fileName()), QByteArray("keep me\n"));
     QVERIFY(!QFileInfo(path).isSymLink());
-    QCOMPARE(QString::fromUtf8(readAll(path)),
+    QCOMPARE(QString::fromUtf8(fileBytes(path)),
              Desktop::autostartEntry(QCoreApplication::applicationFilePath(), home.path()));
     QVERIFY(QFileInfo(path + QStringLiteral(".not-ours")).isSymLink());
     qputenv("XDG_CONFIG_HOME", previous);

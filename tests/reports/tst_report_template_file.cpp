@@ -1,4 +1,5 @@
 // The template file: JSON round trip, refusal of bad files, safe saving.
+#include "FileBytes.h"
 #include "ReportTemplateFile.h"
 #include "ReportTestKit.h"
 #include "TestHome.h"
@@ -82,18 +83,6 @@ ReportTemplate everything()
     return report;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 }
 
 void ReportTemplateFileTest::everyPropertyRoundTrips()
@@ -147,13 +136,13 @@ void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("XSDJ.chm");
-    QVERIFY(writeAll(path, content));
+    QVERIFY(writeFileBytes(path, content));
     const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(path);
     QVERIFY(!loaded.report);
     QVERIFY(!loaded.missing);
     QVERIFY2(loaded.error.contains("XSDJ.chm"), qPrintable(loaded.error));
     QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
-    QCOMPARE(readAll(path), content);
+    QCOMPARE(fileBytes(path), content);
 }
 
 void ReportTemplateFileTest::fontSizesAtTheBoundsLoad()
@@ -174,7 +163,7 @@ void ReportTemplateFileTest::fontSizesAtTheBoundsLoad()
 void ReportTemplateFileTest::earlierTemplateLoadsUnchanged()
 {
     const QString path = fixturePath("earlier-defaults/KHLR.chm");
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     QVERIFY(!bytes.isEmpty() && !bytes.contains("reprintOnNewPage"));
     const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(path);
     QVERIFY2(loaded.report, qPrintable(loaded.error));
@@ -195,7 +184,7 @@ void ReportTemplateFileTest::earlierTemplateLoadsUnchanged()
         for (int k = 0; k < b.objects.size(); ++k)
             QCOMPARE(b.objects.at(k).text, bands.at(i)["objects"][k]["text"].toString());
     }
-    QCOMPARE(readAll(path), bytes);
+    QCOMPARE(fileBytes(path), bytes);
 }
 
 void ReportTemplateFileTest::missingFileIsReportedWithItsName()
@@ -212,13 +201,13 @@ void ReportTemplateFileTest::saveFollowsLinksAndKeepsTheMode()
     QDir(dir.path()).mkdir("books");
     const QString target = dir.filePath("books/XSDJ.chm");
     const QString link = dir.filePath("XSDJ.chm");
-    QVERIFY(writeAll(target, "old"));
+    QVERIFY(writeFileBytes(target, "old"));
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     QVERIFY(QFile::link(target, link));
     QString error;
     QVERIFY2(ReportTemplateFile::save(everything(), link, &error), qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readAll(target), ReportTemplateFile::toJson(everything()));
+    QCOMPARE(fileBytes(target), ReportTemplateFile::toJson(everything()));
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0640));
@@ -281,7 +270,7 @@ void ReportTemplateFileTest::onlyARegularFileOfBoundedSizeIsRead()
     } else if (found == QLatin1String("folder")) {
         QCOMPARE(::mkdir(native.constData(), 0700), 0);
     } else {
-        QVERIFY(writeAll(path, "{\"kavantoReport\": 1, \"pages\": ["));
+        QVERIFY(writeFileBytes(path, "{\"kavantoReport\": 1, \"pages\": ["));
         QVERIFY(QFile::resize(path, ReportTemplateFile::kMaxFileSize + 1));
     }
     struct stat before;

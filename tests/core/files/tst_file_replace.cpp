@@ -1,4 +1,5 @@
 #include "FaultyFileCalls.h"
+#include "FileBytes.h"
 #include "FileCalls.h"
 #include "FileReplace.h"
 #include "OtherUser.h"
@@ -18,18 +19,9 @@ namespace {
 
 const QByteArray kOld = "[Sys]\nTitle=旧店\n";
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeAll(const QString &path, const QByteArray &bytes, mode_t mode)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-    f.close();
+    QVERIFY(writeFileBytes(path, bytes));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
@@ -112,7 +104,7 @@ void TestFileReplace::eachFailedStepKeepsTheOldFile()
         const char *context = oldFile ? "over an old file" : "a new file";
         if (cause.isEmpty()) {
             QVERIFY2(ok, qPrintable(said));
-            QCOMPARE(readAll(path), bytes);
+            QCOMPARE(fileBytes(path), bytes);
             QCOMPARE(statOf(path).st_mode & 07777, mode_t(oldFile ? 0640 : 0600));
             QCOMPARE(folderEntries(dir.path()), QStringList{"filename.ini"});
             continue;
@@ -120,7 +112,7 @@ void TestFileReplace::eachFailedStepKeepsTheOldFile()
         QVERIFY2(!ok, context);
         QCOMPARE(said, cause);
         if (oldFile) {
-            QCOMPARE(readAll(path), kOld);
+            QCOMPARE(fileBytes(path), kOld);
             QCOMPARE(statOf(path).st_ino, before.st_ino);
             QCOMPARE(statOf(path).st_mode, before.st_mode);
             QCOMPARE(folderEntries(dir.path()), QStringList{"filename.ini"});
@@ -171,7 +163,7 @@ void TestFileReplace::stepsInDurableOrder()
     QCOMPARE(g_calls,
              QStringList({"open " + scratch, "write " + scratch, "fsync " + scratch, "rename " + scratch + " XSDJ.chm",
                           "open .", "fsync ."}));
-    QCOMPARE(readAll(path), QByteArray("{}"));
+    QCOMPARE(fileBytes(path), QByteArray("{}"));
 }
 
 void TestFileReplace::rules_data()
@@ -287,7 +279,7 @@ void TestFileReplace::rules()
     }
     const QStringList entriesBefore = folderEntries(dir.path()) + folderEntries(dir.filePath("books"));
     const struct stat pathBefore = statOf(path);
-    const QByteArray targetBefore = readAll(target);
+    const QByteArray targetBefore = fileBytes(target);
 
     FileReplace::Rules rules;
     rules.links = links == QLatin1String("follow") ? FileReplace::Links::Follow : FileReplace::Links::Refuse;
@@ -301,7 +293,7 @@ void TestFileReplace::rules()
     const QStringList entriesAfter = folderEntries(dir.path()) + folderEntries(dir.filePath("books"));
     if (cause.isEmpty()) {
         QVERIFY2(ok, qPrintable(said));
-        QCOMPARE(readAll(path), QByteArray("新的"));
+        QCOMPARE(fileBytes(path), QByteArray("新的"));
         QCOMPARE(unsigned(statOf(written).st_mode & 07777), newMode);
         QCOMPARE(QFileInfo(path).isSymLink(), written != path);
         if (found != QLatin1String("nothing"))
@@ -314,9 +306,9 @@ void TestFileReplace::rules()
     const struct stat pathAfter = statOf(path);
     QCOMPARE(pathAfter.st_ino, pathBefore.st_ino);
     QCOMPARE(pathAfter.st_mode, pathBefore.st_mode);
-    QCOMPARE(readAll(target), targetBefore);
+    QCOMPARE(fileBytes(target), targetBefore);
     if (found.startsWith("file "))
-        QCOMPARE(readAll(path), kOld);
+        QCOMPARE(fileBytes(path), kOld);
 }
 
 // A file of another user's is taken over only when the caller allows it.
@@ -334,11 +326,11 @@ void TestFileReplace::anotherUsersFile()
                                         FileReplace::Existing::Replace, FileReplace::OtherOwner::Refuse},
                                        &said));
     QCOMPARE(said, QStringLiteral("文件属于另一个用户"));
-    QCOMPARE(readAll(path), kOld);
+    QCOMPARE(fileBytes(path), kOld);
     QCOMPARE(statOf(path).st_uid, AsOtherUser::stranger);
 
     QVERIFY(FileReplace::replaceWhole(path, "新的", {FileReplace::Links::Follow, FileReplace::Mode::Kept}, &said));
-    QCOMPARE(readAll(path), QByteArray("新的"));
+    QCOMPARE(fileBytes(path), QByteArray("新的"));
     QCOMPARE(statOf(path).st_uid, ::geteuid());
     QCOMPARE(statOf(path).st_mode & 07777, mode_t(0644));
 }

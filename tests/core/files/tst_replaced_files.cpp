@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "AppPaths.h"
 #include "ColumnLayout.h"
 #include "FaultyFileCalls.h"
@@ -23,19 +24,6 @@
 // scratch file left, and the cause said in Chinese in the writer's own
 // message.
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 ino_t inodeOf(const QString &path)
 {
@@ -93,7 +81,7 @@ void TestReplacedFiles::failedStep()
         path = AppPaths::filePath(QStringLiteral("XSDJ.chm"));
     } else if (writer == QLatin1String("upgrade")) {
         path = AppPaths::filePath(QStringLiteral("XSDJ.chm"));
-        old = readAll(QFINDTESTDATA("../../reports/fixtures/earlier-defaults/XSDJ.chm"));
+        old = fileBytes(QFINDTESTDATA("../../reports/fixtures/earlier-defaults/XSDJ.chm"));
         QVERIFY(!old.isEmpty());
     } else if (writer == QLatin1String("installer")) {
         path = AppPaths::filePath(ReportNames::templateFiles().first());
@@ -104,11 +92,11 @@ void TestReplacedFiles::failedStep()
     } else {
         path = ColumnLayout::filePath(QStringLiteral("cgjhcolumn.ini"));
         QVERIFY(saveColumnLayout(grid, QStringLiteral("cgjhcolumn.ini")));
-        old = readAll(path);
+        old = fileBytes(path);
         grid.setColumnWidth(1, 222);
     }
     if (writer != QLatin1String("layout") && !old.isEmpty())
-        writeAll(path, old);
+        QVERIFY(writeFileBytes(path, old));
     const ino_t before = inodeOf(path);
 
     QString error;
@@ -137,7 +125,7 @@ void TestReplacedFiles::failedStep()
     if (old.isEmpty()) {
         QVERIFY(!QFileInfo::exists(path));
     } else {
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(fileBytes(path), old);
         QCOMPARE(inodeOf(path), before);
     }
     QCOMPARE(scratchFiles(home.path()), QStringList());

@@ -148,7 +148,9 @@ void TestLifecycle::daysAfterACrash_data()
     QTest::addColumn<QStringList>("crashedRun");
     QTest::addColumn<QString>("killAfter");
     QTest::addColumn<int>("looks");
-    QTest::newRow("killed right after sign-in, three days of looking") << QStringList{"look"} << "signed in" << 3;
+    // The crashed run holds after signing in: a run that went on to look and
+    // close could be killed only after its close on a loaded machine.
+    QTest::newRow("killed right after sign-in, three days of looking") << QStringList{"hold"} << "signed in" << 3;
     QTest::newRow("killed after a few commits, two days of looking") << QStringList{"add", "200", "run"} << "committed" << 2;
     QTest::newRow("killed after sign-in, one start and close") << QStringList{"hold"} << "signed in" << 1;
 }

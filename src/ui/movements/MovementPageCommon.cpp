@@ -6,7 +6,7 @@
 #include "ExcelImportLauncher.h"
 #include "DataGrid.h"
 #include "GridExport.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "Messages.h"
 #include "MovementPrinting.h"
 #include "MovementQueryPanel.h"
@@ -68,7 +68,7 @@ QString text(const char *utf8)
 
 }
 
-MovementPageCommon::MovementPageCommon(Side side, MainWindow &main, const MovementPageControls &controls,
+MovementPageCommon::MovementPageCommon(Side side, ShellActions &main, const MovementPageControls &controls,
                                        const MovementEntryBoxes &boxes, std::function<void()> refreshPage,
                                        std::function<void()> focusEntry)
     : QObject(controls.page)
@@ -143,8 +143,7 @@ void MovementPageCommon::setMode(int mode)
 
 QWidget *MovementPageCommon::ownPage() const
 {
-    const ShellActions &shell = m_main;
-    return shell.page(m_side == Side::Purchases ? ShellPage::Purchase : ShellPage::Sales);
+    return m_main.page(m_side == Side::Purchases ? ShellPage::Purchase : ShellPage::Sales);
 }
 
 void MovementPageCommon::showModeCaptions(bool r)
@@ -270,7 +269,7 @@ void MovementPageCommon::openDebts()
 {
     if (!permitChange(!m_main.userRights().noRepayment))
         return;
-    showDebtStatistics(&m_main, m_side, m_main.currentUserName(), m_main.userRights().operatorFixed,
+    showDebtStatistics(m_main.windowWidget(), m_side, m_main.currentUserName(), m_main.userRights().operatorFixed,
                        m_main.userRights().noEdit, true);
 }
 

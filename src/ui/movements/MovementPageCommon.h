@@ -9,7 +9,7 @@
 #include <optional>
 
 class DataGrid;
-class MainWindow;
+class ShellActions;
 class MovementPrinting;
 class MovementQueryPanel;
 class QAbstractButton;
@@ -70,7 +70,7 @@ class MovementPageCommon : public QObject
 public:
     // refreshPage fills the page again (after a repayment, for a print);
     // focusEntry puts the focus in the entry after a list load.
-    MovementPageCommon(Side side, MainWindow &main, const MovementPageControls &controls,
+    MovementPageCommon(Side side, ShellActions &main, const MovementPageControls &controls,
                        const MovementEntryBoxes &boxes, std::function<void()> refreshPage,
                        std::function<void()> focusEntry);
 
@@ -136,7 +136,7 @@ private:
                        MovementEntryRules::Verdict *verdict);
 
     Side m_side;
-    MainWindow &m_main;
+    ShellActions &m_main;
     MovementPageControls m_controls;
     MovementEntryBoxes m_boxes;
     std::function<void()> m_refreshPage;

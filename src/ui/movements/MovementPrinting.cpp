@@ -2,13 +2,13 @@
 
 #include "DataGrid.h"
 #include "PrintHeaderDialog.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QScopeGuard>
 
-MovementPrinting::MovementPrinting(MainWindow &main, DataGrid &grid, const MovementListLoader::Shown &shown,
+MovementPrinting::MovementPrinting(ShellActions &main, DataGrid &grid, const MovementListLoader::Shown &shown,
                                    std::function<void()> refresh, QWidget *page)
     : QObject(page)
     , m_main(main)
@@ -82,8 +82,8 @@ void MovementPrinting::openReportDesigner()
 void MovementPrinting::openPrintHeaderSettings()
 {
     // One dialog for the main window, reused: every showing reads the stored values.
-    auto *dialog = m_main.findChild<PrintHeaderDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *dialog = m_main.windowWidget()->findChild<PrintHeaderDialog *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new PrintHeaderDialog(&m_main);
+        dialog = new PrintHeaderDialog(m_main.windowWidget());
     dialog->exec();
 }

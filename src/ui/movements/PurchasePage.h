@@ -15,7 +15,7 @@ class PurchasePage : public MovementPage
 {
     Q_OBJECT
 public:
-    explicit PurchasePage(MainWindow &main, QWidget *parent = nullptr);
+    explicit PurchasePage(ShellActions &main, QWidget *parent = nullptr);
     ~PurchasePage() override;
 
     Ui::PurchasePage &form() { return *ui; }

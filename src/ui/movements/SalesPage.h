@@ -15,7 +15,7 @@ class SalesPage : public MovementPage
 {
     Q_OBJECT
 public:
-    explicit SalesPage(MainWindow &main, QWidget *parent = nullptr);
+    explicit SalesPage(ShellActions &main, QWidget *parent = nullptr);
     ~SalesPage() override;
 
     Ui::SalesPage &form() { return *ui; }

@@ -9,6 +9,16 @@ void ShellActions::runCommand(ShellCommand command)
     commandAction(command)->trigger();
 }
 
+void MainWindow::onPageActivated(QObject *context, const std::function<void(QWidget *)> &handler)
+{
+    connect(this, &MainWindow::pageActivated, context, handler);
+}
+
+void MainWindow::onClosed(QObject *context, const std::function<void()> &handler)
+{
+    connect(this, &MainWindow::closed, context, handler);
+}
+
 QWidget *MainWindow::page(ShellPage page) const
 {
     switch (page) {

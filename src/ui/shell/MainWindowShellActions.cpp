@@ -4,11 +4,6 @@
 
 #include <QAction>
 
-void ShellActions::runCommand(ShellCommand command)
-{
-    commandAction(command)->trigger();
-}
-
 void MainWindow::onPageActivated(QObject *context, const std::function<void(QWidget *)> &handler)
 {
     connect(this, &MainWindow::pageActivated, context, handler);

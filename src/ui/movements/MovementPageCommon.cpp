@@ -128,12 +128,12 @@ MovementPageCommon::MovementPageCommon(Side side, ShellActions &main, const Move
 
 bool MovementPageCommon::returnMode() const
 {
-    return (m_side == Side::Purchases ? m_main.purchaseMode() : m_main.salesMode()) == 2;
+    return (m_side == Side::Purchases ? m_main.purchaseMode() : m_main.salesMode()) == PrintMode::Returns;
 }
 
 // ---- modes
 
-void MovementPageCommon::setMode(int mode)
+void MovementPageCommon::setMode(PrintMode mode)
 {
     if (m_side == Side::Purchases)
         m_main.setPurchaseMode(mode);
@@ -158,7 +158,7 @@ bool MovementPageCommon::showOwnMode()
     m_controls.totalPanel->show();
     const bool wasReturn = m_main.activePage() == ownPage()
         && m_controls.entryGroup->title() == text(textsOf(m_side).returnCaption);
-    setMode(1);
+    setMode(PrintMode::Movements);
     if (wasReturn)
         m_refreshPage();
     showModeCaptions(false);
@@ -179,7 +179,7 @@ void MovementPageCommon::showReturnMode()
     if (m_main.activePage() != ownPage())
         m_main.activatePage(ownPage());
     m_controls.totalPanel->hide();
-    setMode(2);
+    setMode(PrintMode::Returns);
     m_refreshPage();
     showModeCaptions(true);
 }
@@ -187,10 +187,10 @@ void MovementPageCommon::showReturnMode()
 void MovementPageCommon::pageShown()
 {
     if (m_side == Side::Purchases)
-        m_main.setSalesMode(0);
+        m_main.setSalesMode(PrintMode::None);
     else
-        m_main.setPurchaseMode(0);
-    setMode(1);
+        m_main.setPurchaseMode(PrintMode::None);
+    setMode(PrintMode::Movements);
     m_controls.totalPanel->show();
     showModeCaptions(false);
     m_refreshPage();

@@ -1,6 +1,7 @@
 #pragma once
 #include "EntrySave.h"
 #include "MovementListLoader.h"
+#include "PrintMode.h"
 #include "RecordRange.h"
 
 #include <QObject>
@@ -81,7 +82,7 @@ public:
     MovementQueryPanel *queryPanel() const { return m_queryPanel; }
     MovementPrinting *printing() const { return m_printing; }
 
-    // The modes: the side's own rows (1) or its returns (2). showOwnMode is
+    // The modes: the side's own rows (Movements) or its returns (Returns). showOwnMode is
     // false when the user has no right to the page.
     bool showOwnMode();
     void showReturnMode();
@@ -125,7 +126,7 @@ public:
     void deleteRecords();
 
 private:
-    void setMode(int mode);
+    void setMode(PrintMode mode);
     QWidget *ownPage() const;
     void showModeCaptions(bool returnMode);
 

@@ -41,8 +41,8 @@ MovementPrinting::MovementPrinting(ShellActions &main, DataGrid &grid, const Mov
 PrintCommands::MovementRows MovementPrinting::rows() const
 {
     PrintCommands::MovementRows rows;
-    rows.purchaseMode = PrintModes::fromNumber(m_main.purchaseMode());
-    rows.salesMode = PrintModes::fromNumber(m_main.salesMode());
+    rows.purchaseMode = m_main.purchaseMode();
+    rows.salesMode = m_main.salesMode();
     rows.list = {m_shown.sql, m_shown.binds};
     const QString id = QStringLiteral("id");
     QList<int> printed = m_grid.selectedRows();

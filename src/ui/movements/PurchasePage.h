@@ -9,7 +9,7 @@ class QComboBox;
 class TypedSearch;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
-// The main window's purchaseMode() 1 records purchases, 2 purchase returns (rows of yprk with a
+// The main window's purchaseMode() Movements records purchases, Returns purchase returns (rows of yprk with a
 // negative quantity and total).
 class PurchasePage : public MovementPage
 {

@@ -17,8 +17,8 @@ CommissionWindow *commissionWindow(ShellActions &window)
 
 void openCommissionWindow(ShellActions &window)
 {
-    window.setPurchaseMode(0);
-    window.setSalesMode(0);
+    window.setPurchaseMode(PrintMode::None);
+    window.setSalesMode(PrintMode::None);
     if (!permitCommand(window.userRights().profitRight))
         return;
     // Modal for the whole program, without a nested event loop: the caller

@@ -147,8 +147,8 @@ void PersonProfitPage::bindKeys()
 
 void PersonProfitPage::open()
 {
-    m_window.setPurchaseMode(0);
-    m_window.setSalesMode(0);
+    m_window.setPurchaseMode(PrintMode::None);
+    m_window.setSalesMode(PrintMode::None);
     if (!permitCommand(m_window.userRights().profitRight))
         return;
     m_window.activatePage(m_grouping == Grouping::Customer ? m_window.page(ShellPage::CustomerProfit)

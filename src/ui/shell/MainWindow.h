@@ -41,10 +41,10 @@ public:
     ::SettingsFile &settingsFile() override { return m_settingsFile; }
 
     // The page modes and the row last clicked (ShellActions).
-    int purchaseMode() const override { return m_purchaseMode; }
-    int salesMode() const override { return m_salesMode; }
-    void setPurchaseMode(int mode) override { m_purchaseMode = mode; }
-    void setSalesMode(int mode) override { m_salesMode = mode; }
+    PrintMode purchaseMode() const override { return m_purchaseMode; }
+    PrintMode salesMode() const override { return m_salesMode; }
+    void setPurchaseMode(PrintMode mode) override { m_purchaseMode = mode; }
+    void setSalesMode(PrintMode mode) override { m_salesMode = mode; }
     const QString &selectedRecordId() const override { return m_selectedRecordId; }
     void setSelectedRecordId(const QString &id) override { m_selectedRecordId = id; }
 
@@ -118,8 +118,8 @@ private:
     QString m_currentUserName;
     UserRightFlags m_userRights;
     ::SettingsFile m_settingsFile;
-    int m_purchaseMode = 0;
-    int m_salesMode = 0;
+    PrintMode m_purchaseMode = PrintMode::None;
+    PrintMode m_salesMode = PrintMode::None;
     QString m_selectedRecordId;
 
     QTimer *m_tickTimer = nullptr;

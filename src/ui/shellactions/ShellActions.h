@@ -1,4 +1,5 @@
 #pragma once
+#include "PrintMode.h"
 #include "UserRights.h"
 
 #include <QString>
@@ -88,12 +89,13 @@ public:
     virtual const QString &selectedRecordId() const = 0;
     virtual void setSelectedRecordId(const QString &id) = 0;
 
-    // 0 page not active, 1 normal, 2 return. Only the active page's mode counts:
-    // activating any other page sets the mode to 0.
-    virtual int purchaseMode() const = 0;
-    virtual int salesMode() const = 0;
-    virtual void setPurchaseMode(int mode) = 0;
-    virtual void setSalesMode(int mode) = 0;
+    // What the purchase and the sales page show: None while the page is not
+    // active, Movements its own rows, Returns the returns. Only the active
+    // page's mode counts: activating any other page sets the mode to None.
+    virtual PrintMode purchaseMode() const = 0;
+    virtual PrintMode salesMode() const = 0;
+    virtual void setPurchaseMode(PrintMode mode) = 0;
+    virtual void setSalesMode(PrintMode mode) = 0;
 
 protected:
     ~ShellActions() = default;

@@ -138,8 +138,8 @@ void StockProfitPage::openView(bool stock)
     m_stockView = stock;
     for (QWidget *launcher : {ui->customerProfitButton, ui->productProfitButton, ui->employeeProfitButton, ui->commissionButton})
         launcher->setVisible(!stock);
-    m_window.setPurchaseMode(0);
-    m_window.setSalesMode(0);
+    m_window.setPurchaseMode(PrintMode::None);
+    m_window.setSalesMode(PrintMode::None);
     ui->stockGroup->setTitle(stock ? QStringLiteral("库存查看") : QStringLiteral("商品利润"));
     ui->salesCostCheck->setVisible(!stock);
     m_window.activatePage(m_window.page(ShellPage::Stock));

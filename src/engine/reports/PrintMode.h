@@ -1,7 +1,7 @@
 #pragma once
 
-// What the purchase or sales page a print comes from is showing. The numbers
-// are the main window's page modes and what the preview fixtures store
+// What the purchase or sales page a print comes from is showing: the main
+// window's page modes. The numbers are what the preview fixtures store
 // ("purchaseMode": 0, "salesMode": 1): they stay as they are.
 enum class PrintMode {
     None = 0,      // the page is not active: every print but the documents
@@ -11,7 +11,7 @@ enum class PrintMode {
 
 namespace PrintModes {
 
-// The mode of a page mode number; a number the pages never use is None.
+// The mode of a fixture's number; a number no mode has is None.
 constexpr PrintMode fromNumber(int number)
 {
     return number == 1 ? PrintMode::Movements : number == 2 ? PrintMode::Returns : PrintMode::None;

@@ -1,7 +1,7 @@
 #include "ExcelImportLauncher.h"
 
 #include "ExcelImportWindow.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 ImportKind importKindOf(PartnerNames::Kind kind)
 {
@@ -41,15 +41,15 @@ ImportTemplate importTemplateFor(ImportKind kind, bool returns, const QString &t
     return tmpl;
 }
 
-ExcelImportWindow *excelImportWindow(MainWindow &window)
+ExcelImportWindow *excelImportWindow(ShellActions &window)
 {
-    auto *dialog = window.findChild<ExcelImportWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *dialog = window.windowWidget()->findChild<ExcelImportWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new ExcelImportWindow(&window);
+        dialog = new ExcelImportWindow(window.windowWidget());
     return dialog;
 }
 
-bool openWorkbookImport(MainWindow &window, ImportKind kind, bool returns, const QString &title)
+bool openWorkbookImport(ShellActions &window, ImportKind kind, bool returns, const QString &title)
 {
     ExcelImportWindow *dialog = excelImportWindow(window);
     dialog->setTemplate(importTemplateFor(kind, returns, title));

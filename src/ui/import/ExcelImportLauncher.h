@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class MainWindow;
+class ShellActions;
 class ExcelImportWindow;
 
 // What a page's "导入EXCEL" imports: the page says it, never its caption.
@@ -19,6 +19,6 @@ ImportTemplate importTemplateFor(ImportKind kind, bool returns, const QString &t
 // "导入EXCEL" of the purchase, sales and partners pages: opens the import
 // window (created on first use and kept) modally. True when rows were
 // imported: the calling page then loads all its records again.
-bool openWorkbookImport(MainWindow &window, ImportKind kind, bool returns, const QString &title);
+bool openWorkbookImport(ShellActions &window, ImportKind kind, bool returns, const QString &title);
 // The window, created when missing (not shown).
-ExcelImportWindow *excelImportWindow(MainWindow &window);
+ExcelImportWindow *excelImportWindow(ShellActions &window);

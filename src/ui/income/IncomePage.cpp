@@ -18,7 +18,7 @@
 #include "Schema.h"
 #include "SqlError.h"
 #include "IncomeItemsWindow.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "TypedSearch.h"
 #include "UserNames.h"
 
@@ -45,7 +45,7 @@ int limit(const char *column)
 
 }
 
-IncomePage::IncomePage(MainWindow &window, QWidget *parent)
+IncomePage::IncomePage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , m_window(window)
     , ui(new Ui::IncomePage)
@@ -312,13 +312,12 @@ void IncomePage::cancelSearch()
     focusActivity();
 }
 
-void installIncomePage(MainWindow &w)
+void installIncomePage(ShellActions &w)
 {
-    ShellActions &shell = w;
     auto *page = new IncomePage(w);
-    w.setPageContent(shell.page(ShellPage::Income), page);
-    QObject::connect(&w, &MainWindow::pageActivated, page, [page, &shell](QWidget *shown) {
-        if (shown == shell.page(ShellPage::Income))
+    w.setPageContent(w.page(ShellPage::Income), page);
+    w.onPageActivated(page, [page, &w](QWidget *shown) {
+        if (shown == w.page(ShellPage::Income))
             page->incomeTabShown();
     });
 }

@@ -12,7 +12,7 @@ class FinalProfitPanel;
 class PeriodSelector;
 class QButtonGroup;
 class QPushButton;
-class MainWindow;
+class ShellActions;
 class IncomeItemsWindow;
 class IncomeItemDialog;
 class TypedSearch;
@@ -30,7 +30,7 @@ class IncomePage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit IncomePage(MainWindow &window, QWidget *parent = nullptr);
+    explicit IncomePage(ShellActions &window, QWidget *parent = nullptr);
     ~IncomePage() override;
 
     Ui::IncomePage &form() { return *ui; }
@@ -73,7 +73,7 @@ private:
     void afterLoad();
     void focusActivity();
 
-    MainWindow &m_window;
+    ShellActions &m_window;
     Ui::IncomePage *ui;
     PeriodSelector *m_period;
     FinalProfitPanel *m_finalProfit;
@@ -87,4 +87,4 @@ private:
 };
 
 // Puts the page in place and opens it with its command's right.
-void installIncomePage(MainWindow &window);
+void installIncomePage(ShellActions &window);

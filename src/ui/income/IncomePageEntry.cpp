@@ -12,7 +12,8 @@
 #include "SqlError.h"
 #include "IncomeItemsWindow.h"
 #include "IncomeItemDialog.h"
-#include "MainWindow.h"
+#include "SettingsFile.h"
+#include "ShellActions.h"
 
 #include <QLineEdit>
 

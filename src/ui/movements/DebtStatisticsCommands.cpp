@@ -1,26 +1,27 @@
 #include "DebtStatisticsCommands.h"
 
 #include "DebtStatisticsWindow.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 namespace {
 
-void openDebtStatistics(MainWindow &w, Side side)
+void openDebtStatistics(ShellActions &w, Side side)
 {
     const UserRightFlags &rights = w.userRights();
     if (!permitCommand(rights.statisticsRight))
         return;
     // From the statistics menu the history of customer repayments can be
     // looked at but not deleted; the supplier window offers the delete.
-    showDebtStatistics(&w, side, w.currentUserName(), rights.operatorFixed, rights.noEdit,
+    showDebtStatistics(w.windowWidget(), side, w.currentUserName(), rights.operatorFixed, rights.noEdit,
                        side == Side::Purchases);
 }
 
 }
 
-void wireDebtStatistics(MainWindow &w)
+void wireDebtStatistics(ShellActions &w)
 {
-    ShellActions &shell = w;
-    QObject::connect(shell.commandAction(ShellCommand::CustomerDebts), &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Sales); });
-    QObject::connect(shell.commandAction(ShellCommand::SupplierDebts), &QAction::triggered, &w, [&w] { openDebtStatistics(w, Side::Purchases); });
+    QObject::connect(w.commandAction(ShellCommand::CustomerDebts), &QAction::triggered, w.windowWidget(),
+                     [&w] { openDebtStatistics(w, Side::Sales); });
+    QObject::connect(w.commandAction(ShellCommand::SupplierDebts), &QAction::triggered, w.windowWidget(),
+                     [&w] { openDebtStatistics(w, Side::Purchases); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-class MainWindow;
+class ShellActions;
 
 // "客户欠款还款统计" and "供货商欠款还款统计" of the statistics menu (and the
 // statistics pages' buttons, which trigger the same actions): the statistics
 // right, then the debt statistics window of the kind.
-void wireDebtStatistics(MainWindow &window);
+void wireDebtStatistics(ShellActions &window);

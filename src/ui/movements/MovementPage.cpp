@@ -2,7 +2,7 @@
 
 #include "MovementPageCommon.h"
 
-MovementPage::MovementPage(MainWindow &main, QWidget *parent)
+MovementPage::MovementPage(ShellActions &main, QWidget *parent)
     : QWidget(parent)
     , m_main(main)
 {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class MainWindow;
+class ShellActions;
 class FunctionKeyDispatcher;
 class MovementQueryPanel;
 class MovementPrinting;
@@ -33,9 +33,9 @@ public slots:
     void runPanelSearch();
 
 protected:
-    MovementPage(MainWindow &main, QWidget *parent);
+    MovementPage(ShellActions &main, QWidget *parent);
 
-    MainWindow &m_main;
+    ShellActions &m_main;
     FunctionKeyDispatcher *m_keys = nullptr;
     MovementPageCommon *m_common = nullptr;
     bool m_noNegativeStock = false;

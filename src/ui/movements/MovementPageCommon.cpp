@@ -6,7 +6,7 @@
 #include "ExcelImportLauncher.h"
 #include "DataGrid.h"
 #include "GridExport.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "Messages.h"
 #include "MovementPrinting.h"
 #include "MovementQueryPanel.h"
@@ -68,7 +68,7 @@ QString text(const char *utf8)
 
 }
 
-MovementPageCommon::MovementPageCommon(Side side, MainWindow &main, const MovementPageControls &controls,
+MovementPageCommon::MovementPageCommon(Side side, ShellActions &main, const MovementPageControls &controls,
                                        const MovementEntryBoxes &boxes, std::function<void()> refreshPage,
                                        std::function<void()> focusEntry)
     : QObject(controls.page)
@@ -128,12 +128,12 @@ MovementPageCommon::MovementPageCommon(Side side, MainWindow &main, const Moveme
 
 bool MovementPageCommon::returnMode() const
 {
-    return (m_side == Side::Purchases ? m_main.purchaseMode() : m_main.salesMode()) == 2;
+    return (m_side == Side::Purchases ? m_main.purchaseMode() : m_main.salesMode()) == PrintMode::Returns;
 }
 
 // ---- modes
 
-void MovementPageCommon::setMode(int mode)
+void MovementPageCommon::setMode(PrintMode mode)
 {
     if (m_side == Side::Purchases)
         m_main.setPurchaseMode(mode);
@@ -143,8 +143,7 @@ void MovementPageCommon::setMode(int mode)
 
 QWidget *MovementPageCommon::ownPage() const
 {
-    const ShellActions &shell = m_main;
-    return shell.page(m_side == Side::Purchases ? ShellPage::Purchase : ShellPage::Sales);
+    return m_main.page(m_side == Side::Purchases ? ShellPage::Purchase : ShellPage::Sales);
 }
 
 void MovementPageCommon::showModeCaptions(bool r)
@@ -159,7 +158,7 @@ bool MovementPageCommon::showOwnMode()
     m_controls.totalPanel->show();
     const bool wasReturn = m_main.activePage() == ownPage()
         && m_controls.entryGroup->title() == text(textsOf(m_side).returnCaption);
-    setMode(1);
+    setMode(PrintMode::Movements);
     if (wasReturn)
         m_refreshPage();
     showModeCaptions(false);
@@ -180,7 +179,7 @@ void MovementPageCommon::showReturnMode()
     if (m_main.activePage() != ownPage())
         m_main.activatePage(ownPage());
     m_controls.totalPanel->hide();
-    setMode(2);
+    setMode(PrintMode::Returns);
     m_refreshPage();
     showModeCaptions(true);
 }
@@ -188,10 +187,10 @@ void MovementPageCommon::showReturnMode()
 void MovementPageCommon::pageShown()
 {
     if (m_side == Side::Purchases)
-        m_main.setSalesMode(0);
+        m_main.setSalesMode(PrintMode::None);
     else
-        m_main.setPurchaseMode(0);
-    setMode(1);
+        m_main.setPurchaseMode(PrintMode::None);
+    setMode(PrintMode::Movements);
     m_controls.totalPanel->show();
     showModeCaptions(false);
     m_refreshPage();
@@ -270,7 +269,7 @@ void MovementPageCommon::openDebts()
 {
     if (!permitChange(!m_main.userRights().noRepayment))
         return;
-    showDebtStatistics(&m_main, m_side, m_main.currentUserName(), m_main.userRights().operatorFixed,
+    showDebtStatistics(m_main.windowWidget(), m_side, m_main.currentUserName(), m_main.userRights().operatorFixed,
                        m_main.userRights().noEdit, true);
 }
 

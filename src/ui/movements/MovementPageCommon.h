@@ -1,6 +1,7 @@
 #pragma once
 #include "EntrySave.h"
 #include "MovementListLoader.h"
+#include "PrintMode.h"
 #include "RecordRange.h"
 
 #include <QObject>
@@ -9,7 +10,7 @@
 #include <optional>
 
 class DataGrid;
-class MainWindow;
+class ShellActions;
 class MovementPrinting;
 class MovementQueryPanel;
 class QAbstractButton;
@@ -70,7 +71,7 @@ class MovementPageCommon : public QObject
 public:
     // refreshPage fills the page again (after a repayment, for a print);
     // focusEntry puts the focus in the entry after a list load.
-    MovementPageCommon(Side side, MainWindow &main, const MovementPageControls &controls,
+    MovementPageCommon(Side side, ShellActions &main, const MovementPageControls &controls,
                        const MovementEntryBoxes &boxes, std::function<void()> refreshPage,
                        std::function<void()> focusEntry);
 
@@ -81,7 +82,7 @@ public:
     MovementQueryPanel *queryPanel() const { return m_queryPanel; }
     MovementPrinting *printing() const { return m_printing; }
 
-    // The modes: the side's own rows (1) or its returns (2). showOwnMode is
+    // The modes: the side's own rows (Movements) or its returns (Returns). showOwnMode is
     // false when the user has no right to the page.
     bool showOwnMode();
     void showReturnMode();
@@ -125,7 +126,7 @@ public:
     void deleteRecords();
 
 private:
-    void setMode(int mode);
+    void setMode(PrintMode mode);
     QWidget *ownPage() const;
     void showModeCaptions(bool returnMode);
 
@@ -136,7 +137,7 @@ private:
                        MovementEntryRules::Verdict *verdict);
 
     Side m_side;
-    MainWindow &m_main;
+    ShellActions &m_main;
     MovementPageControls m_controls;
     MovementEntryBoxes m_boxes;
     std::function<void()> m_refreshPage;

@@ -2,13 +2,13 @@
 
 #include "DataGrid.h"
 #include "PrintHeaderDialog.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QScopeGuard>
 
-MovementPrinting::MovementPrinting(MainWindow &main, DataGrid &grid, const MovementListLoader::Shown &shown,
+MovementPrinting::MovementPrinting(ShellActions &main, DataGrid &grid, const MovementListLoader::Shown &shown,
                                    std::function<void()> refresh, QWidget *page)
     : QObject(page)
     , m_main(main)
@@ -41,8 +41,8 @@ MovementPrinting::MovementPrinting(MainWindow &main, DataGrid &grid, const Movem
 PrintCommands::MovementRows MovementPrinting::rows() const
 {
     PrintCommands::MovementRows rows;
-    rows.purchaseMode = PrintModes::fromNumber(m_main.purchaseMode());
-    rows.salesMode = PrintModes::fromNumber(m_main.salesMode());
+    rows.purchaseMode = m_main.purchaseMode();
+    rows.salesMode = m_main.salesMode();
     rows.list = {m_shown.sql, m_shown.binds};
     const QString id = QStringLiteral("id");
     QList<int> printed = m_grid.selectedRows();
@@ -82,8 +82,8 @@ void MovementPrinting::openReportDesigner()
 void MovementPrinting::openPrintHeaderSettings()
 {
     // One dialog for the main window, reused: every showing reads the stored values.
-    auto *dialog = m_main.findChild<PrintHeaderDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *dialog = m_main.windowWidget()->findChild<PrintHeaderDialog *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new PrintHeaderDialog(&m_main);
+        dialog = new PrintHeaderDialog(m_main.windowWidget());
     dialog->exec();
 }

@@ -8,7 +8,7 @@
 
 class DataGrid;
 class QMenu;
-class MainWindow;
+class ShellActions;
 
 // The print commands of the purchase and sales pages: "打印(F9)" (the list
 // report) with its drop-down of the list report, the document, the print
@@ -21,7 +21,7 @@ class MovementPrinting : public QObject
     Q_OBJECT
 public:
     // refresh: the page's own initialisation, run after every command.
-    MovementPrinting(MainWindow &main, DataGrid &grid, const MovementListLoader::Shown &shown,
+    MovementPrinting(ShellActions &main, DataGrid &grid, const MovementListLoader::Shown &shown,
                      std::function<void()> refresh, QWidget *page);
 
     // The drop-down of the print button.
@@ -39,7 +39,7 @@ public:
 private:
     void afterCommand();
 
-    MainWindow &m_main;
+    ShellActions &m_main;
     DataGrid &m_grid;
     const MovementListLoader::Shown &m_shown;
     std::function<void()> m_refresh;

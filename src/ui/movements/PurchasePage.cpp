@@ -24,7 +24,7 @@
 #include "RecordRangeMenu.h"
 #include "ReturnOffset.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "TypedSearch.h"
 #include "UserNames.h"
 #include "UserRecords.h"
@@ -37,7 +37,7 @@ namespace {
 const QString kCodeHint = QStringLiteral("直接输入已登记的商品编码");
 }
 
-PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
+PurchasePage::PurchasePage(ShellActions &main, QWidget *parent)
     : MovementPage(main, parent)
     , ui(new Ui::PurchasePage)
 {
@@ -123,11 +123,11 @@ PurchasePage::PurchasePage(MainWindow &main, QWidget *parent)
 
     setupKeys();
 
-    ShellActions &shell = m_main;
-    connect(shell.commandAction(ShellCommand::Purchase), &QAction::triggered, this, &PurchasePage::showPurchase);
-    connect(shell.commandAction(ShellCommand::PurchaseReturn), &QAction::triggered, this, &PurchasePage::showPurchaseReturn);
-    connect(&m_main, &MainWindow::pageActivated, this, [this, &shell](QWidget *page) {
-        if (page == shell.page(ShellPage::Purchase))
+    connect(m_main.commandAction(ShellCommand::Purchase), &QAction::triggered, this, &PurchasePage::showPurchase);
+    connect(m_main.commandAction(ShellCommand::PurchaseReturn), &QAction::triggered, this,
+            &PurchasePage::showPurchaseReturn);
+    m_main.onPageActivated(this, [this](QWidget *page) {
+        if (page == m_main.page(ShellPage::Purchase))
             purchaseTabShown();
     });
 }

@@ -9,13 +9,13 @@ class QComboBox;
 class TypedSearch;
 
 // The purchase page (采购进货 / 采购退货): entry fields above the record list.
-// The main window's purchaseMode() 1 records purchases, 2 purchase returns (rows of yprk with a
+// The main window's purchaseMode() Movements records purchases, Returns purchase returns (rows of yprk with a
 // negative quantity and total).
 class PurchasePage : public MovementPage
 {
     Q_OBJECT
 public:
-    explicit PurchasePage(MainWindow &main, QWidget *parent = nullptr);
+    explicit PurchasePage(ShellActions &main, QWidget *parent = nullptr);
     ~PurchasePage() override;
 
     Ui::PurchasePage &form() { return *ui; }

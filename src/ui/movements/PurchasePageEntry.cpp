@@ -11,7 +11,7 @@
 #include "MovementQueryPanel.h"
 #include "MovementRecords.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "TypedSearch.h"
 #include "UserRights.h"
 

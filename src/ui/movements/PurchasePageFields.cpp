@@ -13,7 +13,7 @@
 #include "MovementRecords.h"
 #include "SqlError.h"
 #include "StockQuery.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "TypedSearch.h"
 
 // ---- amounts

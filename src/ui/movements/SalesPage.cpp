@@ -23,7 +23,7 @@
 #include "RecordRangeMenu.h"
 #include "SalesProduct.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "TypedSearch.h"
 #include "UserNames.h"
 #include "UserRecords.h"
@@ -43,7 +43,7 @@ QStringList sortedOperatorNames()
 }
 }
 
-SalesPage::SalesPage(MainWindow &main, QWidget *parent)
+SalesPage::SalesPage(ShellActions &main, QWidget *parent)
     : MovementPage(main, parent)
     , ui(new Ui::SalesPage)
 {
@@ -125,12 +125,12 @@ SalesPage::SalesPage(MainWindow &main, QWidget *parent)
 
     setupKeys();
 
-    ShellActions &shell = m_main;
-    connect(shell.commandAction(ShellCommand::Sales), &QAction::triggered, this, &SalesPage::showSales);
-    connect(shell.commandAction(ShellCommand::SalesReturn), &QAction::triggered, this, &SalesPage::showCustomerReturn);
-    connect(shell.commandAction(ShellCommand::CustomerReturn), &QAction::triggered, this, &SalesPage::showCustomerReturn);
-    connect(&m_main, &MainWindow::pageActivated, this, [this, &shell](QWidget *page) {
-        if (page == shell.page(ShellPage::Sales))
+    connect(m_main.commandAction(ShellCommand::Sales), &QAction::triggered, this, &SalesPage::showSales);
+    connect(m_main.commandAction(ShellCommand::SalesReturn), &QAction::triggered, this, &SalesPage::showCustomerReturn);
+    connect(m_main.commandAction(ShellCommand::CustomerReturn), &QAction::triggered, this,
+            &SalesPage::showCustomerReturn);
+    m_main.onPageActivated(this, [this](QWidget *page) {
+        if (page == m_main.page(ShellPage::Sales))
             salesTabShown();
     });
 }

@@ -9,13 +9,13 @@ class TypedSearch;
 
 // The sales page (销售出货 / 客户退货), driven by the product code: the code
 // brings class, name, sizes, the last selling price and the stock; the customer
-// brings the debt. The main window's salesMode() 1 records sales, 2 returns (rows of ypck with a
+// brings the debt. The main window's salesMode() Movements records sales, Returns returns (rows of ypck with a
 // negative quantity and total).
 class SalesPage : public MovementPage
 {
     Q_OBJECT
 public:
-    explicit SalesPage(MainWindow &main, QWidget *parent = nullptr);
+    explicit SalesPage(ShellActions &main, QWidget *parent = nullptr);
     ~SalesPage() override;
 
     Ui::SalesPage &form() { return *ui; }

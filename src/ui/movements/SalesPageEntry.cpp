@@ -8,7 +8,7 @@
 #include "Messages.h"
 #include "MovementPageCommon.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "UserRights.h"
 
 #include <cmath>

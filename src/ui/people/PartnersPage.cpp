@@ -12,13 +12,13 @@
 #include "Messages.h"
 #include "PartnerFields.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "UserNames.h"
 
 #include <QMenu>
 #include <QTableView>
 
-PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
+PartnersPage::PartnersPage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , m_window(window)
     , ui(new Ui::PartnersPage)
@@ -41,7 +41,7 @@ PartnersPage::PartnersPage(MainWindow &window, QWidget *parent)
     connect(ui->printButton, &QPushButton::clicked, this, &PartnersPage::printList);
     connect(ui->partnersGrid, &DataGrid::rowClicked, this, [this](int row, const QVariantMap &) { partnersGridRowClicked(row); });
     // The one group SMS window of the main window, as the menu opens it.
-    connect(ui->groupSmsButton, &QPushButton::clicked, this, [this] { GroupSmsWindow::open(&m_window); });
+    connect(ui->groupSmsButton, &QPushButton::clicked, this, [this] { GroupSmsWindow::open(m_window.windowWidget()); });
 
     // PopEXCEL: the import of this kind of partner; all records again after it.
     auto *popExcel = new QMenu(this);

@@ -7,7 +7,7 @@
 namespace Ui {
 class PartnersPage;
 }
-class MainWindow;
+class ShellActions;
 
 // The partners page: customers, suppliers or other trading partners (the
 // command that opens it picks the kind), listed newest first, found by a
@@ -21,7 +21,7 @@ class PartnersPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PartnersPage(MainWindow &window, QWidget *parent = nullptr);
+    explicit PartnersPage(ShellActions &window, QWidget *parent = nullptr);
     ~PartnersPage() override;
 
     Ui::PartnersPage &form() { return *ui; }
@@ -50,7 +50,7 @@ private:
     void emptyEntryTexts();
     PartnerRecords::Partner entry() const;
 
-    MainWindow &m_window;
+    ShellActions &m_window;
     Ui::PartnersPage *ui;
     PartnerNames::Kind m_kind = PartnerNames::Kind::Customer;
 };

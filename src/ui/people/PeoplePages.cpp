@@ -1,19 +1,21 @@
 #include "PeoplePages.h"
 
 #include "PartnersPage.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "UsersPage.h"
 
 #include <QAction>
 
-void installPeoplePages(MainWindow &w)
+void installPeoplePages(ShellActions &w)
 {
-    ShellActions &shell = w;
-    w.setPageContent(shell.page(ShellPage::Users), new UsersPage(w));
+    w.setPageContent(w.page(ShellPage::Users), new UsersPage(w));
 
     auto *partners = new PartnersPage(w);
-    w.setPageContent(shell.page(ShellPage::Partners), partners);
-    QObject::connect(shell.commandAction(ShellCommand::Customers), &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Customer); });
-    QObject::connect(shell.commandAction(ShellCommand::Suppliers), &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Supplier); });
-    QObject::connect(shell.commandAction(ShellCommand::OtherPartners), &QAction::triggered, partners, [partners] { partners->openKind(PartnerNames::Kind::Other); });
+    w.setPageContent(w.page(ShellPage::Partners), partners);
+    QObject::connect(w.commandAction(ShellCommand::Customers), &QAction::triggered, partners,
+                     [partners] { partners->openKind(PartnerNames::Kind::Customer); });
+    QObject::connect(w.commandAction(ShellCommand::Suppliers), &QAction::triggered, partners,
+                     [partners] { partners->openKind(PartnerNames::Kind::Supplier); });
+    QObject::connect(w.commandAction(ShellCommand::OtherPartners), &QAction::triggered, partners,
+                     [partners] { partners->openKind(PartnerNames::Kind::Other); });
 }

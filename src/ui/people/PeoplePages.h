@@ -1,7 +1,7 @@
 #pragma once
 
-class MainWindow;
+class ShellActions;
 
 // Puts the users page and the partners page into the main window and wires
 // the commands that open them.
-void installPeoplePages(MainWindow &window);
+void installPeoplePages(ShellActions &window);

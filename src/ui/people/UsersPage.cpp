@@ -7,13 +7,13 @@
 #include "Messages.h"
 #include "Schema.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 namespace {
 
 }
 
-UsersPage::UsersPage(MainWindow &window, QWidget *parent)
+UsersPage::UsersPage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , m_window(window)
     , ui(new Ui::UsersPage)
@@ -55,7 +55,7 @@ UsersPage::UsersPage(MainWindow &window, QWidget *parent)
     chain->add({ui->userIdEdit, ui->userNameEdit, ui->passwordEdit});
 
     QWidget *page = window.page(ShellPage::Users);
-    connect(&window, &MainWindow::pageActivated, this, [this, page](QWidget *shown) {
+    window.onPageActivated(this, [this, page](QWidget *shown) {
         if (shown == page)
             usersTabShown();
     });

@@ -7,7 +7,7 @@ namespace Ui {
 class UsersPage;
 }
 class QCheckBox;
-class MainWindow;
+class ShellActions;
 
 // The users page (员工管理): the users with their rights, an edit panel to add
 // or change one, and the system-wide no-negative-stock switch.
@@ -19,7 +19,7 @@ class UsersPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UsersPage(MainWindow &window, QWidget *parent = nullptr);
+    explicit UsersPage(ShellActions &window, QWidget *parent = nullptr);
     ~UsersPage() override;
 
     Ui::UsersPage &form() { return *ui; }
@@ -43,7 +43,7 @@ private:
     QList<QCheckBox *> rightBoxes() const;
     void focusAddButton();
 
-    MainWindow &m_window;
+    ShellActions &m_window;
     Ui::UsersPage *ui;
     QString m_selectedUserId;
 };

@@ -1,24 +1,24 @@
 #include "CommissionLauncher.h"
 
 #include "CommissionWindow.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "WindowPlacement.h"
 
-CommissionWindow *commissionWindow(MainWindow &window)
+CommissionWindow *commissionWindow(ShellActions &window)
 {
-    auto *dialog = window.findChild<CommissionWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *dialog = window.windowWidget()->findChild<CommissionWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog) {
-        dialog = new CommissionWindow(&window);
+        dialog = new CommissionWindow(window.windowWidget());
         // Laid out for a wide screen; a 1024x768 one gets it whole.
-        WindowPlacement::fitOnScreen(dialog, &window);
+        WindowPlacement::fitOnScreen(dialog, window.windowWidget());
     }
     return dialog;
 }
 
-void openCommissionWindow(MainWindow &window)
+void openCommissionWindow(ShellActions &window)
 {
-    window.setPurchaseMode(0);
-    window.setSalesMode(0);
+    window.setPurchaseMode(PrintMode::None);
+    window.setSalesMode(PrintMode::None);
     if (!permitCommand(window.userRights().profitRight))
         return;
     // Modal for the whole program, without a nested event loop: the caller

@@ -21,14 +21,14 @@
 #include "ReportNames.h"
 #include "SqlError.h"
 #include "WaitNoticeWindow.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 #include <QAction>
 #include <QTableView>
 
 using PersonProfitQuery::Grouping;
 
-PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidget *parent)
+PersonProfitPage::PersonProfitPage(ShellActions &window, Grouping grouping, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::PersonProfitPage)
     , m_window(window)
@@ -44,7 +44,6 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
     m_rowDetail = new GridRowDetail(*ui->masterGrid, *ui->detailGrid, [this](int row) { loadDetail(row); });
     nameControls();
 
-    ShellActions &shell = m_window;
     Ui::PersonProfitPanel &p = m_panel->form();
     connect(ui->findButton, &QPushButton::clicked, this, &PersonProfitPage::findClick);
     connect(ui->allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
@@ -52,10 +51,14 @@ PersonProfitPage::PersonProfitPage(MainWindow &window, Grouping grouping, QWidge
     connect(ui->printButton, &QPushButton::clicked, this, &PersonProfitPage::printReport);
     connect(ui->excelButton, &QPushButton::clicked, this,
             [this] { exportGridToWorkbook(*ui->masterGrid, {caption()}); });
-    connect(ui->productProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::ProductProfit), &QAction::trigger);
-    connect(ui->customerProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::CustomerProfit), &QAction::trigger);
-    connect(ui->employeeProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::EmployeeProfit), &QAction::trigger);
-    connect(ui->commissionButton, &QPushButton::clicked, shell.commandAction(ShellCommand::Commission), &QAction::trigger);
+    connect(ui->productProfitButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::ProductProfit),
+            &QAction::trigger);
+    connect(ui->customerProfitButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::CustomerProfit),
+            &QAction::trigger);
+    connect(ui->employeeProfitButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::EmployeeProfit),
+            &QAction::trigger);
+    connect(ui->commissionButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::Commission),
+            &QAction::trigger);
     connect(p.runButton, &QPushButton::clicked, this, &PersonProfitPage::runClick);
     connect(p.allButton, &QPushButton::clicked, this, &PersonProfitPage::allClick);
     connect(p.monthButton, &QPushButton::clicked, this, &PersonProfitPage::monthClick);
@@ -118,10 +121,9 @@ void PersonProfitPage::nameControls()
 
 void PersonProfitPage::bindKeys()
 {
-    ShellActions &shell = m_window;
-    m_keys->bind(Qt::Key_F2, shell.commandAction(ShellCommand::ProductProfit));
-    m_keys->bind(Qt::Key_F3, shell.commandAction(ShellCommand::CustomerProfit));
-    m_keys->bind(Qt::Key_F4, shell.commandAction(ShellCommand::EmployeeProfit));
+    m_keys->bind(Qt::Key_F2, m_window.commandAction(ShellCommand::ProductProfit));
+    m_keys->bind(Qt::Key_F3, m_window.commandAction(ShellCommand::CustomerProfit));
+    m_keys->bind(Qt::Key_F4, m_window.commandAction(ShellCommand::EmployeeProfit));
     m_keys->bind(Qt::Key_F5, ui->findButton);
     m_keys->bind(Qt::Key_F6, ui->allButton);
     m_keys->bind(Qt::Key_F7, ui->monthButton);
@@ -145,12 +147,12 @@ void PersonProfitPage::bindKeys()
 
 void PersonProfitPage::open()
 {
-    m_window.setPurchaseMode(0);
-    m_window.setSalesMode(0);
+    m_window.setPurchaseMode(PrintMode::None);
+    m_window.setSalesMode(PrintMode::None);
     if (!permitCommand(m_window.userRights().profitRight))
         return;
-    ShellActions &shell = m_window;
-    m_window.activatePage(m_grouping == Grouping::Customer ? shell.page(ShellPage::CustomerProfit) : shell.page(ShellPage::EmployeeProfit));
+    m_window.activatePage(m_grouping == Grouping::Customer ? m_window.page(ShellPage::CustomerProfit)
+                                                           : m_window.page(ShellPage::EmployeeProfit));
     m_panel->clearPeople();
     monthClick();
 }
@@ -272,14 +274,16 @@ void PersonProfitPage::printReport()
     }
 }
 
-void installPersonProfitPages(MainWindow &w)
+void installPersonProfitPages(ShellActions &w)
 {
-    ShellActions &shell = w;
     auto *customers = new PersonProfitPage(w, Grouping::Customer);
     auto *employees = new PersonProfitPage(w, Grouping::Employee);
-    w.setPageContent(shell.page(ShellPage::CustomerProfit), customers);
-    w.setPageContent(shell.page(ShellPage::EmployeeProfit), employees);
-    QObject::connect(shell.commandAction(ShellCommand::CustomerProfit), &QAction::triggered, customers, &PersonProfitPage::open);
-    QObject::connect(shell.commandAction(ShellCommand::EmployeeProfit), &QAction::triggered, employees, &PersonProfitPage::open);
-    QObject::connect(shell.commandAction(ShellCommand::Commission), &QAction::triggered, &w, [&w] { openCommissionWindow(w); });
+    w.setPageContent(w.page(ShellPage::CustomerProfit), customers);
+    w.setPageContent(w.page(ShellPage::EmployeeProfit), employees);
+    QObject::connect(w.commandAction(ShellCommand::CustomerProfit), &QAction::triggered, customers,
+                     &PersonProfitPage::open);
+    QObject::connect(w.commandAction(ShellCommand::EmployeeProfit), &QAction::triggered, employees,
+                     &PersonProfitPage::open);
+    QObject::connect(w.commandAction(ShellCommand::Commission), &QAction::triggered, w.windowWidget(),
+                     [&w] { openCommissionWindow(w); });
 }

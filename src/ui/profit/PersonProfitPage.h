@@ -12,7 +12,7 @@ class FunctionKeyDispatcher;
 class GridRowDetail;
 class PersonProfitRun;
 class PersonProfitPanel;
-class MainWindow;
+class ShellActions;
 
 // The customer profit page ("客户利润") or the employee sales-performance page
 // ("员工销售业绩"): one master row per customer or employee (PersonProfitQuery)
@@ -27,7 +27,7 @@ class PersonProfitPage : public QWidget
 {
     Q_OBJECT
 public:
-    PersonProfitPage(MainWindow &window, PersonProfitQuery::Grouping grouping, QWidget *parent = nullptr);
+    PersonProfitPage(ShellActions &window, PersonProfitQuery::Grouping grouping, QWidget *parent = nullptr);
     ~PersonProfitPage() override;
 
     Ui::PersonProfitPage &form() { return *ui; }
@@ -60,7 +60,7 @@ private:
     void releaseRun();
 
     Ui::PersonProfitPage *ui;
-    MainWindow &m_window;
+    ShellActions &m_window;
     PersonProfitQuery::Grouping m_grouping;
     PersonProfitPanel *m_panel;
     FunctionKeyDispatcher *m_keys;
@@ -72,4 +72,4 @@ private:
 
 // Puts both pages into the main window and wires customerProfitAction, employeeProfitAction and the
 // commission command commissionAction.
-void installPersonProfitPages(MainWindow &window);
+void installPersonProfitPages(ShellActions &window);

@@ -88,9 +88,9 @@ void MainWindow::currentPageChanged(int)
 {
     QWidget *page = activePage();
     if (page != ui->purchaseTab)
-        m_purchaseMode = 0;
+        m_purchaseMode = PrintMode::None;
     if (page != ui->salesTab)
-        m_salesMode = 0;
+        m_salesMode = PrintMode::None;
     if (page)
         emit pageActivated(page);
 }

@@ -38,18 +38,15 @@ public:
     const QString &currentUserId() const { return m_currentUserId; }
     const QString &currentUserName() const override { return m_currentUserName; }
     const UserRightFlags &userRights() const override { return m_userRights; }
-    ::SettingsFile &settingsFile() { return m_settingsFile; }
+    ::SettingsFile &settingsFile() override { return m_settingsFile; }
 
-    // 0 page not active, 1 normal, 2 return. Only the active page's mode counts:
-    // activating any other page sets the mode to 0.
-    int purchaseMode() const { return m_purchaseMode; }
-    int salesMode() const { return m_salesMode; }
-    void setPurchaseMode(int mode) { m_purchaseMode = mode; }
-    void setSalesMode(int mode) { m_salesMode = mode; }
-
-    // Id of the list row last clicked on the active page; empty: none.
-    const QString &selectedRecordId() const { return m_selectedRecordId; }
-    void setSelectedRecordId(const QString &id) { m_selectedRecordId = id; }
+    // The page modes and the row last clicked (ShellActions).
+    PrintMode purchaseMode() const override { return m_purchaseMode; }
+    PrintMode salesMode() const override { return m_salesMode; }
+    void setPurchaseMode(PrintMode mode) override { m_purchaseMode = mode; }
+    void setSalesMode(PrintMode mode) override { m_salesMode = mode; }
+    const QString &selectedRecordId() const override { return m_selectedRecordId; }
+    void setSelectedRecordId(const QString &id) override { m_selectedRecordId = id; }
 
     // Status bar.
     const QString &newsText() const { return m_ticker.newsText(); }
@@ -61,15 +58,17 @@ public:
     QString statusText() const;
     QTimer *timer() const { return m_tickTimer; }
 
-    // Pages. activePage() is nullptr until a command opens a page.
-    QWidget *activePage() const;
+    // Pages (ShellActions).
+    QWidget *windowWidget() override { return this; }
+    QWidget *activePage() const override;
     void activatePage(QWidget *page) override;
+    void onPageActivated(QObject *context, const std::function<void(QWidget *)> &handler) override;
+    void onClosed(QObject *context, const std::function<void()> &handler) override;
     QWidget *page(ShellPage page) const override;
     QAction *commandAction(ShellCommand command) const override;
     QString pageCaption(const QWidget *page) const;
-    void setPageCaption(QWidget *page, const QString &caption);
-    // Puts a page's content in place of its caption label; the page owns it.
-    void setPageContent(QWidget *page, QWidget *content);
+    void setPageCaption(QWidget *page, const QString &caption) override;
+    void setPageContent(QWidget *page, QWidget *content) override;
 
     // The form's widgets and actions, for the frame's own wiring and tests;
     // pages go through ShellActions.
@@ -119,8 +118,8 @@ private:
     QString m_currentUserName;
     UserRightFlags m_userRights;
     ::SettingsFile m_settingsFile;
-    int m_purchaseMode = 0;
-    int m_salesMode = 0;
+    PrintMode m_purchaseMode = PrintMode::None;
+    PrintMode m_salesMode = PrintMode::None;
     QString m_selectedRecordId;
 
     QTimer *m_tickTimer = nullptr;

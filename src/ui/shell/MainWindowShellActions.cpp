@@ -4,9 +4,14 @@
 
 #include <QAction>
 
-void ShellActions::runCommand(ShellCommand command)
+void MainWindow::onPageActivated(QObject *context, const std::function<void(QWidget *)> &handler)
 {
-    commandAction(command)->trigger();
+    connect(this, &MainWindow::pageActivated, context, handler);
+}
+
+void MainWindow::onClosed(QObject *context, const std::function<void()> &handler)
+{
+    connect(this, &MainWindow::closed, context, handler);
 }
 
 QWidget *MainWindow::page(ShellPage page) const

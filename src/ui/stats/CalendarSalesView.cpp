@@ -10,7 +10,8 @@
 #include "SalesStatsQuery.h"
 #include "SeriesChart.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "SettingsFile.h"
+#include "ShellActions.h"
 #include "YearChoices.h"
 
 #include <QCheckBox>
@@ -24,7 +25,7 @@ const QString kAmounts[3] = {QStringLiteral("实际销售金额"), QStringLitera
 
 }
 
-CalendarSalesView::CalendarSalesView(MainWindow &window, QWidget *page, Kind kind,
+CalendarSalesView::CalendarSalesView(ShellActions &window, QWidget *page, Kind kind,
                                      const CalendarSalesControls &controls, QObject *parent)
     : QObject(parent)
     , m_window(window)

@@ -13,7 +13,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class SeriesChart;
-class MainWindow;
+class ShellActions;
 
 // The controls of the monthly or the daily sales page.
 struct CalendarSalesControls
@@ -39,7 +39,7 @@ class CalendarSalesView : public QObject
 public:
     enum class Kind { Monthly, Daily };
 
-    CalendarSalesView(MainWindow &window, QWidget *page, Kind kind, const CalendarSalesControls &controls,
+    CalendarSalesView(ShellActions &window, QWidget *page, Kind kind, const CalendarSalesControls &controls,
                       QObject *parent = nullptr);
 
     // The page was shown: years of the sales, today's year (and month), the
@@ -64,7 +64,7 @@ private:
     SalesChartDisplay::Keys keys() const;
     QString periodKey() const;
 
-    MainWindow &m_window;
+    ShellActions &m_window;
     Kind m_kind;
     CalendarSalesControls m_c;
     StatsPageWiring::ComboCommit m_commit;

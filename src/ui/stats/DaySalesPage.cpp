@@ -3,9 +3,9 @@
 
 #include "CalendarSalesView.h"
 #include "StatsPageWiring.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
-DaySalesPage::DaySalesPage(MainWindow &window, QWidget *parent)
+DaySalesPage::DaySalesPage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::DaySalesPage)
 {

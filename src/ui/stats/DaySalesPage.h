@@ -5,7 +5,7 @@ namespace Ui {
 class DaySalesPage;
 }
 class CalendarSalesView;
-class MainWindow;
+class ShellActions;
 
 // The daily sales page (日销售统计): sales, returns and their sum for each
 // day of a month, as a grid and a chart of bars or lines.
@@ -13,7 +13,7 @@ class DaySalesPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DaySalesPage(MainWindow &window, QWidget *parent = nullptr);
+    explicit DaySalesPage(ShellActions &window, QWidget *parent = nullptr);
     ~DaySalesPage() override;
 
     Ui::DaySalesPage &form() { return *ui; }

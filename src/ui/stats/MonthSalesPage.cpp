@@ -3,9 +3,9 @@
 
 #include "CalendarSalesView.h"
 #include "StatsPageWiring.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
-MonthSalesPage::MonthSalesPage(MainWindow &window, QWidget *parent)
+MonthSalesPage::MonthSalesPage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MonthSalesPage)
 {

@@ -5,7 +5,7 @@ namespace Ui {
 class MonthSalesPage;
 }
 class CalendarSalesView;
-class MainWindow;
+class ShellActions;
 
 // The monthly sales page (月销售统计): sales, returns and their sum for each
 // month of a year, as a grid and a chart of bars or lines.
@@ -13,7 +13,7 @@ class MonthSalesPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MonthSalesPage(MainWindow &window, QWidget *parent = nullptr);
+    explicit MonthSalesPage(ShellActions &window, QWidget *parent = nullptr);
     ~MonthSalesPage() override;
 
     Ui::MonthSalesPage &form() { return *ui; }

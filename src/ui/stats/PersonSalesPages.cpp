@@ -4,9 +4,9 @@
 
 #include "PersonSalesView.h"
 #include "StatsPageWiring.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
-EmployeeSalesPage::EmployeeSalesPage(MainWindow &window, QWidget *parent)
+EmployeeSalesPage::EmployeeSalesPage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::EmployeeSalesPage)
 {
@@ -23,7 +23,7 @@ EmployeeSalesPage::~EmployeeSalesPage()
     delete ui;
 }
 
-CustomerSalesPage::CustomerSalesPage(MainWindow &window, QWidget *parent)
+CustomerSalesPage::CustomerSalesPage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CustomerSalesPage)
 {

@@ -6,7 +6,7 @@ class EmployeeSalesPage;
 class CustomerSalesPage;
 }
 class PersonSalesView;
-class MainWindow;
+class ShellActions;
 
 // The employee sales page (员工销售统计): per operator the amount sold in a
 // month, a year or all time and its share, as a grid and a pie.
@@ -14,7 +14,7 @@ class EmployeeSalesPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EmployeeSalesPage(MainWindow &window, QWidget *parent = nullptr);
+    explicit EmployeeSalesPage(ShellActions &window, QWidget *parent = nullptr);
     ~EmployeeSalesPage() override;
 
     Ui::EmployeeSalesPage &form() { return *ui; }
@@ -31,7 +31,7 @@ class CustomerSalesPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CustomerSalesPage(MainWindow &window, QWidget *parent = nullptr);
+    explicit CustomerSalesPage(ShellActions &window, QWidget *parent = nullptr);
     ~CustomerSalesPage() override;
 
     Ui::CustomerSalesPage &form() { return *ui; }

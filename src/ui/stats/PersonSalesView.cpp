@@ -9,14 +9,14 @@
 #include "StatsPageWiring.h"
 #include "SeriesChart.h"
 #include "SqlError.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 #include "YearChoices.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-PersonSalesView::PersonSalesView(MainWindow &window, QWidget *page, Person person,
+PersonSalesView::PersonSalesView(ShellActions &window, QWidget *page, Person person,
                                  const PersonSalesControls &controls, QObject *parent)
     : QObject(parent)
     , m_person(person)

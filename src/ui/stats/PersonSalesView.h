@@ -9,7 +9,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class SeriesChart;
-class MainWindow;
+class ShellActions;
 
 // The controls of the employee or the customer sales page.
 struct PersonSalesControls
@@ -32,7 +32,7 @@ class PersonSalesView : public QObject
 public:
     using Person = SalesStatsQuery::Person;
 
-    PersonSalesView(MainWindow &window, QWidget *page, Person person, const PersonSalesControls &controls,
+    PersonSalesView(ShellActions &window, QWidget *page, Person person, const PersonSalesControls &controls,
                     QObject *parent = nullptr);
 
     // The page was shown: years of the sales then "所有年", months then

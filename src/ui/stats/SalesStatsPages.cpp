@@ -3,28 +3,29 @@
 #include "DaySalesPage.h"
 #include "MonthSalesPage.h"
 #include "PersonSalesPages.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 #include <QAction>
 
-void installSalesStatsPages(MainWindow &w)
+void installSalesStatsPages(ShellActions &w)
 {
-    ShellActions &shell = w;
-    w.setPageContent(shell.page(ShellPage::MonthSales), new MonthSalesPage(w));
-    w.setPageContent(shell.page(ShellPage::DaySales), new DaySalesPage(w));
-    w.setPageContent(shell.page(ShellPage::EmployeeSales), new EmployeeSalesPage(w));
-    w.setPageContent(shell.page(ShellPage::CustomerSales), new CustomerSalesPage(w));
-    QObject::connect(shell.commandAction(ShellCommand::DaySales), &QAction::triggered, &w, [&w] { showDaySales(w); });
-    QObject::connect(shell.commandAction(ShellCommand::CustomerSales), &QAction::triggered, &w, [&w] { showCustomerSales(w); });
+    w.setPageContent(w.page(ShellPage::MonthSales), new MonthSalesPage(w));
+    w.setPageContent(w.page(ShellPage::DaySales), new DaySalesPage(w));
+    w.setPageContent(w.page(ShellPage::EmployeeSales), new EmployeeSalesPage(w));
+    w.setPageContent(w.page(ShellPage::CustomerSales), new CustomerSalesPage(w));
+    QObject::connect(w.commandAction(ShellCommand::DaySales), &QAction::triggered, w.windowWidget(),
+                     [&w] { showDaySales(w); });
+    QObject::connect(w.commandAction(ShellCommand::CustomerSales), &QAction::triggered, w.windowWidget(),
+                     [&w] { showCustomerSales(w); });
 }
 
-void showDaySales(MainWindow &w)
+void showDaySales(ShellActions &w)
 {
     if (permitCommand(w.userRights().statisticsRight))
         w.activatePage(w.page(ShellPage::DaySales));
 }
 
-void showCustomerSales(MainWindow &w)
+void showCustomerSales(ShellActions &w)
 {
     if (permitCommand(w.userRights().statisticsRight))
         w.activatePage(w.page(ShellPage::CustomerSales));

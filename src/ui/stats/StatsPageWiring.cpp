@@ -5,7 +5,7 @@
 
 #include "ColumnLayout.h"
 #include "DataGrid.h"
-#include "MainWindow.h"
+#include "ShellActions.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -36,12 +36,15 @@ void wireExport(QPushButton *button, DataGrid *grid, const SeriesChart *chart)
                      [grid, chart] { exportGridToWorkbook(*grid, {chart->title()}); });
 }
 
-void wireSideButtons(MainWindow &window, const SideButtons &b)
+void wireSideButtons(ShellActions &window, const SideButtons &b)
 {
-    ShellActions &shell = window;
     const std::pair<QPushButton *, QAction *> links[] = {
-        {b.month, shell.commandAction(ShellCommand::MonthSales)},          {b.day, shell.commandAction(ShellCommand::DaySales)},          {b.employee, shell.commandAction(ShellCommand::EmployeeSales)},
-        {b.customer, shell.commandAction(ShellCommand::CustomerSales)}, {b.customerDebt, shell.commandAction(ShellCommand::CustomerDebts)}, {b.supplierDebt, shell.commandAction(ShellCommand::SupplierDebts)},
+        {b.month, window.commandAction(ShellCommand::MonthSales)},
+        {b.day, window.commandAction(ShellCommand::DaySales)},
+        {b.employee, window.commandAction(ShellCommand::EmployeeSales)},
+        {b.customer, window.commandAction(ShellCommand::CustomerSales)},
+        {b.customerDebt, window.commandAction(ShellCommand::CustomerDebts)},
+        {b.supplierDebt, window.commandAction(ShellCommand::SupplierDebts)},
     };
     for (const auto &[button, action] : links)
         QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
@@ -73,11 +76,11 @@ void ComboCommit::watch(QComboBox *box, QObject *context, const std::function<vo
         });
 }
 
-void onPageShownAndLeft(MainWindow &window, QWidget *page, QObject *context,
-                        const std::function<void()> &shown, const std::function<void()> &left)
+void onPageShownAndLeft(ShellActions &window, QWidget *page, QObject *context, const std::function<void()> &shown,
+                        const std::function<void()> &left)
 {
     auto isShown = std::make_shared<bool>(false);
-    QObject::connect(&window, &MainWindow::pageActivated, context, [page, isShown, shown, left](QWidget *p) {
+    window.onPageActivated(context, [page, isShown, shown, left](QWidget *p) {
         if (p == page) {
             *isShown = true;
             shown();
@@ -86,7 +89,7 @@ void onPageShownAndLeft(MainWindow &window, QWidget *page, QObject *context,
             left();
         }
     });
-    QObject::connect(&window, &MainWindow::closed, context, [isShown, left] {
+    window.onClosed(context, [isShown, left] {
         if (*isShown) {
             *isShown = false;
             left();

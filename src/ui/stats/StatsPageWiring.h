@@ -10,7 +10,7 @@ class QObject;
 class QPushButton;
 class QWidget;
 class SeriesChart;
-class MainWindow;
+class ShellActions;
 
 // What the four sales statistics pages share besides their statements.
 namespace StatsPageWiring {
@@ -30,15 +30,15 @@ struct SideButtons
     QPushButton *customerDebt;
     QPushButton *supplierDebt;
 };
-void wireSideButtons(MainWindow &window, const SideButtons &buttons);
+void wireSideButtons(ShellActions &window, const SideButtons &buttons);
 
 // "导出EXCEL": the grid under the chart's title into a new workbook.
 void wireExport(QPushButton *button, DataGrid *grid, const SeriesChart *chart);
 
 // The export button and the side buttons of a statistics page's form (each
 // page's form names them alike).
-template <class Form>
-void wireFormButtons(MainWindow &window, Form &form)
+template<class Form>
+void wireFormButtons(ShellActions &window, Form &form)
 {
     wireExport(form.exportButton, form.salesGrid, form.salesChart);
     wireSideButtons(window, {form.statMonth, form.statDay, form.statEmployee, form.statCustomer, form.statCustomerDebt,
@@ -61,7 +61,6 @@ private:
 
 // Calls `shown` when the page becomes the active page and `left` when another
 // page takes its place or the window closes while it is shown.
-void onPageShownAndLeft(MainWindow &window, QWidget *page, QObject *context,
-                        const std::function<void()> &shown, const std::function<void()> &left);
-
+void onPageShownAndLeft(ShellActions &window, QWidget *page, QObject *context, const std::function<void()> &shown,
+                        const std::function<void()> &left);
 }

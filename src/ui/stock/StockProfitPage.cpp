@@ -19,7 +19,8 @@
 #include "StockProfitColumns.h"
 #include "StockQueryPanel.h"
 #include "StockValuationQuery.h"
-#include "MainWindow.h"
+#include "SettingsFile.h"
+#include "ShellActions.h"
 #include "WaitNoticeWindow.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@
 #include <QTableView>
 #include <optional>
 
-StockProfitPage::StockProfitPage(MainWindow &window, QWidget *parent)
+StockProfitPage::StockProfitPage(ShellActions &window, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::StockProfitPage)
     , m_window(window)
@@ -42,7 +43,6 @@ StockProfitPage::StockProfitPage(MainWindow &window, QWidget *parent)
     ui->stockGrid->setMultiSelect(true);
 
     Ui::StockQueryPanel &p = m_panel->form();
-    ShellActions &shell = m_window;
     connect(ui->searchButton, &QPushButton::clicked, this, &StockProfitPage::runSearch);
     connect(ui->yearTotalsButton, &QPushButton::clicked, this, &StockProfitPage::openYearTotals);
     connect(ui->monthTotalsButton, &QPushButton::clicked, this, &StockProfitPage::openMonthTotals);
@@ -51,9 +51,12 @@ StockProfitPage::StockProfitPage(MainWindow &window, QWidget *parent)
         exportGridToWorkbook(*grid(), {ui->stockGroup->title(), periodCaption()});
     });
     connect(ui->productProfitButton, &QPushButton::clicked, this, &StockProfitPage::showProductProfit);
-    connect(ui->customerProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::CustomerProfit), &QAction::trigger);
-    connect(ui->employeeProfitButton, &QPushButton::clicked, shell.commandAction(ShellCommand::EmployeeProfit), &QAction::trigger);
-    connect(ui->commissionButton, &QPushButton::clicked, shell.commandAction(ShellCommand::Commission), &QAction::trigger);
+    connect(ui->customerProfitButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::CustomerProfit),
+            &QAction::trigger);
+    connect(ui->employeeProfitButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::EmployeeProfit),
+            &QAction::trigger);
+    connect(ui->commissionButton, &QPushButton::clicked, m_window.commandAction(ShellCommand::Commission),
+            &QAction::trigger);
     connect(ui->alarmCheck, &QCheckBox::clicked, this, &StockProfitPage::alarmCheckClicked);
     connect(ui->salesCostCheck, &QCheckBox::clicked, this, &StockProfitPage::salesCostCheckClicked);
     connect(ui->alarmBeforeEdit, &QLineEdit::textChanged, this, &StockProfitPage::alarmBeforeEditChanged);
@@ -85,19 +88,18 @@ DataGrid *StockProfitPage::grid() const
 
 void StockProfitPage::bindKeys()
 {
-    ShellActions &shell = m_window;
     // F2 to F4 lead to the other profit pages, from the profit view only.
     m_keys->bind(Qt::Key_F2, [this] {
         if (!m_stockView)
             showProductProfit();
     });
-    m_keys->bind(Qt::Key_F3, [this, &shell] {
+    m_keys->bind(Qt::Key_F3, [this] {
         if (!m_stockView)
-            shell.runCommand(ShellCommand::CustomerProfit);
+            m_window.runCommand(ShellCommand::CustomerProfit);
     });
-    m_keys->bind(Qt::Key_F4, [this, &shell] {
+    m_keys->bind(Qt::Key_F4, [this] {
         if (!m_stockView)
-            shell.runCommand(ShellCommand::EmployeeProfit);
+            m_window.runCommand(ShellCommand::EmployeeProfit);
     });
     m_keys->bind(Qt::Key_F5, ui->searchButton);
     m_keys->bind(Qt::Key_F6, ui->yearTotalsButton);
@@ -136,8 +138,8 @@ void StockProfitPage::openView(bool stock)
     m_stockView = stock;
     for (QWidget *launcher : {ui->customerProfitButton, ui->productProfitButton, ui->employeeProfitButton, ui->commissionButton})
         launcher->setVisible(!stock);
-    m_window.setPurchaseMode(0);
-    m_window.setSalesMode(0);
+    m_window.setPurchaseMode(PrintMode::None);
+    m_window.setSalesMode(PrintMode::None);
     ui->stockGroup->setTitle(stock ? QStringLiteral("库存查看") : QStringLiteral("商品利润"));
     ui->salesCostCheck->setVisible(!stock);
     m_window.activatePage(m_window.page(ShellPage::Stock));
@@ -279,11 +281,11 @@ void StockProfitPage::repaintGrid()
     ui->stockGrid->view()->viewport()->update();
 }
 
-void installStockProfitPage(MainWindow &w)
+void installStockProfitPage(ShellActions &w)
 {
-    ShellActions &shell = w;
     auto *page = new StockProfitPage(w);
-    w.setPageContent(shell.page(ShellPage::Stock), page);
-    QObject::connect(shell.commandAction(ShellCommand::Stock), &QAction::triggered, page, &StockProfitPage::showStockPage);
-    QObject::connect(shell.commandAction(ShellCommand::ProductProfit), &QAction::triggered, page, &StockProfitPage::showProductProfit);
+    w.setPageContent(w.page(ShellPage::Stock), page);
+    QObject::connect(w.commandAction(ShellCommand::Stock), &QAction::triggered, page, &StockProfitPage::showStockPage);
+    QObject::connect(w.commandAction(ShellCommand::ProductProfit), &QAction::triggered, page,
+                     &StockProfitPage::showProductProfit);
 }

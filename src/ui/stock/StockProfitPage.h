@@ -10,7 +10,7 @@ class StockProfitPage;
 class DataGrid;
 class FunctionKeyDispatcher;
 class StockQueryPanel;
-class MainWindow;
+class ShellActions;
 
 // The stock and profit page ("库存利润"): per product purchases, sales, stock
 // and profit (StockValuationQuery) in one grid, in two views that share grid
@@ -26,7 +26,7 @@ class StockProfitPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit StockProfitPage(MainWindow &window, QWidget *parent = nullptr);
+    explicit StockProfitPage(ShellActions &window, QWidget *parent = nullptr);
     ~StockProfitPage() override;
 
     Ui::StockProfitPage &form() { return *ui; }
@@ -63,7 +63,7 @@ private:
     void repaintGrid();
 
     Ui::StockProfitPage *ui;
-    MainWindow &m_window;
+    ShellActions &m_window;
     StockQueryPanel *m_panel;
     FunctionKeyDispatcher *m_keys;
     FunctionKeyDispatcher *m_findKeys;
@@ -77,4 +77,4 @@ private:
 };
 
 // Puts the page into the main window and wires its menu commands.
-void installStockProfitPage(MainWindow &window);
+void installStockProfitPage(ShellActions &window);

@@ -152,7 +152,7 @@ void TestEnteredByProgram::afterTheReturnQuestion()
         QTest::keyClick(page->form().memoEdit, Qt::Key(key));
         QCOMPARE(messages.entries().size(), 1);
         QCOMPARE(messages.entries().first().kind, QStringLiteral("question"));
-        QCOMPARE(window.purchaseMode(), 2);
+        QCOMPARE(window.purchaseMode(), PrintMode::Returns);
         typingAClassSearches(window, *page);
     }
     Clock::install(nullptr);

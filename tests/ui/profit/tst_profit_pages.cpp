@@ -99,11 +99,11 @@ void TestProfitPages::cleanup()
 void TestProfitPages::customerPageOpensOnThisMonth()
 {
     MainWindow w("超级用户");
-    w.setSalesMode(1);
+    w.setSalesMode(PrintMode::Movements);
     w.form().customerProfitAction->trigger();
     PersonProfitPage *page = pageOf(w, Grouping::Customer);
     QCOMPARE(w.activePage(), w.form().customerProfitTab);
-    QCOMPARE(w.salesMode(), 0);
+    QCOMPARE(w.salesMode(), PrintMode::None);
     QCOMPARE(int(page->panel()->period()->kind()), int(PeriodKind::Month));
     QCOMPARE(page->everyoneFlag(), 0);
     QCOMPARE(page->caption(), QString("8月客户利润"));

@@ -215,7 +215,7 @@ void TestPurchasePage::returnWithOffsetAndStockGuard()
     QCOMPARE(f.messages.last(), QStringLiteral("进货登记成功！"));
 
     f.window->form().purchaseReturnAction->trigger();
-    QCOMPARE(f.window->purchaseMode(), 2);
+    QCOMPARE(f.window->purchaseMode(), PrintMode::Returns);
     QCOMPARE(f.ui().purchasesGroup->title(), QStringLiteral("采购退货"));
     QVERIFY(f.page->noNegativeStock());
     f.fill("文具", "笔", "红", "P1", "12", "5", "甲");
@@ -421,7 +421,7 @@ void TestPurchasePage::returnWithoutRightChangesNothing()
     MainWindow viewer(QStringLiteral("viewer"));
     viewer.timer()->stop();
     auto *page = viewer.findChild<PurchasePage *>();
-    const int modeBefore = viewer.purchaseMode();
+    const PrintMode modeBefore = viewer.purchaseMode();
     page->showPurchaseReturn();
     QCOMPARE(f.messages.last(), QStringLiteral("对不起，您无此权限"));
     QVERIFY(!page->form().totalPanel->isHidden());

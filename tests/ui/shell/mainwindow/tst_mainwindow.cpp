@@ -153,7 +153,7 @@ private slots:
         MainWindow w(signIn);
         w.showFirstPage();
         QCOMPARE(pageName(w), page);
-        QCOMPARE(w.purchaseMode(), page == "purchaseTab" ? 1 : 0);
+        QCOMPARE(w.purchaseMode(), page == "purchaseTab" ? PrintMode::Movements : PrintMode::None);
         QCOMPARE(m_messages->texts(), QStringList());
     }
 
@@ -309,35 +309,35 @@ private slots:
     {
         MainWindow w(QStringLiteral("超级用户"));
         trigger(w, "purchaseReturnAction");
-        QCOMPARE(w.purchaseMode(), 2);
-        QCOMPARE(w.salesMode(), 0);
+        QCOMPARE(w.purchaseMode(), PrintMode::Returns);
+        QCOMPARE(w.salesMode(), PrintMode::None);
 
         trigger(w, "salesAction");
-        QCOMPARE(w.purchaseMode(), 0);
-        QCOMPARE(w.salesMode(), 1);
+        QCOMPARE(w.purchaseMode(), PrintMode::None);
+        QCOMPARE(w.salesMode(), PrintMode::Movements);
 
         trigger(w, "salesReturnAction");
-        QCOMPARE(w.salesMode(), 2);
+        QCOMPARE(w.salesMode(), PrintMode::Returns);
 
         trigger(w, "productProfitAction");
-        QCOMPARE(w.purchaseMode(), 0);
-        QCOMPARE(w.salesMode(), 0);
+        QCOMPARE(w.purchaseMode(), PrintMode::None);
+        QCOMPARE(w.salesMode(), PrintMode::None);
 
         trigger(w, "purchaseAction");
-        QCOMPARE(w.purchaseMode(), 1);
-        w.setPurchaseMode(2); // the page's own return command
+        QCOMPARE(w.purchaseMode(), PrintMode::Movements);
+        w.setPurchaseMode(PrintMode::Returns); // the page's own return command
         trigger(w, "usersAction");
-        QCOMPARE(w.purchaseMode(), 0);
+        QCOMPARE(w.purchaseMode(), PrintMode::None);
 
         // A refused command leaves the active page and its mode alone.
         addUser("s", "S", {"ckright"});
         MainWindow seller("s");
         trigger(seller, "customerReturnAction");
-        QCOMPARE(seller.salesMode(), 2);
+        QCOMPARE(seller.salesMode(), PrintMode::Returns);
         trigger(seller, "purchaseAction");
         QCOMPARE(m_messages->last(), NoRight);
         QCOMPARE(pageName(seller), QStringLiteral("salesTab"));
-        QCOMPARE(seller.salesMode(), 2);
+        QCOMPARE(seller.salesMode(), PrintMode::Returns);
     }
 
     void extractBetween_data()

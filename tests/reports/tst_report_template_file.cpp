@@ -82,7 +82,6 @@ ReportTemplate everything()
     report.pages << page({band(ReportBandKind::PageFooter, 8)}).pages.first();
     return report;
 }
-
 }
 
 void ReportTemplateFileTest::everyPropertyRoundTrips()

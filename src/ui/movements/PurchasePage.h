@@ -33,7 +33,7 @@ public slots:
     void addRecord();
     void editRecord();
     void purchaseGridRowClicked(int row);
-    void openRepayment();        // supplier repayment
+    void openRepayment(); // supplier repayment
     void addSupplier(); // quick add of a supplier
     void clearPurchaseEntry();
 

@@ -20,12 +20,11 @@ RecordRangeMenu::RecordRangeMenu(Side side, QWidget *parent)
         const char *purchaseObject;
         const char *salesObject;
     };
-    const Item items[] = {{Range::All, "全部记录", "qbcgjl", "qbxsjl"},
-                          {Range::Today, "今日记录", "jrcgjl", "jrxsjl"},
-                          {Range::ThisMonth, "本月记录", "bycgjl", "byxsjl"},
-                          {Range::ThisYear, "本年记录", "bncgjk", "bnxsjl"},
-                          {Range::LastMonth, "上月记录", "sycgjl", "syxsjl"},
-                          {Range::LastYear, "去年记录", "qncgjl", "qnxsjl"}};
+    const Item items[] = {
+        {Range::All, "全部记录", "qbcgjl", "qbxsjl"},       {Range::Today, "今日记录", "jrcgjl", "jrxsjl"},
+        {Range::ThisMonth, "本月记录", "bycgjl", "byxsjl"}, {Range::ThisYear, "本年记录", "bncgjk", "bnxsjl"},
+        {Range::LastMonth, "上月记录", "sycgjl", "syxsjl"}, {Range::LastYear, "去年记录", "qncgjl", "qnxsjl"},
+    };
     auto *group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (const Item &item : items) {

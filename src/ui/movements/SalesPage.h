@@ -31,7 +31,7 @@ public slots:
     void addRecord();
     void editRecord();
     void salesGridRowClicked(int row);
-    void openRepayment();        // customer repayment
+    void openRepayment();    // customer repayment
     void findProduct();      // product lookup
     void addCustomer(); // quick add of a customer
     void resetColumns(); // back to the default widths

@@ -7,7 +7,7 @@
 
 // The partner fields carry the same names on the partners page and in the
 // partner entry dialog; one reading serves both forms.
-template <typename Form>
+template<typename Form>
 QWidget *partnerControl(const Form &ui, PartnerColumns::Field field)
 {
     using Field = PartnerColumns::Field;
@@ -81,7 +81,7 @@ PartnerRecords::Partner partnerFromFields(const Form &ui)
 }
 
 // Every typing line takes no more than its column holds.
-template <typename Form>
+template<typename Form>
 void limitPartnerFields(const Form &ui)
 {
     for (const PartnerColumns::Column &c : PartnerColumns::all())

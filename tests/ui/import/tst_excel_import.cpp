@@ -360,12 +360,13 @@ void TestExcelImport::fieldsReadByRoleNotByTitle()
     // The purchase returns under other titles: no title holds 数量, 单价,
     // 日期 or 合计, yet each field is read as what it is.
     ImportTemplate tmpl = ImportTemplates::purchases(true);
-    const QHash<QString, QString> retitled = {{"商品编码", "货号"}, {"退货日期", "时间"}, {"退货数量", "件数"},
-                                              {"退货单价", "价格"}, {"合计", "总额"}};
+    const QHash<QString, QString> retitled = {
+        {"商品编码", "货号"}, {"退货日期", "时间"}, {"退货数量", "件数"}, {"退货单价", "价格"}, {"合计", "总额"}};
     for (ImportField &f : tmpl.fields)
         f.title = retitled.value(f.title, f.title);
-    QCOMPARE(ImportTemplates::expectedTitles(tmpl),
-             QStringLiteral("商品大类(*),商品名称(*),商品规格(*),货号(*),时间,件数(*),价格(*),总额,供货商,退货人,备注"));
+    QCOMPARE(
+        ImportTemplates::expectedTitles(tmpl),
+        QStringLiteral("商品大类(*),商品名称(*),商品规格(*),货号(*),时间,件数(*),价格(*),总额,供货商,退货人,备注"));
 
     const QList<QVariantList> rows = {
         {"商品大类", "商品名称", "商品规格", "货号", "时间", "件数", "价格", "总额"},
@@ -376,8 +377,8 @@ void TestExcelImport::fieldsReadByRoleNotByTitle()
     };
     QCOMPARE(importRows(db, tmpl, rows).outcome, ExcelImport::Outcome::Completed);
     QCOMPARE(tableRows("SELECT 商品大类, 商品编码, 入库日期, 入库数量, 入库单价, 合计 FROM yprk ORDER BY ID"),
-             QList<QStringList>({{"未知", "A1", "2026-03-01", "-2", "1.5", "-3"},
-                                 {"文具", "A2", "2026-03-09", "0", "0", "-3"}}));
+             QList<QStringList>(
+                 {{"未知", "A1", "2026-03-01", "-2", "1.5", "-3"}, {"文具", "A2", "2026-03-09", "0", "0", "-3"}}));
 
     // Refusals name the field by its title.
     messages.clear();

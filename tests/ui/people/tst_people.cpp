@@ -480,13 +480,17 @@ void PeopleTest::partnerRowClickFillsEveryField()
     page->openKind(Kind::Supplier);
     page->partnersGridRowClicked(0);
     Ui::PartnersPage &ui = page->form();
-    const QStringList shown = {ui.shortNameEdit->text(), ui.contactEdit->text(),   ui.companyEdit->text(),
-                               ui.phoneEdit->text(),     ui.mobileEdit->text(),    ui.emailEdit->text(),
-                               ui.faxEdit->text(),       ui.addressEdit->text(),   ui.postcodeEdit->text(),
-                               ui.sexBox->currentText(), ui.jobBox->currentText(), ui.qqEdit->text(),
-                               ui.webSiteEdit->text(),   ui.salespersonBox->currentText(), ui.memoEdit->text()};
-    QCOMPARE(shown, (QStringList{"华丰", "王工", "华丰公司", "0571-1234", "139", "a@b.cn", "0571-5678", "杭州", "310000",
-                                 "女", "采购", "42", "hf.cn", "小李", "老客户"}));
+    const QStringList shown = {ui.shortNameEdit->text(), ui.contactEdit->text(),
+                               ui.companyEdit->text(),   ui.phoneEdit->text(),
+                               ui.mobileEdit->text(),    ui.emailEdit->text(),
+                               ui.faxEdit->text(),       ui.addressEdit->text(),
+                               ui.postcodeEdit->text(),  ui.sexBox->currentText(),
+                               ui.jobBox->currentText(), ui.qqEdit->text(),
+                               ui.webSiteEdit->text(),   ui.salespersonBox->currentText(),
+                               ui.memoEdit->text()};
+    QCOMPARE(shown,
+             (QStringList{"华丰", "王工", "华丰公司", "0571-1234", "139", "a@b.cn", "0571-5678", "杭州", "310000", "女",
+                          "采购", "42", "hf.cn", "小李", "老客户"}));
 }
 
 void PeopleTest::partnerEditDuplicateTest()

@@ -114,11 +114,14 @@ void TestSalesCharts::legendNamesEachShownSeriesOnce_data()
     QTest::addColumn<SalesChartKind>("kind");
     QTest::addColumn<QList<bool>>("ticked");
     QTest::addColumn<QStringList>("legend");
-    QTest::newRow("bars, one amount") << SalesChartKind::Bars << QList<bool>{true, false, false} << QStringList{"实际销售金额"};
-    QTest::newRow("lines, one amount") << SalesChartKind::Lines << QList<bool>{false, true, false} << QStringList{"销售出货金额"};
+    QTest::newRow("bars, one amount") << SalesChartKind::Bars << QList<bool>{true, false, false}
+                                      << QStringList{"实际销售金额"};
+    QTest::newRow("lines, one amount") << SalesChartKind::Lines << QList<bool>{false, true, false}
+                                       << QStringList{"销售出货金额"};
     QTest::newRow("bars, all three") << SalesChartKind::Bars << QList<bool>{true, true, true}
                                      << QStringList{"实际销售金额", "销售出货金额", "销售退货金额"};
-    QTest::newRow("lines, two") << SalesChartKind::Lines << QList<bool>{true, false, true} << QStringList{"实际销售金额", "销售退货金额"};
+    QTest::newRow("lines, two") << SalesChartKind::Lines << QList<bool>{true, false, true}
+                                << QStringList{"实际销售金额", "销售退货金额"};
 }
 
 // The monthly chart holds six series (bars and lines of three amounts); the

@@ -205,15 +205,24 @@ void TestPrintCommands::listReportChoice_data()
     QTest::addColumn<bool>("salesCost");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("sales return") << None << Returns << true << true << "xsthbb.chm" << "销售退货报表";
-    QTest::newRow("sale") << None << Movements << false << false << "xsbb.chm" << "销售出货报表";
-    QTest::newRow("purchase") << Movements << None << true << false << "cgbb.chm" << "采购进货报表";
-    QTest::newRow("purchase return") << Returns << None << false << true << "cgthbb.chm" << "采购退货报表";
-    QTest::newRow("sales mode first") << Movements << Movements << false << false << "xsbb.chm" << "销售出货报表";
-    QTest::newRow("stock view") << None << None << true << false << "kcck.chm" << "库存查看报表";
-    QTest::newRow("stock view, cost ticked") << None << None << true << true << "kcck.chm" << "库存查看报表";
-    QTest::newRow("profit view") << None << None << false << false << "splr.chm" << "商品利润报表";
-    QTest::newRow("profit view with cost") << None << None << false << true << "splrcb.chm" << "商品利润报表";
+    QTest::newRow("sales return") << None << Returns << true << true << "xsthbb.chm"
+                                  << "销售退货报表";
+    QTest::newRow("sale") << None << Movements << false << false << "xsbb.chm"
+                          << "销售出货报表";
+    QTest::newRow("purchase") << Movements << None << true << false << "cgbb.chm"
+                              << "采购进货报表";
+    QTest::newRow("purchase return") << Returns << None << false << true << "cgthbb.chm"
+                                     << "采购退货报表";
+    QTest::newRow("sales mode first") << Movements << Movements << false << false << "xsbb.chm"
+                                      << "销售出货报表";
+    QTest::newRow("stock view") << None << None << true << false << "kcck.chm"
+                                << "库存查看报表";
+    QTest::newRow("stock view, cost ticked") << None << None << true << true << "kcck.chm"
+                                             << "库存查看报表";
+    QTest::newRow("profit view") << None << None << false << false << "splr.chm"
+                                 << "商品利润报表";
+    QTest::newRow("profit view with cost") << None << None << false << true << "splrcb.chm"
+                                           << "商品利润报表";
 }
 
 void TestPrintCommands::listReportChoice()
@@ -235,11 +244,16 @@ void TestPrintCommands::documentChoice_data()
     QTest::addColumn<PrintMode>("salesMode");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("sale") << None << Movements << "XSDJ.chm" << "商品销售单";
-    QTest::newRow("sales return") << None << Returns << "XSTHDJ.chm" << "商品销售退货单";
-    QTest::newRow("purchase") << Movements << None << "CGDJ.chm" << "商品采购单";
-    QTest::newRow("purchase return") << Returns << None << "CGTHDJ.chm" << "商品采购退货单";
-    QTest::newRow("no page") << None << None << "" << "";
+    QTest::newRow("sale") << None << Movements << "XSDJ.chm"
+                          << "商品销售单";
+    QTest::newRow("sales return") << None << Returns << "XSTHDJ.chm"
+                                  << "商品销售退货单";
+    QTest::newRow("purchase") << Movements << None << "CGDJ.chm"
+                              << "商品采购单";
+    QTest::newRow("purchase return") << Returns << None << "CGTHDJ.chm"
+                                     << "商品采购退货单";
+    QTest::newRow("no page") << None << None << ""
+                             << "";
 }
 
 void TestPrintCommands::documentChoice()
@@ -267,25 +281,30 @@ void TestPrintCommands::printedRowsAndDebts_data()
 
     const QString march = " and 出库日期 >= '2026-03-01'";
     const QString ofCustomer = " and 客户 = ?";
-    QTest::newRow("document, three of five")
-        << true << None << Movements << march << QVariantList{} << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"}
-        << "50.5" << "60.8";
-    QTest::newRow("list, three of five")
-        << false << None << Movements << march << QVariantList{} << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"}
-        << "50.5" << "60.8";
+    QTest::newRow("document, three of five") << true << None << Movements << march << QVariantList{}
+                                             << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"} << "50.5"
+                                             << "60.8";
+    QTest::newRow("list, three of five") << false << None << Movements << march << QVariantList{}
+                                         << QStringList{"z4", "z1", "z3"} << QStringList{"z4", "z1", "z3"} << "50.5"
+                                         << "60.8";
     // No selection: every row of the list, and the debt before them leaves out all of them.
     QTest::newRow("document, whole list queried to one customer")
-        << true << None << Movements << march + ofCustomer << QVariantList{"李四"} << QStringList{} << QStringList{"l3", "l2"}
-        << "7" << "10.5";
+        << true << None << Movements << march + ofCustomer << QVariantList{"李四"} << QStringList{}
+        << QStringList{"l3", "l2"} << "7"
+        << "10.5";
     QTest::newRow("list, whole list queried to one customer")
-        << false << None << Movements << ofCustomer << QVariantList{"李四"} << QStringList{} << QStringList{"l3", "l2", "l1"}
-        << "0" << "10.5";
+        << false << None << Movements << ofCustomer << QVariantList{"李四"} << QStringList{}
+        << QStringList{"l3", "l2", "l1"} << "0"
+        << "10.5";
     QTest::newRow("document, customer without debt")
-        << true << None << Movements << ofCustomer << QVariantList{"王五"} << QStringList{} << QStringList{"w1"} << "0" << "0";
+        << true << None << Movements << ofCustomer << QVariantList{"王五"} << QStringList{} << QStringList{"w1"} << "0"
+        << "0";
     QTest::newRow("purchase return document")
-        << true << Returns << None << QString() << QVariantList{} << QStringList{} << QStringList{"p3", "p2"} << "100" << "75";
+        << true << Returns << None << QString() << QVariantList{} << QStringList{} << QStringList{"p3", "p2"} << "100"
+        << "75";
     QTest::newRow("purchase list, one row")
-        << false << Movements << None << QString() << QVariantList{} << QStringList{"p1"} << QStringList{"p1"} << "-25" << "75";
+        << false << Movements << None << QString() << QVariantList{} << QStringList{"p1"} << QStringList{"p1"} << "-25"
+        << "75";
 }
 
 void TestPrintCommands::printedRowsAndDebts()
@@ -365,8 +384,8 @@ void TestPrintCommands::documentShowsItsRowsDate()
 void TestPrintCommands::rowsOfSeveralPartners()
 {
     Fixture f;
-    const MovementRows march =
-        f.rows(None, Movements, list(None, Movements, " and 出库日期 >= '2026-03-01'"), {"z1", "l2", "w1", "z2"});
+    const MovementRows march = f.rows(None, Movements, list(None, Movements, " and 出库日期 >= '2026-03-01'"),
+                                      {"z1", "l2", "w1", "z2"});
 
     // One slip cannot show two customers' debts: refused, naming them.
     QVERIFY(!PrintCommands::printDocument(march, kOperator));

@@ -74,7 +74,7 @@ class ColumnLayoutTest : public QObject
     // 1/64 pixel.
     struct ScaledDefaults {
         int pixelSize;
-        double dateAdvance; // of "0000-00-00"
+        double dateAdvance;  // of "0000-00-00"
         QList<int> movement; // ColumnLayout::kMovementWidths scaled
         QList<int> partner;  // ColumnLayout::kPartnerWidths scaled
     };

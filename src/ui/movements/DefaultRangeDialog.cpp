@@ -1,6 +1,7 @@
 #include "DefaultRangeDialog.h"
 #include "ui_DefaultRangeDialog.h"
 
+#include "RecordRange.h"
 #include "SettingsFile.h"
 #include "SettingsKeys.h"
 
@@ -18,10 +19,14 @@ DefaultRangeDialog::DefaultRangeDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    m_ranges->addButton(ui->allRecordsOption, 0);
-    m_ranges->addButton(ui->todayOption, 1);
-    m_ranges->addButton(ui->thisMonthOption, 2);
-    m_ranges->addButton(ui->thisYearOption, 3);
+    // Each choice's id is its range's stored number: a stored number the
+    // dialog does not offer (last month, last year, one out of range) shows
+    // no choice and is kept.
+    using RecordRange::Range;
+    m_ranges->addButton(ui->allRecordsOption, RecordRange::toStored(Range::All));
+    m_ranges->addButton(ui->todayOption, RecordRange::toStored(Range::Today));
+    m_ranges->addButton(ui->thisMonthOption, RecordRange::toStored(Range::ThisMonth));
+    m_ranges->addButton(ui->thisYearOption, RecordRange::toStored(Range::ThisYear));
     connect(ui->okButton, &QPushButton::clicked, this, &DefaultRangeDialog::confirm);
     connect(ui->cancelButton, &QPushButton::clicked, this, &DefaultRangeDialog::cancelWindow);
 }

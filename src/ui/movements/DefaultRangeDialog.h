@@ -25,7 +25,7 @@ public:
 
     Ui::DefaultRangeDialog &form() { return *ui; }
     QString settingsKey() const;
-    // The range picked, -1 when none.
+    // The stored number of the range picked (RecordRange::toStored), -1 when none.
     int selectedRange() const;
     void selectRange(int range);
 

@@ -74,6 +74,17 @@ void typingAClassSearches(MainWindow &window, PurchasePage &page)
     QCOMPARE(ui.priceEdit->text(), QStringLiteral("2"));
 }
 
+// The signed-in window shown active with its purchase page open; null when
+// the window system never activated it.
+PurchasePage *showPurchasePage(MainWindow &window)
+{
+    window.timer()->stop();
+    if (!showActive(&window))
+        return nullptr;
+    window.form().purchaseAction->trigger();
+    return window.findChild<PurchasePage *>();
+}
+
 }
 
 class TestEnteredByProgram : public QObject
@@ -135,10 +146,8 @@ void TestEnteredByProgram::afterTheReturnQuestion()
     insertPurchases();
     {
         MainWindow window(QStringLiteral("超级用户"));
-        window.timer()->stop();
-        QVERIFY(showActive(&window));
-        window.form().purchaseAction->trigger();
-        auto *page = window.findChild<PurchasePage *>();
+        PurchasePage *page = showPurchasePage(window);
+        QVERIFY(page);
         page->findPanel()->form().withReturns->setChecked(true);
         page->showRange(RecordRange::Range::All);
         DataGrid &grid = *page->form().purchaseGrid;
@@ -167,10 +176,8 @@ void TestEnteredByProgram::afterASave()
     insertPurchases();
     {
         MainWindow window(QStringLiteral("超级用户"));
-        window.timer()->stop();
-        QVERIFY(showActive(&window));
-        window.form().purchaseAction->trigger();
-        auto *page = window.findChild<PurchasePage *>();
+        PurchasePage *page = showPurchasePage(window);
+        QVERIFY(page);
         Ui::PurchasePage &ui = page->form();
         QTest::mouseClick(ui.quantityEdit, Qt::LeftButton);
         ui.productClass->setEditText(QStringLiteral("文具"));
@@ -197,10 +204,8 @@ void TestEnteredByProgram::lookupWindowLeavesTheFieldEntered()
     insertPurchases();
     {
         MainWindow window(QStringLiteral("超级用户"));
-        window.timer()->stop();
-        QVERIFY(showActive(&window));
-        window.form().purchaseAction->trigger();
-        auto *page = window.findChild<PurchasePage *>();
+        PurchasePage *page = showPurchasePage(window);
+        QVERIFY(page);
         Ui::PurchasePage &ui = page->form();
         QTest::mouseClick(ui.quantityEdit, Qt::LeftButton);
         QVERIFY(!page->classSearch()->isTyping());

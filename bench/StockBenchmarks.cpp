@@ -112,6 +112,40 @@ Benchmark stockView()
             }};
 }
 
+// The products a person column's LIKE pattern moved over all time: a product
+// whose sales were all returned has not moved.
+int productsMovedBy(const QString &column, const QString &like)
+{
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE %1 LIKE ?"
+                                      " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
+                                      " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)")
+                           .arg(column),
+                       {like})
+        .toInt();
+}
+
+// Fails unless the list holds one row per moved product and each of its first
+// rows shows what the people of the pattern sold of that product.
+void checkSoldPerProduct(const QString &name, const DataGrid &g, int products, const QString &column,
+                         const QString &like)
+{
+    if (g.rowCount() != products)
+        fail(name, QStringLiteral("%1 rows listed, %2 products sold by them").arg(g.rowCount()).arg(products));
+    for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
+        const QVariantMap shown = g.rowValues(row);
+        const QVariant sold = Sql::scalar(
+            QStringLiteral("SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ?"
+                           " AND 商品规格 = ? AND 商品编码 = ? AND %1 LIKE ?")
+                .arg(column),
+            {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"), like});
+        if (sold.toDouble() != shown.value("出货数量").toDouble())
+            fail(name,
+                 QStringLiteral("row %1: %2 sold, the rows say %3")
+                     .arg(row)
+                     .arg(shown.value("出货数量").toString(), sold.toString()));
+    }
+}
+
 // The stock page's statement over all time for the customers whose name holds
 // "客户12": every product they bought (and did not return all of) is listed,
 // each with what they bought of it.
@@ -124,13 +158,7 @@ Benchmark stockPersonAll(const QString &name, const QString &column, const QStri
             [grid, products, column, like] {
                 openDatabase();
                 *grid = std::make_unique<DataGrid>();
-                // A product whose sales were all returned has not moved.
-                *products = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE %1 LIKE ?"
-                                                       " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
-                                                       " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)")
-                                            .arg(column),
-                                        {like})
-                                .toInt();
+                *products = productsMovedBy(column, like);
             },
             [grid, column, person] {
                 StockValuationQuery::Request request;
@@ -144,20 +172,7 @@ Benchmark stockPersonAll(const QString &name, const QString &column, const QStri
                 firstScreen(**grid);
             },
             [grid, products, name, column, like] {
-                const DataGrid &g = **grid;
-                if (g.rowCount() != *products)
-                    fail(name, QStringLiteral("%1 rows listed, %2 products sold by them").arg(g.rowCount()).arg(*products));
-                for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
-                    const QVariantMap shown = g.rowValues(row);
-                    const QVariant sold = Sql::scalar(
-                        QStringLiteral("SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ?"
-                                       " AND 商品规格 = ? AND 商品编码 = ? AND %1 LIKE ?")
-                            .arg(column),
-                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"), like});
-                    if (sold.toDouble() != shown.value("出货数量").toDouble())
-                        fail(name, QStringLiteral("row %1: %2 sold, the rows say %3")
-                                       .arg(row).arg(shown.value("出货数量").toString(), sold.toString()));
-                }
+                checkSoldPerProduct(name, **grid, *products, column, like);
                 grid->reset();
                 closeDatabase();
             }};
@@ -177,11 +192,7 @@ Benchmark stockSellerPage()
     return {name,
             [window, products, like] {
                 openDatabase();
-                *products = Sql::scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ypck WHERE 出库人 LIKE ?"
-                                                       " GROUP BY 商品大类, 商品名称, 商品规格, 商品编码"
-                                                       " HAVING round(amount_sum(出库数量), 4) <> 0 OR round(amount_sum(合计), 4) <> 0)"),
-                                        {like})
-                                .toInt();
+                *products = productsMovedBy(QStringLiteral("出库人"), like);
                 *window = std::make_unique<MainWindow>(QStringLiteral("超级用户"));
                 (*window)->timer()->stop();
                 (*window)->resize(1280, 800);
@@ -199,19 +210,8 @@ Benchmark stockSellerPage()
                 firstScreen(*page->grid());
             },
             [window, products, name, like] {
-                const DataGrid &g = *(*window)->findChild<StockProfitPage *>()->grid();
-                if (g.rowCount() != *products)
-                    fail(name, QStringLiteral("%1 rows listed, %2 products sold by them").arg(g.rowCount()).arg(*products));
-                for (int row = 0; row < std::min(40, g.rowCount()); ++row) {
-                    const QVariantMap shown = g.rowValues(row);
-                    const QVariant sold = Sql::scalar(
-                        QStringLiteral("SELECT round(amount_sum(出库数量), 4) FROM ypck WHERE 商品大类 = ? AND 商品名称 = ?"
-                                       " AND 商品规格 = ? AND 商品编码 = ? AND 出库人 LIKE ?"),
-                        {shown.value("商品大类"), shown.value("商品名称"), shown.value("商品规格"), shown.value("商品编码"), like});
-                    if (sold.toDouble() != shown.value("出货数量").toDouble())
-                        fail(name, QStringLiteral("row %1: %2 sold, the rows say %3")
-                                       .arg(row).arg(shown.value("出货数量").toString(), sold.toString()));
-                }
+                checkSoldPerProduct(name, *(*window)->findChild<StockProfitPage *>()->grid(), *products,
+                                    QStringLiteral("出库人"), like);
                 window->reset();
                 closeDatabase();
             }};

@@ -84,7 +84,6 @@ PurchasePage *showPurchasePage(MainWindow &window)
     window.form().purchaseAction->trigger();
     return window.findChild<PurchasePage *>();
 }
-
 }
 
 class TestEnteredByProgram : public QObject

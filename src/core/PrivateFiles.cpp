@@ -39,11 +39,6 @@ bool restrict(int fd)
     return fd >= 0 && ::fchmod(fd, fileMode) == 0;
 }
 
-bool restrict(QFileDevice &file)
-{
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 bool createEmpty(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fileMode);

@@ -2,8 +2,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QFileDevice;
-
 // What the program writes is for the running user alone: a folder it creates
 // is 0700 and a file it writes 0600, whatever the umask. A folder or file that
 // already exists keeps the mode its owner gave it, except files the program
@@ -18,9 +16,7 @@ constexpr unsigned fileMode = 0600;
 bool makeFolder(const QString &path);
 bool makeFolderNative(const QByteArray &path);
 
-// Narrows a file to 0600: an open file (a QSaveFile before its commit) or one
-// just created.
-bool restrict(QFileDevice &file);
+// Narrows an open file (one just created) to 0600.
 bool restrict(int fd);
 
 // Creates an empty 0600 file; false (errno set) when something is there already

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The structure's checks for CI: no old program names in the code, no SQL in the windows (no SQL
 # headers, calls or statement texts), no main-window form in the pages, no widgets in the engine,
-# core or workbooks, no globbed sources, and every library's links as docs/architecture.md's
-# "Library links" table writes them (read from CMake's own link graph of a throwaway configure).
+# core or workbooks, no globbed sources, every library's links as docs/architecture.md's "Library
+# links" table writes them (read from CMake's own link graph of a throwaway configure), and no cycle
+# among the libraries.
 # Run from the top of the work tree; exits non-zero on a finding. (--sql-warn-only, kept for older
 # scripts, lists SQL under src/ui and src/app without failing.) CMAKE names the cmake to run.
 status=0
@@ -34,18 +35,35 @@ if [ -n "$calls" ]; then
 fi
 
 # SQL statements written in a window: string literals (adjacent ones joined, as the compiler joins
-# them) that read as a statement, and a statement put together from text in a window. The engine
+# them, or joined with +) that read as a statement, and a statement put together from text in a window. The engine
 # builds every statement; a window hands over at most what an engine function made.
 sqltext=$(find src/ui src/app -name '*.cpp' -o -name '*.h' 2>/dev/null | sort | xargs -r perl -0777 -ne '
     my $text = $_;
     # Comments and character literals out, keeping the line count.
+    my $sqlwords = qr/\b(select\s.*?\bfrom|insert\s+(or\s+\w+\s+)?into|update\s+\S+\s+set|delete\s+from|create\s+(temp\w*\s+|unique\s+)?(table|index|view|trigger))\b/is;
     $text =~ s{("(?:[^"\\\n]|\\.)*")|\x27(?:[^\x27\\\n]|\\.)*\x27|//[^\n]*|/\*.*?\*/}{defined $1 ? $1 : "\n" x ($& =~ tr/\n//)}gse;
     while ($text =~ /("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)/g) {
         my ($literal, $at) = ($1, $-[1]);
         (my $joined = $literal) =~ s/"\s*"//g;
-        if ($joined =~ /\b(select\s.*?\bfrom|insert\s+(or\s+\w+\s+)?into|update\s+\S+\s+set|delete\s+from|create\s+(temp\w*\s+|unique\s+)?(table|index|view|trigger))\b/is) {
+        if ($joined =~ $sqlwords) {
             my $line = 1 + (substr($text, 0, $at) =~ tr/\n//);
             print "$ARGV:$line: $literal\n";
+        }
+    }
+    # A statement joined with + from literals (and whatever stands between them): the literals of
+    # one C++ statement that has a + outside its literals, read as one text.
+    my $statement = qr{"(?:[^"\\\n]|\\.)*"};
+    while ($text =~ /((?:$statement|[^;{}"])+)/g) {
+        my ($chunk, $at) = ($1, $-[1]);
+        (my $outside = $chunk) =~ s/$statement//g;
+        next unless $outside =~ /\+/;
+        my @literals = $chunk =~ /($statement)/g;
+        next unless @literals > 1;
+        my $joined = join "", map { substr($_, 1, -1) } @literals;
+        if ($joined =~ $sqlwords) {
+            my $first = $at + index($chunk, $literals[0]);
+            my $line = 1 + (substr($text, 0, $first) =~ tr/\n//);
+            print "$ARGV:$line: a statement joined with +: $literals[0]\n";
         }
     }
     while ($text =~ /\b(SqlCondition\s*[({]|MemoryTable::read\s*\(\s*\{)/g) {
@@ -162,16 +180,48 @@ else
                 if (!((from SUBSEP to) in allowed))
                     print "not in the table: " from " -> " to
             }
+            # A cycle among our libraries is a finding even when the table allows every edge of
+            # it: static libraries that need each other have no layer order (a depth-first walk;
+            # each cycle is named once, from the first of its libraries in name order).
+            for (l in linked) {
+                split(l, end, SUBSEP)
+                next_of[end[1]] = next_of[end[1]] " " end[2]
+            }
+            count = 0
+            for (t in ours) sorted[++count] = t
+            for (i = 2; i <= count; i++)
+                for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+                    swap = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = swap
+                }
+            for (i = 1; i <= count; i++) if (!(sorted[i] in done)) walk(sorted[i], 0)
             for (t in ours) if (!(t in rows)) print "a library without a row: " t
             for (r in rows) if (!(r in ours)) print "a row without a library: " r
             for (a in allowed) if (!(a in linked)) {
                 split(a, end, SUBSEP)
                 print "in the table, not linked: " end[1] " -> " end[2]
             }
+        }
+        # Depth-first: on_path[name] is the place of name on the current path, path[] the path.
+        function walk(name, depth,    targets, n, k, to, cycle, m) {
+            on_path[name] = depth + 1
+            path[depth] = name
+            n = split(next_of[name], targets, " ")
+            for (k = 1; k <= n; k++) {
+                to = targets[k]
+                if (to in on_path) {
+                    cycle = to
+                    for (m = on_path[to]; m <= depth; m++) cycle = cycle " -> " path[m]
+                    print "a cycle among the libraries: " cycle " -> " to
+                } else if (!(to in done)) {
+                    walk(to, depth + 1)
+                }
+            }
+            delete on_path[name]
+            done[name] = 1
         }' | sort)
     if [ -n "$link_findings" ]; then
-        echo "Library links that differ from docs/architecture.md (Library links; a forbidden link is"
-        echo "removed from CMake, an allowed new one written into the table):"
+        echo "Library links that differ from docs/architecture.md (Library links) or close a cycle (a"
+        echo "forbidden link is removed from CMake, an allowed new one written into the table):"
         echo "$link_findings"
         status=1
     fi

@@ -44,6 +44,12 @@ run "a window's statement split over two literals" fail "src/ui/stock/StockPage.
     "printf 'char q = \047\"\047;\nconst char *s = \"select id \"\n    \"from yprk\";\n' > src/ui/stock/StockPage.cpp"
 run "a statement put together in a window" fail "src/ui/stock/StockPage.h:3: a statement put together in a window" \
     "printf '/* a statement\n   made here */ MemoryTable::read({text, binds});\nSqlCondition{text};\n' > src/ui/stock/StockPage.h"
+run "a cycle the table allows" fail "a cycle among the libraries: kavanto_engine_stock -> kavanto_ui_stock -> kavanto_engine_stock" \
+    "echo 'target_link_libraries(kavanto_engine_stock PRIVATE kavanto_ui_stock)' >> src/CMakeLists.txt && sed -i 's/^| \`kavanto_engine_stock\` | \`kavanto_core\` |/| \`kavanto_engine_stock\` | \`kavanto_core\`, \`kavanto_ui_stock\` |/' docs/architecture.md && grep -q 'kavanto_core\`, \`kavanto_ui_stock' docs/architecture.md"
+run "a window's statement joined with +" fail "src/ui/stock/StockPage.cpp:2: a statement joined with +: \"select id, \"" \
+    "printf 'QString field = \"Name\";\nQString s = QString(\"select id, \") + field\n    + QStringLiteral(\" from yprk\");\n' > src/ui/stock/StockPage.cpp"
+run "texts joined with + that are no statement" pass "" \
+    "printf 'QString s = QString(\"请选择 \") + name + \" 的记录\";\nQString t = \"select\";\nQString u = \"from\" + t;\n' > src/ui/stock/StockPage.cpp"
 run "statement words in a comment" pass "" \
     "printf '/* select id from yprk */\n// delete from yprk\nconst char *s = \"删除 from 列表\";\n' > src/ui/stock/StockPage.cpp"
 exit $failed

@@ -1,5 +1,7 @@
 #include "SheetRowCounter.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -16,6 +18,40 @@ constexpr qsizetype kLongestName = 8;
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where a name too long to matter ends, or its prefix does.
+bool endsLongName(char c)
+{
+    return isSpace(c) || c == '/' || c == ':' || c == '"' || c == '\'' || c == '>';
+}
+
+// The first c in [from, end), or end. The next bytes are looked at first:
+// where c comes often (a run of quotes), a call of memchr per byte would cost
+// more than the bytes.
+const char *findByte(const char *from, const char *end, char c)
+{
+    for (const char *near = from + std::min<std::ptrdiff_t>(end - from, 16); from < near; ++from)
+        if (*from == c)
+            return from;
+    if (from == end)
+        return end;
+    const void *found = std::memchr(from, c, size_t(end - from));
+    return found ? static_cast<const char *>(found) : end;
+}
+
+// The end of the run of c that starts at from, eight bytes at a time.
+const char *runEnd(const char *from, const char *end, char c)
+{
+    const quint64 eight = 0x0101010101010101ULL * quint8(c);
+    for (quint64 word = 0; end - from >= 8; from += 8) {
+        std::memcpy(&word, from, sizeof word);
+        if (word != eight)
+            break;
+    }
+    while (from < end && *from == c)
+        ++from;
+    return from;
 }
 
 }
@@ -97,21 +133,58 @@ void SheetRowCounter::startTag()
 qsizetype SheetRowCounter::tag(QByteArrayView data, qsizetype at)
 {
     const char *base = data.constData();
-    const qsizetype n = data.size();
-    while (at < n) {
+    const char *end = base + data.size();
+    const char *p = base + at;
+    while (p < end) {
         if (m_quote) {
             // A quoted value may hold anything but its quote.
-            const void *found = std::memchr(base + at, m_quote, size_t(n - at));
-            if (!found) {
-                m_last = base[n - 1];
-                return n;
+            const char *closing = findByte(p, end, m_quote);
+            if (closing == end) {
+                m_last = end[-1];
+                return data.size();
             }
-            at = static_cast<const char *>(found) - base;
+            m_last = m_quote;
+            m_quote = 0;
+            p = closing + 1;
+        } else if (!m_nameDone) {
+            if (m_nameTooLong) {
+                // The rest of a long name counts only where it or a prefix ends.
+                const char *from = p;
+                while (p < end && !endsLongName(*p))
+                    ++p;
+                if (p > from)
+                    m_last = p[-1];
+                if (p == end)
+                    return data.size();
+            }
+            if (tagByte(*p++))
+                return p - base;
+        } else {
+            // After the name only quotes and the tag's end count.
+            const char *from = p;
+            while (p < end && *p != '"' && *p != '\'' && *p != '>')
+                ++p;
+            if (p == end) {
+                m_last = end[-1];
+                return data.size();
+            }
+            if (p > from)
+                m_last = p[-1];
+            if (*p == '>') {
+                tagEnded();
+                return p + 1 - base;
+            }
+            // A run of one quote opens and closes values in turn: an odd run
+            // leaves one open.
+            const char quote = *p;
+            const char *after = runEnd(p, end, quote);
+            if ((after - p) % 2)
+                m_quote = quote;
+            m_last = quote;
+            p = after;
         }
-        if (tagByte(base[at++]))
-            return at;
     }
-    return at;
+    return data.size();
 }
 
 bool SheetRowCounter::tagByte(char c)
@@ -181,10 +254,9 @@ qsizetype SheetRowCounter::skip(QByteArrayView data, qsizetype at)
         return inTail >= 0 ? quint8(m_tail.at(inTail)) : -1;
     };
     for (qsizetype i = at; i < n;) {
-        const void *found = std::memchr(base + i, '>', size_t(n - i));
-        if (!found)
+        const qsizetype p = findByte(base + i, base + n, '>') - base;
+        if (p == n)
             break;
-        const qsizetype p = static_cast<const char *>(found) - base;
         bool ends = true;
         for (qsizetype k = 1; k <= keep && ends; ++k)
             ends = byteBefore(p, k) == quint8(m_close[keep - k]);
@@ -193,7 +265,8 @@ qsizetype SheetRowCounter::skip(QByteArrayView data, qsizetype at)
             m_tail.clear();
             return p + 1;
         }
-        i = p + 1;
+        // No end has '>' before its own: the rest of a run of them ends nothing.
+        i = runEnd(base + p, base + n, '>') - base;
     }
     const QByteArrayView rest = data.sliced(at);
     m_tail = rest.size() >= keep ? rest.last(keep).toByteArray() : (m_tail + rest.toByteArray()).right(keep);

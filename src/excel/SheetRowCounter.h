@@ -11,7 +11,9 @@
 // Each byte is looked at once: what a piece leaves unfinished (a tag, a quoted
 // value, a comment) is carried over as a few flags and at most a few bytes,
 // never kept and scanned again, so an unclosed attribute or comment of many
-// megabytes costs what plain text of that size costs.
+// megabytes costs what plain text of that size costs. Nor does any byte start
+// a search of its own: a run of quotes (each opening or closing a value) or of
+// '>' in a comment is passed over in one scan.
 class SheetRowCounter
 {
 public:

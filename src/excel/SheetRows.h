@@ -45,6 +45,9 @@ struct CellProblem {
     QString reason;
 };
 
+// Where a sheet whose end is missing or damaged stops: after the last row read
+// (row 1 and on when none was); the rows before are no whole sheet.
+CellProblem unreadableAfter(int lastRow);
 // The reason given for a formula cell whose file holds no result for it.
 QString missingResultReason();
 // The reason given for a formula cell of a workbook that marks all its stored

@@ -512,8 +512,10 @@ bool XlsxReader::next(SheetRow *row)
         m_xml.readNext();
         if (m_xml.isDTD())
             m_xml.raiseError(QStringLiteral("DTD"));
-        if (m_xml.isEndElement() && m_xml.name() == QLatin1String("sheetData"))
+        if (m_xml.isEndElement() && m_xml.name() == QLatin1String("sheetData")) {
+            readPastRows();
             break;
+        }
         if (!m_xml.isStartElement() || m_xml.name() != QLatin1String("row"))
             continue;
         qint64 written = m_lastRow + 1;
@@ -555,6 +557,26 @@ bool XlsxReader::next(SheetRow *row)
         m_problem = CellProblem{m_lastRow, 0, QStringLiteral("及之后的内容无法读取,文件可能已损坏")};
     m_done = true;
     return false;
+}
+
+void XlsxReader::readPastRows()
+{
+    int depth = 0; // below the element that holds sheetData
+    while (!m_xml.atEnd()) {
+        m_xml.readNext();
+        if (m_xml.isStartElement()) {
+            // Rows of the sheet that its sheetData does not hold.
+            if (m_xml.name() == QLatin1String("sheetData") || (depth == 0 && m_xml.name() == QLatin1String("row"))) {
+                m_problem = unreadableAfter(m_lastRow);
+                return;
+            }
+            ++depth;
+        } else if (m_xml.isEndElement()) {
+            --depth;
+        }
+    }
+    if (m_xml.hasError())
+        m_problem = unreadableAfter(m_lastRow);
 }
 
 bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace Benchmarks {
@@ -17,6 +18,7 @@ struct Pair {
     QTemporaryDir folder;
     QString hostile;
     QString plain;
+    bool plainRefused = false;
 };
 
 // The time to open path and read all its rows; stops the run unless it opens
@@ -42,8 +44,8 @@ Benchmark pair(const QString &name, bool refused, const std::function<void(Pair 
     return {name, [files, write] { write(*files); },
             [files, name, refused] {
                 const qint64 hostile = openAll(files->hostile, refused);
-                const qint64 plain = openAll(files->plain, false);
-                std::fprintf(stderr, "%s: %.1f ms against %.1f ms for a plain file, %.1f× (budget 4)\n", qPrintable(name),
+                const qint64 plain = openAll(files->plain, files->plainRefused);
+                std::fprintf(stderr, "%s: %.1f ms against %.1f ms for plain text, %.1f× (budget 4)\n", qPrintable(name),
                              hostile / 1e6, plain / 1e6, double(hostile) / double(plain));
             },
             {}};
@@ -67,13 +69,17 @@ QList<Benchmark> workbookOpenBenchmarks()
             hostile(QStringLiteral("workbook-open-long-format-xlsx"), HostileWorkbook::LongFormatXlsx, "xlsx", false),
             hostile(QStringLiteral("workbook-open-long-format-xls"), HostileWorkbook::LongFormatXls, "xls", false),
             // The fuzz seed: its sheet inflates to 98 M '"' in a tag, then an
-            // attribute never closed up to just under the 128 MB bound.
+            // attribute never closed up to just under the 128 MB bound; beside
+            // the seed of 127 MB of plain text in an attribute never closed.
+            // Both are refused once the row count has scanned them.
             pair(QStringLiteral("workbook-open-quote-run"), true, [](Pair &files) {
                 files.hostile = files.folder.filePath(QStringLiteral("quote-run.xlsx"));
-                files.plain = files.folder.filePath(QStringLiteral("plain.xlsx"));
-                if (!QFile::copy(QStringLiteral(KAVANTO_FUZZ_CORPUS "/fuzz_xlsx/quote-run.xlsx"), files.hostile))
-                    qFatal("workbook-open-quote-run: the seed is missing");
-                writePlainTextWorkbook(files.plain, 127 * 1024 * 1024);
+                files.plain = files.folder.filePath(QStringLiteral("unclosed-attribute.xlsx"));
+                files.plainRefused = true;
+                for (const QString &path : {files.hostile, files.plain})
+                    if (!QFile::copy(QStringLiteral(KAVANTO_FUZZ_CORPUS "/fuzz_xlsx/") + path.section(QLatin1Char('/'), -1),
+                                     path))
+                        qFatal("workbook-open-quote-run: %s is missing", qPrintable(path));
             })};
 }
 

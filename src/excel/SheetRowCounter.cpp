@@ -12,9 +12,6 @@ struct Markup {
 };
 // Comments, character data and instructions may hold anything.
 constexpr Markup kSkipped[] = {{"!--", "-->"}, {"![CDATA[", "]]>"}, {"?", "?>"}};
-// Names longer than this are none of row, v, is, f.
-constexpr qsizetype kLongestName = 8;
-
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -74,7 +71,7 @@ void SheetRowCounter::feed(QByteArrayView bytes)
             if (!found)
                 return;
             i = static_cast<const char *>(found) - base + 1;
-            m_opening.clear();
+            m_openingSize = 0;
             m_state = State::Opening;
             break;
         }
@@ -95,13 +92,13 @@ qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
 {
     // Takes bytes while they may still open something skipped (at most eight).
     for (; at < data.size(); ++at) {
-        m_opening.append(data.at(at));
+        m_opening[m_openingSize++] = data.at(at);
         bool prefix = false;
         for (const Markup &m : kSkipped) {
             const qsizetype length = qsizetype(std::strlen(m.open));
-            if (m_opening.size() > length || std::memcmp(m_opening.constData(), m.open, size_t(m_opening.size())) != 0)
+            if (m_openingSize > length || std::memcmp(m_opening, m.open, size_t(m_openingSize)) != 0)
                 continue;
-            if (m_opening.size() == length) {
+            if (m_openingSize == length) {
                 m_state = State::Skip;
                 m_close = m.close;
                 m_tail.clear();
@@ -112,10 +109,10 @@ qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
         if (!prefix) {
             // A tag. The bytes taken before this one start it; they are a
             // part of "!--" or "![CDATA[", so they cannot end it.
-            m_opening.chop(1);
+            --m_openingSize;
             startTag();
-            for (const char c : std::as_const(m_opening))
-                tagByte(c);
+            for (qsizetype i = 0; i < m_openingSize; ++i)
+                tagByte(m_opening[i]);
             return at; // this byte is read as the tag's
         }
     }
@@ -125,7 +122,7 @@ qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
 void SheetRowCounter::startTag()
 {
     m_state = State::Tag;
-    m_name.clear();
+    m_nameSize = 0;
     m_nameDone = m_nameTooLong = m_closing = m_tagStarted = false;
     m_quote = m_last = 0;
 }
@@ -209,10 +206,10 @@ bool SheetRowCounter::tagByte(char c)
             m_nameDone = true;
         } else if (c == ':') {
             // The local name is what follows a prefix.
-            m_name.clear();
+            m_nameSize = 0;
             m_nameTooLong = false;
-        } else if (m_name.size() < kLongestName) {
-            m_name.append(c);
+        } else if (m_nameSize < kLongestName) {
+            m_name[m_nameSize++] = c;
         } else {
             m_nameTooLong = true;
         }
@@ -226,7 +223,11 @@ void SheetRowCounter::tagEnded()
 {
     m_state = State::Text;
     const bool selfClosing = m_last == '/';
-    const QByteArrayView name = m_nameTooLong ? QByteArrayView() : QByteArrayView(m_name);
+    if (m_closing)
+        m_depth = std::max(m_depth - 1, 0);
+    else if (!selfClosing)
+        m_deepest = std::max(m_deepest, ++m_depth);
+    const QByteArrayView name = m_nameTooLong ? QByteArrayView() : QByteArrayView(m_name, m_nameSize);
     if (name == "row") {
         if (m_inRow && m_value)
             ++m_rows;

@@ -91,6 +91,11 @@ QString damagedPartText(const QString &part)
     return QStringLiteral("EXCEL文件中的%1已损坏,不能导入").arg(part);
 }
 
+QString tooDeepText(const QString &part)
+{
+    return QStringLiteral("EXCEL文件中的%1的元素嵌套超过%2层,文件可能已损坏,不能导入").arg(part).arg(WorkbookLimits::kMaxDepth);
+}
+
 QString dtdText(const QString &part)
 {
     return QStringLiteral("EXCEL文件中的%1含有文档类型定义(DTD),不能导入").arg(part);
@@ -115,13 +120,21 @@ bool readPart(unzFile zip, const std::atomic<bool> *stop, const QString &part, b
         return !required;
     }
     QXmlStreamReader xml(&device);
+    int depth = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isDTD()) {
             *error = dtdText(part);
             return false;
         }
+        if (xml.isStartElement() && ++depth > WorkbookLimits::kMaxDepth) {
+            *error = tooDeepText(part);
+            return false;
+        }
         token(xml);
+        // After the token, whose handler may have read on to its element's end.
+        if (xml.isEndElement())
+            --depth;
     }
     device.close();
     if (device.tooLarge()) {
@@ -474,9 +487,14 @@ bool XlsxReader::startRows(const SheetRowCounter &counter, QString *error)
             break;
     }
     // A sheet that ends inside a tag, a quoted value or a comment cannot
-    // parse: refused now, not after the parse has held all of it.
+    // parse: refused now, not after the parse has held all of it. Nor is a
+    // sheet parsed that would have it hold too many open elements.
     if (counter.endsInsideMarkup()) {
         *error = QStringLiteral("EXCEL文件中的工作表(%1)在标记中间结束,文件可能已损坏,不能导入").arg(m_sheetPart);
+        return false;
+    }
+    if (counter.deepest() > WorkbookLimits::kMaxDepth) {
+        *error = tooDeepText(m_sheetPart);
         return false;
     }
     return true;

@@ -273,6 +273,39 @@ void TestWorkbookReading::workbookStructure_data()
                          "<x:rows xmlns:x=\"urn:x\"><x:row/></x:rows></ext></extLst></worksheet>\n")
         << completed << "导入完成" << eightStored << 8;
 
+    // The parser holds every element still open: a part nested deeper than
+    // any spreadsheet program writes is refused before it is parsed whole.
+    // The sheet's worksheet, sheetData and row make three levels.
+    auto nested = [](int levels) {
+        XlsxBook book = customerBook({});
+        book.sheetXml = kSheetHead + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称"), XlsxBook::text("B1", "主联系人")})
+            + "<row r=\"2\">" + XlsxBook::text("A2", "甲") + XlsxBook::text("B2", "张") + QByteArray("<x>").repeated(levels)
+            + QByteArray("</x>").repeated(levels) + "</row></sheetData></worksheet>";
+        return book;
+    };
+    const int deepest = WorkbookLimits::kMaxDepth;
+    QTest::newRow("sheet nested as deep as the bound")
+        << nested(deepest - 3) << completed << "导入完成" << Rows{{"甲", "张"}} << 2;
+    QTest::newRow("sheet nested deeper than the bound")
+        << nested(deepest - 2) << kRefusedAtOpen
+        << "EXCEL文件中的xl/worksheets/sheet1.xml的元素嵌套超过256层,文件可能已损坏,不能导入" << Rows{} << -1;
+    XlsxBook deepStrings = shared;
+    deepStrings.stringsXml = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        + QByteArray("<x>").repeated(deepest) + QByteArray("</x>").repeated(deepest) + "</sst>";
+    QTest::newRow("shared strings nested deeper than the bound")
+        << deepStrings << kRefusedAtOpen << "EXCEL文件中的xl/sharedStrings.xml的元素嵌套超过256层,文件可能已损坏,不能导入"
+        << Rows{} << -1;
+    // Each string's text is read to its end by the string's own reading: the
+    // levels still add up.
+    XlsxBook manyStrings = shared;
+    for (int i = 0; i < 2 * deepest; ++i)
+        manyStrings.strings << QStringLiteral("客户%1").arg(i);
+    manyStrings.rows["worksheets/sheet1.xml"] += XlsxBook::row(3, {XlsxBook::shared("A3", QString::number(2 + 2 * deepest)),
+                                                                   XlsxBook::text("B3", "李")});
+    QTest::newRow("more shared strings than the bound's levels")
+        << manyStrings << completed << "导入完成"
+        << Rows{{"甲", "张"}, {QStringLiteral("客户%1").arg(2 * deepest - 1), "李"}} << 3;
+
     XlsxBook oversize = customerBook({customerRow(2, "甲", "张")});
     oversize.padding = WorkbookLimits::kMaxPartBytes + 1;
     QTest::newRow("oversize part") << oversize << kRefusedAtOpen

@@ -41,7 +41,8 @@ qint64 openAll(const QString &path, bool refused)
 Benchmark pair(const QString &name, bool refused, const std::function<void(Pair &)> &write)
 {
     auto files = std::make_shared<Pair>();
-    return {name, [files, write] { write(*files); },
+    return {name,
+            [files, write] { write(*files); },
             [files, name, refused] {
                 const qint64 hostile = openAll(files->hostile, refused);
                 const qint64 plain = openAll(files->plain, files->plainRefused);
@@ -64,23 +65,24 @@ Benchmark hostile(const QString &name, HostileWorkbook kind, const char *suffix,
 
 QList<Benchmark> workbookOpenBenchmarks()
 {
-    return {hostile(QStringLiteral("workbook-open-unclosed-attribute"), HostileWorkbook::UnclosedAttribute, "xlsx", true),
-            hostile(QStringLiteral("workbook-open-unclosed-comment"), HostileWorkbook::UnclosedComment, "xlsx", true),
-            hostile(QStringLiteral("workbook-open-long-format-xlsx"), HostileWorkbook::LongFormatXlsx, "xlsx", false),
-            hostile(QStringLiteral("workbook-open-long-format-xls"), HostileWorkbook::LongFormatXls, "xls", false),
-            // The fuzz seed: its sheet inflates to 98 M '"' in a tag, then an
-            // attribute never closed up to just under the 128 MB bound; beside
-            // the seed of 127 MB of plain text in an attribute never closed.
-            // Both are refused once the row count has scanned them.
-            pair(QStringLiteral("workbook-open-quote-run"), true, [](Pair &files) {
-                files.hostile = files.folder.filePath(QStringLiteral("quote-run.xlsx"));
-                files.plain = files.folder.filePath(QStringLiteral("unclosed-attribute.xlsx"));
-                files.plainRefused = true;
-                for (const QString &path : {files.hostile, files.plain})
-                    if (!QFile::copy(QStringLiteral(KAVANTO_FUZZ_CORPUS "/fuzz_xlsx/") + path.section(QLatin1Char('/'), -1),
-                                     path))
-                        qFatal("workbook-open-quote-run: %s is missing", qPrintable(path));
-            })};
+    return {
+        hostile(QStringLiteral("workbook-open-unclosed-attribute"), HostileWorkbook::UnclosedAttribute, "xlsx", true),
+        hostile(QStringLiteral("workbook-open-unclosed-comment"), HostileWorkbook::UnclosedComment, "xlsx", true),
+        hostile(QStringLiteral("workbook-open-long-format-xlsx"), HostileWorkbook::LongFormatXlsx, "xlsx", false),
+        hostile(QStringLiteral("workbook-open-long-format-xls"), HostileWorkbook::LongFormatXls, "xls", false),
+        // The fuzz seed: its sheet inflates to 98 M '"' in a tag, then an
+        // attribute never closed up to just under the 128 MB bound; beside
+        // the seed of 127 MB of plain text in an attribute never closed.
+        // Both are refused once the row count has scanned them.
+        pair(QStringLiteral("workbook-open-quote-run"), true, [](Pair &files) {
+            files.hostile = files.folder.filePath(QStringLiteral("quote-run.xlsx"));
+            files.plain = files.folder.filePath(QStringLiteral("unclosed-attribute.xlsx"));
+            files.plainRefused = true;
+            for (const QString &path : {files.hostile, files.plain})
+                if (!QFile::copy(QStringLiteral(KAVANTO_FUZZ_CORPUS "/fuzz_xlsx/") + path.section(QLatin1Char('/'), -1),
+                                 path))
+                    qFatal("workbook-open-quote-run: %s is missing", qPrintable(path));
+        })};
 }
 
 }

@@ -50,7 +50,6 @@ const char *runEnd(const char *from, const char *end, char c)
         ++from;
     return from;
 }
-
 }
 
 void SheetRowCounter::feed(QByteArrayView bytes)

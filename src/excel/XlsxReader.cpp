@@ -93,7 +93,9 @@ QString damagedPartText(const QString &part)
 
 QString tooDeepText(const QString &part)
 {
-    return QStringLiteral("EXCEL文件中的%1的元素嵌套超过%2层,文件可能已损坏,不能导入").arg(part).arg(WorkbookLimits::kMaxDepth);
+    return QStringLiteral("EXCEL文件中的%1的元素嵌套超过%2层,文件可能已损坏,不能导入")
+        .arg(part)
+        .arg(WorkbookLimits::kMaxDepth);
 }
 
 QString dtdText(const QString &part)

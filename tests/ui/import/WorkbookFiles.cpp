@@ -130,16 +130,18 @@ void writeHostileWorkbook(HostileWorkbook kind, const QString &hostile, const QS
     case HostileWorkbook::UnclosedAttribute:
     case HostileWorkbook::UnclosedComment: {
         const QByteArray filler(32 << 20, 'a');
-        oneSheet(kind == HostileWorkbook::UnclosedAttribute ? "<row r=\"2\" x=\"" + filler : "<!--" + filler).write(hostile);
+        oneSheet(kind == HostileWorkbook::UnclosedAttribute ? "<row r=\"2\" x=\"" + filler : "<!--" + filler)
+            .write(hostile);
         writePlainTextWorkbook(plain, filler.size());
         break;
     }
     case HostileWorkbook::LongFormatXlsx: {
         // The plain file's comment makes up the long code's size.
         auto styles = [&](const QByteArray &code, const QByteArray &filler) {
-            QByteArray xml = "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                             "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"" + code + "\"/></numFmts><!--"
-                + filler + "--><cellXfs count=\"20000\">";
+            QByteArray xml = "<?xml version=\"1.0\"?><styleSheet "
+                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\""
+                + code + "\"/></numFmts><!--" + filler + "--><cellXfs count=\"20000\">";
             for (int i = 0; i < kCellFormats; ++i)
                 xml += "<xf numFmtId=\"164\"/>";
             return xml + "</cellXfs></styleSheet>";

@@ -243,7 +243,8 @@ void TestWorkbookReading::workbookStructure_data()
     // the sheet.
     auto eightRows = [](const QByteArray &afterRow6, const QByteArray &end) {
         XlsxBook book = customerBook({});
-        QByteArray xml = kSheetHead + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称"), XlsxBook::text("B1", "主联系人")});
+        QByteArray xml = kSheetHead
+            + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称"), XlsxBook::text("B1", "主联系人")});
         for (int r = 2; r <= 8; ++r)
             xml += customerRow(r, QStringLiteral("客户%1").arg(r), "张") + (r == 6 ? afterRow6 : QByteArray());
         book.sheetXml = xml + end;
@@ -261,16 +262,17 @@ void TestWorkbookReading::workbookStructure_data()
     QTest::newRow("malformed after the rows")
         << eightRows({}, "</sheetData><mergeCells><mergeCell ref=\"A1:B1\"></mergeCells></worksheet>") << cancelled
         << refusal(8, kCutAfter) << Rows{} << -1;
-    QTest::newRow("text after the sheet") << eightRows({}, sheetEnd + "x") << cancelled << refusal(8, kCutAfter)
-                                          << Rows{} << -1;
+    QTest::newRow("text after the sheet")
+        << eightRows({}, sheetEnd + "x") << cancelled << refusal(8, kCutAfter) << Rows{} << -1;
     Rows eightStored;
     for (int r = 2; r <= 8; ++r)
         eightStored << QStringList{QStringLiteral("客户%1").arg(r), "张"};
     QTest::newRow("what a sheet holds after its rows")
-        << eightRows({}, "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells>"
-                         "<!-- </sheetData><sheetData> --><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
-                         "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><extLst><ext uri=\"{0}\">"
-                         "<x:rows xmlns:x=\"urn:x\"><x:row/></x:rows></ext></extLst></worksheet>\n")
+        << eightRows({},
+                     "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells>"
+                     "<!-- </sheetData><sheetData> --><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+                     "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><extLst><ext uri=\"{0}\">"
+                     "<x:rows xmlns:x=\"urn:x\"><x:row/></x:rows></ext></extLst></worksheet>\n")
         << completed << "导入完成" << eightStored << 8;
 
     // The parser holds every element still open: a part nested deeper than
@@ -278,8 +280,9 @@ void TestWorkbookReading::workbookStructure_data()
     // The sheet's worksheet, sheetData and row make three levels.
     auto nested = [](int levels) {
         XlsxBook book = customerBook({});
-        book.sheetXml = kSheetHead + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称"), XlsxBook::text("B1", "主联系人")})
-            + "<row r=\"2\">" + XlsxBook::text("A2", "甲") + XlsxBook::text("B2", "张") + QByteArray("<x>").repeated(levels)
+        book.sheetXml = kSheetHead
+            + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称"), XlsxBook::text("B1", "主联系人")}) + "<row r=\"2\">"
+            + XlsxBook::text("A2", "甲") + XlsxBook::text("B2", "张") + QByteArray("<x>").repeated(levels)
             + QByteArray("</x>").repeated(levels) + "</row></sheetData></worksheet>";
         return book;
     };
@@ -293,15 +296,15 @@ void TestWorkbookReading::workbookStructure_data()
     deepStrings.stringsXml = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
         + QByteArray("<x>").repeated(deepest) + QByteArray("</x>").repeated(deepest) + "</sst>";
     QTest::newRow("shared strings nested deeper than the bound")
-        << deepStrings << kRefusedAtOpen << "EXCEL文件中的xl/sharedStrings.xml的元素嵌套超过256层,文件可能已损坏,不能导入"
-        << Rows{} << -1;
+        << deepStrings << kRefusedAtOpen
+        << "EXCEL文件中的xl/sharedStrings.xml的元素嵌套超过256层,文件可能已损坏,不能导入" << Rows{} << -1;
     // Each string's text is read to its end by the string's own reading: the
     // levels still add up.
     XlsxBook manyStrings = shared;
     for (int i = 0; i < 2 * deepest; ++i)
         manyStrings.strings << QStringLiteral("客户%1").arg(i);
-    manyStrings.rows["worksheets/sheet1.xml"] += XlsxBook::row(3, {XlsxBook::shared("A3", QString::number(2 + 2 * deepest)),
-                                                                   XlsxBook::text("B3", "李")});
+    manyStrings.rows["worksheets/sheet1.xml"] += XlsxBook::row(
+        3, {XlsxBook::shared("A3", QString::number(2 + 2 * deepest)), XlsxBook::text("B3", "李")});
     QTest::newRow("more shared strings than the bound's levels")
         << manyStrings << completed << "导入完成"
         << Rows{{"甲", "张"}, {QStringLiteral("客户%1").arg(2 * deepest - 1), "李"}} << 3;
@@ -476,8 +479,8 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     QByteArray eofType = row(21);
     eofType[0] = 0x0A;
     eofType[1] = 0x00;
-    QTest::newRow("EOF type with a body after row 20") << fortyWith(eofType) << cancelled << refusal(20, kCutAfter)
-                                                       << Rows{};
+    QTest::newRow("EOF type with a body after row 20")
+        << fortyWith(eofType) << cancelled << refusal(20, kCutAfter) << Rows{};
     QTest::newRow("cells after an EOF record, to the stream's end")
         << fortyWith(BiffBook::endOfSheet() + row(21)) << cancelled << refusal(20, kCutAfter) << Rows{};
     BiffBook nextSheet = fortyWith(BiffBook::endOfSheet() + row(21));
@@ -910,26 +913,30 @@ void TestWorkbookReading::emptyTextResultIsAnEmptyCell()
         auto product = [&](int r, const QStringList &texts, int quantity, int price) {
             const QByteArray n = QByteArray::number(r);
             return XlsxBook::row(
-                r, {XlsxBook::text("A" + n, texts.at(0)), XlsxBook::text("B" + n, texts.at(1)),
-                    XlsxBook::text("C" + n, texts.at(2)), XlsxBook::text("D" + n, texts.at(3)),
-                    "<c r=\"E" + n + "\" s=\"1\" t=\"str\"><f>IF(F" + n + "&gt;100,TODAY(),\"\")</f><v></v></c>",
-                    XlsxBook::number("F" + n, quantity), XlsxBook::number("G" + n, price),
-                    "<c r=\"H" + n + "\" t=\"str\"><f>IF(F" + n + "&gt;100,F" + n + "*G" + n + ",\"\")</f><v/></c>"});
+                r,
+                {XlsxBook::text("A" + n, texts.at(0)), XlsxBook::text("B" + n, texts.at(1)),
+                 XlsxBook::text("C" + n, texts.at(2)), XlsxBook::text("D" + n, texts.at(3)),
+                 "<c r=\"E" + n + "\" s=\"1\" t=\"str\"><f>IF(F" + n + "&gt;100,TODAY(),\"\")</f><v></v></c>",
+                 XlsxBook::number("F" + n, quantity), XlsxBook::number("G" + n, price),
+                 "<c r=\"H" + n + "\" t=\"str\"><f>IF(F" + n + "&gt;100,F" + n + "*G" + n + ",\"\")</f><v/></c>"});
         };
         auto nothing = [](int r) {
             const QByteArray n = QByteArray::number(r);
-            return XlsxBook::row(r, {"<c r=\"A" + n + "\" t=\"str\"><f>\"\"</f><v></v></c>", XlsxBook::text("B" + n, {}),
-                                     "<c r=\"C" + n + "\" t=\"inlineStr\"><is/></c>",
-                                     "<c r=\"H" + n + "\" t=\"str\"><f>\"\"</f><v/></c>"});
+            return XlsxBook::row(r,
+                                 {"<c r=\"A" + n + "\" t=\"str\"><f>\"\"</f><v></v></c>", XlsxBook::text("B" + n, {}),
+                                  "<c r=\"C" + n + "\" t=\"inlineStr\"><is/></c>",
+                                  "<c r=\"H" + n + "\" t=\"str\"><f>\"\"</f><v/></c>"});
         };
-        book.rows.insert("worksheets/sheet1.xml", XlsxBook::row(1, head) + product(2, products[0], 2, 15) + nothing(3)
-                                                      + product(4, products[1], 3, 4) + nothing(5));
+        book.rows.insert("worksheets/sheet1.xml",
+                         XlsxBook::row(1, head) + product(2, products[0], 2, 15) + nothing(3)
+                             + product(4, products[1], 3, 4) + nothing(5));
         book.write(path);
     }
     const Outcome run = importFile(path, ImportTemplates::purchases(false), messages);
     QCOMPARE(run.message, QStringLiteral("导入完成"));
-    QCOMPARE(tableRows(kPurchases), Rows({{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", ""},
-                                          {"食品", "盐", "袋装", "T2", "2026-03-09", "3", "4", "12", ""}}));
+    QCOMPARE(tableRows(kPurchases),
+             Rows({{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", ""},
+                   {"食品", "盐", "袋装", "T2", "2026-03-09", "3", "4", "12", ""}}));
 }
 
 // A pipe would block the opening forever and a device never ends: neither is
@@ -989,16 +996,21 @@ void TestWorkbookReading::rowCounterReadsAnyPieces_data()
     // Each quote opens or closes a value in turn, whatever the run's length.
     QTest::newRow("runs of quotes in tags")
         << QByteArray("<row a=\"\"\"\" b=\"\"\">\"><c><v>1</v></c></row><row c=\'\'\'\'\'>\'\'\'><c><v>2</v></c></row>"
-                      "<row d=" + QByteArray(24, '"') + ">\"\"\"><c><v></v></c></row>"
-                      "<row e=" + QByteArray(17, '"') + ">'" + QByteArray(9, '"') + "><c><v>3</v></c></row>"
-                      "<row f=\"'\"'\"'>'\"><c><v>4</v></c></row>")
+                      "<row d="
+                      + QByteArray(24, '"')
+                      + ">\"\"\"><c><v></v></c></row>"
+                        "<row e="
+                      + QByteArray(17, '"') + ">'" + QByteArray(9, '"')
+                      + "><c><v>3</v></c></row>"
+                        "<row f=\"'\"'\"'>'\"><c><v>4</v></c></row>")
         << 4 << false;
     QTest::newRow("runs of '>' in comments, character data and instructions")
         << QByteArray("<!-- >>>>>>>>>>>>>>>>> -> ->>>>>>>>> -- > --->>>><row><c><v>1</v></c></row>"
                       "<![CDATA[ ]>>>>>>>>>> ]]]]>>><?pi >>>>>>>>>> ?>>><row><c><v>2</v></c></row>")
         << 2 << false;
     QTest::newRow("an odd run of quotes never closed")
-        << QByteArray("<row><c><v>1</v></c></row><row x=" + QByteArray(33, '"') + "><c><v>2</v></c></row>") << 1 << true;
+        << QByteArray("<row><c><v>1</v></c></row><row x=" + QByteArray(33, '"') + "><c><v>2</v></c></row>") << 1
+        << true;
     QTest::newRow("prefixed and long names")
         << QByteArray("<x:row><x:c><x:v>5</x:v></x:c></x:row><rows><v>1</v></rows><row><vv>1</vv><c><v>3</v></c></row>")
         << 2 << false;
@@ -1036,11 +1048,14 @@ void TestWorkbookReading::hostileFilesOpenAsPlainOnes_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("refusal"); // empty: read as the plain file is
-    const QString endsInside = QStringLiteral("EXCEL文件中的工作表(xl/worksheets/sheet1.xml)在标记中间结束,文件可能已损坏,不能导入");
+    const QString endsInside = QStringLiteral(
+        "EXCEL文件中的工作表(xl/worksheets/sheet1.xml)在标记中间结束,文件可能已损坏,不能导入");
     QTest::newRow("xlsx: an attribute never closed") << int(HostileWorkbook::UnclosedAttribute) << "xlsx" << endsInside;
     QTest::newRow("xlsx: a comment never closed") << int(HostileWorkbook::UnclosedComment) << "xlsx" << endsInside;
-    QTest::newRow("xlsx: one long format for every cell format") << int(HostileWorkbook::LongFormatXlsx) << "xlsx" << QString();
-    QTest::newRow("xls: one long format for every cell format") << int(HostileWorkbook::LongFormatXls) << "xls" << QString();
+    QTest::newRow("xlsx: one long format for every cell format")
+        << int(HostileWorkbook::LongFormatXlsx) << "xlsx" << QString();
+    QTest::newRow("xls: one long format for every cell format")
+        << int(HostileWorkbook::LongFormatXls) << "xls" << QString();
 }
 
 void TestWorkbookReading::hostileFilesOpenAsPlainOnes()

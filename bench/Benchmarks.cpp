@@ -10,6 +10,7 @@
 #include "SmsBenchmarks.h"
 #include "StockBenchmarks.h"
 #include "TypedSearchBenchmarks.h"
+#include "WorkbookOpenBenchmarks.h"
 
 #include "DataGrid.h"
 #include "Messages.h"
@@ -192,6 +193,7 @@ QList<Benchmark> all()
     list += smsBenchmarks();
     list += memoBenchmarks();
     list += typedSearchBenchmarks();
+    list += workbookOpenBenchmarks();
     return list;
 }
 

@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -529,10 +530,16 @@ public:
         if (!reserve(bof.next))
             return fail(error, QString());
         int depth = 1;
+        bool damaged = false;
         Record r;
         for (qsizetype at = bof.next; depth > 0 && (r = recordAt(m_stream, at)).next; at = r.next) {
             if (m_stopped())
                 return fail(error, QString());
+            if (r.type == kEof && !r.data.isEmpty()) {
+                // An EOF record has no body: this is some other record damaged.
+                damaged = true;
+                break;
+            }
             if (r.type == kBof)
                 ++depth; // an embedded chart's records
             else if (r.type == kEof)
@@ -540,8 +547,14 @@ public:
             else if (depth == 1 && !take(r))
                 return fail(error, badRangeText());
         }
+        if (depth == 0) {
+            const std::optional<bool> cellsAfter = cellsAfterEnd(r.next);
+            if (!cellsAfter)
+                return fail(error, QString());
+            damaged = *cellsAfter;
+        }
         missingResult();
-        if (depth > 0)
+        if (damaged || depth > 0)
             noteCutShort();
         putInPlaceOrder();
         return true;
@@ -565,6 +578,20 @@ private:
         }
         m_sheet->cells.reserve(cellRecords);
         return true;
+    }
+
+    // Whether a cell record follows the sheet's EOF record before the next
+    // substream's BOF record or the stream's end: an EOF record that ends the
+    // sheet early, the rows after it unread. Nothing once stopped.
+    std::optional<bool> cellsAfterEnd(qsizetype from)
+    {
+        for (Record c = recordAt(m_stream, from); c.next && c.type != kBof; c = recordAt(m_stream, c.next)) {
+            if (m_stopped())
+                return std::nullopt;
+            if (isCellRecord(c.type))
+                return true;
+        }
+        return false;
     }
 
     // One record of the sheet itself; false when it goes beyond the
@@ -718,15 +745,12 @@ private:
         }
     }
 
-    // The sheet's records ran past the stream, or its EOF record is missing:
-    // what follows its last row cannot be read.
+    // The sheet's records ran past the stream, its EOF record is missing or
+    // damaged, or cells follow it: what follows its last row cannot be read.
     void noteCutShort()
     {
-        const int after = std::max(m_lastRow, 1);
-        m_sheet->problems.insert(BiffSheet::key(after, 0),
-                                 {after, 0,
-                                  m_lastRow ? QStringLiteral("之后的内容无法读取,文件可能已损坏")
-                                            : QStringLiteral("及之后的内容无法读取,文件可能已损坏")});
+        const CellProblem cut = unreadableAfter(m_lastRow);
+        m_sheet->problems.insert(BiffSheet::key(int(cut.row), 0), cut);
     }
 
     void putInPlaceOrder()

@@ -13,7 +13,8 @@
 // Nothing is trusted: every length, index, chain and position is checked
 // against the bytes that are there, so a damaged file is refused, or its sheet
 // stops at a problem after the last row it holds (a record running past the
-// stream, a sheet without its end), never read beyond.
+// stream, a sheet without its end, an end record with a body or cells after
+// it), never read beyond.
 struct BiffSheet {
     static qint64 key(int row, int column) { return (qint64(row) << 16) | column; }
 

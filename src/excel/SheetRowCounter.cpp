@@ -1,5 +1,7 @@
 #include "SheetRowCounter.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -10,14 +12,44 @@ struct Markup {
 };
 // Comments, character data and instructions may hold anything.
 constexpr Markup kSkipped[] = {{"!--", "-->"}, {"![CDATA[", "]]>"}, {"?", "?>"}};
-// Names longer than this are none of row, v, is, f.
-constexpr qsizetype kLongestName = 8;
-
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Where a name too long to matter ends, or its prefix does.
+bool endsLongName(char c)
+{
+    return isSpace(c) || c == '/' || c == ':' || c == '"' || c == '\'' || c == '>';
+}
+
+// The first c in [from, end), or end. The next bytes are looked at first:
+// where c comes often (a run of quotes), a call of memchr per byte would cost
+// more than the bytes.
+const char *findByte(const char *from, const char *end, char c)
+{
+    for (const char *near = from + std::min<std::ptrdiff_t>(end - from, 16); from < near; ++from)
+        if (*from == c)
+            return from;
+    if (from == end)
+        return end;
+    const void *found = std::memchr(from, c, size_t(end - from));
+    return found ? static_cast<const char *>(found) : end;
+}
+
+// The end of the run of c that starts at from, eight bytes at a time.
+const char *runEnd(const char *from, const char *end, char c)
+{
+    const quint64 eight = 0x0101010101010101ULL * quint8(c);
+    for (quint64 word = 0; end - from >= 8; from += 8) {
+        std::memcpy(&word, from, sizeof word);
+        if (word != eight)
+            break;
+    }
+    while (from < end && *from == c)
+        ++from;
+    return from;
+}
 }
 
 void SheetRowCounter::feed(QByteArrayView bytes)
@@ -38,7 +70,7 @@ void SheetRowCounter::feed(QByteArrayView bytes)
             if (!found)
                 return;
             i = static_cast<const char *>(found) - base + 1;
-            m_opening.clear();
+            m_openingSize = 0;
             m_state = State::Opening;
             break;
         }
@@ -59,13 +91,13 @@ qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
 {
     // Takes bytes while they may still open something skipped (at most eight).
     for (; at < data.size(); ++at) {
-        m_opening.append(data.at(at));
+        m_opening[m_openingSize++] = data.at(at);
         bool prefix = false;
         for (const Markup &m : kSkipped) {
             const qsizetype length = qsizetype(std::strlen(m.open));
-            if (m_opening.size() > length || std::memcmp(m_opening.constData(), m.open, size_t(m_opening.size())) != 0)
+            if (m_openingSize > length || std::memcmp(m_opening, m.open, size_t(m_openingSize)) != 0)
                 continue;
-            if (m_opening.size() == length) {
+            if (m_openingSize == length) {
                 m_state = State::Skip;
                 m_close = m.close;
                 m_tail.clear();
@@ -76,10 +108,10 @@ qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
         if (!prefix) {
             // A tag. The bytes taken before this one start it; they are a
             // part of "!--" or "![CDATA[", so they cannot end it.
-            m_opening.chop(1);
+            --m_openingSize;
             startTag();
-            for (const char c : std::as_const(m_opening))
-                tagByte(c);
+            for (qsizetype i = 0; i < m_openingSize; ++i)
+                tagByte(m_opening[i]);
             return at; // this byte is read as the tag's
         }
     }
@@ -89,7 +121,7 @@ qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
 void SheetRowCounter::startTag()
 {
     m_state = State::Tag;
-    m_name.clear();
+    m_nameSize = 0;
     m_nameDone = m_nameTooLong = m_closing = m_tagStarted = false;
     m_quote = m_last = 0;
 }
@@ -97,21 +129,58 @@ void SheetRowCounter::startTag()
 qsizetype SheetRowCounter::tag(QByteArrayView data, qsizetype at)
 {
     const char *base = data.constData();
-    const qsizetype n = data.size();
-    while (at < n) {
+    const char *end = base + data.size();
+    const char *p = base + at;
+    while (p < end) {
         if (m_quote) {
             // A quoted value may hold anything but its quote.
-            const void *found = std::memchr(base + at, m_quote, size_t(n - at));
-            if (!found) {
-                m_last = base[n - 1];
-                return n;
+            const char *closing = findByte(p, end, m_quote);
+            if (closing == end) {
+                m_last = end[-1];
+                return data.size();
             }
-            at = static_cast<const char *>(found) - base;
+            m_last = m_quote;
+            m_quote = 0;
+            p = closing + 1;
+        } else if (!m_nameDone) {
+            if (m_nameTooLong) {
+                // The rest of a long name counts only where it or a prefix ends.
+                const char *from = p;
+                while (p < end && !endsLongName(*p))
+                    ++p;
+                if (p > from)
+                    m_last = p[-1];
+                if (p == end)
+                    return data.size();
+            }
+            if (tagByte(*p++))
+                return p - base;
+        } else {
+            // After the name only quotes and the tag's end count.
+            const char *from = p;
+            while (p < end && *p != '"' && *p != '\'' && *p != '>')
+                ++p;
+            if (p == end) {
+                m_last = end[-1];
+                return data.size();
+            }
+            if (p > from)
+                m_last = p[-1];
+            if (*p == '>') {
+                tagEnded();
+                return p + 1 - base;
+            }
+            // A run of one quote opens and closes values in turn: an odd run
+            // leaves one open.
+            const char quote = *p;
+            const char *after = runEnd(p, end, quote);
+            if ((after - p) % 2)
+                m_quote = quote;
+            m_last = quote;
+            p = after;
         }
-        if (tagByte(base[at++]))
-            return at;
     }
-    return at;
+    return data.size();
 }
 
 bool SheetRowCounter::tagByte(char c)
@@ -136,10 +205,10 @@ bool SheetRowCounter::tagByte(char c)
             m_nameDone = true;
         } else if (c == ':') {
             // The local name is what follows a prefix.
-            m_name.clear();
+            m_nameSize = 0;
             m_nameTooLong = false;
-        } else if (m_name.size() < kLongestName) {
-            m_name.append(c);
+        } else if (m_nameSize < kLongestName) {
+            m_name[m_nameSize++] = c;
         } else {
             m_nameTooLong = true;
         }
@@ -153,7 +222,11 @@ void SheetRowCounter::tagEnded()
 {
     m_state = State::Text;
     const bool selfClosing = m_last == '/';
-    const QByteArrayView name = m_nameTooLong ? QByteArrayView() : QByteArrayView(m_name);
+    if (m_closing)
+        m_depth = std::max(m_depth - 1, 0);
+    else if (!selfClosing)
+        m_deepest = std::max(m_deepest, ++m_depth);
+    const QByteArrayView name = m_nameTooLong ? QByteArrayView() : QByteArrayView(m_name, m_nameSize);
     if (name == "row") {
         if (m_inRow && m_value)
             ++m_rows;
@@ -181,10 +254,9 @@ qsizetype SheetRowCounter::skip(QByteArrayView data, qsizetype at)
         return inTail >= 0 ? quint8(m_tail.at(inTail)) : -1;
     };
     for (qsizetype i = at; i < n;) {
-        const void *found = std::memchr(base + i, '>', size_t(n - i));
-        if (!found)
+        const qsizetype p = findByte(base + i, base + n, '>') - base;
+        if (p == n)
             break;
-        const qsizetype p = static_cast<const char *>(found) - base;
         bool ends = true;
         for (qsizetype k = 1; k <= keep && ends; ++k)
             ends = byteBefore(p, k) == quint8(m_close[keep - k]);
@@ -193,7 +265,8 @@ qsizetype SheetRowCounter::skip(QByteArrayView data, qsizetype at)
             m_tail.clear();
             return p + 1;
         }
-        i = p + 1;
+        // No end has '>' before its own: the rest of a run of them ends nothing.
+        i = runEnd(base + p, base + n, '>') - base;
     }
     const QByteArrayView rest = data.sliced(at);
     m_tail = rest.size() >= keep ? rest.last(keep).toByteArray() : (m_tail + rest.toByteArray()).right(keep);

@@ -11,7 +11,9 @@
 // Each byte is looked at once: what a piece leaves unfinished (a tag, a quoted
 // value, a comment) is carried over as a few flags and at most a few bytes,
 // never kept and scanned again, so an unclosed attribute or comment of many
-// megabytes costs what plain text of that size costs.
+// megabytes costs what plain text of that size costs. Nor does any byte start
+// a search of its own: a run of quotes (each opening or closing a value) or of
+// '>' in a comment is passed over in one scan.
 class SheetRowCounter
 {
 public:
@@ -21,8 +23,13 @@ public:
     // Whether the bytes so far end inside markup (a tag, a quoted value, a
     // comment, ...): a part that ends so is no well-formed XML.
     bool endsInsideMarkup() const { return m_state != State::Text || m_valueNext; }
+    // The most elements open at once so far: what the parse after the count
+    // will hold open, at most.
+    int deepest() const { return m_deepest; }
 
 private:
+    // Names longer than this are none of row, v, is, f.
+    static constexpr qsizetype kLongestName = 8;
     enum class State {
         Text,    // between tags
         Opening, // after '<', while it may still open a comment, character data or an instruction
@@ -37,12 +44,16 @@ private:
     void tagEnded();
 
     State m_state = State::Text;
-    QByteArray m_opening;          // the bytes after '<' while they may still open something skipped
+    // The bytes after '<' while they may still open something skipped (at
+    // most "![CDATA[", eight). Fixed buffers: a tag costs no allocation.
+    char m_opening[8] = {};
+    qsizetype m_openingSize = 0;
     const char *m_close = nullptr; // the end of what is skipped
     QByteArray m_tail;             // the last bytes skipped, for an end split between pieces
     // The tag being read: its local name (only short names matter), whether it
     // closes, the quote it is inside, its last byte.
-    QByteArray m_name;
+    char m_name[kLongestName] = {};
+    qsizetype m_nameSize = 0;
     bool m_nameDone = false;
     bool m_nameTooLong = false;
     bool m_closing = false;
@@ -51,6 +62,8 @@ private:
     char m_last = 0;
     bool m_valueNext = false; // a <v> just opened: its next byte tells an empty value
     int m_rows = 0;
+    int m_depth = 0;
+    int m_deepest = 0;
     bool m_inRow = false;
     bool m_value = false;
 };

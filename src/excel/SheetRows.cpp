@@ -4,6 +4,7 @@
 #include "XlsxReader.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 QString columnLetters(int column)
 {
@@ -11,6 +12,13 @@ QString columnLetters(int column)
     for (int c = column; c > 0; c = (c - 1) / 26)
         letters.prepend(QChar('A' + (c - 1) % 26));
     return letters;
+}
+
+CellProblem unreadableAfter(int lastRow)
+{
+    return {std::max(lastRow, 1), 0,
+            lastRow > 0 ? QStringLiteral("之后的内容无法读取,文件可能已损坏")
+                        : QStringLiteral("及之后的内容无法读取,文件可能已损坏")};
 }
 
 QString missingResultReason()

@@ -45,6 +45,9 @@ struct CellProblem {
     QString reason;
 };
 
+// Where a sheet whose end is missing or damaged stops: after the last row read
+// (row 1 and on when none was); the rows before are no whole sheet.
+CellProblem unreadableAfter(int lastRow);
 // The reason given for a formula cell whose file holds no result for it.
 QString missingResultReason();
 // The reason given for a formula cell of a workbook that marks all its stored
@@ -60,6 +63,10 @@ constexpr qint64 kMaxPartBytes = 128 * 1024 * 1024;
 // Nor is a workbook file larger than this read (the .xls holds its sheet in
 // one stream, an .xlsx its parts compressed).
 constexpr qint64 kMaxFileBytes = kMaxPartBytes;
+// No spreadsheet program nests a part's elements a tenth this deep; the XML
+// parser keeps every element still open (about 180 bytes each), so a small
+// file of nothing but opening tags would otherwise take gigabytes.
+constexpr int kMaxDepth = 256;
 // A spreadsheet program keeps a number format to 255 characters; a longer
 // code is read only this far.
 constexpr qsizetype kMaxFormatCode = 1024;

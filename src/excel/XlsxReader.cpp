@@ -91,6 +91,13 @@ QString damagedPartText(const QString &part)
     return QStringLiteral("EXCEL文件中的%1已损坏,不能导入").arg(part);
 }
 
+QString tooDeepText(const QString &part)
+{
+    return QStringLiteral("EXCEL文件中的%1的元素嵌套超过%2层,文件可能已损坏,不能导入")
+        .arg(part)
+        .arg(WorkbookLimits::kMaxDepth);
+}
+
 QString dtdText(const QString &part)
 {
     return QStringLiteral("EXCEL文件中的%1含有文档类型定义(DTD),不能导入").arg(part);
@@ -115,13 +122,21 @@ bool readPart(unzFile zip, const std::atomic<bool> *stop, const QString &part, b
         return !required;
     }
     QXmlStreamReader xml(&device);
+    int depth = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isDTD()) {
             *error = dtdText(part);
             return false;
         }
+        if (xml.isStartElement() && ++depth > WorkbookLimits::kMaxDepth) {
+            *error = tooDeepText(part);
+            return false;
+        }
         token(xml);
+        // After the token, whose handler may have read on to its element's end.
+        if (xml.isEndElement())
+            --depth;
     }
     device.close();
     if (device.tooLarge()) {
@@ -474,9 +489,14 @@ bool XlsxReader::startRows(const SheetRowCounter &counter, QString *error)
             break;
     }
     // A sheet that ends inside a tag, a quoted value or a comment cannot
-    // parse: refused now, not after the parse has held all of it.
+    // parse: refused now, not after the parse has held all of it. Nor is a
+    // sheet parsed that would have it hold too many open elements.
     if (counter.endsInsideMarkup()) {
         *error = QStringLiteral("EXCEL文件中的工作表(%1)在标记中间结束,文件可能已损坏,不能导入").arg(m_sheetPart);
+        return false;
+    }
+    if (counter.deepest() > WorkbookLimits::kMaxDepth) {
+        *error = tooDeepText(m_sheetPart);
         return false;
     }
     return true;
@@ -512,8 +532,10 @@ bool XlsxReader::next(SheetRow *row)
         m_xml.readNext();
         if (m_xml.isDTD())
             m_xml.raiseError(QStringLiteral("DTD"));
-        if (m_xml.isEndElement() && m_xml.name() == QLatin1String("sheetData"))
+        if (m_xml.isEndElement() && m_xml.name() == QLatin1String("sheetData")) {
+            readPastRows();
             break;
+        }
         if (!m_xml.isStartElement() || m_xml.name() != QLatin1String("row"))
             continue;
         qint64 written = m_lastRow + 1;
@@ -555,6 +577,26 @@ bool XlsxReader::next(SheetRow *row)
         m_problem = CellProblem{m_lastRow, 0, QStringLiteral("及之后的内容无法读取,文件可能已损坏")};
     m_done = true;
     return false;
+}
+
+void XlsxReader::readPastRows()
+{
+    int depth = 0; // below the element that holds sheetData
+    while (!m_xml.atEnd()) {
+        m_xml.readNext();
+        if (m_xml.isStartElement()) {
+            // Rows of the sheet that its sheetData does not hold.
+            if (m_xml.name() == QLatin1String("sheetData") || (depth == 0 && m_xml.name() == QLatin1String("row"))) {
+                m_problem = unreadableAfter(m_lastRow);
+                return;
+            }
+            ++depth;
+        } else if (m_xml.isEndElement()) {
+            --depth;
+        }
+    }
+    if (m_xml.hasError())
+        m_problem = unreadableAfter(m_lastRow);
 }
 
 bool XlsxReader::readCell(int rowNumber, SheetRow *row, int *lastColumn)

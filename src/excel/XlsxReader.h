@@ -47,6 +47,10 @@ private:
     bool startRows(const SheetRowCounter &counter, QString *error);
     bool startSheet(QString *error);
     bool readCell(int rowNumber, SheetRow *row, int *lastColumn);
+    // The part after </sheetData>, read to its end: a sheet is given only when
+    // all of it parses and no rows stand outside its sheetData; otherwise the
+    // problem is the rows' end.
+    void readPastRows();
     bool stop(qint64 row, int column, const QString &reason);
 
     RegularFile m_file; // the zip is read through its descriptor

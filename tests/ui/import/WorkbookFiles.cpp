@@ -110,6 +110,78 @@ void XlsxBook::write(const QString &path) const
     }
 }
 
+namespace {
+
+XlsxBook oneSheet(const QByteArray &rows)
+{
+    XlsxBook book;
+    book.sheets = {{QStringLiteral("客户"), QStringLiteral("worksheets/sheet1.xml")}};
+    book.rows.insert(QStringLiteral("worksheets/sheet1.xml"),
+                     XlsxBook::row(1, {XlsxBook::text(QStringLiteral("A1"), QStringLiteral("客户简称"))}) + rows);
+    return book;
+}
+
+}
+
+void writeHostileWorkbook(HostileWorkbook kind, const QString &hostile, const QString &plain)
+{
+    constexpr int kCellFormats = 20000;
+    switch (kind) {
+    case HostileWorkbook::UnclosedAttribute:
+    case HostileWorkbook::UnclosedComment: {
+        const QByteArray filler(32 << 20, 'a');
+        oneSheet(kind == HostileWorkbook::UnclosedAttribute ? "<row r=\"2\" x=\"" + filler : "<!--" + filler)
+            .write(hostile);
+        writePlainTextWorkbook(plain, filler.size());
+        break;
+    }
+    case HostileWorkbook::LongFormatXlsx: {
+        // The plain file's comment makes up the long code's size.
+        auto styles = [&](const QByteArray &code, const QByteArray &filler) {
+            QByteArray xml = "<?xml version=\"1.0\"?><styleSheet "
+                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\""
+                + code + "\"/></numFmts><!--" + filler + "--><cellXfs count=\"20000\">";
+            for (int i = 0; i < kCellFormats; ++i)
+                xml += "<xf numFmtId=\"164\"/>";
+            return xml + "</cellXfs></styleSheet>";
+        };
+        XlsxBook book = oneSheet(XlsxBook::row(2, {XlsxBook::number(QStringLiteral("A2"), 2.5, 19999)}));
+        book.stylesXml = styles("0.00" + QByteArray(60000, '#'), {});
+        book.write(hostile);
+        book.stylesXml = styles("0.00", QByteArray(60000, '#'));
+        book.write(plain);
+        break;
+    }
+    case HostileWorkbook::LongFormatXls: {
+        // One format of 30,000 characters; 20,000 cell formats using it, one
+        // cell each. The plain file holds a string of that size instead.
+        BiffBook book;
+        book.strings = {QStringLiteral("客户简称")};
+        book.xfs.clear();
+        QByteArray cells = BiffBook::text(1, 1, 0);
+        for (int i = 0; i < kCellFormats; ++i) {
+            book.xfs << 164;
+            cells += BiffBook::number(i + 2, 2, i, i);
+        }
+        book.sheets = {{QStringLiteral("客户"), cells}};
+        book.sectorShift = 12;
+        book.formats = {{164, "0.00" + QString(30000, QLatin1Char('#'))}};
+        book.write(hostile);
+        book.formats = {{164, QStringLiteral("0.00")}};
+        book.strings << QString(30000, QLatin1Char('#'));
+        book.write(plain);
+        break;
+    }
+    }
+}
+
+void writePlainTextWorkbook(const QString &path, qint64 bytes)
+{
+    oneSheet("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + QByteArray(bytes, 'a') + "</t></is></c></row>")
+        .write(path);
+}
+
 void writeZip(const QString &path, const QMap<QString, QByteArray> &parts, qint64 padding, const QString &paddedPart)
 {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
@@ -288,6 +360,18 @@ QByteArray BiffBook::formulaError(int row, int column, quint8 code)
 QByteArray BiffBook::formulaEmptyText(int row, int column, int xf)
 {
     return formula(row, column, xf, specialResult(3, 0));
+}
+
+QByteArray BiffBook::endOfSheet()
+{
+    return record(0x000A, {});
+}
+
+QByteArray BiffBook::embeddedChart()
+{
+    QByteArray units;
+    put16(units, 0);
+    return bof(0x0020) + record(0x1001, units) + record(0x000A, {});
 }
 
 void BiffBook::write(const QString &path) const

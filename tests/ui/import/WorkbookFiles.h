@@ -72,10 +72,24 @@ struct BiffBook {
     static QByteArray formulaError(int row, int column, quint8 code);
     // A formula whose stored result is the empty text.
     static QByteArray formulaEmptyText(int row, int column, int xf = 0);
+    // An EOF record, as ends a sheet.
+    static QByteArray endOfSheet();
+    // A chart embedded in the sheet: its own records, BOF to EOF.
+    static QByteArray embeddedChart();
 
     void write(const QString &path) const;
 };
 Q_DECLARE_METATYPE(BiffBook)
+
+// Workbooks built to cost a reader far more than their size, once: a sheet
+// whose attribute or comment never closes (32 MB of it), one long number
+// format shared by 20,000 cell formats (.xlsx and .xls). Each comes with a
+// plain workbook of about its size, whose opening is the measure of its own.
+enum class HostileWorkbook { UnclosedAttribute, UnclosedComment, LongFormatXlsx, LongFormatXls };
+void writeHostileWorkbook(HostileWorkbook kind, const QString &hostile, const QString &plain);
+// An .xlsx whose sheet holds, under a title row, one cell of plain text of
+// about `bytes` bytes.
+void writePlainTextWorkbook(const QString &path, qint64 bytes);
 
 // Writes a zip of the given parts.
 void writeZip(const QString &path, const QMap<QString, QByteArray> &parts, qint64 paddingOfFirst = 0,

@@ -11,10 +11,10 @@
 #include "ui_ExcelImportWindow.h"
 
 #include "BiffSheet.h"
+#include "CellFormats.h"
 #include "SheetRowCounter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QtTest>
 #include <atomic>
@@ -110,10 +110,12 @@ private slots:
     void onlyRegularFilesAreOpened();
     void rowCounterReadsAnyPieces_data();
     void rowCounterReadsAnyPieces();
-    void hostileFilesOpenInPlainTime_data();
-    void hostileFilesOpenInPlainTime();
+    void hostileFilesOpenAsPlainOnes_data();
+    void hostileFilesOpenAsPlainOnes();
     void stopEndsTheOpening();
     void seedWorkbooksImportWhole();
+    void damagedSeedsStopAfterTheirRows_data();
+    void damagedSeedsStopAfterTheirRows();
     void everySeedIsReadOrRefused();
 
 private:
@@ -235,6 +237,77 @@ void TestWorkbookReading::workbookStructure_data()
     damaged.damagedFirstSheet = true;
     QTest::newRow("damaged sheet part")
         << damaged << kRefusedAtOpen << "EXCEL文件的第一个工作表(xl/worksheets/sheet1.xml)已损坏,不能导入" << Rows{} << -1;
+
+    // The rows' end met early: the part is read on to its end, and only a
+    // sound end of a sheet may follow the rows. Never the 5 rows before as
+    // the sheet.
+    auto eightRows = [](const QByteArray &afterRow6, const QByteArray &end) {
+        XlsxBook book = customerBook({});
+        QByteArray xml = kSheetHead
+            + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称"), XlsxBook::text("B1", "主联系人")});
+        for (int r = 2; r <= 8; ++r)
+            xml += customerRow(r, QStringLiteral("客户%1").arg(r), "张") + (r == 6 ? afterRow6 : QByteArray());
+        book.sheetXml = xml + end;
+        return book;
+    };
+    const QByteArray sheetEnd = "</sheetData></worksheet>";
+    QTest::newRow("stray end of the rows after row 6")
+        << eightRows("</sheetData>", sheetEnd) << cancelled << refusal(6, kCutAfter) << Rows{} << -1;
+    QTest::newRow("stray end of the rows and the sheet after row 6")
+        << eightRows(sheetEnd, sheetEnd) << cancelled << refusal(6, kCutAfter) << Rows{} << -1;
+    QTest::newRow("second sheetData after row 6")
+        << eightRows("</sheetData><sheetData>", sheetEnd) << cancelled << refusal(6, kCutAfter) << Rows{} << -1;
+    QTest::newRow("rows beside the sheetData, well-formed")
+        << eightRows("</sheetData>", "</worksheet>") << cancelled << refusal(6, kCutAfter) << Rows{} << -1;
+    QTest::newRow("malformed after the rows")
+        << eightRows({}, "</sheetData><mergeCells><mergeCell ref=\"A1:B1\"></mergeCells></worksheet>") << cancelled
+        << refusal(8, kCutAfter) << Rows{} << -1;
+    QTest::newRow("text after the sheet")
+        << eightRows({}, sheetEnd + "x") << cancelled << refusal(8, kCutAfter) << Rows{} << -1;
+    Rows eightStored;
+    for (int r = 2; r <= 8; ++r)
+        eightStored << QStringList{QStringLiteral("客户%1").arg(r), "张"};
+    QTest::newRow("what a sheet holds after its rows")
+        << eightRows({},
+                     "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells>"
+                     "<!-- </sheetData><sheetData> --><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+                     "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><extLst><ext uri=\"{0}\">"
+                     "<x:rows xmlns:x=\"urn:x\"><x:row/></x:rows></ext></extLst></worksheet>\n")
+        << completed << "导入完成" << eightStored << 8;
+
+    // The parser holds every element still open: a part nested deeper than
+    // any spreadsheet program writes is refused before it is parsed whole.
+    // The sheet's worksheet, sheetData and row make three levels.
+    auto nested = [](int levels) {
+        XlsxBook book = customerBook({});
+        book.sheetXml = kSheetHead
+            + XlsxBook::row(1, {XlsxBook::text("A1", "客户简称"), XlsxBook::text("B1", "主联系人")}) + "<row r=\"2\">"
+            + XlsxBook::text("A2", "甲") + XlsxBook::text("B2", "张") + QByteArray("<x>").repeated(levels)
+            + QByteArray("</x>").repeated(levels) + "</row></sheetData></worksheet>";
+        return book;
+    };
+    const int deepest = WorkbookLimits::kMaxDepth;
+    QTest::newRow("sheet nested as deep as the bound")
+        << nested(deepest - 3) << completed << "导入完成" << Rows{{"甲", "张"}} << 2;
+    QTest::newRow("sheet nested deeper than the bound")
+        << nested(deepest - 2) << kRefusedAtOpen
+        << "EXCEL文件中的xl/worksheets/sheet1.xml的元素嵌套超过256层,文件可能已损坏,不能导入" << Rows{} << -1;
+    XlsxBook deepStrings = shared;
+    deepStrings.stringsXml = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        + QByteArray("<x>").repeated(deepest) + QByteArray("</x>").repeated(deepest) + "</sst>";
+    QTest::newRow("shared strings nested deeper than the bound")
+        << deepStrings << kRefusedAtOpen
+        << "EXCEL文件中的xl/sharedStrings.xml的元素嵌套超过256层,文件可能已损坏,不能导入" << Rows{} << -1;
+    // Each string's text is read to its end by the string's own reading: the
+    // levels still add up.
+    XlsxBook manyStrings = shared;
+    for (int i = 0; i < 2 * deepest; ++i)
+        manyStrings.strings << QStringLiteral("客户%1").arg(i);
+    manyStrings.rows["worksheets/sheet1.xml"] += XlsxBook::row(
+        3, {XlsxBook::shared("A3", QString::number(2 + 2 * deepest)), XlsxBook::text("B3", "李")});
+    QTest::newRow("more shared strings than the bound's levels")
+        << manyStrings << completed << "导入完成"
+        << Rows{{"甲", "张"}, {QStringLiteral("客户%1").arg(2 * deepest - 1), "李"}} << 3;
 
     XlsxBook oversize = customerBook({customerRow(2, "甲", "张")});
     oversize.padding = WorkbookLimits::kMaxPartBytes + 1;
@@ -392,6 +465,33 @@ void TestWorkbookReading::oldBinaryWorkbooks_data()
     BiffBook noEof = forty;
     noEof.sheets[0].eof = false;
     QTest::newRow("sheet without its EOF record") << noEof << cancelled << refusal(40, kCutAfter) << Rows{};
+
+    // The sheet's end met early: a record damaged into the EOF type (its body
+    // kept), or an EOF record with cells after it, before the next sheet or
+    // the stream's end. Never the 20 rows before as the sheet.
+    auto fortyWith = [&](const QByteArray &atRow21) {
+        BiffBook book = forty;
+        book.sheets[0].cells = titles;
+        for (int r = 2; r <= 40; ++r)
+            book.sheets[0].cells += r == 21 ? atRow21 : row(r);
+        return book;
+    };
+    QByteArray eofType = row(21);
+    eofType[0] = 0x0A;
+    eofType[1] = 0x00;
+    QTest::newRow("EOF type with a body after row 20")
+        << fortyWith(eofType) << cancelled << refusal(20, kCutAfter) << Rows{};
+    QTest::newRow("cells after an EOF record, to the stream's end")
+        << fortyWith(BiffBook::endOfSheet() + row(21)) << cancelled << refusal(20, kCutAfter) << Rows{};
+    BiffBook nextSheet = fortyWith(BiffBook::endOfSheet() + row(21));
+    nextSheet.sheets.append({"旧", titles + BiffBook::text(2, 1, 2)});
+    QTest::newRow("cells after an EOF record, before the next sheet")
+        << nextSheet << cancelled << refusal(20, kCutAfter) << Rows{};
+    // A chart's own BOF and EOF records inside the sheet end nothing.
+    BiffBook chart = fortyWith(BiffBook::embeddedChart() + row(21));
+    chart.sheets.append({"旧", titles + BiffBook::text(2, 1, 2)});
+    QTest::newRow("40 rows around an embedded chart, another sheet after")
+        << chart << int(ExcelImport::Outcome::Completed) << "导入完成" << fortyStored;
 }
 
 void TestWorkbookReading::oldBinaryWorkbooks()
@@ -768,7 +868,9 @@ void TestWorkbookReading::staleResultsAreRefused()
 
 // =IF(E2>100,E2*F2,"") shows nothing, in a total and in a date: the file holds
 // that result, the empty text, so the cell is empty (合计 = quantity × price,
-// the date today), in both formats alike.
+// the date today), in both formats alike. A row whose cells all come out
+// empty (such formulas, empty inline strings), amid the rows or last, holds
+// nothing and is passed over: the sheet is still read whole.
 void TestWorkbookReading::emptyTextResultIsAnEmptyCell_data()
 {
     QTest::addColumn<bool>("xls");
@@ -782,18 +884,24 @@ void TestWorkbookReading::emptyTextResultIsAnEmptyCell()
     TestDatabase db;
     RecordingMessages messages;
     const QStringList titles = {"商品大类", "商品名称", "商品规格", "商品编码", "进货日期", "进货数量", "进货单价", "合计"};
+    const QStringList products[] = {{"食品", "糖", "散装", "T1"}, {"食品", "盐", "袋装", "T2"}};
     const QString path = db.home().file(xls ? "book.xls" : "book.xlsx");
     if (xls) {
         BiffBook book;
-        book.strings = titles + QStringList{"食品", "糖", "散装", "T1"};
+        book.strings = titles + products[0] + products[1];
         book.xfs = {0, 14};
         QByteArray cells;
         for (int c = 1; c <= titles.size(); ++c)
             cells += BiffBook::text(1, c, c - 1);
-        for (int c = 1; c <= 4; ++c)
-            cells += BiffBook::text(2, c, int(titles.size()) + c - 1);
-        cells += BiffBook::formulaEmptyText(2, 5, 1) + BiffBook::number(2, 6, 2) + BiffBook::number(2, 7, 15)
-            + BiffBook::formulaEmptyText(2, 8);
+        for (int r : {2, 4}) {
+            for (int c = 1; c <= 4; ++c)
+                cells += BiffBook::text(r, c, int(titles.size()) + (r == 4 ? 4 : 0) + c - 1);
+            cells += BiffBook::formulaEmptyText(r, 5, 1) + BiffBook::number(r, 6, r == 2 ? 2 : 3)
+                + BiffBook::number(r, 7, r == 2 ? 15 : 4) + BiffBook::formulaEmptyText(r, 8);
+        }
+        for (int r : {3, 5})
+            for (int c = 1; c <= titles.size(); ++c)
+                cells += BiffBook::formulaEmptyText(r, c, c == 5 ? 1 : 0);
         book.sheets = {{"进货", cells}};
         book.write(path);
     } else {
@@ -802,18 +910,33 @@ void TestWorkbookReading::emptyTextResultIsAnEmptyCell()
         QList<QByteArray> head;
         for (int c = 1; c <= titles.size(); ++c)
             head << XlsxBook::text(columnLetters(c) + "1", titles.at(c - 1));
+        auto product = [&](int r, const QStringList &texts, int quantity, int price) {
+            const QByteArray n = QByteArray::number(r);
+            return XlsxBook::row(
+                r,
+                {XlsxBook::text("A" + n, texts.at(0)), XlsxBook::text("B" + n, texts.at(1)),
+                 XlsxBook::text("C" + n, texts.at(2)), XlsxBook::text("D" + n, texts.at(3)),
+                 "<c r=\"E" + n + "\" s=\"1\" t=\"str\"><f>IF(F" + n + "&gt;100,TODAY(),\"\")</f><v></v></c>",
+                 XlsxBook::number("F" + n, quantity), XlsxBook::number("G" + n, price),
+                 "<c r=\"H" + n + "\" t=\"str\"><f>IF(F" + n + "&gt;100,F" + n + "*G" + n + ",\"\")</f><v/></c>"});
+        };
+        auto nothing = [](int r) {
+            const QByteArray n = QByteArray::number(r);
+            return XlsxBook::row(r,
+                                 {"<c r=\"A" + n + "\" t=\"str\"><f>\"\"</f><v></v></c>", XlsxBook::text("B" + n, {}),
+                                  "<c r=\"C" + n + "\" t=\"inlineStr\"><is/></c>",
+                                  "<c r=\"H" + n + "\" t=\"str\"><f>\"\"</f><v/></c>"});
+        };
         book.rows.insert("worksheets/sheet1.xml",
-                         XlsxBook::row(1, head)
-                             + XlsxBook::row(2, {XlsxBook::text("A2", "食品"), XlsxBook::text("B2", "糖"),
-                                                 XlsxBook::text("C2", "散装"), XlsxBook::text("D2", "T1"),
-                                                 "<c r=\"E2\" s=\"1\" t=\"str\"><f>IF(F2&gt;100,TODAY(),\"\")</f><v></v></c>",
-                                                 XlsxBook::number("F2", 2), XlsxBook::number("G2", 15),
-                                                 "<c r=\"H2\" t=\"str\"><f>IF(F2&gt;100,F2*G2,\"\")</f><v/></c>"}));
+                         XlsxBook::row(1, head) + product(2, products[0], 2, 15) + nothing(3)
+                             + product(4, products[1], 3, 4) + nothing(5));
         book.write(path);
     }
     const Outcome run = importFile(path, ImportTemplates::purchases(false), messages);
     QCOMPARE(run.message, QStringLiteral("导入完成"));
-    QCOMPARE(tableRows(kPurchases), Rows({{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", ""}}));
+    QCOMPARE(tableRows(kPurchases),
+             Rows({{"食品", "糖", "散装", "T1", "2026-03-09", "2", "15", "30", ""},
+                   {"食品", "盐", "袋装", "T2", "2026-03-09", "3", "4", "12", ""}}));
 }
 
 // A pipe would block the opening forever and a device never ends: neither is
@@ -870,6 +993,24 @@ void TestWorkbookReading::rowCounterReadsAnyPieces_data()
         << 2 << false;
     QTest::newRow("quoted > and quotes of both kinds")
         << QByteArray("<row r=\"1\" x='a>\"b'><c y=\"'>\"><v>1</v></c></row><row z=\">\"><c><v>2</v></c></row>") << 2 << false;
+    // Each quote opens or closes a value in turn, whatever the run's length.
+    QTest::newRow("runs of quotes in tags")
+        << QByteArray("<row a=\"\"\"\" b=\"\"\">\"><c><v>1</v></c></row><row c=\'\'\'\'\'>\'\'\'><c><v>2</v></c></row>"
+                      "<row d="
+                      + QByteArray(24, '"')
+                      + ">\"\"\"><c><v></v></c></row>"
+                        "<row e="
+                      + QByteArray(17, '"') + ">'" + QByteArray(9, '"')
+                      + "><c><v>3</v></c></row>"
+                        "<row f=\"'\"'\"'>'\"><c><v>4</v></c></row>")
+        << 4 << false;
+    QTest::newRow("runs of '>' in comments, character data and instructions")
+        << QByteArray("<!-- >>>>>>>>>>>>>>>>> -> ->>>>>>>>> -- > --->>>><row><c><v>1</v></c></row>"
+                      "<![CDATA[ ]>>>>>>>>>> ]]]]>>><?pi >>>>>>>>>> ?>>><row><c><v>2</v></c></row>")
+        << 2 << false;
+    QTest::newRow("an odd run of quotes never closed")
+        << QByteArray("<row><c><v>1</v></c></row><row x=" + QByteArray(33, '"') + "><c><v>2</v></c></row>") << 1
+        << true;
     QTest::newRow("prefixed and long names")
         << QByteArray("<x:row><x:c><x:v>5</x:v></x:c></x:row><rows><v>1</v></rows><row><vv>1</vv><c><v>3</v></c></row>")
         << 2 << false;
@@ -897,85 +1038,63 @@ void TestWorkbookReading::rowCounterReadsAnyPieces()
     }
 }
 
-// Hand-built files that once held the opening for minutes, each beside a
-// plain file of about its size: the opening costs what the size says. Best
-// of a few runs each, compared as a ratio, not against a clock.
-void TestWorkbookReading::hostileFilesOpenInPlainTime_data()
+// Hand-built files that once held the opening for minutes (their time beside
+// a plain file's is the benchmarks' workbook-open-*): a sheet ending inside
+// markup is refused by the row count's scan, before any parse; a long number
+// format shared by every cell format is read only to the format codes' bound,
+// and its cells come out as the plain file's.
+void TestWorkbookReading::hostileFilesOpenAsPlainOnes_data()
 {
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("suffix");
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("xlsx: an attribute never closed") << "xlsx" << "attribute";
-    QTest::newRow("xlsx: a comment never closed") << "xlsx" << "comment";
-    QTest::newRow("xlsx: one long format for every cell format") << "xlsx" << "format";
-    QTest::newRow("xls: one long format for every cell format") << "xls" << "format";
+    QTest::addColumn<QString>("refusal"); // empty: read as the plain file is
+    const QString endsInside = QStringLiteral(
+        "EXCEL文件中的工作表(xl/worksheets/sheet1.xml)在标记中间结束,文件可能已损坏,不能导入");
+    QTest::newRow("xlsx: an attribute never closed") << int(HostileWorkbook::UnclosedAttribute) << "xlsx" << endsInside;
+    QTest::newRow("xlsx: a comment never closed") << int(HostileWorkbook::UnclosedComment) << "xlsx" << endsInside;
+    QTest::newRow("xlsx: one long format for every cell format")
+        << int(HostileWorkbook::LongFormatXlsx) << "xlsx" << QString();
+    QTest::newRow("xls: one long format for every cell format")
+        << int(HostileWorkbook::LongFormatXls) << "xls" << QString();
 }
 
-void TestWorkbookReading::hostileFilesOpenInPlainTime()
+void TestWorkbookReading::hostileFilesOpenAsPlainOnes()
 {
+    QFETCH(int, kind);
     QFETCH(QString, suffix);
-    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
     TestDatabase db;
     const QString hostile = db.home().file("hostile." + suffix);
     const QString plain = db.home().file("plain." + suffix);
-    constexpr int kCellFormats = 20000;
-    if (suffix == "xls") {
-        // One format of 30,000 characters; 20,000 cell formats using it, one cell each.
-        BiffBook book;
-        book.strings = {"客户简称"};
-        book.xfs.clear();
-        QByteArray cells = BiffBook::text(1, 1, 0);
-        for (int i = 0; i < kCellFormats; ++i) {
-            book.xfs << 164;
-            cells += BiffBook::number(i + 2, 2, i, i);
+    writeHostileWorkbook(HostileWorkbook(kind), hostile, plain);
+    auto allRows = [](const std::unique_ptr<SheetRows> &rows) {
+        QList<QStringList> out;
+        for (SheetRow row; rows->next(&row);) {
+            QStringList texts{QString::number(row.number)};
+            for (auto it = row.cells.cbegin(); it != row.cells.cend(); ++it)
+                texts << QString::number(it.key()) + QLatin1Char('=') + it->shown();
+            out << texts;
         }
-        book.sheets = {{"客户", cells}};
-        book.sectorShift = 12;
-        book.formats = {{164, "0.00" + QString(30000, QLatin1Char('#'))}};
-        book.write(hostile);
-        book.formats = {{164, "0.00"}};
-        book.strings << QString(30000, QLatin1Char('#'));
-        book.write(plain);
-    } else if (kind == "format") {
-        auto styles = [&](const QByteArray &code, const QByteArray &filler) {
-            QByteArray xml = "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                             "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"" + code + "\"/></numFmts><!--"
-                + filler + "--><cellXfs count=\"20000\">";
-            for (int i = 0; i < kCellFormats; ++i)
-                xml += "<xf numFmtId=\"164\"/>";
-            return xml + "</cellXfs></styleSheet>";
-        };
-        XlsxBook book = customerBook({customerRow(2, "甲", "张")});
-        book.stylesXml = styles("0.00" + QByteArray(60000, '#'), {});
-        book.write(hostile);
-        book.stylesXml = styles("0.00", QByteArray(60000, '#'));
-        book.write(plain);
-    } else {
-        // 32 MB inside an attribute or a comment, against 32 MB of cell text.
-        const QByteArray filler(32 << 20, 'a');
-        XlsxBook book = customerBook({});
-        book.rows["worksheets/sheet1.xml"] += kind == "attribute" ? "<row r=\"2\" x=\"" + filler : "<!--" + filler;
-        book.write(hostile);
-        book = customerBook({"<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + filler + "</t></is></c></row>"});
-        book.write(plain);
-    }
-    auto bestOpening = [](const QString &path) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            QString error;
-            const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
-            best = std::min(best, timer.nsecsElapsed());
-            if (!rows)
-                qWarning() << error;
-        }
-        return best;
+        return out;
     };
-    const qint64 plainTime = bestOpening(plain);
-    const qint64 hostileTime = bestOpening(hostile);
-    qInfo("%s: %.1f ms against %.1f ms", QTest::currentDataTag(), hostileTime / 1e6, plainTime / 1e6);
-    QVERIFY2(hostileTime < 4 * plainTime + 5000000,
-             qPrintable(QStringLiteral("%1 ms against %2 ms").arg(hostileTime / 1e6).arg(plainTime / 1e6)));
+    QString error;
+    const std::unique_ptr<SheetRows> plainRows = SheetRows::open(plain, &error);
+    QVERIFY2(plainRows, qPrintable(error));
+    const QList<QStringList> expected = allRows(plainRows);
+    QVERIFY(!plainRows->problem());
+    const std::unique_ptr<SheetRows> hostileRows = SheetRows::open(hostile, &error);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!hostileRows);
+        QCOMPARE(error, refusal);
+        return;
+    }
+    QVERIFY2(hostileRows, qPrintable(error));
+    QCOMPARE(allRows(hostileRows), expected);
+    QVERIFY(!hostileRows->problem());
+    // Date letters past the bound are never looked at.
+    const QString longCode = QString(WorkbookLimits::kMaxFormatCode - 4, QLatin1Char('#'));
+    QVERIFY(CellFormats::classify(164, longCode + QStringLiteral("yyyy")).date);
+    QVERIFY(CellFormats::classify(164, longCode + QStringLiteral("####yyyy")).plain());
 }
 
 // The opening asked to stop ends without its rows, for each format; the
@@ -1044,6 +1163,31 @@ void TestWorkbookReading::seedWorkbooksImportWhole()
         QVERIFY(count > 1);
         QCOMPARE(count, rows->rowCount());
     }
+}
+
+// The damaged seeds (a sheet's end met early, rows after it) stop after their
+// last row read, never end as a whole sheet.
+void TestWorkbookReading::damagedSeedsStopAfterTheirRows_data()
+{
+    QTest::addColumn<QString>("seed");
+    for (const char *seed : {"fuzz_xls/eof-with-body-mid-sheet.xls", "fuzz_xls/cells-after-eof.xls",
+                             "fuzz_xlsx/stray-end-of-sheetdata.xlsx", "fuzz_xlsx/second-sheetdata.xlsx"})
+        QTest::newRow(seed) << QString::fromLatin1(seed);
+}
+
+void TestWorkbookReading::damagedSeedsStopAfterTheirRows()
+{
+    QFETCH(QString, seed);
+    const QString path = QStringLiteral(KAVANTO_FUZZ_CORPUS "/") + seed;
+    QString error;
+    const std::unique_ptr<SheetRows> rows = SheetRows::open(path, &error);
+    QVERIFY2(rows, qPrintable(error));
+    for (SheetRow row; rows->next(&row);)
+        QVERIFY(row.number <= 2);
+    const CellProblem *problem = rows->problem();
+    QVERIFY(problem);
+    QCOMPARE(problem->row, 2);
+    QCOMPARE(problem->reason, kCutAfter);
 }
 
 // Every seed of the fuzz targets, hostile ones included, is read to its end or

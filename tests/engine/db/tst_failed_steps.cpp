@@ -1,4 +1,6 @@
 #include "DatabaseConnection.h"
+#include "EnglishWords.h"
+#include "OsErrorText.h"
 #include "SqliteStatement.h"
 #include "MemoryTable.h"
 #include "MovementRecords.h"
@@ -8,6 +10,7 @@
 
 #include <QSqlDriver>
 #include <QtTest>
+#include <cerrno>
 #include <functional>
 #include <sqlite3.h>
 
@@ -43,6 +46,7 @@ class TestFailedSteps : public QObject
 private slots:
     void failedStepThrows_data();
     void failedStepThrows();
+    void everyCauseInChinese();
 };
 
 void TestFailedSteps::failedStepThrows_data()
@@ -94,7 +98,7 @@ void TestFailedSteps::failedStepThrows()
         readers.value(reader)();
     } catch (const Sql::Error &e) {
         code = e.code();
-        QVERIFY2(e.message().contains(QStringLiteral("the row cannot be read")), qPrintable(e.message()));
+        QVERIFY2(e.engineText().contains(QStringLiteral("the row cannot be read")), qPrintable(e.engineText()));
     }
     QCOMPARE(code & 0xff, SQLITE_ERROR);
     QCOMPARE(g_calls, failAt);
@@ -105,6 +109,29 @@ void TestFailedSteps::failedStepThrows()
     Sql::exec("DROP VIEW temp.yprk");
     QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 10);
     DatabaseConnection::instance()->closeDatabase();
+}
+
+// Whatever SQLite or the system answers, a message says it in Chinese: every
+// result code SQLite has (its extended ones too) and every error number.
+void TestFailedSteps::everyCauseInChinese()
+{
+    for (int primary = 1; primary <= SQLITE_NOTADB; ++primary) {
+        for (int extended = primary; extended < 64 * 256; extended += 256) {
+            const QString message = Sql::Error(QString::fromUtf8(sqlite3_errstr(extended)), {}, extended).message();
+            QVERIFY2(!message.isEmpty() && englishWords(message).isEmpty(), qPrintable(message));
+        }
+    }
+    // The causes a user can meet each have words of their own.
+    for (const int code : {SQLITE_CORRUPT, SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY, SQLITE_BUSY, SQLITE_CANTOPEN,
+                           SQLITE_NOTADB, SQLITE_IOERR_SHORT_READ, SQLITE_CANTOPEN_ISDIR, SQLITE_READONLY_DBMOVED})
+        QVERIFY2(!Sql::Error(QString(), {}, code).message().contains(QStringLiteral("错误代码")), qPrintable(QString::number(code)));
+    QCOMPARE(Sql::Error(QString(), {}, SQLITE_CORRUPT_INDEX).message(), QStringLiteral("数据库文件已损坏"));
+    QCOMPARE(Sql::Error(QString(), {}, SQLITE_FULL).message(), QStringLiteral("磁盘已满"));
+    for (int error = 1; error < 134; ++error) {
+        const QString text = OsErrorText::describe(error);
+        QVERIFY2(!text.isEmpty() && englishWords(text).isEmpty(), qPrintable(text));
+    }
+    QCOMPARE(OsErrorText::describe(EXDEV), QStringLiteral("文件不能在不同的磁盘（分区）之间直接改名移动"));
 }
 
 QTEST_GUILESS_MAIN(TestFailedSteps)

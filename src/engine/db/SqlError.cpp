@@ -1,6 +1,20 @@
 #include "SqlError.h"
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
+
+namespace {
+
+// The name SQLite's English puts after one of its fixed phrases, quoted the
+// program's way; empty when the text does not hold the phrase.
+QString named(const QString &engineText, const QString &pattern)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(engineText);
+    return m.hasMatch() ? QStringLiteral("“%1”").arg(m.captured(1)) : QString();
+}
+
+}
 
 namespace Sql {
 
@@ -33,8 +47,26 @@ QString Error::withCause(const QString &headline) const
     return why.isEmpty() ? headline : headline + QLatin1Char('\n') + why + QStringLiteral("。");
 }
 
-QString Error::describe(int code)
+QString Error::describe(int code, const QString &engineText)
 {
+    // Qt hands on the primary code only: the phrase tells the kind.
+    if ((code & 0xff) == SQLITE_CONSTRAINT) {
+        if (const QString what = named(engineText, QStringLiteral("^UNIQUE constraint failed: ([^ ]+(?:, [^ ]+)*)"));
+            !what.isEmpty())
+            return QStringLiteral("数据不符合数据库的约束：%1不能重复").arg(what);
+        if (const QString what = named(engineText, QStringLiteral("^NOT NULL constraint failed: ([^ ]+)"));
+            !what.isEmpty())
+            return QStringLiteral("数据不符合数据库的约束：%1不能为空").arg(what);
+    }
+    if ((code & 0xff) == SQLITE_ERROR) {
+        if (const QString table = named(engineText, QStringLiteral("^no such table: ([^ ]+)")); !table.isEmpty())
+            return QStringLiteral("数据库里缺少表%1").arg(table);
+        if (const QString column = named(engineText, QStringLiteral("^no such column: ([^ ]+)")); !column.isEmpty())
+            return QStringLiteral("数据库里缺少列%1").arg(column);
+        if (const QString column = named(engineText, QStringLiteral("^table [^ ]+ has no column named ([^ ]+)"));
+            !column.isEmpty())
+            return QStringLiteral("数据库里缺少列%1").arg(column);
+    }
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

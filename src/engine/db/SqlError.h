@@ -11,9 +11,10 @@ class Error : public std::runtime_error
 {
 public:
     Error(const QString &engineText, const QString &statement, int code = 0);
-    // The failure in the user's words, said from the result code; SQLite's
-    // English never reaches a message.
-    QString message() const { return describe(m_code); }
+    // The failure in the user's words, said from the result code (and the
+    // table or column SQLite named); SQLite's English never reaches a
+    // message.
+    QString message() const { return describe(m_code, m_engineText); }
     // SQLite's (or the program's own) text, for logs.
     QString engineText() const { return m_engineText; }
     QString statement() const { return m_statement; }
@@ -27,8 +28,9 @@ public:
     QString withCause(const QString &headline) const;
 
     // Any SQLite result code (primary or extended; 0 for a failure that has
-    // none) in the user's words.
-    static QString describe(int code);
+    // none) in the user's words, with the names SQLite's text gives for a
+    // missing table or column or a broken constraint.
+    static QString describe(int code, const QString &engineText = {});
 
 private:
     QString m_engineText;

@@ -47,6 +47,8 @@ private slots:
     void failedStepThrows_data();
     void failedStepThrows();
     void everyCauseInChinese();
+    void namesOfTheCauseKept_data();
+    void namesOfTheCauseKept();
 };
 
 void TestFailedSteps::failedStepThrows_data()
@@ -132,6 +134,45 @@ void TestFailedSteps::everyCauseInChinese()
         QVERIFY2(!text.isEmpty() && englishWords(text).isEmpty(), qPrintable(text));
     }
     QCOMPARE(OsErrorText::describe(EXDEV), QStringLiteral("文件不能在不同的磁盘（分区）之间直接改名移动"));
+}
+
+void TestFailedSteps::namesOfTheCauseKept_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a missing table") << "SELECT * FROM 没有的表" << "数据库里缺少表“没有的表”";
+    QTest::newRow("a missing column") << "SELECT 没有的列 FROM yprk" << "数据库里缺少列“没有的列”";
+    QTest::newRow("a column missing on a write") << "INSERT INTO cydx(没有的列) VALUES(1)" << "数据库里缺少列“没有的列”";
+    QTest::newRow("a repeated key") << "INSERT INTO userinfo(userId) SELECT userId FROM userinfo"
+                                    << "数据不符合数据库的约束：“userinfo.userId”不能重复";
+    QTest::newRow("an empty value where one is needed") << "INSERT INTO yprk(商品名称) VALUES(NULL)"
+                                                         << "数据不符合数据库的约束：“yprk.商品名称”不能为空";
+}
+
+// Where SQLite names the table or column at fault, the message names it too,
+// through either way of running a statement.
+void TestFailedSteps::namesOfTheCauseKept()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    TestHome home;
+    RecordingMessages messages;
+    QVERIFY(DatabaseConnection::instance()->openDatabase());
+    Sql::exec("INSERT INTO userinfo(userId, userName) VALUES('AMY', '艾米')");
+    QStringList said;
+    try {
+        Sql::exec(statement);
+    } catch (const Sql::Error &e) {
+        said << e.message();
+    }
+    try {
+        SqliteStatement(Sql::connection(), statement).next();
+    } catch (const Sql::Error &e) {
+        said << e.message();
+    }
+    QCOMPARE(said, QStringList({message, message}));
+    QVERIFY(messages.entries().isEmpty());
+    DatabaseConnection::instance()->closeDatabase();
 }
 
 QTEST_GUILESS_MAIN(TestFailedSteps)

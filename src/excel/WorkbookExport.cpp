@@ -171,7 +171,7 @@ bool WorkbookExport::close()
     if (written)
         return true;
     m_failure = error ? OsErrorText::describe(error)
-                      : QStringLiteral("工作簿库报告：%1").arg(QString::fromUtf8(lxw_strerror(result)));
+                      : QStringLiteral("工作簿库没有写成工作簿（错误代码 %1）").arg(int(result));
     // A workbook cut short is no workbook: nothing of it stays.
     discard();
     return false;

@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
         try {
             work(args);
         } catch (const Sql::Error &e) {
-            say(QStringLiteral("failed ") + e.message());
+            say(QStringLiteral("failed ") + e.engineText());
             QCoreApplication::exit(5);
             return;
         }

@@ -517,7 +517,7 @@ void ReportLayoutTest::pdfHoldsEveryPage()
     QCOMPARE(pdfPages(), 2);
 
     QVERIFY(!ReportOutput::writePdf(*r.report, dir.filePath("no/such/folder/x.pdf"), &error));
-    QVERIFY(error.contains("x.pdf"));
+    QCOMPARE(error, QStringLiteral("PDF 文件 x.pdf 没有保存：文件或文件夹不存在"));
 }
 
 void ReportLayoutTest::tableHoldsTheRowsAndTotals()

@@ -1,4 +1,5 @@
 // The template file: JSON round trip, refusal of bad files, safe saving.
+#include "EnglishWords.h"
 #include "FileBytes.h"
 #include "ReportTemplateFile.h"
 #include "ReportTestKit.h"
@@ -141,6 +142,7 @@ void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
     QVERIFY(!loaded.missing);
     QVERIFY2(loaded.error.contains("XSDJ.chm"), qPrintable(loaded.error));
     QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
+    QVERIFY2(englishWords(loaded.error, {path, QStringLiteral("XSDJ.chm")}).isEmpty(), qPrintable(loaded.error));
     QCOMPARE(fileBytes(path), content);
 }
 

@@ -60,6 +60,10 @@ FaultyFileCalls::FaultyFileCalls(const QString &step)
             errno = EIO;
             return -1;
         }
+        if (strikes("cross device")) {
+            errno = EXDEV;
+            return -1;
+        }
         return FileCalls::system().rename(from, to, flags);
     };
     FileCalls::install(&m_calls);

@@ -11,7 +11,8 @@
 // write refused with ENOSPC), "full device" (the file is made, but what is
 // handed back is /dev/full, so every later write to it, by whichever library,
 // fails with the kernel's own ENOSPC), "rename" (an I/O error, nothing
-// renamed). Installs itself for its lifetime.
+// renamed), "cross device" (the rename refused with EXDEV, as across two
+// file systems). Installs itself for its lifetime.
 class FaultyFileCalls
 {
 public:

@@ -3,13 +3,13 @@
 
 #include "AppPaths.h"
 #include "DatabaseFile.h"
+#include "DefinitionRefusal.h"
 #include "Messages.h"
 #include "OsErrorText.h"
 #include "PrivateFiles.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "SqlFunctions.h"
-#include "TableClauses.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,10 +65,7 @@ QString openFailure(const Sql::Error &e)
 {
     if (damageCode(e.code()))
         return damagedMessage();
-    QString cause = e.cause();
-    if (cause.isEmpty())
-        cause = QStringLiteral("数据库引擎报告：%1").arg(e.message());
-    return QStringLiteral("数据库打开出错!\n%1。").arg(cause);
+    return QStringLiteral("数据库打开出错!\n%1。").arg(e.message());
 }
 
 // A path that lstat finds, a link whose target is gone included.
@@ -371,7 +368,8 @@ bool DatabaseConnection::connect(QString *error)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     db.setDatabaseName(databasePath());
     if (!db.open()) {
-        *error = QStringLiteral("数据库打开出错!\n数据库引擎报告：%1。").arg(db.lastError().text());
+        const QSqlError failed = db.lastError();
+        *error = openFailure(Sql::Error(failed.text(), QString(), failed.nativeErrorCode().toInt()));
         return false;
     }
     const QVariant handle = db.driver()->handle();
@@ -426,7 +424,7 @@ bool DatabaseConnection::checkBeforeUse(QString *error)
 bool DatabaseConnection::definitionsAreOurs(QString *error)
 {
     QStringList triggers;
-    QStringList clauses;
+    QList<TableClauses::Clause> clauses;
     try {
         triggers = Schema::foreignTriggers(adoConn());
         clauses = TableClauses::foreign(adoConn());
@@ -435,19 +433,11 @@ bool DatabaseConnection::definitionsAreOurs(QString *error)
         return false;
     }
     if (!triggers.isEmpty()) {
-        QStringList quoted;
-        for (const QString &name : triggers)
-            quoted << QStringLiteral("“%1”").arg(name);
-        *error = QStringLiteral("数据库文件“%1”里有不是本程序建立的触发器：%2。它们会在程序保存数据时改动别的数据，"
-                                "所以程序没有使用或改动这个文件。\n请用备份的副本替换它，再启动程序。")
-                     .arg(kDatabaseName, quoted.join(QStringLiteral("、")));
+        *error = DefinitionRefusal::triggers(kDatabaseName, triggers);
         return false;
     }
     if (!clauses.isEmpty()) {
-        *error = QStringLiteral("数据库文件“%1”里的表带有不是本程序建立的约束：%2。它们会改变程序保存数据的结果"
-                                "（例如新添的一行悄悄删掉原有的一行），所以程序没有使用或改动这个文件。\n"
-                                "请用备份的副本替换它，再启动程序。")
-                     .arg(kDatabaseName, clauses.join(QStringLiteral("；")));
+        *error = DefinitionRefusal::clauses(kDatabaseName, clauses);
         return false;
     }
     return true;
@@ -499,9 +489,9 @@ bool DatabaseConnection::openDatabase()
         else
             Schema::upgradeSchema(adoConn(), m_longStepNotice);
     } catch (const Sql::Error &e) {
-        refuseOpen(damageCode(e.code())
-                       ? damagedMessage()
-                       : QStringLiteral("数据库结构更新失败，数据库没有改动：\n%1\n%2").arg(e.message(), e.statement()));
+        qWarning("database layout not updated: %s", e.what());
+        refuseOpen(damageCode(e.code()) ? damagedMessage()
+                                        : QStringLiteral("数据库结构更新失败，数据库没有改动：\n%1").arg(e.message()));
         return false;
     }
     m_headFound.clear();

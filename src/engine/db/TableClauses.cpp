@@ -3,7 +3,7 @@
 #include "Schema.h"
 #include "Sql.h"
 
-#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -60,11 +60,20 @@ QString list(const QStringList &columns)
     return columns.join(QStringLiteral(", "));
 }
 
+// A key SQLite enforces on a write beyond the primary key: a UNIQUE
+// constraint of the table's definition, or a unique index made on its own
+// (then named here).
+struct UniqueKey {
+    QStringList columns; // plain columns; an expression shows as "表达式"
+    QString index;
+    bool holdsRowidKey = false;
+};
+
 // The keys a table has that SQLite enforces on a write: its primary key and
-// each UNIQUE constraint, as column lists (lower-cased for comparing).
+// each unique one.
 struct Keys {
     QStringList primary;
-    QList<QStringList> unique;
+    QList<UniqueKey> unique;
     QStringList generated;
     bool foreignKeys = false;
 };
@@ -83,20 +92,41 @@ Keys keysOf(QSqlDatabase db, const QString &schema, const QString &table)
     std::sort(primary.begin(), primary.end());
     for (const auto &p : primary)
         keys.primary << p.second;
-    // A UNIQUE constraint's index, or a unique index made on its own: either
-    // refuses or replaces a row on a write.
-    Sql::Rows indexes = Sql::run(db, QStringLiteral("SELECT name FROM pragma_index_list(?, ?) "
-                                                    "WHERE origin = 'u' OR (origin = 'c' AND \"unique\")"),
+    // A primary key of its own index is no rowid (not INTEGER, declared
+    // DESC, or a table WITHOUT ROWID); a single INTEGER PRIMARY KEY without
+    // one is the rowid itself, unique and never empty.
+    struct Index {
+        QString name;
+        QString origin;
+    };
+    QList<Index> indexes;
+    bool primaryIndex = false;
+    Sql::Rows uniques = Sql::run(db, QStringLiteral("SELECT name, origin FROM pragma_index_list(?, ?) WHERE \"unique\""),
                                  {table, schema});
-    QStringList names;
-    while (indexes.next())
-        names << indexes.value(0).toString();
-    for (const QString &name : names) {
-        QStringList cols;
-        Sql::Rows info = Sql::run(db, QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno"), {name, schema});
-        while (info.next())
-            cols << info.value(0).toString();
-        keys.unique << cols;
+    while (uniques.next()) {
+        const QString origin = uniques.value(1).toString();
+        if (origin == QLatin1String("pk"))
+            primaryIndex = true;
+        else
+            indexes.append({uniques.value(0).toString(), origin});
+    }
+    const QString rowidKey = keys.primary.size() == 1 && !primaryIndex ? keys.primary.first() : QString();
+    for (const Index &index : std::as_const(indexes)) {
+        UniqueKey key;
+        if (index.origin != QLatin1String("u"))
+            key.index = index.name;
+        // An expression (cid -2) has no name and never counts as the key,
+        // whatever it computes.
+        Sql::Rows info = Sql::run(db, QStringLiteral("SELECT cid, name FROM pragma_index_info(?, ?) ORDER BY seqno"),
+                                  {index.name, schema});
+        while (info.next()) {
+            const bool plain = info.value(0).toInt() >= 0;
+            const QString name = info.value(1).toString();
+            key.columns << (plain ? name : QStringLiteral("表达式"));
+            key.holdsRowidKey = key.holdsRowidKey
+                || (plain && !rowidKey.isEmpty() && name.compare(rowidKey, Qt::CaseInsensitive) == 0);
+        }
+        keys.unique << key;
     }
     keys.foreignKeys = Sql::run(db, QStringLiteral("SELECT 1 FROM pragma_foreign_key_list(?, ?)"), {table, schema}).next();
     return keys;
@@ -113,44 +143,59 @@ bool sameColumns(const QStringList &a, const QStringList &b)
 }
 
 // The clauses of one stored table that our own definition of it lacks.
-QStringList clausesBeyond(const QString &table, const QString &stored, const Keys &found, const Keys &ours)
+QList<TableClauses::Clause> clausesBeyond(const QString &table, const QString &stored, const Keys &found,
+                                          const Keys &ours)
 {
-    QStringList clauses;
+    QStringList inDefinition;
     const QStringList words = bareWords(stored);
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString &w = words.at(i);
         if (w == QLatin1String("CONFLICT"))
-            clauses << QStringLiteral("ON CONFLICT %1").arg(words.value(i + 1));
+            inDefinition << QStringLiteral("ON CONFLICT %1").arg(words.value(i + 1));
         else if (w == QLatin1String("CHECK"))
-            clauses << QStringLiteral("CHECK 约束");
+            inDefinition << QStringLiteral("CHECK 约束");
         else if (w == QLatin1String("REFERENCES"))
-            clauses << QStringLiteral("外键（REFERENCES）");
+            inDefinition << QStringLiteral("外键（REFERENCES）");
     }
-    if (found.foreignKeys && !clauses.contains(QStringLiteral("外键（REFERENCES）")))
-        clauses << QStringLiteral("外键（REFERENCES）");
+    if (found.foreignKeys)
+        inDefinition << QStringLiteral("外键（REFERENCES）");
     for (const QString &column : found.generated)
-        clauses << QStringLiteral("生成列“%1”").arg(column);
+        inDefinition << QStringLiteral("生成列“%1”").arg(column);
     if (!found.primary.isEmpty() && !sameColumns(found.primary, ours.primary))
-        clauses << QStringLiteral("PRIMARY KEY(%1)").arg(list(found.primary));
-    for (const QStringList &key : found.unique) {
+        inDefinition << QStringLiteral("PRIMARY KEY(%1)").arg(list(found.primary));
+    QList<TableClauses::Clause> clauses;
+    QList<TableClauses::Clause> indexes;
+    for (const UniqueKey &key : found.unique) {
+        if (key.holdsRowidKey)
+            continue;
         bool known = false;
-        for (const QStringList &mine : ours.unique)
-            known = known || sameColumns(key, mine);
-        if (!known)
-            clauses << QStringLiteral("UNIQUE(%1)").arg(list(key));
+        for (const UniqueKey &mine : ours.unique)
+            known = known || sameColumns(key.columns, mine.columns);
+        if (known)
+            continue;
+        const QString clause = QStringLiteral("UNIQUE(%1)").arg(list(key.columns));
+        if (key.index.isEmpty())
+            inDefinition << clause;
+        else
+            indexes.append({table, clause, key.index});
     }
-    clauses.removeDuplicates();
-    QStringList named;
-    for (const QString &clause : clauses)
-        named << QStringLiteral("表“%1”的 %2").arg(table, clause);
-    return named;
+    inDefinition.removeDuplicates();
+    for (const QString &clause : std::as_const(inDefinition))
+        clauses.append({table, clause, QString()});
+    return clauses + indexes;
 }
 
 }
 
 namespace TableClauses {
 
-QStringList foreign(QSqlDatabase db)
+QString Clause::text() const
+{
+    const QString what = QStringLiteral("表“%1”的 %2").arg(table, clause);
+    return index.isEmpty() ? what : what + QStringLiteral("（索引“%1”）").arg(index);
+}
+
+QList<Clause> foreign(QSqlDatabase db)
 {
     QList<QPair<QString, QString>> tables;
     Sql::Rows stored = Sql::run(db, QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "
@@ -166,7 +211,7 @@ QStringList foreign(QSqlDatabase db)
     // the keys each table is meant to have; older layouts of ours had the
     // same keys or fewer, never others.
     Sql::exec(db, QStringLiteral("ATTACH DATABASE ':memory:' AS kavanto_shapes"));
-    QStringList found;
+    QList<Clause> found;
     try {
         for (const auto &table : tables) {
             QString ours = Schema::createStatement(table.first);

@@ -1,5 +1,6 @@
 #include "ReportOutput.h"
 
+#include "OsErrorText.h"
 #include "ReportPainter.h"
 
 #include <QFileInfo>
@@ -34,7 +35,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         return fail(QStringLiteral("没有可输出的页"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(OsErrorText::describe(file));
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
@@ -57,7 +58,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         painter.end();
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(OsErrorText::describe(file));
     return true;
 }
 

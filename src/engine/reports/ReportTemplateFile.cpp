@@ -1,6 +1,7 @@
 #include "ReportTemplateFile.h"
 #include "BoundedRead.h"
 #include "FileReplace.h"
+#include "JsonErrorText.h"
 #include "OsErrorText.h"
 #include "SetAside.h"
 
@@ -410,7 +411,7 @@ std::optional<ReportTemplate> fromJson(const QByteArray &json, QString *error)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
-            *error = QStringLiteral("第 %1 行：%2").arg(lineOfOffset(json, parseError.offset)).arg(parseError.errorString());
+            *error = QStringLiteral("第 %1 行：%2").arg(lineOfOffset(json, parseError.offset)).arg(JsonErrorText::describe(parseError.error));
         return std::nullopt;
     }
     const QJsonObject root = doc.object();

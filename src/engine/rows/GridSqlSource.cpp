@@ -342,7 +342,7 @@ const QList<QVariantList> &GridSqlSource::page(int index) const
             byKey.insert(statement.integer(0), row);
         }
     } catch (const Sql::Error &e) {
-        qWarning() << "grid rows could not be read:" << e.message();
+        qWarning() << "grid rows could not be read:" << e.engineText();
     }
     QList<QVariantList> rows;
     rows.reserve(count);
@@ -435,7 +435,7 @@ QList<Amount> GridSqlSource::exactSums(const QList<int> &columns) const
             while (statement.next())
                 addRow(statement, statement.integer(0), missing, totals);
         } catch (const Sql::Error &e) {
-            qWarning() << "grid sums could not be read:" << e.message();
+            qWarning() << "grid sums could not be read:" << e.engineText();
         }
         for (int i = 0; i < missing.size(); ++i)
             m_sums.insert(missing.at(i), totals.at(i));

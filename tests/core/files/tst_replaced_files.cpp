@@ -3,6 +3,7 @@
 #include "ColumnLayout.h"
 #include "FaultyFileCalls.h"
 #include "DataGrid.h"
+#include "EnglishWords.h"
 #include "RecordingMessages.h"
 #include "ReportNames.h"
 #include "ReportTemplateFile.h"
@@ -59,7 +60,8 @@ void TestReplacedFiles::failedStep_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("cause");
     const QList<std::pair<const char *, const char *>> steps{
-        {"open", "没有权限"}, {"disk full", "磁盘已满"}, {"fsync", "磁盘读写出错"}, {"rename", "磁盘读写出错"}};
+        {"open", "没有权限"}, {"disk full", "磁盘已满"}, {"fsync", "磁盘读写出错"}, {"rename", "磁盘读写出错"},
+        {"cross device", "文件不能在不同的磁盘（分区）之间直接改名移动"}};
     for (const char *writer : {"designer save", "upgrade", "installer", "settings", "layout"}) {
         for (const auto &[step, cause] : steps)
             QTest::addRow("%s, %s", writer, step) << writer << step << QString::fromUtf8(cause);
@@ -138,6 +140,7 @@ void TestReplacedFiles::failedStep()
         QCOMPARE(error, QStringLiteral("列宽保存失败：%1\n%2").arg(shown, cause));
     else
         QVERIFY(messages.entries().isEmpty());
+    QVERIFY2(englishWords(error, {shown, QFileInfo(path).fileName()}).isEmpty(), qPrintable(error));
 }
 
 QTEST_MAIN(TestReplacedFiles)

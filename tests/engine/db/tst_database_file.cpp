@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -643,13 +644,36 @@ void TestDatabaseFile::plantedTriggers()
         return;
     }
     QCOMPARE(messages.entries().size(), 1);
-    QVERIFY(messages.last().contains(QStringLiteral("触发器")));
+    const QString said = messages.last();
+    QStringList quoted;
     for (const QString &name : named)
-        QVERIFY2(messages.last().contains(QStringLiteral("“%1”").arg(name)), qPrintable(messages.last()));
+        quoted << QStringLiteral("“%1”").arg(name);
+    // Named twice: as found, and as what to remove before a backup is ever
+    // spoken of.
+    const QString remove = QStringLiteral("请用数据库工具删除触发器") + quoted.join(QStringLiteral("、"));
+    QVERIFY2(said.contains(QStringLiteral("触发器：") + quoted.join(QStringLiteral("、"))), qPrintable(said));
+    QVERIFY2(said.contains(remove) && said.indexOf(remove) < said.indexOf(QStringLiteral("备份")), qPrintable(said));
     QVERIFY(!conn()->isOpen());
     conn()->closeDatabase();
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(entries(home.path()), QStringList({"dbOffice.db"}));
+
+    // Following the advice keeps the file and every entry in it.
+    {
+        leaveUnmasked(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tool");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString &name : named)
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(name)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tool");
+    messages.clear();
+    QVERIFY2(conn()->openDatabase(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM KhGHS").toInt(), 1);
+    QVERIFY(Schema::foreignTriggers(Sql::connection()).isEmpty());
+    conn()->closeDatabase();
 }
 
 void TestDatabaseFile::logsBesideTheFileOrALink_data()
@@ -811,7 +835,31 @@ void TestDatabaseFile::plantedClauses_data()
     QTest::newRow("a key the program never made") << "new" << "cjyhpwd" << "pwd varchar(20)"
         << "pwd varchar(20) PRIMARY KEY" << QStringList() << QStringList{"表“cjyhpwd”", "PRIMARY KEY(pwd)"} << "dbOffice.db";
     QTest::newRow("a unique index on the sales") << "new" << "" << "" << "" << QStringList{
-        "CREATE UNIQUE INDEX tool_code ON ypck(商品编码)"} << QStringList{"表“ypck”", "UNIQUE(商品编码)"} << "dbOffice.db";
+        "CREATE UNIQUE INDEX tool_code ON ypck(商品编码)"}
+        << QStringList{"表“ypck”的 UNIQUE(商品编码)（索引“tool_code”）", "删除索引“tool_code”"} << "dbOffice.db";
+    // What a database tool's "add index" on the key makes: the key is unique
+    // already, so such an index never refuses or replaces a row.
+    for (const char *layout : {"new", "upgraded", "without-lengths"}) {
+        QTest::addRow("%s layout, unique index on the purchases' key", layout) << layout << "" << "" << ""
+            << QStringList{"CREATE UNIQUE INDEX tool_id ON yprk(ID)"} << QStringList() << "dbOffice.db";
+    }
+    QTest::newRow("unique index on the partners' key") << "new" << "" << "" << ""
+        << QStringList{"CREATE UNIQUE INDEX tool_peoid ON KhGHS(PeoId)"} << QStringList() << "dbOffice.db";
+    QTest::newRow("unique index on a code and the key") << "upgraded" << "" << "" << ""
+        << QStringList{"CREATE UNIQUE INDEX tool_code_id ON yprk(商品编码, ID)"} << QStringList() << "dbOffice.db";
+    QTest::newRow("partial unique index on the key, collated and descending") << "new" << "" << "" << ""
+        << QStringList{"CREATE UNIQUE INDEX tool_part ON ypck(备注, \"id\" COLLATE NOCASE DESC) WHERE 备注 <> ''"}
+        << QStringList() << "dbOffice.db";
+    QTest::newRow("UNIQUE constraint holding the key") << "new" << "yprk" << ", 备注 varchar(50))"
+        << ", 备注 varchar(50), UNIQUE(商品编码, ID))" << QStringList() << QStringList() << "dbOffice.db";
+    // Only the plain key column counts: an expression of it may repeat.
+    QTest::newRow("unique index on an expression of the key") << "new" << "" << "" << ""
+        << QStringList{"CREATE UNIQUE INDEX tool_half ON yprk(商品编码, ID / 2)"}
+        << QStringList{"表“yprk”的 UNIQUE(商品编码, 表达式)（索引“tool_half”）", "删除索引“tool_half”"} << "dbOffice.db";
+    QTest::newRow("a constraint and an index, each named") << "new" << "ypck" << "备注 varchar(50))"
+        << "备注 varchar(50), CHECK(出库数量 > 0))" << QStringList{"CREATE UNIQUE INDEX tool_code ON yprk(商品编码)"}
+        << QStringList{"表“ypck”的 CHECK", "表“yprk”的 UNIQUE(商品编码)（索引“tool_code”）",
+                       "删除索引“tool_code”，从表“ypck”的定义里去掉上面列出的约束"} << "dbOffice.db";
     QTest::newRow("a quoted column named check is only a name") << "new" << "dxzc" << "签名 varchar(200)"
         << "签名 varchar(200), \"check\" TEXT" << QStringList() << QStringList() << "dbOffice.db";
 }
@@ -869,13 +917,37 @@ void TestDatabaseFile::plantedClauses()
         return;
     }
     QCOMPARE(messages.entries().size(), 1);
+    const QString said = messages.last();
     for (const QString &part : named)
-        QVERIFY2(messages.last().contains(part), qPrintable(messages.last()));
+        QVERIFY2(said.contains(part), qPrintable(said));
+    // What to remove comes first; a backup, which loses the entries made
+    // since, only as the last way out.
+    QVERIFY2(said.indexOf(QStringLiteral("请用数据库工具")) >= 0
+                 && said.indexOf(QStringLiteral("请用数据库工具")) < said.indexOf(QStringLiteral("备份")),
+             qPrintable(said));
     QVERIFY(!conn()->isOpen());
     conn()->closeDatabase();
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(entries(home.path()), QStringList({fileName}));
     Q_UNUSED(live);
+    if (said.contains(QStringLiteral("定义里")))
+        return;
+    // Following the advice keeps the file and every entry in it.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tool");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        const QRegularExpression index(QStringLiteral("删除索引“([^”]+)”"));
+        QVERIFY(index.match(said).hasMatch());
+        for (const QRegularExpressionMatch &m : index.globalMatch(said))
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP INDEX \"%1\"").arg(m.captured(1))));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tool");
+    messages.clear();
+    QVERIFY2(conn()->openDatabase(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 商品编码 = 'P1'").toInt(), 1);
+    conn()->closeDatabase();
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

@@ -1,4 +1,6 @@
 #include "DatabaseConnection.h"
+#include "EnglishWords.h"
+#include "OsErrorText.h"
 #include "SqliteStatement.h"
 #include "MemoryTable.h"
 #include "MovementRecords.h"
@@ -8,6 +10,7 @@
 
 #include <QSqlDriver>
 #include <QtTest>
+#include <cerrno>
 #include <functional>
 #include <sqlite3.h>
 
@@ -43,6 +46,9 @@ class TestFailedSteps : public QObject
 private slots:
     void failedStepThrows_data();
     void failedStepThrows();
+    void everyCauseInChinese();
+    void namesOfTheCauseKept_data();
+    void namesOfTheCauseKept();
 };
 
 void TestFailedSteps::failedStepThrows_data()
@@ -94,7 +100,7 @@ void TestFailedSteps::failedStepThrows()
         readers.value(reader)();
     } catch (const Sql::Error &e) {
         code = e.code();
-        QVERIFY2(e.message().contains(QStringLiteral("the row cannot be read")), qPrintable(e.message()));
+        QVERIFY2(e.engineText().contains(QStringLiteral("the row cannot be read")), qPrintable(e.engineText()));
     }
     QCOMPARE(code & 0xff, SQLITE_ERROR);
     QCOMPARE(g_calls, failAt);
@@ -104,6 +110,68 @@ void TestFailedSteps::failedStepThrows()
     g_failAt = 0;
     Sql::exec("DROP VIEW temp.yprk");
     QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 10);
+    DatabaseConnection::instance()->closeDatabase();
+}
+
+// Whatever SQLite or the system answers, a message says it in Chinese: every
+// result code SQLite has (its extended ones too) and every error number.
+void TestFailedSteps::everyCauseInChinese()
+{
+    for (int primary = 1; primary <= SQLITE_NOTADB; ++primary) {
+        for (int extended = primary; extended < 64 * 256; extended += 256) {
+            const QString message = Sql::Error(QString::fromUtf8(sqlite3_errstr(extended)), {}, extended).message();
+            QVERIFY2(!message.isEmpty() && englishWords(message).isEmpty(), qPrintable(message));
+        }
+    }
+    // The causes a user can meet each have words of their own.
+    for (const int code : {SQLITE_CORRUPT, SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY, SQLITE_BUSY, SQLITE_CANTOPEN,
+                           SQLITE_NOTADB, SQLITE_IOERR_SHORT_READ, SQLITE_CANTOPEN_ISDIR, SQLITE_READONLY_DBMOVED})
+        QVERIFY2(!Sql::Error(QString(), {}, code).message().contains(QStringLiteral("错误代码")), qPrintable(QString::number(code)));
+    QCOMPARE(Sql::Error(QString(), {}, SQLITE_CORRUPT_INDEX).message(), QStringLiteral("数据库文件已损坏"));
+    QCOMPARE(Sql::Error(QString(), {}, SQLITE_FULL).message(), QStringLiteral("磁盘已满"));
+    for (int error = 1; error < 134; ++error) {
+        const QString text = OsErrorText::describe(error);
+        QVERIFY2(!text.isEmpty() && englishWords(text).isEmpty(), qPrintable(text));
+    }
+    QCOMPARE(OsErrorText::describe(EXDEV), QStringLiteral("文件不能在不同的磁盘（分区）之间直接改名移动"));
+}
+
+void TestFailedSteps::namesOfTheCauseKept_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a missing table") << "SELECT * FROM 没有的表" << "数据库里缺少表“没有的表”";
+    QTest::newRow("a missing column") << "SELECT 没有的列 FROM yprk" << "数据库里缺少列“没有的列”";
+    QTest::newRow("a column missing on a write") << "INSERT INTO cydx(没有的列) VALUES(1)" << "数据库里缺少列“没有的列”";
+    QTest::newRow("a repeated key") << "INSERT INTO userinfo(userId) SELECT userId FROM userinfo"
+                                    << "数据不符合数据库的约束：“userinfo.userId”不能重复";
+    QTest::newRow("an empty value where one is needed") << "INSERT INTO yprk(商品名称) VALUES(NULL)"
+                                                         << "数据不符合数据库的约束：“yprk.商品名称”不能为空";
+}
+
+// Where SQLite names the table or column at fault, the message names it too,
+// through either way of running a statement.
+void TestFailedSteps::namesOfTheCauseKept()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    TestHome home;
+    RecordingMessages messages;
+    QVERIFY(DatabaseConnection::instance()->openDatabase());
+    Sql::exec("INSERT INTO userinfo(userId, userName) VALUES('AMY', '艾米')");
+    QStringList said;
+    try {
+        Sql::exec(statement);
+    } catch (const Sql::Error &e) {
+        said << e.message();
+    }
+    try {
+        SqliteStatement(Sql::connection(), statement).next();
+    } catch (const Sql::Error &e) {
+        said << e.message();
+    }
+    QCOMPARE(said, QStringList({message, message}));
+    QVERIFY(messages.entries().isEmpty());
     DatabaseConnection::instance()->closeDatabase();
 }
 

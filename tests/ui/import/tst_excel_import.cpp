@@ -1,5 +1,6 @@
 #include "Amount.h"
 #include "Clock.h"
+#include "EnglishWords.h"
 #include "ExcelImport.h"
 #include "ImportReports.h"
 #include "ImportTestData.h"
@@ -8,6 +9,7 @@
 #include "Sql.h"
 #include "TestDatabase.h"
 #include "SheetRows.h"
+#include "SqliteDiskFull.h"
 
 #include <QtTest>
 
@@ -54,6 +56,7 @@ private slots:
     void refusedWorkbooksStoreNothing();
     void partnersSkipDuplicatesOfTheirKind();
     void failedWriteLeavesNothingHalfWritten();
+    void fullDiskSaysSoInChinese();
     void amountsComputedExactly_data();
     void amountsComputedExactly();
     void fieldsReadByRoleNotByTitle();
@@ -292,12 +295,50 @@ void TestExcelImport::failedWriteLeavesNothingHalfWritten()
     QCOMPARE(rowCount("ypck"), 1);
     QCOMPARE(Sql::scalar(totals).toString(), QStringLiteral("1 2 4.5"));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'product_totals_ypck_insert'").toInt(), 1);
-    QCOMPARE(messages.texts().size(), 1);
-    QVERIFY(messages.last().contains("refused by test"));
+    // The engine's own English stays out of the message and the report.
+    const QString said = QStringLiteral("导入失败,数据库写入出错,没有导入任何记录:数据不符合数据库的约束");
+    QCOMPARE(messages.texts(), QStringList{said});
     const QList<ImportReports::Report> reports = ImportReports::all();
     QCOMPARE(reports.size(), 1);
     QVERIFY(reports.first().summary.startsWith("导入不成功"));
-    QVERIFY(reports.first().cancelled.contains("refused by test"));
+    QCOMPARE(reports.first().cancelled, QStringLiteral(" 数据库写入出错,没有导入任何记录:数据不符合数据库的约束"));
+}
+
+// A disk that fills at any write of an import: nothing stored, and the cause
+// said in Chinese; with room enough the same import goes through.
+void TestExcelImport::fullDiskSaysSoInChinese()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    QList<QVariantList> rows = {{"商品大类", "商品名称", "商品规格", "商品编码", "进货数量", "进货单价", "供货商"}};
+    for (int i = 1; i <= 400; ++i)
+        rows << QVariantList{"文具", QStringLiteral("笔%1").arg(i), QStringLiteral("规格%1").arg(i),
+                             QStringLiteral("X%1").arg(i), "1", "2", "甲"};
+    const QString path = db.home().file(QStringLiteral("book.xlsx"));
+    writeWorkbook(path, rows);
+    int room = 0;
+    for (;; ++room) {
+        QString error;
+        const std::unique_ptr<SheetRows> sheet = SheetRows::open(path, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        messages.clear();
+        ExcelImport import(ImportTemplates::purchases(false));
+        ExcelImport::Outcome outcome;
+        {
+            SqliteDiskFull full(room);
+            outcome = import.run(*sheet, path);
+            if (SqliteDiskFull::refused() == 0)
+                break;
+        }
+        QCOMPARE(outcome, ExcelImport::Outcome::Failed);
+        QCOMPARE(messages.texts(), QStringList{"导入失败,数据库写入出错,没有导入任何记录:磁盘已满"});
+        QCOMPARE(rowCount("yprk"), 0);
+    }
+    QVERIFY(room > 1);
+    QCOMPARE(messages.last(), QStringLiteral("导入完成"));
+    QCOMPARE(rowCount("yprk"), 400);
+    for (const ImportReports::Report &report : ImportReports::all())
+        QVERIFY2(englishWords(report.summary + report.cancelled, {path}).isEmpty(), qPrintable(report.cancelled));
 }
 
 void TestExcelImport::amountsComputedExactly_data()

@@ -1,6 +1,8 @@
 #include "Clock.h"
 #include "ComboClick.h"
 #include "DataGrid.h"
+#include "DatabaseConnection.h"
+#include "EnglishWords.h"
 #include "KeyDispatcher.h"
 #include "MovementQueryPanel.h"
 #include "PeriodSelector.h"
@@ -18,6 +20,8 @@
 #include "ui_MainWindow.h"
 
 #include <QDateEdit>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QLabel>
 #include <QtTest>
 #include <memory>
@@ -201,6 +205,7 @@ private slots:
     void controlsFollowThePageMode_data();
     void controlsFollowThePageMode();
     void saveClosesThePanelAndEmptiesProductBoxes();
+    void damagedFileSaidInChinese();
 };
 
 void TestQueryPanel::search_data()
@@ -563,6 +568,64 @@ void TestQueryPanel::saveClosesThePanelAndEmptiesProductBoxes()
     page.addRecord();
     QCOMPARE(f.messages.last(), QStringLiteral("出货登记成功！"));
     QVERIFY(f.panel()->isHidden());
+}
+
+// A file whose supplier pages are damaged, found in use: the damage notice
+// comes first, and every failed read after it, the query panel's (F6)
+// included, says its cause in Chinese, never in SQLite's English.
+void TestQueryPanel::damagedFileSaidInChinese()
+{
+    RecordingMessages messages;
+    FixedClock clock{QDate(2026, 3, 5)};
+    Clock::install(&clock);
+    TestDatabase db;
+    insertRows(Side::Purchases);
+    {
+        Sql::Transaction t;
+        for (int i = 0; i < 3000; ++i)
+            Sql::exec("INSERT INTO KhGHS(Peocode, PeoCompanyname, Peotype) VALUES(?, ?, '2')",
+                      {QStringLiteral("供货商%1").arg(i), QString(40, QChar(u'公'))});
+        t.commit();
+    }
+    // The partners and their index, whichever of them a read goes through.
+    QList<qint64> pages;
+    for (Sql::Rows q = Sql::run("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND name IN "
+                                "(SELECT name FROM sqlite_master WHERE tbl_name = 'KhGHS')");
+         q.next();)
+        pages << q.value(0).toLongLong();
+    QVERIFY(pages.size() > 10);
+    const int pageSize = Sql::scalar("PRAGMA page_size").toInt();
+    DatabaseConnection::instance()->closeDatabase();
+    {
+        QFile file(db.home().file(QStringLiteral("dbOffice.db")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QRandomGenerator random(5);
+        for (const qint64 page : std::as_const(pages)) {
+            QByteArray bytes(pageSize, '\0');
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            QVERIFY(file.seek((page - 1) * pageSize));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+    }
+    QVERIFY(DatabaseConnection::instance()->openDatabase());
+    QVERIFY(messages.entries().isEmpty());
+    {
+        MainWindow window(QStringLiteral("超级用户"));
+        window.timer()->stop();
+        window.form().purchaseAction->trigger();
+        QVERIFY(DatabaseConnection::instance()->damaged());
+        QVERIFY(!messages.entries().isEmpty());
+        QVERIFY2(messages.entries().first().text.contains(QStringLiteral("已损坏，程序已停止写入数据")),
+                 qPrintable(messages.texts().join('\n')));
+        const qsizetype before = messages.entries().size();
+        window.findChild<PurchasePage *>()->runSearch();
+        QCOMPARE(messages.entries().size(), before + 1);
+        QCOMPARE(messages.last(), QStringLiteral("数据库文件已损坏"));
+        for (const QString &text : messages.texts())
+            QVERIFY2(englishWords(text, {QStringLiteral("dbOffice.db")}).isEmpty(), qPrintable(text));
+    }
+    Clock::install(nullptr);
 }
 
 QTEST_MAIN(TestQueryPanel)

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "FileReplace.h"
 #include "ReportNames.h"
+#include "ReportTemplateUpgrades.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,11 @@ QStringList installMissing(const QString &folder)
         copied << name;
     }
     return copied;
+}
+
+QStringList bringUpToDate(const QString &folder)
+{
+    return installMissing(folder) + ReportTemplateUpgrades::replaceUntouchedDefaults(folder);
 }
 
 }

@@ -33,9 +33,9 @@ void removeScratchFiles(const QString &dataFolder)
     FileReplace::removeScratchFiles(dataFolder, dataFiles);
 
     QStringList layouts;
-    for (const char *name : {LayoutFiles::kPurchases, LayoutFiles::kPurchaseReturns, LayoutFiles::kSales,
-                             LayoutFiles::kSalesReturns, LayoutFiles::kSuppliers, LayoutFiles::kOtherPartners,
-                             LayoutFiles::kCustomers})
+    for (const char *name :
+         {LayoutFiles::kPurchases, LayoutFiles::kPurchaseReturns, LayoutFiles::kSales, LayoutFiles::kSalesReturns,
+          LayoutFiles::kSuppliers, LayoutFiles::kOtherPartners, LayoutFiles::kCustomers})
         layouts << QString::fromUtf8(name);
     FileReplace::removeScratchFiles(QDir(dataFolder).filePath(QString::fromUtf8(LayoutFiles::kFolder)), layouts);
 

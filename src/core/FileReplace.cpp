@@ -225,5 +225,4 @@ QStringList removeScratchFiles(const QString &folder, const QStringList &names)
     ::close(dir);
     return removed;
 }
-
 }

@@ -53,5 +53,4 @@ bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QSt
 // the rename). A link, a folder, another user's file or any other name is
 // left as it is; no link is followed. Returns the names removed.
 QStringList removeScratchFiles(const QString &folder, const QStringList &names);
-
 }

@@ -524,15 +524,15 @@ void TestApp::socketInPrivateFolder()
 
 void TestApp::startStepsOnTheDataFolder_data()
 {
-    QTest::addColumn<uid_t>("owner"); // of the data folder and the config folder
+    QTest::addColumn<uid_t>("owner");  // of the data folder and the config folder
     QTest::addColumn<bool>("asOwner"); // the run's user: the owner, or the test's own
     QTest::addColumn<QString>("says"); // empty: the folder is prepared
     const uid_t me = ::geteuid();
     QTest::newRow("the user's own folder") << me << false << "";
     QTest::newRow("its owner, not root, on the folder") << AsOtherUser::nobody << true << "";
     QTest::newRow("root on another user's folder") << AsOtherUser::nobody << false << "属于用户“nobody”";
-    QTest::newRow("root on a folder of a user without a name") << AsOtherUser::stranger << false
-                                                               << "属于用户（编号 4242）";
+    QTest::newRow("root on a folder of a user without a name")
+        << AsOtherUser::stranger << false << "属于用户（编号 4242）";
 }
 
 // The start's steps before the database. A run as root on another user's
@@ -554,7 +554,8 @@ void TestApp::startStepsOnTheDataFolder()
     const QDir data(home.path());
     QVERIFY(data.mkdir("smnewcolumn") && QDir(config.path()).mkdir("autostart"));
     const QStringList leftovers{"filename.ini.saving-1k", "XSDJ.chm.saving-zz", "smnewcolumn/khcolumn.ini.saving-9"};
-    const QStringList others{"filename.ini", "filename.ini.saving-1K", "notes.txt.saving-1k", "smnewcolumn/khcolumn.ini"};
+    const QStringList others{"filename.ini", "filename.ini.saving-1K", "notes.txt.saving-1k",
+                             "smnewcolumn/khcolumn.ini"};
     for (const QString &name : leftovers + others)
         QVERIFY(writeFileBytes(data.filePath(name), "[Sys]\ntop1=星光\n"));
     const QString autostart = config.path() + "/autostart/";

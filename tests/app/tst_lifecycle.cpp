@@ -304,16 +304,19 @@ void TestLifecycle::rootRunOnTheOwnersFolder()
     TestHome home;
     const QByteArray folder = QFile::encodeName(home.path());
     QCOMPARE(::chown(folder.constData(), AsOtherUser::nobody, AsOtherUser::nobody), 0);
-    const Run first = runChild(home.path(), {QStringLiteral("save"), QStringLiteral("星光文具")}, {}, AsOtherUser::nobody);
+    const Run first = runChild(home.path(), {QStringLiteral("save"), QStringLiteral("星光文具")}, {},
+                               AsOtherUser::nobody);
     QVERIFY2(first.finished && first.exitCode == 0 && first.said(QStringLiteral("saved")) && first.messages.isEmpty(),
              qPrintable(first.text()));
     const QStringList before = folderSnapshot(home.path());
     QVERIFY2(before.filter(QStringLiteral(" uid 0 ")).isEmpty(), qPrintable(before.join(QLatin1Char('\n'))));
 
     const Run asRoot = runChild(home.path(), {QStringLiteral("save"), QStringLiteral("别人的店")});
-    QVERIFY2(asRoot.finished && asRoot.exitCode == 3 && !asRoot.said(QStringLiteral("started")), qPrintable(asRoot.text()));
+    QVERIFY2(asRoot.finished && asRoot.exitCode == 3 && !asRoot.said(QStringLiteral("started")),
+             qPrintable(asRoot.text()));
     QCOMPARE(asRoot.messages.size(), 1);
-    QVERIFY2(asRoot.messages.first().contains(QStringLiteral("属于用户“nobody”")) && asRoot.messages.first().contains(home.path())
+    QVERIFY2(asRoot.messages.first().contains(QStringLiteral("属于用户“nobody”"))
+                 && asRoot.messages.first().contains(home.path())
                  && asRoot.messages.first().contains(QStringLiteral("root")),
              qPrintable(asRoot.messages.first()));
     QCOMPARE(folderSnapshot(home.path()), before);

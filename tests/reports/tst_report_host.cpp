@@ -433,7 +433,8 @@ void ReportHostTest::templatesComeFromTheStartStepNotTheHost()
     for (const QString &name : ReportNames::templateFiles())
         QVERIFY2(folder.exists(name), qPrintable(name));
     QCOMPARE(fileBytes(AppPaths::filePath("xsbb.chm")), mine);
-    QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")), fileBytes(ReportTemplateInstaller::defaultTemplate("XSDJ.chm")));
+    QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")),
+             fileBytes(ReportTemplateInstaller::defaultTemplate("XSDJ.chm")));
     QVERIFY(host.loadTemplate(ReportNames::purchaseList()));
     QVERIFY(ReportTemplateInstaller::bringUpToDate().isEmpty());
 }

@@ -197,8 +197,8 @@ void ReportPreviewTest::savedAndPrintedFilesAreTheUsersAlone()
     ::umask(usual);
     QVERIFY(written);
     QCOMPARE(pdfPages(path), 3);
-    QCOMPARE(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                           | QFileDevice::WriteUser);
+    QCOMPARE(QFile::permissions(path),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 void ReportPreviewTest::savesTheRowsAndTotalsAsAWorkbook()

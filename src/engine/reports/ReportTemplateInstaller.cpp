@@ -47,5 +47,4 @@ QStringList bringUpToDate(const QString &folder)
 {
     return installMissing(folder) + ReportTemplateUpgrades::replaceUntouchedDefaults(folder);
 }
-
 }

@@ -21,5 +21,4 @@ QStringList installMissing(const QString &folder = {});
 // Tools and tests that print from a fresh data folder take it too; the report
 // host itself writes no template.
 QStringList bringUpToDate(const QString &folder = {});
-
 }

@@ -1,6 +1,7 @@
 #include "ReportOutput.h"
 
 #include "ReportPainter.h"
+#include "ReportProgress.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -20,7 +21,8 @@ QPageLayout pageLayout(const PreparedPage &page)
 }
 
 
-bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage, int toPage)
+bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage, int toPage,
+              ReportProgress *progress)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -47,6 +49,13 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         }
         const double dotsPerMm = writer.resolution() / 25.4;
         for (int p = fromPage; p <= toPage; ++p) {
+            if (progress && !progress->proceed(p - fromPage, toPage - fromPage + 1)) {
+                painter.end();
+                file.cancelWriting();
+                if (error)
+                    error->clear();
+                return false;
+            }
             const PreparedPage &page = report.pages.at(p - 1);
             if (p > fromPage) {
                 writer.setPageLayout(pageLayout(page));

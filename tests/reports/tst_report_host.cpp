@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "ReportHost.h"
 #include "ReportNames.h"
+#include "ReportProgress.h"
 #include "ReportTemplateFile.h"
 #include "ReportTemplateInstaller.h"
 #include "ReportTemplateUpgrades.h"
@@ -19,6 +20,23 @@ using namespace ReportTestKit;
 
 namespace {
 
+// A layout's progress as a person's notice would be: it hears the rows, and
+// the person stops it at a given call (0: never).
+class LayoutProgress : public ReportProgress
+{
+public:
+    LayoutProgress(int stopAt, int *calls)
+        : m_stopAt(stopAt)
+        , m_calls(calls)
+    {
+    }
+    bool proceed(qint64, qint64) override { return ++*m_calls != m_stopAt; }
+
+private:
+    int m_stopAt;
+    int *m_calls;
+};
+
 class RecordingViewer : public ReportViewer
 {
 public:
@@ -26,8 +44,14 @@ public:
     ~RecordingViewer() override { ReportHost::setViewer(nullptr); }
     void showPreview(ReportHost &, std::shared_ptr<const PreparedReport> report) override { previews << report; }
     void openDesigner(ReportHost &) override { ++designs; }
+    std::unique_ptr<ReportProgress> layoutProgress() override
+    {
+        return std::make_unique<LayoutProgress>(stopLayoutAt, &layoutCalls);
+    }
     QList<std::shared_ptr<const PreparedReport>> previews;
     int designs = 0;
+    int stopLayoutAt = 0;
+    int layoutCalls = 0;
 };
 
 // A document: the partner block in the page header (from RMDBDataSet2), one
@@ -86,6 +110,7 @@ private slots:
     void profitPrintAfterADocumentAppliesNoPartnerFilter();
     void printWithOneDataSetShowsNoneOfAnEarlierPrintsRows();
     void missingTemplateIsReportedAndNothingPreviewed();
+    void layoutStoppedByThePersonShowsNothing();
     void unreadableTemplateIsRefusedAndLeftAsItWas();
     void prepareErrorIsShownWithObjectAndExpression();
     void savingKeepsThePrintsTextsOutOfTheFile();
@@ -273,6 +298,32 @@ void ReportHostTest::missingTemplateIsReportedAndNothingPreviewed()
     QCOMPARE(viewer.designs, 0);
     QCOMPARE(messages.entries().size(), 2);
     QVERIFY(messages.last().contains("CGTHDJ.chm"));
+}
+
+// A print whose layout the person stops shows no preview and says nothing;
+// the next print lays out whole and shows it.
+void ReportHostTest::layoutStoppedByThePersonShowsNothing()
+{
+    TestHome home;
+    RecordingMessages messages;
+    RecordingViewer viewer;
+    writeTemplate("XSDJ.chm", documentTemplate());
+    ReportHost host;
+    host.bindDataSets(documentRows(QStringList(40, "张三")), partnerRows());
+    QVERIFY(host.loadTemplate("XSDJ.chm"));
+    viewer.stopLayoutAt = 10;
+    QVERIFY(!host.show());
+    QCOMPARE(viewer.layoutCalls, 10);
+    QCOMPARE(viewer.previews.size(), 0);
+    QCOMPARE(messages.entries().size(), 0);
+
+    viewer.stopLayoutAt = 0;
+    viewer.layoutCalls = 0;
+    QVERIFY(host.show());
+    QCOMPARE(viewer.layoutCalls, 40);
+    QCOMPARE(viewer.previews.size(), 1);
+    QCOMPARE(viewer.previews.first()->pageCount(), 7); // six rows a page
+    QCOMPARE(messages.entries().size(), 0);
 }
 
 void ReportHostTest::unreadableTemplateIsRefusedAndLeftAsItWas()

@@ -2,6 +2,7 @@
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportPainter.h"
+#include "ReportProgress.h"
 #include "ReportTestKit.h"
 
 #include <QImage>
@@ -30,6 +31,9 @@ private slots:
     void emptyDataStillPrintsTitleAndSummary();
     void paintingDrawsTheTexts();
     void pdfHoldsEveryPage();
+    void progressHearsTheRowsAndStopsTheLayout_data();
+    void progressHearsTheRowsAndStopsTheLayout();
+    void progressStopsThePdfLeavingNoFile();
     void tableHoldsTheRowsAndTotals();
 };
 
@@ -64,6 +68,30 @@ QList<int> rowsPerPage(const PreparedReport &report)
         out << n;
     }
     return out;
+}
+
+// What a progress heard, and the call at which it asks to stop (0: never).
+class RecordingProgress : public ReportProgress
+{
+public:
+    explicit RecordingProgress(int stopAt = 0)
+        : m_stopAt(stopAt)
+    {
+    }
+    bool proceed(qint64 done, qint64 total) override
+    {
+        heard << qMakePair(done, total);
+        return m_stopAt <= 0 || heard.size() < m_stopAt;
+    }
+    QList<QPair<qint64, qint64>> heard;
+
+private:
+    int m_stopAt;
+};
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
 ReportPrepareResult prepared(const ReportTemplate &t, const ReportDataSets &sets, const ReportPageStartHook &hook = {})
@@ -518,6 +546,100 @@ void ReportLayoutTest::pdfHoldsEveryPage()
 
     QVERIFY(!ReportOutput::writePdf(*r.report, dir.filePath("no/such/folder/x.pdf"), &error));
     QCOMPARE(error, QStringLiteral("PDF 文件 x.pdf 没有保存：文件或文件夹不存在"));
+}
+
+void ReportLayoutTest::progressHearsTheRowsAndStopsTheLayout_data()
+{
+    QTest::addColumn<bool>("withDetails");
+    QTest::addColumn<int>("stopAt"); // the call of the progress that asks to stop; 0: none
+    QTest::newRow("list laid out whole") << false << 0;
+    QTest::newRow("list stopped among its rows") << false << 40;
+    QTest::newRow("master rows laid out whole") << true << 0;
+    // The one master row has 300 details: the stop is heard among them.
+    QTest::newRow("stopped among one row's details") << true << 100;
+}
+
+// The layout tells its progress how many master rows it has placed, between
+// rows and between the details of one row, and a stop asked there leaves no
+// report and no error.
+void ReportLayoutTest::progressHearsTheRowsAndStopsTheLayout()
+{
+    QFETCH(bool, withDetails);
+    QFETCH(int, stopAt);
+    ReportTemplate t;
+    ReportDataSets sets;
+    int masterRows = 0;
+    if (withDetails) {
+        ReportBand detail = band(ReportBandKind::DetailData, 10, {text("d", "[RMDBDataSet2.\"n\"]")});
+        detail.masterField = QStringLiteral("n");
+        detail.detailField = QStringLiteral("m");
+        t = page({band(ReportBandKind::MasterData, 10, {text("n", "[RMDBDataSet1.\"n\"]")}), detail}, 100);
+        ReportDataSet details({QStringLiteral("m"), QStringLiteral("n")});
+        for (int i = 1; i <= 300; ++i)
+            details.appendRow({1, i});
+        details.appendRow({2, 301});
+        masterRows = 2;
+        sets = {{"RMDBDataSet1", numberedRows(masterRows)}, {"RMDBDataSet2", details}};
+    } else {
+        masterRows = 200;
+        t = page({band(ReportBandKind::MasterData, 10, {text("n", "第[RMDBDataSet1.\"n\"]行")})}, 100);
+        sets = {{"RMDBDataSet1", numberedRows(masterRows)}};
+    }
+    RecordingProgress progress(stopAt);
+    const ReportPrepareResult r = ReportLayout::prepare(t, sets, {}, &progress);
+    if (stopAt > 0) {
+        QVERIFY(r.stopped);
+        QVERIFY(!r.ok());
+        QVERIFY(!r.error);
+        QCOMPARE(progress.heard.size(), stopAt); // nothing laid out after the stop
+    } else {
+        QVERIFY(r.ok());
+        QVERIFY(!r.stopped);
+        QCOMPARE(progress.heard.last().first, masterRows - 1);
+    }
+    for (int i = 0; i < progress.heard.size(); ++i) {
+        QCOMPARE(progress.heard.at(i).second, masterRows);
+        QVERIFY(i == 0 || progress.heard.at(i).first >= progress.heard.at(i - 1).first);
+    }
+    if (withDetails && stopAt > 0)
+        QCOMPARE(progress.heard.last().first, 0); // still on the first master row
+}
+
+// A PDF stopped between pages leaves no file and no scratch file, and a file
+// that was at the path stays as it was.
+void ReportLayoutTest::progressStopsThePdfLeavingNoFile()
+{
+    const ReportTemplate t = page({band(ReportBandKind::MasterData, 10, {text("n", "第[RMDBDataSet1.\"n\"]行")})}, 100);
+    const ReportPrepareResult r = prepared(t, {{"RMDBDataSet1", numberedRows(60)}});
+    QVERIFY(r.ok());
+    QCOMPARE(r.report->pageCount(), 8);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("报表.pdf");
+    QString error;
+    RecordingProgress stopping(3);
+    QVERIFY(!ReportOutput::writePdf(*r.report, path, &error, 1, 0, &stopping));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(stopping.heard.size(), 3);
+    QCOMPARE(stopping.heard.last(), qMakePair(qint64(2), qint64(8)));
+    QCOMPARE(filesIn(dir.path()), QStringList());
+
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier PDF");
+    }
+    RecordingProgress stoppingAgain(1);
+    QVERIFY(!ReportOutput::writePdf(*r.report, path, &error, 2, 5, &stoppingAgain));
+    QCOMPARE(filesIn(dir.path()), QStringList{"报表.pdf"});
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("an earlier PDF"));
+    kept.close();
+
+    RecordingProgress going;
+    QVERIFY2(ReportOutput::writePdf(*r.report, path, &error, 2, 5, &going), qPrintable(error));
+    QCOMPARE(going.heard.size(), 4);
+    QCOMPARE(going.heard.last(), qMakePair(qint64(3), qint64(4)));
 }
 
 void ReportLayoutTest::tableHoldsTheRowsAndTotals()

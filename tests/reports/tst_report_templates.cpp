@@ -13,6 +13,7 @@
 #include "ReportTestKit.h"
 #include "PdfText.h"
 #include "ReportTextFit.h"
+#include "SteppedTextFit.h"
 #include "TestHome.h"
 
 #include <QFontMetricsF>
@@ -32,6 +33,8 @@ private slots:
     void everyTemplateRendersToPdf();
     void widestFiguresFitEveryBox_data();
     void widestFiguresFitEveryBox();
+    void textsSetAsEveryStepMeasuredSetsThem_data();
+    void textsSetAsEveryStepMeasuredSetsThem();
     void templatesCarryTheObjectsThePrintsSet_data();
     void templatesCarryTheObjectsThePrintsSet();
     void salesSlipShowsHeaderPartnerTotalsAndDebts();
@@ -253,6 +256,67 @@ void ReportTemplatesTest::widestFiguresFitEveryBox()
         for (const PreparedItem &item : page.items)
             whole = whole || item.text == QStringLiteral("-999,999,999.99");
     QVERIFY(whole);
+}
+
+void ReportTemplatesTest::textsSetAsEveryStepMeasuredSetsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("widestData");
+    QTest::addColumn<double>("pointSize"); // the texts of the rows; 0: as the template has it
+    for (const QString &name : ReportNames::templateFiles()) {
+        QTest::addRow("%s", qPrintable(name)) << name << false << 0.0;
+        QTest::addRow("%s widest data", qPrintable(name)) << name << true << 0.0;
+        QTest::addRow("%s, rows at 72 pt", qPrintable(name)) << name << false << 72.0;
+    }
+}
+
+// The default templates print the pages they printed when every half point
+// was measured in turn: each text, wherever it is placed, is set at the same
+// size with the same breaks, and a growing text needs the same height.
+void ReportTemplatesTest::textsSetAsEveryStepMeasuredSetsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, widestData);
+    QFETCH(double, pointSize);
+    TestHome home;
+    ReportHost host;
+    ReportTemplateInstaller::installMissing();
+    const ReportFixture fixture = widestData ? widest(fixtureFor(name)) : fixtureFor(name);
+    QVERIFY(fixture.applyTo(host));
+    if (pointSize > 0) {
+        ReportTemplate large = host.reportTemplate();
+        for (ReportPage &page : large.pages)
+            for (ReportBand &band : page.bands)
+                for (ReportObject &o : band.objects)
+                    if (band.isDataBand())
+                        o.font.pointSize = pointSize;
+        host.adoptTemplate(large);
+    }
+    const ReportPrepareResult r = host.prepare();
+    QVERIFY2(r.ok(), r.error ? qPrintable(r.error->text()) : "");
+    int checked = 0;
+    for (int p = 0; p < r.report->pageCount(); ++p)
+        for (const PreparedItem &item : r.report->pages.at(p).items) {
+            const ReportObject &o = *item.object;
+            if (o.type != ReportObjectType::Text)
+                continue;
+            QList<QSizeF> boxes{item.rect.size()};
+            if (o.autoHeight)
+                boxes << QSizeF(o.width, 0); // the height the band grows to
+            for (const QSizeF &box : boxes) {
+                const ReportTextFit::Fit expected = SteppedTextFit::fit(o, box, item.text);
+                const ReportTextFit::Fit got = ReportTextFit::fit(o, box, item.text);
+                QVERIFY2(SteppedTextFit::same(got, expected),
+                         qPrintable(QStringLiteral("page %1 %2 \"%3\" in %4 x %5 mm\n   set: %6\n before: %7")
+                                        .arg(p + 1)
+                                        .arg(o.name, item.text)
+                                        .arg(box.width())
+                                        .arg(box.height())
+                                        .arg(SteppedTextFit::describe(got), SteppedTextFit::describe(expected))));
+                ++checked;
+            }
+        }
+    QVERIFY(checked > 10);
 }
 
 void ReportTemplatesTest::templatesCarryTheObjectsThePrintsSet_data()

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Messages.h"
 #include "ReportNames.h"
+#include "ReportProgress.h"
 #include "ReportTemplateFile.h"
 #include "SettingsFile.h"
 
@@ -162,19 +163,20 @@ bool ReportHost::saveTemplate(QString *error)
     return ReportTemplateFile::save(templateForSaving(*m_template), templatePath(), error);
 }
 
-ReportPrepareResult ReportHost::prepare() const
+ReportPrepareResult ReportHost::prepare(ReportProgress *progress) const
 {
     if (!m_template) {
         ReportPrepareResult result;
         result.error = ReportPrepareError{{}, {}, m_loadError.isEmpty() ? QStringLiteral("没有载入报表模板") : m_loadError};
         return result;
     }
-    return prepare(*m_template);
+    return prepare(*m_template, progress);
 }
 
-ReportPrepareResult ReportHost::prepare(const ReportTemplate &report) const
+ReportPrepareResult ReportHost::prepare(const ReportTemplate &report, ReportProgress *progress) const
 {
-    return ReportLayout::prepare(report, boundDataSets(), [this](ReportPageStart &page) { return beginPage(page); });
+    return ReportLayout::prepare(
+        report, boundDataSets(), [this](ReportPageStart &page) { return beginPage(page); }, progress);
 }
 
 bool ReportHost::reportNoTemplate() const
@@ -187,7 +189,14 @@ bool ReportHost::show()
 {
     if (!m_template)
         return reportNoTemplate();
-    const ReportPrepareResult result = prepare();
+    ReportPrepareResult result;
+    {
+        // Gone before the preview or a message comes up.
+        const std::unique_ptr<ReportProgress> progress = g_viewer ? g_viewer->layoutProgress() : nullptr;
+        result = prepare(progress.get());
+    }
+    if (result.stopped)
+        return false; // the person stopped it: nothing to say
     if (!result.ok()) {
         Messages::get().box(QStringLiteral("报表 %1 无法生成。\n%2").arg(m_fileName, result.error->text()));
         return false;

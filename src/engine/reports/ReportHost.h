@@ -3,6 +3,7 @@
 #include "ReportDataSet.h"
 #include "ReportHeader.h"
 #include "ReportLayout.h"
+#include "ReportProgress.h"
 #include "ReportTemplate.h"
 
 #include <QHash>
@@ -21,6 +22,9 @@ public:
     virtual void showPreview(ReportHost &host, std::shared_ptr<const PreparedReport> report) = 0;
     // Modal; returns when the designer is closed.
     virtual void openDesigner(ReportHost &host) = 0;
+    // What a print's layout tells how far it is, for as long as it lays out
+    // (a notice the person can stop it with); none by default.
+    virtual std::unique_ptr<ReportProgress> layoutProgress() { return nullptr; }
 };
 
 // The one report host every template print goes through. A print does, in
@@ -98,10 +102,12 @@ public:
     void adoptTemplate(const ReportTemplate &edited);
 
     // Lays the loaded (or the given) template out over the bound data, the
-    // page-start hook at every page.
-    ReportPrepareResult prepare() const;
-    ReportPrepareResult prepare(const ReportTemplate &report) const;
+    // page-start hook at every page; a progress may stop it (ReportLayout).
+    ReportPrepareResult prepare(ReportProgress *progress = nullptr) const;
+    ReportPrepareResult prepare(const ReportTemplate &report, ReportProgress *progress = nullptr) const;
 
+    // Lays out and shows the preview. False when it shows nothing: what
+    // stopped it was said, or the person stopped the layout.
     bool show();
     bool design();
 

@@ -7,6 +7,7 @@
 #include "ReportNames.h"
 #include "ReportPageFit.h"
 #include "ReportPainter.h"
+#include "ReportProgress.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -47,6 +48,10 @@ constexpr double kEpsilon = 0.001; // mm
 // Thrown out of the layout with what failed.
 struct LayoutFailure {
     ReportPrepareError error;
+};
+
+// Thrown out of the layout when its progress asks it to stop.
+struct LayoutStopped {
 };
 
 using Rows = std::shared_ptr<const QVector<int>>;
@@ -106,9 +111,10 @@ struct Deferred {
 class Layout : public ReportEvaluationContext
 {
 public:
-    Layout(const ReportTemplate &report, const ReportDataSets &dataSets,
-           const ReportPageStartHook &hook)
+    Layout(const ReportTemplate &report, const ReportDataSets &dataSets, const ReportPageStartHook &hook,
+           ReportProgress *progress)
         : m_hook(hook)
+        , m_progress(progress)
     {
         m_result = std::make_shared<PreparedReport>();
         m_template = std::make_shared<ReportTemplate>(report);
@@ -240,6 +246,13 @@ private:
     [[noreturn]] void fail(const QString &object, const QString &expression, const QString &message)
     {
         throw LayoutFailure{{object, expression, message}};
+    }
+
+    // Between rows: tells the progress how far the layout is, and stops when it asks.
+    void proceed(qint64 done, qint64 total)
+    {
+        if (m_progress && !m_progress->proceed(done, total))
+            throw LayoutStopped{};
     }
 
     // A data set a field, a band or an aggregate reads: compiling refused an unbound one.
@@ -449,6 +462,7 @@ private:
 
         Rows groupRows;
         for (int i = 0; i < allMaster->size(); ++i) {
+            proceed(i, allMaster->size());
             const int r = allMaster->at(i);
             Scope s = base;
             s.rowOf(m_masterSlot) = r;
@@ -488,6 +502,7 @@ private:
             }
             const Rows detailRows = s.detailRows;
             for (int j = 0; j < detailRows->size(); ++j) {
+                proceed(i, allMaster->size()); // a master row may have thousands of details
                 Scope row = d;
                 row.rowOf(m_detailSlot) = detailRows->at(j);
                 row.line = j + 1;
@@ -802,6 +817,7 @@ private:
     }
 
     ReportPageStartHook m_hook;
+    ReportProgress *m_progress = nullptr;
     std::shared_ptr<PreparedReport> m_result;
     std::shared_ptr<ReportTemplate> m_template;
     std::vector<std::pair<QString, ReportDataSet>> m_sets;
@@ -845,7 +861,7 @@ private:
 }
 
 ReportPrepareResult prepare(const ReportTemplate &report, const ReportDataSets &dataSets,
-                            const ReportPageStartHook &pageStart)
+                            const ReportPageStartHook &pageStart, ReportProgress *progress)
 {
     ReportPrepareResult result;
     if (report.pages.isEmpty()) {
@@ -853,10 +869,12 @@ ReportPrepareResult prepare(const ReportTemplate &report, const ReportDataSets &
         return result;
     }
     try {
-        Layout layout(report, dataSets, pageStart);
+        Layout layout(report, dataSets, pageStart, progress);
         result.report = layout.run();
     } catch (const LayoutFailure &failure) {
         result.error = failure.error;
+    } catch (const LayoutStopped &) {
+        result.stopped = true;
     }
     return result;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct ReportSchema;
+class ReportProgress;
 
 // The data sets a report is laid out over, by name ("RMDBDataSet1"); a name
 // bound twice means its first set everywhere (ReportSchema::dataSetSlot).
@@ -49,6 +50,7 @@ struct ReportPrepareError {
 struct ReportPrepareResult {
     std::shared_ptr<const PreparedReport> report;
     std::optional<ReportPrepareError> error;
+    bool stopped = false; // the progress asked to stop: no report and no error
     bool ok() const { return report != nullptr; }
 };
 
@@ -67,9 +69,12 @@ struct ReportPrepareResult {
 // place they are printed in: the detail rows of the master row in detail
 // bands, the group's rows in group bands, the page's rows in page header and
 // footer, and all rows in the title, the master band and the summary.
+//
+// A progress, when given, hears how many master rows are placed and may stop
+// the layout between rows.
 namespace ReportLayout {
 
 ReportPrepareResult prepare(const ReportTemplate &report, const ReportDataSets &dataSets,
-                            const ReportPageStartHook &pageStart = {});
+                            const ReportPageStartHook &pageStart = {}, ReportProgress *progress = nullptr);
 
 }

@@ -2,6 +2,7 @@
 
 #include "OsErrorText.h"
 #include "ReportPainter.h"
+#include "ReportProgress.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -21,7 +22,8 @@ QPageLayout pageLayout(const PreparedPage &page)
 }
 
 
-bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage, int toPage)
+bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage, int toPage,
+              ReportProgress *progress)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -48,6 +50,13 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         }
         const double dotsPerMm = writer.resolution() / 25.4;
         for (int p = fromPage; p <= toPage; ++p) {
+            if (progress && !progress->proceed(p - fromPage, toPage - fromPage + 1)) {
+                painter.end();
+                file.cancelWriting();
+                if (error)
+                    error->clear();
+                return false;
+            }
             const PreparedPage &page = report.pages.at(p - 1);
             if (p > fromPage) {
                 writer.setPageLayout(pageLayout(page));

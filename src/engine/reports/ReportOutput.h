@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+class ReportProgress;
+
 // What a prepared report becomes outside the preview: a PDF file, or the
 // rows and totals it printed as a table for a workbook.
 namespace ReportOutput {
@@ -16,9 +18,10 @@ QPageLayout pageLayout(const PreparedPage &page);
 
 // Writes pages fromPage..toPage (1-based; 0 for the last) as PDF, each page on
 // its own paper. Written through a scratch file, so a failed write leaves
-// what was at path.
+// what was at path. A progress hears the pages written and may stop the
+// write between pages: false then with an empty error, path as it was.
 bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage = 1,
-              int toPage = 0);
+              int toPage = 0, ReportProgress *progress = nullptr);
 
 struct Table {
     QStringList titleLines; // title and header texts above the columns

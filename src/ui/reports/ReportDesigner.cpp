@@ -8,6 +8,7 @@
 #include "ReportPageSetupDialog.h"
 #include "ReportPreviewWindow.h"
 #include "ReportTemplateFile.h"
+#include "ReportWaitNotice.h"
 
 #include <QDir>
 #include <QFile>
@@ -740,7 +741,13 @@ bool ReportDesigner::save()
 
 void ReportDesigner::preview()
 {
-    const ReportPrepareResult result = m_host.prepare(m_template);
+    ReportPrepareResult result;
+    {
+        ReportWaitNotice notice(ReportWaitNotice::layoutText(), this);
+        result = m_host.prepare(m_template, &notice);
+    }
+    if (result.stopped)
+        return;
     if (!result.ok()) {
         Messages::get().box(QStringLiteral("报表无法生成。\n%1").arg(result.error->text()));
         return;

@@ -7,6 +7,7 @@
 #include "ReportOutput.h"
 #include "ReportPageSetupDialog.h"
 #include "ReportPrinting.h"
+#include "ReportWaitNotice.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -135,7 +136,13 @@ void ReportPreviewWindow::zoomChosen()
 
 bool ReportPreviewWindow::relayOut(const ReportTemplate &reportTemplate)
 {
-    const ReportPrepareResult result = m_host.prepare(reportTemplate);
+    ReportPrepareResult result;
+    {
+        ReportWaitNotice notice(ReportWaitNotice::layoutText(), this);
+        result = m_host.prepare(reportTemplate, &notice);
+    }
+    if (result.stopped)
+        return false; // the pages shown stay
     if (!result.ok()) {
         Messages::get().box(QStringLiteral("报表无法生成。\n%1").arg(result.error->text()));
         return false;
@@ -226,11 +233,16 @@ void ReportPreviewWindow::saveAsPdfWithDialog()
 bool ReportPreviewWindow::saveAsPdf(const QString &path)
 {
     QString error;
-    if (!ReportOutput::writePdf(*report(), path, &error)) {
-        Messages::get().box(error);
-        return false;
+    bool stopped = false;
+    bool written = false;
+    {
+        ReportWaitNotice notice(ReportWaitNotice::pdfText(), this);
+        written = ReportOutput::writePdf(*report(), path, &error, 1, 0, &notice);
+        stopped = notice.stopped();
     }
-    return true;
+    if (!written && !stopped)
+        Messages::get().box(error);
+    return written;
 }
 
 QString ReportPreviewWindow::saveAsWorkbook()

@@ -2,6 +2,7 @@
 
 #include "ReportDesigner.h"
 #include "ReportPreviewWindow.h"
+#include "ReportWaitNotice.h"
 
 #include <QApplication>
 
@@ -14,6 +15,11 @@ void ReportWindows::showPreview(ReportHost &host, std::shared_ptr<const Prepared
 {
     ReportPreviewWindow window(host, host.reportTemplate(), std::move(report), true, parentWidget());
     window.exec();
+}
+
+std::unique_ptr<ReportProgress> ReportWindows::layoutProgress()
+{
+    return std::make_unique<ReportWaitNotice>(ReportWaitNotice::layoutText(), parentWidget());
 }
 
 void ReportWindows::openDesigner(ReportHost &host)

@@ -6,12 +6,14 @@
 
 // The windows of the report host: a print shows its preview, the design
 // command its designer, both modal over the window given (the active window
-// when none).
+// when none); a long layout shows its notice there.
 class ReportWindows : public ReportViewer
 {
 public:
     void showPreview(ReportHost &host, std::shared_ptr<const PreparedReport> report) override;
     void openDesigner(ReportHost &host) override;
+    // The notice a long layout shows (ReportWaitNotice).
+    std::unique_ptr<ReportProgress> layoutProgress() override;
 
     void setParent(QWidget *parent) { m_parent = parent; }
 

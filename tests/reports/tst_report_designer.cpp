@@ -403,7 +403,8 @@ void ReportDesignerTest::sizesStayWithinThePage()
 // the designer is the template's own text, read for [expressions].
 void ReportDesignerTest::printTextsShowAsTypedAndStayOutOfTheFile()
 {
-    const QString templateCaption = ReportTemplateFile::load(AppPaths::filePath("XSDJ.chm")).report->findObject("mcaption")->text;
+    const QString templateCaption =
+        ReportTemplateFile::load(AppPaths::filePath("XSDJ.chm")).report->findObject("mcaption")->text;
     const auto designer = openDesigner("XSDJ.chm", PrintHeader{"甲公司[1+1]", "[", "]"}, "[a]");
     QVERIFY(designer);
     ReportDesignCanvas *canvas = designer->canvas();

@@ -96,7 +96,8 @@ ReportTemplate everything()
 // bandHeight mm holding a small label and the object given.
 QByteArray sizedPage(const QString &paper, const QString &band, const QString &object)
 {
-    return QStringLiteral(R"({"kavantoReport": 1, "pages": [{%1, "bands": [{"kind": "pageHeader", "name": "PageHeader1", %2,
+    return QStringLiteral(
+               R"({"kavantoReport": 1, "pages": [{%1, "bands": [{"kind": "pageHeader", "name": "PageHeader1", %2,
         "objects": [{"type": "text", "name": "Memo1", "x": 0, "y": 0, "width": 10, "height": 5},
                     {"type": "line", "name": "Line1", %3}]}]}]})")
         .arg(paper, band, object)
@@ -197,14 +198,14 @@ void ReportTemplateFileTest::hostileSizesAreRefusedByName_data()
         return QStringLiteral(R"("width": %1, "height": %2, "margins": [0, 0, 0, 0])").arg(width, height);
     };
     // A page of a kilometre printed one blank page, one of a micrometre only page numbers.
-    QTest::newRow("paper a kilometre wide") << sizedPage(paper("1e9", "297"), kLowBand, kSmallObject)
-                                            << "第 1 页：纸张宽度 1e+09 超出范围（10–3000 毫米）";
+    QTest::newRow("paper a kilometre wide")
+        << sizedPage(paper("1e9", "297"), kLowBand, kSmallObject) << "第 1 页：纸张宽度 1e+09 超出范围（10–3000 毫米）";
     QTest::newRow("paper a micrometre high") << sizedPage(paper("210", "0.001"), kLowBand, kSmallObject)
                                              << "第 1 页：纸张高度 0.001 超出范围（10–3000 毫米）";
-    QTest::newRow("paper just under the smallest") << sizedPage(paper("9.99", "297"), kLowBand, kSmallObject)
-                                                   << "第 1 页：纸张宽度 9.99 超出范围";
-    QTest::newRow("paper just over the largest") << sizedPage(paper("210", "3000.01"), kLowBand, kSmallObject)
-                                                 << "第 1 页：纸张高度 3000.01 超出范围";
+    QTest::newRow("paper just under the smallest")
+        << sizedPage(paper("9.99", "297"), kLowBand, kSmallObject) << "第 1 页：纸张宽度 9.99 超出范围";
+    QTest::newRow("paper just over the largest")
+        << sizedPage(paper("210", "3000.01"), kLowBand, kSmallObject) << "第 1 页：纸张高度 3000.01 超出范围";
     // 277 mm between the margins of A4, 190 of A4 turned landscape.
     QTest::newRow("band taller than the page") << sizedPage(kA4, R"("height": 277.5)", kSmallObject)
                                                << "第 1 页第 1 个区“PageHeader1”：高度 277.5 超出范围（0–277 毫米";
@@ -216,8 +217,9 @@ void ReportTemplateFileTest::hostileSizesAreRefusedByName_data()
     const auto object = [](const char *x, const char *y, const char *width, const char *height) {
         return QStringLiteral(R"("x": %1, "y": %2, "width": %3, "height": %4)").arg(x, y, width, height);
     };
-    QTest::newRow("object far to the right") << sizedPage(kA4, kLowBand, object("1e12", "0", "20", "0"))
-                                             << "第 1 页第 1 个区第 2 个对象“Line1”：位置 x 1e+12 超出范围（0–287 毫米）";
+    QTest::newRow("object far to the right")
+        << sizedPage(kA4, kLowBand, object("1e12", "0", "20", "0"))
+        << "第 1 页第 1 个区第 2 个对象“Line1”：位置 x 1e+12 超出范围（0–287 毫米）";
     QTest::newRow("object far down") << sizedPage(kA4, kLowBand, object("0", "1e12", "20", "0"))
                                      << "第 1 页第 1 个区第 2 个对象“Line1”：位置 y 1e+12 超出范围（0–287 毫米）";
     QTest::newRow("object a kilometre wide") << sizedPage(kA4, kLowBand, object("0", "0", "1e12", "0"))
@@ -225,12 +227,14 @@ void ReportTemplateFileTest::hostileSizesAreRefusedByName_data()
     QTest::newRow("object a kilometre high") << sizedPage(kA4, kLowBand, object("0", "0", "20", "1e12"))
                                              << "第 1 页第 1 个区第 2 个对象“Line1”：高度 1e+12 超出范围（0–297 毫米）";
     // Across, the paper counts at its longer side; down, at its own height.
-    QTest::newRow("object starting past the longer side") << sizedPage(kA4, kLowBand, object("287.5", "0", "1", "0"))
-                                                          << "“Line1”：位置 x 287.5 超出范围（0–287 毫米）";
+    QTest::newRow("object starting past the longer side")
+        << sizedPage(kA4, kLowBand, object("287.5", "0", "1", "0")) << "“Line1”：位置 x 287.5 超出范围（0–287 毫米）";
     QTest::newRow("object starting below the turned paper")
-        << sizedPage(kA4Landscape, kLowBand, object("0", "200.5", "1", "0")) << "“Line1”：位置 y 200.5 超出范围（0–200 毫米）";
+        << sizedPage(kA4Landscape, kLowBand, object("0", "200.5", "1", "0"))
+        << "“Line1”：位置 y 200.5 超出范围（0–200 毫米）";
     QTest::newRow("object higher than the turned paper")
-        << sizedPage(kA4Landscape, kLowBand, object("0", "0", "1", "210.5")) << "“Line1”：高度 210.5 超出范围（0–210 毫米）";
+        << sizedPage(kA4Landscape, kLowBand, object("0", "0", "1", "210.5"))
+        << "“Line1”：高度 210.5 超出范围（0–210 毫米）";
 }
 
 // Sizes no print can show are refused when the template is read, naming the
@@ -251,14 +255,15 @@ void ReportTemplateFileTest::sizesAtTheBoundsLoad_data()
                      R"("x": 10, "y": 10, "width": 10, "height": 10)")
         << 10.0;
     QTest::newRow("largest paper") << sizedPage(R"("width": 3000, "height": 3000, "margins": [10, 10, 10, 10])",
-                                                R"("height": 2980)", R"("x": 2990, "y": 2990, "width": 3000, "height": 3000)")
+                                                R"("height": 2980)",
+                                                R"("x": 2990, "y": 2990, "width": 3000, "height": 3000)")
                                    << 3000.0;
     // A landscape list set to portrait keeps its columns past the narrower paper (ReportPageFit scales them).
     QTest::newRow("landscape row on portrait paper")
         << sizedPage(kA4, R"("height": 277)", R"("x": 200, "y": 0, "width": 77, "height": 0)") << 77.0;
+    const QString tenths = QStringLiteral(R"("width": 210, "height": 297, "margins": [10.1, 10.1, 9.9, 9.9])");
     QTest::newRow("band as high as the page between margins in tenths")
-        << sizedPage(R"("width": 210, "height": 297, "margins": [10.1, 10.1, 9.9, 9.9])", R"("height": 277)", kSmallObject)
-        << 20.0;
+        << sizedPage(tenths, R"("height": 277)", kSmallObject) << 20.0;
 }
 
 void ReportTemplateFileTest::sizesAtTheBoundsLoad()
@@ -284,7 +289,8 @@ void ReportTemplateFileTest::defaultTemplatesLieWithinTheBounds_data()
 void ReportTemplateFileTest::defaultTemplatesLieWithinTheBounds()
 {
     QFETCH(QString, name);
-    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(ReportTemplateInstaller::defaultTemplate(name));
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(
+        ReportTemplateInstaller::defaultTemplate(name));
     QVERIFY2(loaded.report, qPrintable(loaded.error));
     for (const ReportPage &page : loaded.report->pages) {
         QVERIFY(ReportPageBounds::firstFault(page).isEmpty());

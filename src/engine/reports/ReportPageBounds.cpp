@@ -57,7 +57,9 @@ QString paperFault(const ReportPage &page)
 QString bandFault(const ReportPage &page, const ReportBand &band)
 {
     if (over(band.height, tallestBand(page)))
-        return QStringLiteral("高度 %1 超出范围（0–%2 毫米，页边距之间的高度）").arg(band.height).arg(tallestBand(page));
+        return QStringLiteral("高度 %1 超出范围（0–%2 毫米，页边距之间的高度）")
+            .arg(band.height)
+            .arg(tallestBand(page));
     return {};
 }
 
@@ -85,7 +87,10 @@ QString firstFault(const ReportPage &page)
             return QStringLiteral("第 %1 个区“%2”：%3").arg(b + 1).arg(band.name, fault);
         for (int o = 0; o < band.objects.size(); ++o)
             if (const QString fault = objectFault(page, band.objects.at(o)); !fault.isEmpty())
-                return QStringLiteral("第 %1 个区第 %2 个对象“%3”：%4").arg(b + 1).arg(o + 1).arg(band.objects.at(o).name, fault);
+                return QStringLiteral("第 %1 个区第 %2 个对象“%3”：%4")
+                    .arg(b + 1)
+                    .arg(o + 1)
+                    .arg(band.objects.at(o).name, fault);
     }
     return {};
 }

@@ -417,8 +417,8 @@ void ReportDesigner::loadGeometry()
     const bool wasLoading = m_loading;
     m_loading = true;
     // The boxes offer what the page holds, as the file allows it.
-    const ReportPageBounds::DesignLimits limits =
-        ReportPageBounds::designLimits(m_template.pages.at(canvas()->pageIndex()));
+    const ReportPageBounds::DesignLimits limits = ReportPageBounds::designLimits(
+        m_template.pages.at(canvas()->pageIndex()));
     m_form->xSpin->setMaximum(limits.x);
     m_form->ySpin->setMaximum(limits.y);
     m_form->widthSpin->setMaximum(limits.width);

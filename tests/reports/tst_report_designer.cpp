@@ -5,10 +5,13 @@
 #include "ReportDesigner.h"
 #include "ReportFixture.h"
 #include "ReportHost.h"
+#include "ReportPageSetupDialog.h"
 #include "ReportTemplateFile.h"
 #include "ReportTemplateInstaller.h"
+#include "ReportTestKit.h"
 #include "TestHome.h"
 #include "ui_ReportDesigner.h"
+#include "ui_ReportPageSetupDialog.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -16,6 +19,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+using ReportTestKit::texts;
 
 class ReportDesignerTest : public QObject
 {
@@ -31,11 +36,15 @@ private slots:
     void bandReprintIsOfferedForMasterAndDetailHeadings();
     void closingUnsavedAsksAndKeepsTheFileWhenTold();
     void failedSaveIsReportedAndKeepsTheChanges();
+    void sizesStayWithinThePage();
+    void printTextsShowAsTypedAndStayOutOfTheFile();
     void onlyAnImageFileOfBoundedSizeIsTaken_data();
     void onlyAnImageFileOfBoundedSizeIsTaken();
 
 private:
-    std::unique_ptr<ReportDesigner> openDesigner(const QString &templateName);
+    std::unique_ptr<ReportDesigner> openDesigner(const QString &templateName,
+                                                 const std::optional<PrintHeader> &header = std::nullopt,
+                                                 const QString &operatorName = {});
     ReportDesignCanvas::Selection find(ReportDesigner &designer, const QString &objectName);
 
     std::unique_ptr<TestHome> m_home;
@@ -58,11 +67,21 @@ void ReportDesignerTest::cleanup()
     m_home.reset();
 }
 
-std::unique_ptr<ReportDesigner> ReportDesignerTest::openDesigner(const QString &templateName)
+// The designer as a print opens it over the template's fixture; a header and
+// operator given are this print's instead of the fixture's.
+std::unique_ptr<ReportDesigner> ReportDesignerTest::openDesigner(const QString &templateName,
+                                                                 const std::optional<PrintHeader> &header,
+                                                                 const QString &operatorName)
 {
     QString error;
-    const std::optional<ReportFixture> fixture = ReportFixture::load(fixturePath(templateName + ".json"), &error);
-    if (!fixture || !fixture->applyTo(*m_host))
+    std::optional<ReportFixture> fixture = ReportFixture::load(fixturePath(templateName + ".json"), &error);
+    if (!fixture)
+        return nullptr;
+    if (header) {
+        fixture->header = header;
+        fixture->operatorName = operatorName;
+    }
+    if (!fixture->applyTo(*m_host))
         return nullptr;
     auto designer = std::make_unique<ReportDesigner>(*m_host);
     designer->resize(1300, 850);
@@ -306,6 +325,118 @@ void ReportDesignerTest::failedSaveIsReportedAndKeepsTheChanges()
     QVERIFY(QFileInfo(AppPaths::filePath("KHLR.chm")).isDir());
 }
 
+// The position, size and band boxes, the mouse and the keys keep to what the
+// page holds, as the file allows it; a page setup whose paper would no longer
+// hold a band is refused by name, in the dialog and in the designer alike.
+void ReportDesignerTest::sizesStayWithinThePage()
+{
+    const auto designer = openDesigner("XSDJ.chm"); // A5 landscape: 210 × 148 mm, margins of 8 mm
+    QVERIFY(designer);
+    Ui::ReportDesigner &form = designer->form();
+    ReportDesignCanvas *canvas = designer->canvas();
+    const ReportDesignCanvas::Selection operatorLine = find(*designer, "mkdr");
+    canvas->select(operatorLine);
+    QCOMPARE(form.xSpin->maximum(), 202.0);
+    QCOMPARE(form.ySpin->maximum(), 140.0);
+    QCOMPARE(form.widthSpin->maximum(), 210.0);
+    QCOMPARE(form.heightSpin->maximum(), 148.0);
+
+    // Dragged far past the paper's corner, the object stops where the paper ends.
+    const QPoint start = canvas->objectRect(operatorLine.band, operatorLine.object).center().toPoint();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+    QTest::mouseMove(canvas, start + QPoint(5, 5));
+    QTest::mouseMove(canvas, start + QPoint(3000, 3000));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + QPoint(3000, 3000));
+    QCOMPARE(canvas->selectedObject()->x, 202.0);
+    QCOMPARE(canvas->selectedObject()->y, 140.0);
+    QCOMPARE(form.xSpin->value(), 202.0);
+
+    form.widthSpin->setValue(1e6);
+    QCOMPARE(canvas->selectedObject()->width, 210.0);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QCOMPARE(canvas->selectedObject()->x, 202.0);
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(canvas->selectedObject()->width, 210.0);
+
+    canvas->select({operatorLine.band, -1});
+    QCOMPARE(form.bandHeightSpin->maximum(), 132.0); // between the margins
+    form.bandHeightSpin->setValue(500);
+    QCOMPARE(canvas->selectedBand()->height, 132.0);
+    designer->undoStack().undo();
+    QVERIFY(designer->save());
+    QVERIFY(ReportTemplateFile::load(AppPaths::filePath("XSDJ.chm")).report);
+
+    // Paper 50 mm high leaves 34 mm between the margins: the 43 mm page header no longer fits.
+    const ReportTemplate before = designer->editedTemplate();
+    const int steps = designer->undoStack().count();
+    ReportPage low = before.pages.first();
+    low.paperName = "Custom";
+    low.paperWidth = 50;
+    low.paperHeight = 210;
+    QVERIFY(!designer->applyPageSetup(low));
+    QVERIFY2(m_messages->last().contains("页面设置没有改动") && m_messages->last().contains("“PageHeader1”：高度 43"),
+             qPrintable(m_messages->last()));
+    QVERIFY(designer->editedTemplate() == before);
+    QCOMPARE(designer->undoStack().count(), steps);
+
+    ReportPageSetupDialog dialog(before.pages.first());
+    QCOMPARE(dialog.form().widthSpin->minimum(), 10.0);
+    QCOMPARE(dialog.form().heightSpin->maximum(), 3000.0);
+    dialog.form().paperCombo->setCurrentIndex(dialog.form().paperCombo->count() - 1); // 自定义
+    dialog.form().widthSpin->setValue(50);
+    dialog.form().heightSpin->setValue(210);
+    dialog.accept();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(m_messages->last().contains("“PageHeader1”：高度 43"));
+    // Paper that holds everything is taken (the operator line now starts 140 mm down).
+    dialog.form().widthSpin->setValue(160);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(designer->applyPageSetup(dialog.applyTo(before.pages.first())));
+    QCOMPARE(designer->editedTemplate().pages.first().paperWidth, 160.0);
+}
+
+// The print's own texts (header, operator) show in the designer and its
+// preview as the print shows them, brackets and all; saved, the file keeps the
+// template's texts, whatever the object is called by then. What is typed in
+// the designer is the template's own text, read for [expressions].
+void ReportDesignerTest::printTextsShowAsTypedAndStayOutOfTheFile()
+{
+    const QString templateCaption =
+        ReportTemplateFile::load(AppPaths::filePath("XSDJ.chm")).report->findObject("mcaption")->text;
+    const auto designer = openDesigner("XSDJ.chm", PrintHeader{"甲公司[1+1]", "[", "]"}, "[a]");
+    QVERIFY(designer);
+    ReportDesignCanvas *canvas = designer->canvas();
+    canvas->select(find(*designer, "mcaption"));
+    QCOMPARE(designer->form().textEdit->toPlainText(), QStringLiteral("甲公司[1+1]商品销售单"));
+    ReportPrepareResult r = m_host->prepare(designer->editedTemplate());
+    QVERIFY2(r.ok(), r.error ? qPrintable(r.error->text()) : "");
+    QCOMPARE(texts(*r.report, "mcaption").first(), QStringLiteral("甲公司[1+1]商品销售单"));
+    QCOMPARE(texts(*r.report, "mcaption1").first(), QStringLiteral("电话：[   地址：]"));
+    QCOMPARE(texts(*r.report, "mkdr").first(), QStringLiteral("开单人：[a]"));
+
+    // Renamed and moved, then saved.
+    designer->form().objectNameEdit->setText("title");
+    emit designer->form().objectNameEdit->editingFinished();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Down);
+    canvas->select(find(*designer, "mkdr"));
+    designer->form().textEdit->setPlainText("开单人：[Page#]");
+    QVERIFY(designer->save());
+    const QByteArray bytes = [] {
+        QFile f(AppPaths::filePath("XSDJ.chm"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(!bytes.contains("甲公司") && !bytes.contains("[a]"));
+    const ReportTemplate saved = *ReportTemplateFile::fromJson(bytes, nullptr);
+    QCOMPARE(saved.findObject("title")->text, templateCaption);
+    QCOMPARE(saved.findObject("mkdr")->text, QStringLiteral("开单人：[Page#]"));
+    r = m_host->prepare(designer->editedTemplate());
+    QVERIFY2(r.ok(), r.error ? qPrintable(r.error->text()) : "");
+    QCOMPARE(texts(*r.report, "mkdr").first(), QStringLiteral("开单人：1"));
+    QCOMPARE(texts(*r.report, "title").first(), QStringLiteral("甲公司[1+1]商品销售单"));
+}
 
 void ReportDesignerTest::onlyAnImageFileOfBoundedSizeIsTaken_data()
 {

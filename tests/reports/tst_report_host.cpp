@@ -137,6 +137,14 @@ void ReportHostTest::setReportHeader_data()
     QTest::newRow("phone and address") << QStringList{"", "0755-1234", "北京路1号"} << "商品销售单"
                                        << "电话：0755-1234   地址：北京路1号";
     QTest::newRow("neither") << QStringList{"星光", "", " "} << "星光商品销售单" << "模板电话行";
+    // Typed texts print as typed: brackets in them are no expressions.
+    QTest::newRow("expression in the name") << QStringList{"甲公司[1+1]", "", ""} << "甲公司[1+1]商品销售单"
+                                            << "模板电话行";
+    QTest::newRow("unknown name in brackets") << QStringList{"[a]", "[", "]"} << "[a]商品销售单"
+                                              << "电话：[   地址：]";
+    QTest::newRow("field in double brackets")
+        << QStringList{"[[", "", "[[RMDBDataSet1.\"商品名称\"]]"} << "[[商品销售单"
+        << " 地址：[[RMDBDataSet1.\"商品名称\"]]";
 }
 
 void ReportHostTest::setReportHeader()
@@ -158,6 +166,11 @@ void ReportHostTest::setReportHeader()
     QCOMPARE(host.objectText("mcaption"), caption);
     QCOMPARE(host.objectText("mcaption1"), contact);
     QCOMPARE(host.objectText("mkdr"), QStringLiteral("开单人：张三"));
+    host.bindDataSets(documentRows({"张三"}), partnerRows());
+    const ReportPrepareResult r = host.prepare();
+    QVERIFY2(r.ok(), r.error ? qPrintable(r.error->text()) : "");
+    QCOMPARE(texts(*r.report, "mcaption"), QStringList{caption});
+    QCOMPARE(texts(*r.report, "mcaption1"), QStringList{contact});
 }
 
 void ReportHostTest::objectsMissingFromATemplateAreSkipped()
@@ -373,20 +386,23 @@ void ReportHostTest::savingKeepsThePrintsTextsOutOfTheFile()
     writeTemplate("XSDJ.chm", original);
     ReportHost host;
     QVERIFY(host.loadTemplate("XSDJ.chm"));
-    // A one-time upgrade of the template's own text, then this print's figures.
+    // A one-time upgrade of the template's own text, then this print's figures and expressions.
     QVERIFY(host.setTemplateText("product", "[RMDBDataSet1.\"合计\"]"));
     QVERIFY(host.setObjectText("mwqqk", "120.5"));
+    QVERIFY(host.setObjectExpression("who", "[RMDBDataSet1.\"商品名称\"]"));
     host.setReportHeader(PrintHeader{"星光", "138", ""}, "商品销售单", "张三");
     QVERIFY(host.saveTemplate());
     const ReportTemplate saved = *ReportTemplateFile::load(AppPaths::filePath("XSDJ.chm")).report;
     QCOMPARE(saved.findObject("product")->text, QStringLiteral("[RMDBDataSet1.\"合计\"]"));
     QCOMPARE(saved.findObject("mwqqk")->text, QStringLiteral("0"));
+    QCOMPARE(saved.findObject("who")->text, QStringLiteral("[RMDBDataSet1.\"客户\"]"));
     QCOMPARE(saved.findObject("mcaption")->text, QStringLiteral("商品销售单"));
     QCOMPARE(saved.findObject("mcaption1")->text, QStringLiteral("模板电话行"));
     QCOMPARE(saved.findObject("mkdr")->text, QStringLiteral("开单人："));
     // The print still shows its own texts.
     QCOMPARE(host.objectText("mcaption"), QStringLiteral("星光商品销售单"));
     QCOMPARE(host.objectText("mwqqk"), QStringLiteral("120.5"));
+    QCOMPARE(host.objectText("who"), QStringLiteral("[RMDBDataSet1.\"商品名称\"]"));
 }
 
 void ReportHostTest::defaultTemplatesAreInstalledOnlyWhenMissing()

@@ -61,7 +61,10 @@ public:
     void openDesigner(ReportHost &host) override
     {
         ReportTemplate changed = host.reportTemplate();
-        changed.findObject("mcaption")->text = "改过的标题";
+        // As the designer takes a typed text: the template's own, in place of the print's.
+        ReportObject *caption = changed.findObject("mcaption");
+        caption->text = "改过的标题";
+        caption->printText.reset();
         host.adoptTemplate(changed);
     }
 };

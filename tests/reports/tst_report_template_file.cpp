@@ -1,7 +1,10 @@
 // The template file: JSON round trip, refusal of bad files, safe saving.
 #include "EnglishWords.h"
 #include "FileBytes.h"
+#include "ReportNames.h"
+#include "ReportPageBounds.h"
 #include "ReportTemplateFile.h"
+#include "ReportTemplateInstaller.h"
 #include "ReportTestKit.h"
 #include "TestHome.h"
 
@@ -23,6 +26,12 @@ private slots:
     void badFilesAreRefusedAndLeftAsTheyWere_data();
     void badFilesAreRefusedAndLeftAsTheyWere();
     void fontSizesAtTheBoundsLoad();
+    void hostileSizesAreRefusedByName_data();
+    void hostileSizesAreRefusedByName();
+    void sizesAtTheBoundsLoad_data();
+    void sizesAtTheBoundsLoad();
+    void defaultTemplatesLieWithinTheBounds_data();
+    void defaultTemplatesLieWithinTheBounds();
     void earlierTemplateLoadsUnchanged();
     void missingFileIsReportedWithItsName();
     void onlyARegularFileOfBoundedSizeIsRead_data();
@@ -83,6 +92,23 @@ ReportTemplate everything()
     report.pages << page({band(ReportBandKind::PageFooter, 8)}).pages.first();
     return report;
 }
+
+// One page as a file holds it: paper, orientation, margins, a page header of
+// bandHeight mm holding a small label and the object given.
+QByteArray sizedPage(const QString &paper, const QString &band, const QString &object)
+{
+    return QStringLiteral(
+               R"({"kavantoReport": 1, "pages": [{%1, "bands": [{"kind": "pageHeader", "name": "PageHeader1", %2,
+        "objects": [{"type": "text", "name": "Memo1", "x": 0, "y": 0, "width": 10, "height": 5},
+                    {"type": "line", "name": "Line1", %3}]}]}]})")
+        .arg(paper, band, object)
+        .toUtf8();
+}
+
+const QString kA4 = QStringLiteral(R"("width": 210, "height": 297, "margins": [10, 10, 10, 10])");
+const QString kA4Landscape = kA4 + QStringLiteral(R"(, "landscape": true)");
+const QString kLowBand = QStringLiteral(R"("height": 10)");
+const QString kSmallObject = QStringLiteral(R"("x": 0, "y": 0, "width": 20, "height": 0)");
 }
 
 void ReportTemplateFileTest::everyPropertyRoundTrips()
@@ -130,10 +156,9 @@ void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere_data()
     QTest::newRow("font size under a point") << sized("0.5") << "“mcaption”：字号 0.5 超出范围";
 }
 
-void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
+namespace {
+void expectRefusedAndLeftAsItWas(const QByteArray &content, const QString &reason)
 {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("XSDJ.chm");
     QVERIFY(writeFileBytes(path, content));
@@ -144,6 +169,14 @@ void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
     QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
     QVERIFY2(englishWords(loaded.error, {path, QStringLiteral("XSDJ.chm")}).isEmpty(), qPrintable(loaded.error));
     QCOMPARE(fileBytes(path), content);
+}
+}
+
+void ReportTemplateFileTest::badFilesAreRefusedAndLeftAsTheyWere()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    expectRefusedAndLeftAsItWas(content, reason);
 }
 
 void ReportTemplateFileTest::fontSizesAtTheBoundsLoad()
@@ -156,6 +189,119 @@ void ReportTemplateFileTest::fontSizesAtTheBoundsLoad()
             ReportTemplateFile::toJson(page({band(ReportBandKind::ReportTitle, 10, {t})})), &error);
         QVERIFY2(back, qPrintable(error));
         QCOMPARE(back->findObject("mcaption")->font.pointSize, size);
+    }
+}
+
+void ReportTemplateFileTest::hostileSizesAreRefusedByName_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    const auto paper = [](const char *width, const char *height) {
+        return QStringLiteral(R"("width": %1, "height": %2, "margins": [0, 0, 0, 0])").arg(width, height);
+    };
+    // A page of a kilometre printed one blank page, one of a micrometre only page numbers.
+    QTest::newRow("paper a kilometre wide")
+        << sizedPage(paper("1e9", "297"), kLowBand, kSmallObject) << "第 1 页：纸张宽度 1e+09 超出范围（10–3000 毫米）";
+    QTest::newRow("paper a micrometre high") << sizedPage(paper("210", "0.001"), kLowBand, kSmallObject)
+                                             << "第 1 页：纸张高度 0.001 超出范围（10–3000 毫米）";
+    QTest::newRow("paper just under the smallest")
+        << sizedPage(paper("9.99", "297"), kLowBand, kSmallObject) << "第 1 页：纸张宽度 9.99 超出范围";
+    QTest::newRow("paper just over the largest")
+        << sizedPage(paper("210", "3000.01"), kLowBand, kSmallObject) << "第 1 页：纸张高度 3000.01 超出范围";
+    // 277 mm between the margins of A4, 190 of A4 turned landscape.
+    QTest::newRow("band taller than the page") << sizedPage(kA4, R"("height": 277.5)", kSmallObject)
+                                               << "第 1 页第 1 个区“PageHeader1”：高度 277.5 超出范围（0–277 毫米";
+    QTest::newRow("band taller than the page turned") << sizedPage(kA4Landscape, R"("height": 200)", kSmallObject)
+                                                      << "第 1 页第 1 个区“PageHeader1”：高度 200 超出范围（0–190 毫米";
+    QTest::newRow("band of a kilometre") << sizedPage(kA4, R"("height": 1e6)", kSmallObject)
+                                         << "“PageHeader1”：高度 1e+06 超出范围";
+    // An object off its paper or larger than it vanished from the print.
+    const auto object = [](const char *x, const char *y, const char *width, const char *height) {
+        return QStringLiteral(R"("x": %1, "y": %2, "width": %3, "height": %4)").arg(x, y, width, height);
+    };
+    QTest::newRow("object far to the right")
+        << sizedPage(kA4, kLowBand, object("1e12", "0", "20", "0"))
+        << "第 1 页第 1 个区第 2 个对象“Line1”：位置 x 1e+12 超出范围（0–287 毫米）";
+    QTest::newRow("object far down") << sizedPage(kA4, kLowBand, object("0", "1e12", "20", "0"))
+                                     << "第 1 页第 1 个区第 2 个对象“Line1”：位置 y 1e+12 超出范围（0–287 毫米）";
+    QTest::newRow("object a kilometre wide") << sizedPage(kA4, kLowBand, object("0", "0", "1e12", "0"))
+                                             << "第 1 页第 1 个区第 2 个对象“Line1”：宽度 1e+12 超出范围（0–297 毫米）";
+    QTest::newRow("object a kilometre high") << sizedPage(kA4, kLowBand, object("0", "0", "20", "1e12"))
+                                             << "第 1 页第 1 个区第 2 个对象“Line1”：高度 1e+12 超出范围（0–297 毫米）";
+    // Across, the paper counts at its longer side; down, at its own height.
+    QTest::newRow("object starting past the longer side")
+        << sizedPage(kA4, kLowBand, object("287.5", "0", "1", "0")) << "“Line1”：位置 x 287.5 超出范围（0–287 毫米）";
+    QTest::newRow("object starting below the turned paper")
+        << sizedPage(kA4Landscape, kLowBand, object("0", "200.5", "1", "0"))
+        << "“Line1”：位置 y 200.5 超出范围（0–200 毫米）";
+    QTest::newRow("object higher than the turned paper")
+        << sizedPage(kA4Landscape, kLowBand, object("0", "0", "1", "210.5"))
+        << "“Line1”：高度 210.5 超出范围（0–210 毫米）";
+}
+
+// Sizes no print can show are refused when the template is read, naming the
+// page, band or object, and the file is left as it was.
+void ReportTemplateFileTest::hostileSizesAreRefusedByName()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    expectRefusedAndLeftAsItWas(content, reason);
+}
+
+void ReportTemplateFileTest::sizesAtTheBoundsLoad_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<double>("lineWidth");
+    QTest::newRow("smallest paper, band and line filling it")
+        << sizedPage(R"("width": 10, "height": 10, "margins": [0, 0, 0, 0])", R"("height": 10)",
+                     R"("x": 10, "y": 10, "width": 10, "height": 10)")
+        << 10.0;
+    QTest::newRow("largest paper") << sizedPage(R"("width": 3000, "height": 3000, "margins": [10, 10, 10, 10])",
+                                                R"("height": 2980)",
+                                                R"("x": 2990, "y": 2990, "width": 3000, "height": 3000)")
+                                   << 3000.0;
+    // A landscape list set to portrait keeps its columns past the narrower paper (ReportPageFit scales them).
+    QTest::newRow("landscape row on portrait paper")
+        << sizedPage(kA4, R"("height": 277)", R"("x": 200, "y": 0, "width": 77, "height": 0)") << 77.0;
+    const QString tenths = QStringLiteral(R"("width": 210, "height": 297, "margins": [10.1, 10.1, 9.9, 9.9])");
+    QTest::newRow("band as high as the page between margins in tenths")
+        << sizedPage(tenths, R"("height": 277)", kSmallObject) << 20.0;
+}
+
+void ReportTemplateFileTest::sizesAtTheBoundsLoad()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(double, lineWidth);
+    QString error;
+    const std::optional<ReportTemplate> report = ReportTemplateFile::fromJson(content, &error);
+    QVERIFY2(report, qPrintable(error));
+    QCOMPARE(report->findObject("Line1")->width, lineWidth);
+    QVERIFY(ReportPageBounds::firstFault(report->pages.first()).isEmpty());
+}
+
+void ReportTemplateFileTest::defaultTemplatesLieWithinTheBounds_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : ReportNames::templateFiles())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The templates the program installs read under the bounds, and the
+// designer's boxes (to a tenth of a millimetre) hold every size they have.
+void ReportTemplateFileTest::defaultTemplatesLieWithinTheBounds()
+{
+    QFETCH(QString, name);
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(
+        ReportTemplateInstaller::defaultTemplate(name));
+    QVERIFY2(loaded.report, qPrintable(loaded.error));
+    for (const ReportPage &page : loaded.report->pages) {
+        QVERIFY(ReportPageBounds::firstFault(page).isEmpty());
+        const ReportPageBounds::DesignLimits limits = ReportPageBounds::designLimits(page);
+        for (const ReportBand &band : page.bands) {
+            QVERIFY2(band.height <= limits.bandHeight, qPrintable(band.name));
+            for (const ReportObject &o : band.objects)
+                QVERIFY2(ReportPageBounds::bounded(page, o) == o, qPrintable(o.name));
+        }
     }
 }
 

@@ -129,8 +129,6 @@ ReportFixture widest(ReportFixture f)
     f.header = PrintHeader{name, digits, name};
     f.operatorName = QString(10, QChar(0x56FD));
     for (auto &[object, text] : f.objects) {
-        if (text.contains(QLatin1Char('[')))
-            continue;
         if (Amount::parse(text))
             text = QStringLiteral("-999999999.99");
         else

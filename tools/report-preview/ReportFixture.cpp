@@ -36,6 +36,9 @@ std::optional<ReportFixture> ReportFixture::load(const QString &path, QString *e
     const QJsonObject objects = root.value("objects").toObject();
     for (auto it = objects.begin(); it != objects.end(); ++it)
         f.objects.append({it.key(), it.value().toString()});
+    const QJsonObject expressions = root.value("expressions").toObject();
+    for (auto it = expressions.begin(); it != expressions.end(); ++it)
+        f.expressions.append({it.key(), it.value().toString()});
     f.dataSet1 = ReportDataSet::fromJson(root.value(ReportNames::dataSet1()).toObject());
     if (root.contains(ReportNames::dataSet2()))
         f.dataSet2 = ReportDataSet::fromJson(root.value(ReportNames::dataSet2()).toObject());
@@ -50,6 +53,8 @@ bool ReportFixture::applyTo(ReportHost &host) const
         return false;
     for (const auto &[name, text] : objects)
         host.setObjectText(name, text);
+    for (const auto &[name, text] : expressions)
+        host.setObjectExpression(name, text);
     if (header)
         host.setReportHeader(*header, title, operatorName);
     else

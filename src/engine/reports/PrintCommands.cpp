@@ -72,8 +72,8 @@ void setStockColumns(ReportHost &host, const QString &periodCaption, const QStri
         const QString caption = (c.withPerson ? personCaption + periodCaption : periodCaption)
             + QLatin1Char('\r') + QString::fromUtf8(c.word);
         host.setObjectText(QString::fromUtf8(c.label), caption);
-        host.setObjectText(QString::fromUtf8(c.value), QStringLiteral("[RMDBDataSet1.\"%1\"]").arg(field));
-        host.setObjectText(QString::fromUtf8(c.total), QStringLiteral("[Sum([RMDBDataSet1.\"%1\"])]").arg(field));
+        host.setObjectExpression(QString::fromUtf8(c.value), QStringLiteral("[RMDBDataSet1.\"%1\"]").arg(field));
+        host.setObjectExpression(QString::fromUtf8(c.total), QStringLiteral("[Sum([RMDBDataSet1.\"%1\"])]").arg(field));
     }
 }
 

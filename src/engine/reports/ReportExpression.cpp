@@ -859,6 +859,14 @@ ReportText ReportText::compile(const QString &text, const ReportSchema &schema)
     return t;
 }
 
+ReportText ReportText::literal(const QString &text)
+{
+    ReportText t;
+    t.m_source = text;
+    t.m_literals << text;
+    return t;
+}
+
 QString ReportText::evaluate(ReportEvaluationContext &context, const QString &displayFormat) const
 {
     if (m_expressions.empty())

@@ -131,6 +131,8 @@ class ReportText
 public:
     // Throws ReportExpressionError; the message names the expression.
     static ReportText compile(const QString &text, const ReportSchema &schema);
+    // A text printed as it stands: no bracket in it opens an expression.
+    static ReportText literal(const QString &text);
 
     ReportText(ReportText &&) noexcept = default;
     ReportText &operator=(ReportText &&) noexcept = default;

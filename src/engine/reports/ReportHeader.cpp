@@ -40,21 +40,21 @@ void apply(ReportTemplate &report, const PrintHeader &header, const QString &tit
 {
     if (ReportObject *caption = report.findObject(ReportNames::caption());
         caption && !header.companyName.trimmed().isEmpty())
-        caption->text = header.companyName + title;
+        caption->printText = header.companyName + title;
 
     if (ReportObject *contact = report.findObject(ReportNames::contactLine())) {
         const bool phone = !header.phone.trimmed().isEmpty();
         const bool address = !header.address.trimmed().isEmpty();
-        if (phone)
-            contact->text = QStringLiteral("电话：") + header.phone;
         if (phone && address)
-            contact->text = QStringLiteral("电话：") + header.phone + QStringLiteral("   地址：") + header.address;
-        if (!phone && address)
-            contact->text = QStringLiteral(" 地址：") + header.address;
+            contact->printText = QStringLiteral("电话：") + header.phone + QStringLiteral("   地址：") + header.address;
+        else if (phone)
+            contact->printText = QStringLiteral("电话：") + header.phone;
+        else if (address)
+            contact->printText = QStringLiteral(" 地址：") + header.address;
     }
 
     if (ReportObject *operatorLine = report.findObject(ReportNames::operatorLine()))
-        operatorLine->text = QStringLiteral("开单人：") + operatorName;
+        operatorLine->printText = QStringLiteral("开单人：") + operatorName;
 }
 
 }

@@ -24,7 +24,9 @@ void store(SettingsFile &settings, const PrintHeader &header);
 }
 
 namespace ReportHeader {
-// Sets the header objects of a template, each only when the template has it:
+// Sets the header objects' print texts (ReportObject::printText: printed as
+// they stand, never read for [expressions], never saved), each only when the
+// template has the object:
 // - mcaption: the company name followed by the title, when the name is not blank;
 // - mcaption1: "电话：" phone, "电话：" phone "   地址：" address, or " 地址："
 //   address, as the phone and address are blank or not; left as it is when both are blank;

@@ -66,7 +66,7 @@ QString ReportHost::templatePath() const
 bool ReportHost::loadTemplate(const QString &fileName)
 {
     m_fileName = fileName;
-    m_printTexts.clear();
+    m_printExpressions.clear();
     m_template.reset();
     m_loadError.clear();
     const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(templatePath());
@@ -92,7 +92,7 @@ bool ReportHost::hasObject(const QString &name) const
 QString ReportHost::objectText(const QString &name) const
 {
     const ReportObject *o = m_template ? m_template->findObject(name) : nullptr;
-    return o ? o->text : QString();
+    return o ? o->shownText() : QString();
 }
 
 bool ReportHost::setObjectText(const QString &name, const QString &text)
@@ -100,12 +100,22 @@ bool ReportHost::setObjectText(const QString &name, const QString &text)
     ReportObject *o = m_template ? m_template->findObject(name) : nullptr;
     if (!o)
         return false;
+    o->printText = normalisedLines(text);
+    return true;
+}
+
+bool ReportHost::setObjectExpression(const QString &name, const QString &text)
+{
+    ReportObject *o = m_template ? m_template->findObject(name) : nullptr;
+    if (!o)
+        return false;
     const QString lines = normalisedLines(text);
-    if (!m_printTexts.contains(name))
-        m_printTexts.insert(name, {o->text, lines});
+    if (!m_printExpressions.contains(name))
+        m_printExpressions.insert(name, {o->text, lines});
     else
-        m_printTexts[name].set = lines;
+        m_printExpressions[name].set = lines;
     o->text = lines;
+    o->printText.reset();
     return true;
 }
 
@@ -115,7 +125,8 @@ bool ReportHost::setTemplateText(const QString &name, const QString &text)
     if (!o)
         return false;
     o->text = normalisedLines(text);
-    m_printTexts.remove(name);
+    o->printText.reset();
+    m_printExpressions.remove(name);
     return true;
 }
 
@@ -128,21 +139,18 @@ void ReportHost::setReportHeader(const PrintHeader &header, const QString &title
 {
     if (!m_template)
         return;
-    // Worked out on a copy, then set object by object, so the texts count as this print's.
+    // Worked out on a copy, then set object by object as this print's texts.
     ReportTemplate copy = *m_template;
     ReportHeader::apply(copy, header, title, operatorName);
-    for (const QString &name : {ReportNames::caption(), ReportNames::contactLine(), ReportNames::operatorLine()}) {
-        const ReportObject *before = m_template->findObject(name);
-        const ReportObject *after = copy.findObject(name);
-        if (before && after && before->text != after->text)
-            setObjectText(name, after->text);
-    }
+    for (const QString &name : {ReportNames::caption(), ReportNames::contactLine(), ReportNames::operatorLine()})
+        if (const ReportObject *after = copy.findObject(name); after && after->printText)
+            setObjectText(name, *after->printText);
 }
 
 ReportTemplate ReportHost::templateForSaving(const ReportTemplate &edited) const
 {
     ReportTemplate out = edited;
-    for (auto it = m_printTexts.cbegin(); it != m_printTexts.cend(); ++it)
+    for (auto it = m_printExpressions.cbegin(); it != m_printExpressions.cend(); ++it)
         if (ReportObject *o = out.findObject(it.key()); o && o->text == it->set)
             o->text = it->original;
     return out;

@@ -80,21 +80,28 @@ public:
     // text of a missing object does nothing (false). A carriage return in the
     // text starts a new line.
     bool hasObject(const QString &name) const;
+    // The text the print shows (ReportObject::shownText).
     QString objectText(const QString &name) const;
-    // A text of this print (a header, a debt, an operator): shown, never saved
-    // into the template file.
+    // A text of this print from data or settings (a debt, an operator, a
+    // caption): printed as it stands, brackets and all, never read as
+    // [expressions] and never saved into the template file.
     bool setObjectText(const QString &name, const QString &text);
+    // A template text with [expressions] that this print builds on purpose
+    // (the stock list's columns): printed as a template text, never saved into
+    // the template file.
+    bool setObjectExpression(const QString &name, const QString &text);
     // A change of the template's own text (an upgrade of an old template's
     // expression): saved by saveTemplate and by the designer.
     bool setTemplateText(const QString &name, const QString &text);
 
     // The report header: mcaption, mcaption1 and mkdr from the print header of
-    // filename.ini, the title and the operator's name.
+    // filename.ini, the title and the operator's name, as texts of this print.
     void setReportHeader(const QString &title, const QString &operatorName);
     void setReportHeader(const PrintHeader &header, const QString &title, const QString &operatorName);
 
-    // Writes the loaded template over its file. The texts of this print go to
-    // the file as the file had them, so no customer's figures are stored in a template.
+    // Writes the loaded template over its file. The texts and expressions of
+    // this print go to the file as the file had them, so no customer's figures
+    // are stored in a template.
     bool saveTemplate(QString *error = nullptr);
     // The template as it is to be written to the file (the designer saves through this).
     ReportTemplate templateForSaving(const ReportTemplate &edited) const;
@@ -126,9 +133,9 @@ private:
     std::optional<ReportTemplate> m_template;
     QString m_fileName;
     QString m_loadError;
-    struct PrintText {
+    struct PrintExpression {
         QString original; // as the file had it
         QString set;      // as this print set it
     };
-    QHash<QString, PrintText> m_printTexts;
+    QHash<QString, PrintExpression> m_printExpressions;
 };

@@ -310,13 +310,14 @@ private:
             c.object = &o;
             if (o.type == ReportObjectType::Text || o.type == ReportObjectType::Barcode) {
                 try {
-                    c.text = ReportText::compile(o.text, m_schema);
+                    // A print's own text (a header, a name) is printed as it stands.
+                    c.text = o.printText ? ReportText::literal(*o.printText) : ReportText::compile(o.text, m_schema);
                 } catch (const ReportExpressionError &e) {
                     fail(o.name, e.expression, e.text);
                 }
                 c.usesTotalPages = c.text->usesTotalPages();
                 cb.usesTotalPages = cb.usesTotalPages || c.usesTotalPages;
-                if (o.type == ReportObjectType::Text)
+                if (o.type == ReportObjectType::Text && !o.printText)
                     findNumberKind(c);
             }
             cb.stretches = cb.stretches || (o.type == ReportObjectType::Text && o.autoHeight);

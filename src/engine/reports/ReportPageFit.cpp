@@ -8,7 +8,8 @@ constexpr double kEpsilon = 0.01; // mm
 
 bool isLiteral(const ReportObject &o)
 {
-    return o.type == ReportObjectType::Text && !o.text.contains(QLatin1Char('[')) && !o.text.trimmed().isEmpty();
+    return o.type == ReportObjectType::Text && (o.printText || !o.text.contains(QLatin1Char('[')))
+        && !o.shownText().trimmed().isEmpty();
 }
 
 }
@@ -39,7 +40,7 @@ Result fitToWidth(ReportPage &page)
             const bool heading = band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::ReportTitle
                 || band.kind == ReportBandKind::DetailHeader;
             if (heading && isLiteral(o)) {
-                const QString text = o.text.simplified();
+                const QString text = o.shownText().simplified();
                 if (!headings.contains(text))
                     headings << text;
             } else if (band.isDataBand() && !o.name.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 
 // A report template: pages, each with its paper and bands, each band with its
 // objects. Lengths are millimetres; positions of objects are relative to their
@@ -59,6 +60,10 @@ struct ReportObject {
 
     // Text and barcode: literals mixed with expressions in brackets.
     QString text;
+    // A text one print puts in place of the template's (the company header, an
+    // operator's name, a debt): printed as it stands, never read for
+    // [expressions], and never written to the file, which keeps text.
+    std::optional<QString> printText;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     ReportFrame frame;
@@ -78,6 +83,8 @@ struct ReportObject {
     ReportBarcodeType barcodeType = ReportBarcodeType::Code128;
     bool showBarcodeText = true;
 
+    // What a print shows of the object's text: the print's own text, else the template's.
+    const QString &shownText() const { return printText ? *printText : text; }
     bool operator==(const ReportObject &) const = default;
 };
 

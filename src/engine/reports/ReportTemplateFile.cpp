@@ -3,6 +3,7 @@
 #include "FileReplace.h"
 #include "JsonErrorText.h"
 #include "OsErrorText.h"
+#include "ReportPageBounds.h"
 #include "SetAside.h"
 
 #include <QDir>
@@ -223,7 +224,7 @@ public:
         return true;
     }
 
-    bool object(const QJsonValue &value, ReportObject *o, const QString &where)
+    bool object(const QJsonValue &value, ReportObject *o, const ReportPage &page, const QString &where)
     {
         if (!value.isObject())
             return fail(where, QStringLiteral("不是对象"));
@@ -246,6 +247,9 @@ public:
             || !number(j, "height", &o->height, where, true) || !text(j, "text", &o->text, where))
             return false;
         const QString named = where + QStringLiteral("“%1”").arg(o->name);
+        // An object off its paper, or larger than it, would be missing from the print without a word.
+        if (const QString fault = ReportPageBounds::objectFault(page, *o); !fault.isEmpty())
+            return fail(named, fault);
         if (j.contains("font")) {
             if (!j.value("font").isObject())
                 return fail(named, QStringLiteral("“font”不是对象"));
@@ -317,7 +321,7 @@ public:
         return true;
     }
 
-    bool band(const QJsonValue &value, ReportBand *b, const QString &where)
+    bool band(const QJsonValue &value, ReportBand *b, const ReportPage &page, const QString &where)
     {
         if (!value.isObject())
             return fail(where, QStringLiteral("不是对象"));
@@ -331,6 +335,8 @@ public:
             || !flag(j, "startNewPage", &b->startNewPage, where)
             || !flag(j, "reprintOnNewPage", &b->reprintOnNewPage, where))
             return false;
+        if (const QString fault = ReportPageBounds::bandFault(page, *b); !fault.isEmpty())
+            return fail(where + QStringLiteral("“%1”").arg(b->name), fault);
         if (b->masterField.isEmpty() != b->detailField.isEmpty())
             return fail(where, QStringLiteral("主字段和明细字段须同时填写"));
         const QJsonValue objects = j.value("objects");
@@ -339,7 +345,7 @@ public:
         const QJsonArray list = objects.toArray();
         for (int i = 0; i < list.size(); ++i) {
             ReportObject o;
-            if (!object(list.at(i), &o, where + QStringLiteral("第 %1 个对象").arg(i + 1)))
+            if (!object(list.at(i), &o, page, where + QStringLiteral("第 %1 个对象").arg(i + 1)))
                 return false;
             b->objects << o;
         }
@@ -356,6 +362,10 @@ public:
             || !number(j, "height", &p->paperHeight, where, true, true)
             || !flag(j, "landscape", &p->landscape, where))
             return false;
+        // A page of a thousandth of a millimetre prints nothing but page numbers, one
+        // of a kilometre a single blank page.
+        if (const QString fault = ReportPageBounds::paperFault(*p); !fault.isEmpty())
+            return fail(where, fault);
         const QJsonValue margins = j.value("margins");
         if (!margins.isUndefined()) {
             const QJsonArray m = margins.toArray();
@@ -376,7 +386,7 @@ public:
             return fail(where, QStringLiteral("缺少“bands”"));
         for (int i = 0; i < bands.size(); ++i) {
             ReportBand b;
-            if (!band(bands.at(i), &b, where + QStringLiteral("第 %1 个区").arg(i + 1)))
+            if (!band(bands.at(i), &b, *p, where + QStringLiteral("第 %1 个区").arg(i + 1)))
                 return false;
             if (p->band(b.kind))
                 return fail(where + QStringLiteral("第 %1 个区").arg(i + 1),

@@ -1,5 +1,6 @@
 #include "ReportDesignCanvas.h"
 
+#include "ReportPageBounds.h"
 #include "ReportPainter.h"
 
 #include <QKeyEvent>
@@ -12,12 +13,13 @@ constexpr int kPad = 20;         // pixels around the paper
 constexpr double kHandle = 7;    // pixels
 constexpr double kMinSize = 1.0; // mm
 
-// A sample in place of an expression, so a barcode shows as bars while designed.
+// A sample in place of an expression, so a barcode shows as bars while designed;
+// the print's own texts (the company header) as the print shows them.
 QString designText(const ReportObject &o)
 {
     if (o.type == ReportObjectType::Barcode && (o.text.contains(QLatin1Char('[')) || o.text.isEmpty()))
         return QStringLiteral("1234567890");
-    return o.text;
+    return o.shownText();
 }
 }
 
@@ -307,15 +309,17 @@ void ReportDesignCanvas::mouseMoveEvent(QMouseEvent *event)
         return;
     m_moved = true;
     const bool fine = event->modifiers() & Qt::AltModifier;
+    // Within what the page holds (ReportPageBounds), as the file allows it.
+    const ReportPageBounds::DesignLimits limits = ReportPageBounds::designLimits(*page());
     if (m_drag == Drag::BandHeight) {
         if (ReportBand *b = selectedBand())
-            b->height = qMax(2.0, snap(m_startGeometry.height() + delta.y(), fine));
+            b->height = qMin(limits.bandHeight, qMax(kMinBandHeight, snap(m_startGeometry.height() + delta.y(), fine)));
         updateSize();
     } else if (ReportObject *o = selectedObject()) {
         const QRectF g = m_startGeometry;
         if (m_drag == Drag::Move) {
-            o->x = qMax(0.0, snap(g.x() + delta.x(), fine));
-            o->y = qMax(0.0, snap(g.y() + delta.y(), fine));
+            o->x = qBound(0.0, snap(g.x() + delta.x(), fine), limits.x);
+            o->y = qBound(0.0, snap(g.y() + delta.y(), fine), limits.y);
         } else {
             double left = g.left(), top = g.top(), right = g.right(), bottom = g.bottom();
             const double minW = o->type == ReportObjectType::Line ? 0 : kMinSize;
@@ -331,6 +335,7 @@ void ReportDesignCanvas::mouseMoveEvent(QMouseEvent *event)
             o->y = qMax(0.0, top);
             o->width = right - o->x;
             o->height = bottom - o->y;
+            *o = ReportPageBounds::bounded(*page(), *o);
         }
     }
     update();
@@ -388,6 +393,7 @@ void ReportDesignCanvas::keyPressEvent(QKeyEvent *event)
         o->x = qMax(0.0, std::round((o->x + dx * step) * 10) / 10);
         o->y = qMax(0.0, std::round((o->y + dy * step) * 10) / 10);
     }
+    *o = ReportPageBounds::bounded(*page(), *o);
     if (*m_template == before)
         return;
     update();

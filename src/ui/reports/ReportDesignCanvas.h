@@ -41,6 +41,7 @@ public:
     QRectF bandRect(int band) const;
     QRectF objectRect(int band, int object) const;
     static constexpr double kGridMm = 1.0;
+    static constexpr double kMinBandHeight = 2.0; // mm, as dragged or typed
     static constexpr int kCaptionHeight = 18;
 
     QSize sizeHint() const override;

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "ReportHost.h"
 #include "ReportNames.h"
+#include "ReportPageBounds.h"
 #include "ReportPageSetupDialog.h"
 #include "ReportPreviewWindow.h"
 #include "ReportTemplateFile.h"
@@ -224,7 +225,11 @@ void ReportDesigner::connectObjectInspector()
     connect(m_form->objectNameEdit, &QLineEdit::editingFinished, this, &ReportDesigner::renameObject);
     connect(m_form->textEdit, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_form->textEdit->toPlainText();
-        changeObject(QStringLiteral("修改文本"), QStringLiteral("text"), [&](ReportObject &o) { o.text = text; });
+        // What is typed is the template's own text, [expressions] and all.
+        changeObject(QStringLiteral("修改文本"), QStringLiteral("text"), [&](ReportObject &o) {
+            o.text = text;
+            o.printText.reset();
+        });
     });
     connect(m_form->fontCombo, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         changeObject(QStringLiteral("字体"), {}, [&](ReportObject &o) { o.font.family = font.family(); });
@@ -412,6 +417,14 @@ void ReportDesigner::loadGeometry()
     const ReportBand *b = canvas()->selectedBand();
     const bool wasLoading = m_loading;
     m_loading = true;
+    // The boxes offer what the page holds, as the file allows it.
+    const ReportPageBounds::DesignLimits limits = ReportPageBounds::designLimits(
+        m_template.pages.at(canvas()->pageIndex()));
+    m_form->xSpin->setMaximum(limits.x);
+    m_form->ySpin->setMaximum(limits.y);
+    m_form->widthSpin->setMaximum(limits.width);
+    m_form->heightSpin->setMaximum(limits.height);
+    m_form->bandHeightSpin->setRange(qMin(ReportDesignCanvas::kMinBandHeight, limits.bandHeight), limits.bandHeight);
     if (o) {
         m_form->xSpin->setValue(o->x);
         m_form->ySpin->setValue(o->y);
@@ -443,8 +456,8 @@ void ReportDesigner::loadInspector()
             form->setRowVisible(row, visible[row]);
         m_form->objectNameEdit->setText(o->name);
         m_form->objectTypeValue->setText(typeCaption(o->type));
-        if (m_form->textEdit->toPlainText() != o->text)
-            m_form->textEdit->setPlainText(o->text);
+        if (m_form->textEdit->toPlainText() != o->shownText())
+            m_form->textEdit->setPlainText(o->shownText());
         m_form->fontCombo->setCurrentFont(QFont(o->font.family));
         m_form->fontSizeSpin->setValue(o->font.pointSize);
         m_form->boldCheck->setChecked(o->font.bold);
@@ -471,7 +484,7 @@ void ReportDesigner::loadInspector()
         m_form->inspectorStack->setCurrentWidget(m_form->bandPanel);
         m_form->bandNameEdit->setText(b->name);
         m_form->bandKindValue->setText(ReportBandKinds::caption(b->kind));
-        m_form->bandHeightSpin->setValue(b->height);
+        loadGeometry();
         m_form->bandDataSetCombo->setEditText(b->dataSet);
         m_form->masterFieldEdit->setText(b->masterField);
         m_form->detailFieldEdit->setText(b->detailField);
@@ -592,7 +605,7 @@ void ReportDesigner::addObject(ReportObjectType type, const QByteArray &imageDat
         if (taken)
             o.x += 2;
     }
-    band->objects << o;
+    band->objects << ReportPageBounds::bounded(m_template.pages.at(canvas()->pageIndex()), o);
     const int bandIndex = int(band - m_template.pages[canvas()->pageIndex()].bands.data());
     canvas()->setTemplate(&m_template, canvas()->pageIndex());
     canvas()->select({bandIndex, int(band->objects.size()) - 1});
@@ -678,7 +691,7 @@ void ReportDesigner::addBand(ReportBandKind kind)
     ReportBand band;
     band.kind = kind;
     band.name = ReportBandKinds::defaultName(kind);
-    band.height = band.isDataBand() ? 6 : 10;
+    band.height = qMin(band.isDataBand() ? 6.0 : 10.0, ReportPageBounds::designLimits(page).bandHeight);
     if (kind == ReportBandKind::DetailData)
         band.dataSet = ReportNames::dataSet2();
     // Bands keep the order in which they print.
@@ -700,18 +713,23 @@ void ReportDesigner::pageSetupWithDialog()
         applyPageSetup(dialog.applyTo(m_template.pages.at(canvas()->pageIndex())));
 }
 
-void ReportDesigner::applyPageSetup(const ReportPage &page)
+bool ReportDesigner::applyPageSetup(const ReportPage &page)
 {
+    ReportPage changed = page;
+    changed.bands = m_template.pages.at(canvas()->pageIndex()).bands;
+    // Paper that no longer holds a band or object would make a file no print can read.
+    if (const QString refusal = ReportPageSetupDialog::refusal(changed); !refusal.isEmpty()) {
+        Messages::get().box(refusal);
+        return false;
+    }
     const ReportTemplate before = m_template;
-    ReportPage &target = m_template.pages[canvas()->pageIndex()];
-    const QList<ReportBand> bands = target.bands;
-    target = page;
-    target.bands = bands;
+    m_template.pages[canvas()->pageIndex()] = changed;
     if (m_template == before)
-        return;
+        return true;
     canvas()->setTemplate(&m_template, canvas()->pageIndex());
     record(before, QStringLiteral("页面设置"));
     loadInspector();
+    return true;
 }
 
 void ReportDesigner::insertField(const QString &dataSet, const QString &field)

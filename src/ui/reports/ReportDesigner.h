@@ -44,7 +44,9 @@ public:
     void deleteSelection();
     void addBand(ReportBandKind kind);
     void pageSetupWithDialog();
-    void applyPageSetup(const ReportPage &page);
+    // The page's paper, orientation and margins; refused with a message (false)
+    // when a band or object would no longer fit the bounds (ReportPageBounds).
+    bool applyPageSetup(const ReportPage &page);
     // Inserts [DataSet."field"] at the cursor of the selected object's text.
     void insertField(const QString &dataSet, const QString &field);
 

@@ -2,6 +2,7 @@
 #include "ui_ReportPageSetupDialog.h"
 
 #include "Messages.h"
+#include "ReportPageBounds.h"
 
 #include <QPushButton>
 
@@ -12,8 +13,11 @@ const QString kCustom = QStringLiteral("自定义");
 ReportPageSetupDialog::ReportPageSetupDialog(const ReportPage &page, QWidget *parent)
     : QDialog(parent)
     , m_form(std::make_unique<Ui::ReportPageSetupDialog>())
+    , m_page(page)
 {
     m_form->setupUi(this);
+    for (QDoubleSpinBox *side : {m_form->widthSpin, m_form->heightSpin})
+        side->setRange(ReportPageBounds::kSmallestPaperSide, ReportPageBounds::kLargestPaperSide);
     for (const ReportPaper::Size &size : ReportPaper::standardSizes())
         m_form->paperCombo->addItem(QStringLiteral("%1 (%2×%3)").arg(size.name).arg(size.width).arg(size.height),
                                     size.name);
@@ -62,12 +66,26 @@ ReportPage ReportPageSetupDialog::applyTo(ReportPage page) const
     return page;
 }
 
+QString ReportPageSetupDialog::refusal(const ReportPage &page)
+{
+    const QString fault = ReportPageBounds::firstFault(page);
+    if (fault.isEmpty())
+        return {};
+    return QStringLiteral("页面设置没有改动：按这样的纸张和页边距，%1。\n请选用更大的纸张或更小的页边距，"
+                          "或先在设计器中把它改小。")
+        .arg(fault);
+}
+
 void ReportPageSetupDialog::accept()
 {
-    const ReportPage page = applyTo(ReportPage());
+    const ReportPage page = applyTo(m_page);
     if (page.marginLeft + page.marginRight >= page.size().width() - 10
         || page.marginTop + page.marginBottom >= page.size().height() - 10) {
         Messages::get().box(QStringLiteral("页边距太大，纸张上没有可打印的地方。"));
+        return;
+    }
+    if (const QString why = refusal(page); !why.isEmpty()) {
+        Messages::get().box(why);
         return;
     }
     QDialog::accept();

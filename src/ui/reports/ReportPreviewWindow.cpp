@@ -214,6 +214,10 @@ bool ReportPreviewWindow::applyPageSetup(const ReportPage &page)
     target.marginTop = page.marginTop;
     target.marginRight = page.marginRight;
     target.marginBottom = page.marginBottom;
+    if (const QString refusal = ReportPageSetupDialog::refusal(target); !refusal.isEmpty()) {
+        Messages::get().box(refusal);
+        return false;
+    }
     return relayOut(changed);
 }
 

@@ -167,6 +167,12 @@ ReportTemplate onePage(const QList<ReportBand> &bands)
     return t;
 }
 
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 ino_t inodeOf(const QString &name)
 {
     struct stat st {};
@@ -186,6 +192,8 @@ private slots:
     void printedRowsAndDebts_data();
     void printedRowsAndDebts();
     void rowsOfSeveralPartners();
+    void typedTextsPrintAsTyped_data();
+    void typedTextsPrintAsTyped();
     void documentShowsItsRowsDate_data();
     void documentShowsItsRowsDate();
     void designerOfThePageMode();
@@ -418,6 +426,48 @@ void TestPrintCommands::rowsOfSeveralPartners()
     QVERIFY(!message.contains("子"));
 }
 
+void TestPrintCommands::typedTextsPrintAsTyped_data()
+{
+    QTest::addColumn<QString>("typed"); // the company's name, phone and address, and the user's name
+    for (const char *typed : {"甲公司[1+1]", "[a]", "[", "]", "[[", "[[1]]", "王[Page#]"})
+        QTest::newRow(typed) << QString::fromUtf8(typed);
+}
+
+// What the user typed in 打印信息设置 and as a user's name prints as typed on
+// a list and on a slip, brackets and all; none of it is read as an expression.
+void TestPrintCommands::typedTextsPrintAsTyped()
+{
+    QFETCH(QString, typed);
+    Fixture f;
+    SettingsFile settings;
+    settings.writeString("Sys", "top1", typed);
+    settings.writeString("Sys", "top2", typed);
+    settings.writeString("Sys", "top3", typed);
+    const QString contact = "电话：" + typed + "   地址：" + typed;
+    const MovementRows purchases = f.rows(Movements, None, list(Movements, None, ""));
+
+    QVERIFY(PrintCommands::printListReport(purchases, typed));
+    QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.texts().join('\n')));
+    const PrintRecorder::Print &listPrint = f.recorder.prints.last();
+    QCOMPARE(listPrint.templateFile, QStringLiteral("cgbb.chm"));
+    QCOMPARE(listPrint.printed("mcaption"), QStringList{typed + "采购进货报表"});
+    QCOMPARE(listPrint.printed("mcaption1"), QStringList{contact});
+    QCOMPARE(listPrint.printed("mkdr"), QStringList{"开单人：" + typed});
+
+    QVERIFY(PrintCommands::printDocument(purchases, typed));
+    QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.texts().join('\n')));
+    const PrintRecorder::Print &slip = f.recorder.prints.last();
+    QCOMPARE(slip.templateFile, QStringLiteral("CGDJ.chm"));
+    QCOMPARE(slip.printed("mcaption"), QStringList{typed + "商品采购单"});
+    QCOMPARE(slip.printed("mcaption1"), QStringList{contact});
+    QCOMPARE(slip.printed("kdr"), QStringList{typed});
+    QCOMPARE(slip.printed("mkdr"), QStringList{"开单人：" + typed});
+
+    // Neither print wrote a word of it into the templates.
+    for (const QString &name : {QStringLiteral("cgbb.chm"), QStringLiteral("CGDJ.chm")})
+        QCOMPARE(bytesOf(AppPaths::filePath(name)), bytesOf(ReportTemplateInstaller::defaultTemplate(name)));
+}
+
 void TestPrintCommands::designerOfThePageMode()
 {
     Fixture f;
@@ -472,6 +522,15 @@ void TestPrintCommands::stockReportOfTheChosenProducts()
     QVERIFY(PrintCommands::printStockReport(rows, kOperator));
     QCOMPARE(f.recorder.prints.last().templateFile, QStringLiteral("splrcb.chm"));
     QCOMPARE(f.recorder.prints.last().objects.value("xscb"), QStringLiteral("客户:张三 2026年3月\n销售成本"));
+
+    // A customer named with brackets heads the columns as typed; the columns' own expressions still work.
+    rows.stockView = true;
+    rows.withSalesCost = false;
+    rows.personCaption = "客户:[a][1+1] ";
+    QVERIFY(PrintCommands::printStockReport(rows, kOperator));
+    QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.texts().join('\n')));
+    QCOMPARE(f.recorder.prints.last().printed("chs"), QStringList{"客户:[a][1+1] 2026年3月\n出货数"});
+    QCOMPARE(f.recorder.prints.last().printed("hjjhs"), QStringList{"10"});
 }
 
 void TestPrintCommands::oldSalesListUpgradedOnce()

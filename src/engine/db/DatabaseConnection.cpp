@@ -203,6 +203,122 @@ QString writeProblem(const QByteArray &file, const QByteArray &folder)
     return {};
 }
 
+// Where the books are: the name in the data folder, the file itself (the
+// link's target when the name is a link) and the folder the file lies in.
+struct Location {
+    QByteArray link;
+    QByteArray target;
+    QByteArray folder;
+};
+
+// An older file name is taken over, unless both names exist: then the
+// current one is used and the old one left where it is. A link is renamed
+// as a link.
+bool takeOverOldName(QString *error)
+{
+    const QString old = AppPaths::filePath(kOldDatabaseName);
+    const QByteArray oldNative = QFile::encodeName(old);
+    const QByteArray liveNative = QFile::encodeName(AppPaths::filePath(kDatabaseName));
+    if (!present(oldNative) || present(liveNative))
+        return true;
+    const DatabaseFile::Probe found = DatabaseFile::probe(old);
+    if (found.kind != HeaderKind::Missing && !isOurs(old, found)) {
+        *error = notOursMessage(kOldDatabaseName, found);
+        return false;
+    }
+    if (::rename(oldNative.constData(), liveNative.constData()) != 0) {
+        *error = QStringLiteral("无法把“%1”改名为“%2”（%3）。")
+                     .arg(kOldDatabaseName, kDatabaseName, OsErrorText::describe(errno));
+        return false;
+    }
+    return true;
+}
+
+// A link (books kept on another drive) is followed: the work, and SQLite's
+// journal, happen at its target; the link itself stays as it is.
+bool followLink(Location *where, QString *error)
+{
+    where->link = QFile::encodeName(AppPaths::filePath(kDatabaseName));
+    where->target = where->link;
+    where->folder = QFile::encodeName(AppPaths::programFolder());
+    struct stat st;
+    if (::lstat(where->link.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return true;
+    char *resolved = ::realpath(where->link.constData(), nullptr);
+    if (!resolved) {
+        char target[PATH_MAX] = {};
+        const ssize_t n = ::readlink(where->link.constData(), target, sizeof target - 1);
+        *error = QStringLiteral("数据库文件“%1”是一个链接，它指向的“%2”找不到（%3，也许那个磁盘没有连接）。"
+                                "程序没有新建数据库，也没有改动这个链接。")
+                     .arg(kDatabaseName, QFile::decodeName(QByteArray(target, int(qMax<ssize_t>(n, 0)))),
+                          OsErrorText::describe(errno));
+        return false;
+    }
+    where->target = QByteArray(resolved);
+    std::free(resolved);
+    where->folder = where->target.left(qMax(1, int(where->target.lastIndexOf('/'))));
+    return true;
+}
+
+// The logs beside the file, and beside the link when it is one.
+QString logProblem(const Location &where, HeaderKind kind)
+{
+    QString problem = companionProblem(where.target, kind);
+    if (problem.isEmpty() && where.target != where.link)
+        problem = besideLinkProblem(where.link, where.target);
+    return problem;
+}
+
+// Whether a new file may not be made (or an empty one taken as new) here.
+bool refusesNewFile(const Location &where, HeaderKind kind, QString *error)
+{
+    if (QString problem = writeProblem(where.link, where.folder); !problem.isEmpty()
+        || !(problem = logProblem(where, kind)).isEmpty()) {
+        *error = problem;
+        return true;
+    }
+    return false;
+}
+
+bool createNewFile(const Location &where, QString *error)
+{
+    if (refusesNewFile(where, HeaderKind::Missing, error))
+        return false;
+    // Made here, for the user alone; SQLite's journals take its mode.
+    if (!PrivateFiles::createEmpty(AppPaths::filePath(kDatabaseName))) {
+        *error = QStringLiteral("无法新建数据库文件“%1”（%2）。").arg(kDatabaseName, OsErrorText::describe(errno));
+        return false;
+    }
+    return true;
+}
+
+// A file of ours that can be written, with no log beside it that is not its own.
+bool ourFileUsable(const Location &where, const DatabaseFile::Probe &found, QString *error)
+{
+    if (!isOurs(AppPaths::filePath(kDatabaseName), found)) {
+        *error = notOursMessage(kDatabaseName, found);
+        return false;
+    }
+    if (QString problem = writeProblem(where.link, where.folder); !problem.isEmpty()
+        || !(problem = logProblem(where, found.kind)).isEmpty()) {
+        *error = problem;
+        return false;
+    }
+    return true;
+}
+
+// A masked or torn file gets SQLite's header back; an unmasked one has it.
+bool putSqliteHeaderBack(const DatabaseFile::Probe &found, QString *error)
+{
+    if (found.kind == HeaderKind::Sqlite)
+        return true;
+    QString why;
+    if (DatabaseFile::writeHeader(AppPaths::filePath(kDatabaseName), DatabaseFile::sqliteHeader(), found.head, &why))
+        return true;
+    *error = QStringLiteral("数据库打开出错!\n%1。").arg(why);
+    return false;
+}
+
 }
 
 DatabaseConnection::DatabaseConnection(QObject *parent)
@@ -243,106 +359,27 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
     m_maskAtClose = false;
     m_damaged = false;
 
-    const QString live = databasePath();
-    const QString old = AppPaths::filePath(kOldDatabaseName);
-    const QByteArray liveNative = QFile::encodeName(live);
-
-    // An older file name is taken over, unless both names exist: then the
-    // current one is used and the old one left where it is. A link is renamed
-    // as a link.
-    if (present(QFile::encodeName(old)) && !present(liveNative)) {
-        const DatabaseFile::Probe found = DatabaseFile::probe(old);
-        if (found.kind != HeaderKind::Missing && !isOurs(old, found)) {
-            *error = notOursMessage(kOldDatabaseName, found);
-            return -1;
-        }
-        if (::rename(QFile::encodeName(old).constData(), liveNative.constData()) != 0) {
-            *error = QStringLiteral("无法把“%1”改名为“%2”（%3）。")
-                         .arg(kOldDatabaseName, kDatabaseName, OsErrorText::describe(errno));
-            return -1;
-        }
-    }
-
-    // A link (books kept on another drive) is followed: the work, and SQLite's
-    // journal, happen at its target; the link itself stays as it is.
-    QByteArray folder = QFile::encodeName(AppPaths::programFolder());
-    QByteArray target = liveNative;
-    struct stat st;
-    if (::lstat(liveNative.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char *resolved = ::realpath(liveNative.constData(), nullptr);
-        if (!resolved) {
-            char target[PATH_MAX] = {};
-            const ssize_t n = ::readlink(liveNative.constData(), target, sizeof target - 1);
-            *error = QStringLiteral("数据库文件“%1”是一个链接，它指向的“%2”找不到（%3，也许那个磁盘没有连接）。"
-                                    "程序没有新建数据库，也没有改动这个链接。")
-                         .arg(kDatabaseName, QFile::decodeName(QByteArray(target, int(qMax<ssize_t>(n, 0)))),
-                              OsErrorText::describe(errno));
-            return -1;
-        }
-        target = QByteArray(resolved);
-        std::free(resolved);
-        folder = target.left(qMax(1, int(target.lastIndexOf('/'))));
-    }
-
-    m_target = target;
-    const DatabaseFile::Probe found = DatabaseFile::probe(live);
-    // The logs beside the file, and beside the link when it is one.
-    auto logProblem = [&] {
-        QString problem = companionProblem(target, found.kind);
-        if (problem.isEmpty() && target != liveNative)
-            problem = besideLinkProblem(liveNative, target);
-        return problem;
-    };
+    Location where;
+    if (!takeOverOldName(error) || !followLink(&where, error))
+        return -1;
+    m_target = where.target;
+    const DatabaseFile::Probe found = DatabaseFile::probe(databasePath());
     switch (found.kind) {
-    case HeaderKind::Missing: {
-        if (QString problem = writeProblem(liveNative, folder); !problem.isEmpty()
-            || !(problem = logProblem()).isEmpty()) {
-            *error = problem;
-            return -1;
-        }
-        // Made here, for the user alone; SQLite's journals take its mode.
-        if (!PrivateFiles::createEmpty(live)) {
-            *error = QStringLiteral("无法新建数据库文件“%1”（%2）。").arg(kDatabaseName, OsErrorText::describe(errno));
-            return -1;
-        }
-        return 1;
-    }
+    case HeaderKind::Missing:
+        return createNewFile(where, error) ? 1 : -1;
     case HeaderKind::Empty:
         // A file SQLite created but never wrote: nothing in it to keep.
-        if (QString problem = writeProblem(liveNative, folder); !problem.isEmpty()
-            || !(problem = logProblem()).isEmpty()) {
-            *error = problem;
-            return -1;
-        }
-        return 1;
+        return refusesNewFile(where, found.kind, error) ? -1 : 1;
     case HeaderKind::Marker:
     case HeaderKind::Torn:
-    case HeaderKind::Sqlite: {
-        if (!isOurs(live, found)) {
-            *error = notOursMessage(kDatabaseName, found);
+    case HeaderKind::Sqlite:
+        if (!ourFileUsable(where, found, error) || !putSqliteHeaderBack(found, error))
             return -1;
-        }
-        if (const QString problem = writeProblem(liveNative, folder); !problem.isEmpty()) {
-            *error = problem;
-            return -1;
-        }
-        if (const QString problem = logProblem(); !problem.isEmpty()) {
-            *error = problem;
-            return -1;
-        }
         // Found unmasked (a run that did not close) or torn (a crash while the
         // header was written): checked before use.
         m_checkBeforeUse = found.kind != HeaderKind::Marker;
-        if (found.kind != HeaderKind::Sqlite) {
-            QString why;
-            if (!DatabaseFile::writeHeader(live, DatabaseFile::sqliteHeader(), found.head, &why)) {
-                *error = QStringLiteral("数据库打开出错!\n%1。").arg(why);
-                return -1;
-            }
-            m_headFound = found.head;
-        }
+        m_headFound = found.kind == HeaderKind::Sqlite ? QByteArray() : found.head;
         return 0;
-    }
     case HeaderKind::Foreign:
     case HeaderKind::Unreadable:
         *error = notOursMessage(kDatabaseName, found);

@@ -108,11 +108,6 @@ QString vbStr(double value)
     return value >= 0 ? QLatin1Char(' ') + text : text;
 }
 
-QString percentText(double value)
-{
-    return QString::number(roundHalfEven(value * 100.0, 2), 'f', 2) + QLatin1Char('%');
-}
-
 bool isNumber(const QVariant &value)
 {
     switch (value.typeId()) {

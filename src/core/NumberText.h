@@ -19,8 +19,6 @@ double roundHalfEven(double value, int decimals);
 // VB's Str: a leading blank for zero and positive numbers, no leading zero
 // before the point (" 25.4", "-12.5", " .5", " 0").
 QString vbStr(double value);
-// format(x, "###0.00%").
-QString percentText(double value);
 // True for a value of a number type (what SQL reads as INTEGER or REAL):
 // shown, formatted and summed as a number.
 bool isNumber(const QVariant &value);

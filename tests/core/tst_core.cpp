@@ -63,8 +63,8 @@ class TestCore : public QObject
 private slots:
     void roundHalfEven_data();
     void roundHalfEven();
-    void vbStrAndPercent_data();
-    void vbStrAndPercent();
+    void vbStr_data();
+    void vbStr();
     void generalDropsFloatNoise_data();
     void generalDropsFloatNoise();
     void chineseListsInPinyinOrder();
@@ -110,26 +110,23 @@ void TestCore::roundHalfEven()
     QCOMPARE(NumberText::roundHalfEven(value, decimals), expected);
 }
 
-void TestCore::vbStrAndPercent_data()
+void TestCore::vbStr_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("str");
-    QTest::addColumn<QString>("percent");
-    QTest::newRow("positive") << 25.4 << " 25.4" << "2540.00%";
-    QTest::newRow("negative") << -12.5 << "-12.5" << "-1250.00%";
-    QTest::newRow("zero") << 0.0 << " 0" << "0.00%";
-    QTest::newRow("fraction") << 0.5 << " .5" << "50.00%";
-    QTest::newRow("negative fraction") << -0.25 << "-.25" << "-25.00%";
-    QTest::newRow("ratio") << 0.12345 << " .12345" << "12.34%";
+    QTest::newRow("positive") << 25.4 << " 25.4";
+    QTest::newRow("negative") << -12.5 << "-12.5";
+    QTest::newRow("zero") << 0.0 << " 0";
+    QTest::newRow("fraction") << 0.5 << " .5";
+    QTest::newRow("negative fraction") << -0.25 << "-.25";
+    QTest::newRow("ratio") << 0.12345 << " .12345";
 }
 
-void TestCore::vbStrAndPercent()
+void TestCore::vbStr()
 {
     QFETCH(double, value);
     QFETCH(QString, str);
-    QFETCH(QString, percent);
     QCOMPARE(NumberText::vbStr(value), str);
-    QCOMPARE(NumberText::percentText(value), percent);
 }
 
 void TestCore::generalDropsFloatNoise_data()

@@ -9,7 +9,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 DataGrid::DataGrid(QWidget *parent)
@@ -25,12 +24,9 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->verticalHeader()->hide();
     setMultiSelect(true);
 
-    m_splitter = new QSplitter(Qt::Vertical);
-    m_splitter->addWidget(m_view);
-    m_splitter->setChildrenCollapsible(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_splitter);
+    layout->addWidget(m_view);
     setFocusProxy(m_view);
 
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnsToView);
@@ -57,10 +53,7 @@ DataGrid::DataGrid(QWidget *parent)
         emit rowClicked(index.row(), rowValues(index.row()));
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                emit currentRowChanged(current.isValid() ? current.row() : -1);
-                updateDetail();
-            });
+            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
 }
 
 DataGrid::~DataGrid() = default;
@@ -82,9 +75,6 @@ void DataGrid::setSource(std::unique_ptr<GridDataSource> source)
         m_view->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     else
         emit currentRowChanged(-1);
-    updateDetail();
-    if (m_master)
-        m_master->updateDetail();
 }
 
 GridDataSource *DataGrid::source() const
@@ -414,26 +404,6 @@ void DataGrid::clearFilter()
     m_model->clearFilter();
 }
 
-void DataGrid::setDetailGrid(DataGrid *detail, const QString &linkField, const QString &detailField)
-{
-    m_detail = detail;
-    m_linkField = linkField;
-    m_detailField = detailField.isEmpty() ? linkField : detailField;
-    if (!detail)
-        return;
-    detail->m_master = this;
-    m_splitter->addWidget(detail);
-    updateDetail();
-}
-
-void DataGrid::updateDetail()
-{
-    if (!m_detail || !m_detail->source())
-        return;
-    const int row = currentRow();
-    m_detail->setFilter(m_detailField, row >= 0 ? value(row, m_linkField) : QVariant());
-}
-
 void DataGrid::applyColumnsToView()
 {
     m_rowWidths.clear();
@@ -462,16 +432,6 @@ QTableView *DataGrid::view() const
 bool DataGrid::print(QPrinter *printer, const GridPrintOptions &options) const
 {
     return GridPrinter(*m_model, options).print(printer);
-}
-
-bool DataGrid::printToPdf(const QString &path, const GridPrintOptions &options) const
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(GridPrinter(*m_model, options).orientationFor(printer));
-    return print(&printer, options);
 }
 
 void DataGrid::printPreview(const GridPrintOptions &options)

@@ -3,14 +3,12 @@
 #include "GridModel.h"
 #include "GridPrinter.h"
 
-#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 #include <memory>
 
 class GridDataSource;
 class GridTableView;
-class QSplitter;
 class QTableView;
 
 // The one data grid of the program: every list shows its rows through one.
@@ -107,19 +105,14 @@ public:
     // Colours per cell; called for each painted cell.
     void setCellStyle(GridModel::StyleFunction style);
 
-    // ---- filtering and master/detail
+    // ---- filtering
     // Shows only the rows whose field equals value (a null value shows none).
     void setFilter(const QString &field, const QVariant &value);
     void clearFilter();
-    // Puts detail under this grid and keeps it filtered to the rows whose
-    // detailField equals this grid's linkField in the current row.
-    void setDetailGrid(DataGrid *detail, const QString &linkField, const QString &detailField = {});
-    DataGrid *detailGrid() const { return m_detail; }
 
     // ---- printing
     // Print preview with print; shows every row.
     void printPreview(const GridPrintOptions &options);
-    bool printToPdf(const QString &path, const GridPrintOptions &options) const;
     bool print(QPrinter *printer, const GridPrintOptions &options) const;
 
     QTableView *view() const;
@@ -144,15 +137,9 @@ private:
     void scheduleRowMeasure();
     void applyColumnToView(int column);
     void updateColumn(int column, const std::function<void(GridColumn &)> &change);
-    void updateDetail();
 
     GridModel *m_model;
     GridTableView *m_view;
-    QSplitter *m_splitter;
-    QPointer<DataGrid> m_detail;
-    QPointer<DataGrid> m_master;
-    QString m_linkField;
-    QString m_detailField;
     bool m_applying = false;
     bool m_userResizing = false;  // a mouse button is down on the titles
     bool m_measurePending = false;

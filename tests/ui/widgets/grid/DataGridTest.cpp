@@ -447,35 +447,6 @@ private slots:
         QVERIFY(!model->data(model->index(3, 2), Qt::ForegroundRole).isValid());
     }
 
-    void detailFollowsTheCurrentMasterRow()
-    {
-        DataGrid master;
-        auto *detail = new DataGrid;
-        master.setRows({"客户", "销售金额合计"}, {{"张", 30.0}, {"张三", 5.0}, {"李四", 0.0}});
-        master.setDetailGrid(detail, QStringLiteral("客户"));
-        detail->setRows({"客户", "商品名称", "出货合计"},
-                        {{"张", "螺丝", 10.0}, {"张三", "垫圈", 5.0}, {"张", "螺母", 20.0}});
-        detail->setFooterSum(2);
-        QCOMPARE(master.currentRow(), 0);
-        QCOMPARE(detail->rowCount(), 2);
-        QCOMPARE(detail->footerText(2), QStringLiteral("30"));
-
-        master.setCurrentRow(1);
-        QCOMPARE(detail->rowCount(), 1);
-        QCOMPARE(detail->value(0, QStringLiteral("商品名称")).toString(), QStringLiteral("垫圈"));
-
-        master.setCurrentRow(2);
-        QCOMPARE(detail->rowCount(), 0);
-        QCOMPARE(detail->footerText(2), QStringLiteral("0"));
-
-        // Sorting the master keeps its current customer and so the details.
-        master.setCurrentRow(0);
-        master.titleClick(1);
-        QCOMPARE(master.value(master.currentRow(), QStringLiteral("客户")).toString(), QStringLiteral("张"));
-        QCOMPARE(detail->rowCount(), 2);
-        QCOMPARE(detail->parentWidget()->parentWidget(), &master);
-    }
-
     void failedQueryLeavesTheGrid()
     {
         DataGrid grid;

@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 #include "GridFormat.h"
+#include "GridPdf.h"
 #include "GridSqlSource.h"
 #include "GridTestData.h"
 #include "PagedTextPrinter.h"
@@ -121,7 +122,7 @@ private slots:
         options.textAfter = QStringLiteral("制表人：超级用户");
         options.date = QDate(2026, 3, 5);
         const QString path = m_dir.filePath(QStringLiteral("moves.pdf"));
-        QVERIFY(grid.printToPdf(path, options));
+        QVERIFY(printGridToPdf(grid, path, options));
         QVERIFY(QFileInfo(path).size() > 0);
 
         const QString text = pdfText(path);
@@ -194,7 +195,7 @@ private slots:
         options.footerLeft = QStringLiteral(" 打印日期:2026-03-05");
         options.pageNumbersRight = true;
         const QString path = m_dir.filePath(QStringLiteral("partners-long.pdf"));
-        QVERIFY(grid.printToPdf(path, options));
+        QVERIFY(printGridToPdf(grid, path, options));
         const QString text = pdfText(path);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
@@ -237,7 +238,7 @@ private slots:
         GridPrintOptions options;
         options.title = QStringLiteral("长备注");
         const QString path = m_dir.filePath(QStringLiteral("tall.pdf"));
-        QVERIFY(grid.printToPdf(path, options));
+        QVERIFY(printGridToPdf(grid, path, options));
         const QString text = pdfText(path);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
@@ -261,7 +262,7 @@ private slots:
         GridPrintOptions options;
         options.title = QStringLiteral("客户利润");
         const QString path = m_dir.filePath(QStringLiteral("empty.pdf"));
-        QVERIFY(grid.printToPdf(path, options));
+        QVERIFY(printGridToPdf(grid, path, options));
         const QString text = pdfText(path);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
@@ -286,7 +287,7 @@ private slots:
         options.footerLeft = QStringLiteral(" 打印日期:2026-03-05");
         options.pageNumbersRight = true;
         const QString path = m_dir.filePath(QStringLiteral("partners.pdf"));
-        QVERIFY(grid.printToPdf(path, options));
+        QVERIFY(printGridToPdf(grid, path, options));
         const QString text = pdfText(path);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
@@ -339,7 +340,7 @@ private slots:
         options.title = QStringLiteral("经营收支清单");
         options.pageHeaderCenter = QStringLiteral("好运商店\n电话1234");
         const QString path = m_dir.filePath(QStringLiteral("header.pdf"));
-        QVERIFY(grid.printToPdf(path, options));
+        QVERIFY(printGridToPdf(grid, path, options));
         const QString text = pdfText(path);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");

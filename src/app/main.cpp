@@ -1,6 +1,7 @@
 #include "FlatToolButtons.h"
 #include "InlineCompletionGuard.h"
 #include "LargeBlocks.h"
+#include "PrivateFiles.h"
 #include "QtTranslation.h"
 #include "ReportWindows.h"
 #include "StartUp.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    // First of all: every file any part of the program creates is the user's alone.
+    PrivateFiles::narrowCreationMask();
     LargeBlocks::giveBackWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavanto"));

@@ -2,6 +2,7 @@
 #include "FileReplace.h"
 #include "PrivateFiles.h"
 #include "SetAside.h"
+#include "SettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -56,7 +57,7 @@ bool Desktop::openUrl(const QUrl &url)
 QString Desktop::autostartFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
-        + QStringLiteral("/autostart/kavanto.desktop");
+        + QString::fromUtf8(StoredNames::kAutostartEntry);
 }
 
 namespace {

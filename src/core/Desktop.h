@@ -25,11 +25,10 @@ public:
     // The autostart entry's text: starts program, with KAVANTO_HOME set to
     // dataFolder unless that is empty.
     static QString autostartEntry(const QString &program, const QString &dataFolder);
+    // Where the entry lives: <config>/autostart/kavanto.desktop.
+    static QString autostartFilePath();
 
     static Desktop &get();
     // The caller keeps ownership; nullptr restores the real desktop.
     static void install(Desktop *desktop);
-
-protected:
-    static QString autostartFilePath();
 };

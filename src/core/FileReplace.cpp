@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,15 +34,50 @@ QString followLinks(const QString &path)
     return target;
 }
 
-// A new, empty file beside the target, only we can open it; -1 with errno.
+constexpr char kScratchMark[] = ".saving-";
+
+// "<name>.saving-<number in base 36>", the one form a scratch name has.
+QByteArray scratchNameFor(const QByteArray &targetName, quint32 number)
+{
+    return targetName + kScratchMark + QByteArray::number(number, 36);
+}
+
+// The file name a scratch name is for; empty when entry is not exactly
+// scratchNameFor's form (no capitals, no leading zeros, nothing after).
+QByteArray scratchTarget(const QByteArray &entry)
+{
+    const qsizetype at = entry.lastIndexOf(kScratchMark);
+    if (at <= 0)
+        return {};
+    const QByteArray number = entry.mid(at + qsizetype(sizeof kScratchMark) - 1);
+    bool ok = false;
+    const uint value = number.toUInt(&ok, 36);
+    if (!ok || QByteArray::number(value, 36) != number)
+        return {};
+    return entry.left(at);
+}
+
+// A new, empty file beside the target, only we can open it, locked for the
+// write; -1 with errno.
 int createScratch(const FileCalls &io, const QByteArray &targetName, QByteArray *scratchName)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *scratchName = targetName + ".saving-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        *scratchName = scratchNameFor(targetName, QRandomGenerator::global()->generate());
         const int fd = io.open(scratchName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                PrivateFiles::fileMode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return fd;
+        // The lock tells a start's clean-up that this write is under way. A
+        // clean-up that took the file in the moment before has removed it:
+        // then another name. (Where the file system has no locks, the
+        // instance lock alone keeps the clean-up and the writes apart.)
+        ::flock(fd, LOCK_EX);
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_nlink > 0)
+            return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -124,6 +161,9 @@ bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QSt
     const int fd = createScratch(io, targetName, &scratch);
     if (fd < 0)
         return fail(OsErrorText::describe(errno));
+    // The lock lasts while a descriptor is open: this one keeps it until the
+    // rename is done, after the closing of fd has said how the writes went.
+    const int lockHolder = ::dup(fd);
     int error = writeAll(io, fd, bytes);
     // Set after the bytes (not before), whatever the umask took away.
     if (!error && ::fchmod(fd, mode) != 0)
@@ -134,6 +174,8 @@ bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QSt
         error = errno;
     if (!error && moveIntoPlace(io, scratch, targetName, rules.existing) != 0)
         error = errno;
+    if (lockHolder >= 0)
+        ::close(lockHolder);
     if (error) {
         ::unlink(scratch.constData());
         if (error == EEXIST && rules.existing == Existing::Keep)
@@ -144,4 +186,43 @@ bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QSt
     return true;
 }
 
+QStringList removeScratchFiles(const QString &folder, const QStringList &names)
+{
+    QList<QByteArray> targets;
+    for (const QString &name : names)
+        targets << QFile::encodeName(name);
+    QStringList removed;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return removed;
+    // The listing reads through its own descriptor; dir stays for the removals.
+    DIR *listing = ::fdopendir(::dup(dir));
+    if (!listing) {
+        ::close(dir);
+        return removed;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!targets.contains(scratchTarget(name)))
+            continue;
+        // Looked at before opening: opening a device or a pipe may act.
+        struct stat found;
+        if (::fstatat(dir, name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(found.st_mode)
+            || found.st_uid != ::geteuid())
+            continue;
+        const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == found.st_dev && opened.st_ino == found.st_ino;
+        // Held: a write is under way in another process.
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (same && !held && ::unlinkat(dir, name.constData(), 0) == 0)
+            removed << QFile::decodeName(name);
+        ::close(fd);
+    }
+    ::closedir(listing);
+    ::close(dir);
+    return removed;
+}
 }

@@ -1,14 +1,18 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // A file of ours written whole, the one way the program replaces one (report
 // templates, filename.ini, the column layouts, the autostart entry) or puts a
 // default in place (the installed templates): the bytes go into a new file
 // beside it, which is flushed and renamed over the old name, and then the
-// folder is flushed. A crash, a full disk or any failed step leaves the old
-// file as it was (or no file) and no scratch file behind. Every call goes
-// through FileCalls, so tests can make each step fail.
+// folder is flushed. A full disk or any failed step leaves the old file as it
+// was (or no file) and no scratch file behind; a crash or a power cut leaves
+// the old file or the new one, and maybe the scratch file
+// ("<name>.saving-<letters>"), which the next start removes with
+// removeScratchFiles. Every call goes through FileCalls, so tests can make
+// each step fail.
 namespace FileReplace {
 
 enum class Links {
@@ -43,4 +47,10 @@ struct Rules {
 // the system's errors); the caller's message names the file.
 bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QString *cause);
 
+// Removes from folder the scratch files a crash left for the files called
+// names: exactly the names replaceWhole gives them, regular files of ours
+// that no write under way holds (a write holds its scratch file locked until
+// the rename). A link, a folder, another user's file or any other name is
+// left as it is; no link is followed. Returns the names removed.
+QStringList removeScratchFiles(const QString &folder, const QStringList &names);
 }

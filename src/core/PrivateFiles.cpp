@@ -10,6 +10,11 @@
 
 namespace PrivateFiles {
 
+void narrowCreationMask()
+{
+    ::umask(077);
+}
+
 bool makeFolderNative(const QByteArray &path)
 {
     if (path.isEmpty())

@@ -11,6 +11,13 @@ namespace PrivateFiles {
 constexpr unsigned folderMode = 0700;
 constexpr unsigned fileMode = 0600;
 
+// The process's file-creation mask set to 077, so that every writer, also
+// those that take no mode from us (Qt's PDF writer and QSaveFile, the print
+// dialog's print to a file), creates files 0600 and folders 0700. main sets
+// it before anything is created; the modes set above stay for the files of
+// ours, so they hold in tests and tools too.
+void narrowCreationMask();
+
 // Creates the folder and its missing parents, each one made 0700. True when
 // the folder exists afterwards.
 bool makeFolder(const QString &path);

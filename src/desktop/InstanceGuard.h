@@ -34,6 +34,7 @@ public:
     // The socket's full path; empty when no private folder could be had.
     QString serverName() const { return m_serverName; }
     QString lockPath() const { return m_lockPath; }
+    QString dataFolder() const { return m_folder; }
 
     // $XDG_RUNTIME_DIR when it is the user's own 0700 folder, else
     // <temp>/kavanto-<uid>, made 0700 and refused unless it is the user's own

@@ -1,22 +1,31 @@
-// One run of the program's life for the lifecycle tests: the start guard, the
-// sign-in window (which opens the database), a sign-in by keys, some work,
-// and the close through the end of the event loop, as StartUp does. Every
-// step is said on stdout at once, so the test can kill the run at a chosen
-// point and know what was committed.
+// One run of the program's life for the lifecycle tests: main's file mode
+// and the program's own start steps (StartUp::prepareDataFolder), the sign-in
+// window (which opens the database), a sign-in by keys, some work, and the
+// close through the end of the event loop, as StartUp does. Every step is
+// said on stdout at once, so the test can kill the run at a chosen point and
+// know what was committed.
 //
 //   lifecycle_child look             start, sign in, count, close
 //   lifecycle_child add N TAG        ... and add N purchases, one commit each, memo TAG-i
-//   lifecycle_child check            ... and print every memo and integrity_check
+//   lifecycle_child check            ... and print every memo, integrity_check, the company name
+//                                    of filename.ini and whether the customers' layout applies
+//   lifecycle_child save NAME        ... and save NAME as the company name and the customers' layout
 //   lifecycle_child hold             start and stay until a signal ends the run
 //   lifecycle_child hold-question    ... with a real modal question open
 //   lifecycle_child hold-designer    ... with a modal window open that asks before it closes
 #include "AppPaths.h"
+#include "ColumnLayout.h"
+#include "DataGrid.h"
 #include "DatabaseConnection.h"
 #include "InstanceGuard.h"
 #include "Messages.h"
 #include "MovementRecords.h"
+#include "PrivateFiles.h"
+#include "SettingsFile.h"
+#include "SettingsKeys.h"
 #include "SignInWindow.h"
 #include "Sql.h"
+#include "StartUp.h"
 #include "UnixSignals.h"
 #include "WidgetMessages.h"
 
@@ -89,10 +98,24 @@ void work(const QStringList &args)
             say(QStringLiteral("committed ") + row.memo);
         }
     }
+    const QString sys = QString::fromLatin1(SettingsKeys::kSys);
+    const QString company = QString::fromLatin1(SettingsKeys::kCompanyName);
+    const QString layout = QString::fromLatin1(LayoutFiles::kCustomers);
+    const QStringList customerFields{QStringLiteral("客户名称"), QStringLiteral("电话")};
+    if (mode == QLatin1String("save")) {
+        DataGrid grid;
+        grid.setRows(customerFields, {});
+        const bool saved = SettingsFile().writeString(sys, company, args.value(2)) && saveColumnLayout(grid, layout);
+        say(saved ? QStringLiteral("saved") : QStringLiteral("not saved"));
+    }
     say(QStringLiteral("rows %1").arg(Sql::scalar(QStringLiteral("SELECT count(*) FROM yprk")).toLongLong()));
     if (mode == QLatin1String("check")) {
         say(QStringLiteral("memos ") + Sql::firstColumn(QStringLiteral("SELECT 备注 FROM yprk ORDER BY id")).join(QLatin1Char(' ')));
         say(QStringLiteral("integrity ") + Sql::scalar(QStringLiteral("PRAGMA integrity_check")).toString());
+        say(QStringLiteral("company ") + SettingsFile().readString(sys, company));
+        DataGrid grid;
+        grid.setRows(customerFields, {});
+        say(loadColumnLayout(grid, layout) ? QStringLiteral("layout applied") : QStringLiteral("layout not applied"));
     }
 }
 
@@ -100,16 +123,15 @@ void work(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    PrivateFiles::narrowCreationMask();
     QApplication app(argc, argv);
     PrintedMessages messages;
     Messages::install(&messages);
     const QStringList args = QCoreApplication::arguments();
 
     InstanceGuard guard(AppPaths::programFolder());
-    if (!guard.acquire()) {
-        say(QStringLiteral("message: ") + guard.failureMessage());
+    if (!StartUp::prepareDataFolder(guard))
         return 3;
-    }
     QPointer<QWidget> mainWindow;
     SignInWindow login([&mainWindow](const QString &user) -> QWidget * {
         mainWindow = new QLabel(user);

@@ -1,16 +1,21 @@
 #include "DatabaseFile.h"
 #include "FaultyFileCalls.h"
+#include "FileBytes.h"
 #include "InstanceGuard.h"
 #include "OtherUser.h"
 #include "QtTranslation.h"
 #include "RecordingMessages.h"
+#include "ReportNames.h"
 #include "SignIn.h"
 #include "Sql.h"
+#include "StartUp.h"
 #include "DatabaseConnection.h"
 #include "TestDatabase.h"
 #include "TestHome.h"
 #include "SignInWindow.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -81,6 +86,8 @@ private slots:
     void lockThatIsNotOurs();
     void socketInPrivateFolder_data();
     void socketInPrivateFolder();
+    void startStepsOnTheDataFolder_data();
+    void startStepsOnTheDataFolder();
     void standardDialogsSpeakChinese();
 };
 
@@ -513,6 +520,88 @@ void TestApp::socketInPrivateFolder()
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", oldTemp);
+}
+
+void TestApp::startStepsOnTheDataFolder_data()
+{
+    QTest::addColumn<uid_t>("owner");  // of the data folder and the config folder
+    QTest::addColumn<bool>("asOwner"); // the run's user: the owner, or the test's own
+    QTest::addColumn<QString>("says"); // empty: the folder is prepared
+    const uid_t me = ::geteuid();
+    QTest::newRow("the user's own folder") << me << false << "";
+    QTest::newRow("its owner, not root, on the folder") << AsOtherUser::nobody << true << "";
+    QTest::newRow("root on another user's folder") << AsOtherUser::nobody << false << "属于用户“nobody”";
+    QTest::newRow("root on a folder of a user without a name")
+        << AsOtherUser::stranger << false << "属于用户（编号 4242）";
+}
+
+// The start's steps before the database. A run as root on another user's
+// folder stops with the reason and makes or changes nothing there. Otherwise
+// the lock is taken, the scratch files a crash left beside the program's own
+// files are removed (in the data folder, smnewcolumn and the autostart
+// folder; any other name stays) and the missing templates installed.
+void TestApp::startStepsOnTheDataFolder()
+{
+    QFETCH(uid_t, owner);
+    QFETCH(bool, asOwner);
+    QFETCH(QString, says);
+    if (owner != ::geteuid() && !AsOtherUser::runningAsRoot())
+        QSKIP("needs root to give the folder to another user");
+    TestHome home;
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QDir data(home.path());
+    QVERIFY(data.mkdir("smnewcolumn") && QDir(config.path()).mkdir("autostart"));
+    const QStringList leftovers{"filename.ini.saving-1k", "XSDJ.chm.saving-zz", "smnewcolumn/khcolumn.ini.saving-9"};
+    const QStringList others{"filename.ini", "filename.ini.saving-1K", "notes.txt.saving-1k",
+                             "smnewcolumn/khcolumn.ini"};
+    for (const QString &name : leftovers + others)
+        QVERIFY(writeFileBytes(data.filePath(name), "[Sys]\ntop1=星光\n"));
+    const QString autostart = config.path() + "/autostart/";
+    QVERIFY(writeFileBytes(autostart + "kavanto.desktop.saving-2", "[Desktop Entry]\n"));
+    QVERIFY(writeFileBytes(autostart + "other.desktop.saving-2", "[Desktop Entry]\n"));
+    for (const QString &top : {home.path(), config.path()}) {
+        QCOMPARE(::chown(QFile::encodeName(top).constData(), owner, owner), 0);
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QCOMPARE(::chown(QFile::encodeName(it.next()).constData(), owner, owner), 0);
+    }
+    const QStringList before = folderSnapshot(home.path());
+
+    RecordingMessages messages;
+    bool prepared = false;
+    {
+        std::unique_ptr<AsOtherUser> other(asOwner ? new AsOtherUser : nullptr);
+        InstanceGuard guard(home.path());
+        prepared = StartUp::prepareDataFolder(guard);
+    }
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    if (!says.isEmpty()) {
+        QVERIFY(!prepared);
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY2(messages.last().contains(says) && messages.last().contains(home.path()), qPrintable(messages.last()));
+        QCOMPARE(folderSnapshot(home.path()), before);
+        QVERIFY(QFile::exists(autostart + "kavanto.desktop.saving-2"));
+        return;
+    }
+    QVERIFY2(prepared, qPrintable(messages.texts().join('\n')));
+    QVERIFY(messages.entries().isEmpty());
+    for (const QString &name : leftovers)
+        QVERIFY2(!data.exists(name), qPrintable(name));
+    QVERIFY(!QFile::exists(autostart + "kavanto.desktop.saving-2"));
+    for (const QString &name : others)
+        QCOMPARE(fileBytes(data.filePath(name)), QByteArray("[Sys]\ntop1=星光\n"));
+    QVERIFY(QFile::exists(autostart + "other.desktop.saving-2"));
+    struct stat st;
+    for (const QString &name : ReportNames::templateFiles() + QStringList{"Kavanto.lock"}) {
+        QVERIFY2(::lstat(QFile::encodeName(data.filePath(name)).constData(), &st) == 0, qPrintable(name));
+        QCOMPARE(st.st_uid, owner);
+    }
 }
 
 // Last: the translator stays installed for the rest of the run.

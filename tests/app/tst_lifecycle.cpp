@@ -1,4 +1,6 @@
 #include "DatabaseFile.h"
+#include "FileBytes.h"
+#include "OtherUser.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <grp.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +48,8 @@ struct Run {
     QString text() const { return lines.join(QLatin1Char('\n')); }
 };
 
-Run runChild(const QString &home, const QStringList &args, const Kill &kill = {})
+// A run as the test's own user, or as another (the test runs as root).
+Run runChild(const QString &home, const QStringList &args, const Kill &kill = {}, std::optional<uid_t> user = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -52,6 +57,13 @@ Run runChild(const QString &home, const QStringList &args, const Kill &kill = {}
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    if (user) {
+        const uid_t id = *user;
+        p.setChildProcessModifier([id] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0)
+                ::_exit(126);
+        });
+    }
     p.start(childPath(), args);
     Run run;
     if (!p.waitForStarted(10000))
@@ -141,6 +153,7 @@ private slots:
     void crashSoak();
     void terminationDuringAQuestion_data();
     void terminationDuringAQuestion();
+    void rootRunOnTheOwnersFolder();
 };
 
 void TestLifecycle::daysAfterACrash_data()
@@ -273,6 +286,46 @@ void TestLifecycle::terminationDuringAQuestion()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(out.contains("closed"), out.constData());
     QCOMPARE(DatabaseFile::classify(home.file("dbOffice.db")), DatabaseFile::HeaderKind::Marker);
+}
+
+// A run as root over a shop's data folder (sudo, a root shell with the
+// shop's KAVANTO_HOME) stops before it makes or changes anything there: no
+// root-owned lock, template, settings or layout that the owner could no
+// longer open. The owner's next run starts with the settings kept.
+void TestLifecycle::rootRunOnTheOwnersFolder()
+{
+    if (!AsOtherUser::runningAsRoot())
+        QSKIP("needs root to run as root over another user's folder");
+    {
+        AsOtherUser owner;
+        if (::access(QFile::encodeName(childPath()).constData(), X_OK) != 0)
+            QSKIP("the test program's folder is closed to other users");
+    }
+    TestHome home;
+    const QByteArray folder = QFile::encodeName(home.path());
+    QCOMPARE(::chown(folder.constData(), AsOtherUser::nobody, AsOtherUser::nobody), 0);
+    const Run first = runChild(home.path(), {QStringLiteral("save"), QStringLiteral("星光文具")}, {},
+                               AsOtherUser::nobody);
+    QVERIFY2(first.finished && first.exitCode == 0 && first.said(QStringLiteral("saved")) && first.messages.isEmpty(),
+             qPrintable(first.text()));
+    const QStringList before = folderSnapshot(home.path());
+    QVERIFY2(before.filter(QStringLiteral(" uid 0 ")).isEmpty(), qPrintable(before.join(QLatin1Char('\n'))));
+
+    const Run asRoot = runChild(home.path(), {QStringLiteral("save"), QStringLiteral("别人的店")});
+    QVERIFY2(asRoot.finished && asRoot.exitCode == 3 && !asRoot.said(QStringLiteral("started")),
+             qPrintable(asRoot.text()));
+    QCOMPARE(asRoot.messages.size(), 1);
+    QVERIFY2(asRoot.messages.first().contains(QStringLiteral("属于用户“nobody”"))
+                 && asRoot.messages.first().contains(home.path())
+                 && asRoot.messages.first().contains(QStringLiteral("root")),
+             qPrintable(asRoot.messages.first()));
+    QCOMPARE(folderSnapshot(home.path()), before);
+
+    const Run owner = runChild(home.path(), {QStringLiteral("check")}, {}, AsOtherUser::nobody);
+    QVERIFY2(owner.finished && owner.exitCode == 0 && owner.messages.isEmpty(), qPrintable(owner.text()));
+    QVERIFY2(owner.said(QStringLiteral("company 星光文具")) && owner.said(QStringLiteral("layout applied"))
+                 && owner.said(QStringLiteral("integrity ok")),
+             qPrintable(owner.text()));
 }
 
 QTEST_GUILESS_MAIN(TestLifecycle)

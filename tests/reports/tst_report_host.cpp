@@ -91,6 +91,7 @@ private slots:
     void savingKeepsThePrintsTextsOutOfTheFile();
     void defaultTemplatesAreInstalledOnlyWhenMissing();
     void untouchedEarlierDefaultsAreUpgradedOnce();
+    void templatesComeFromTheStartStepNotTheHost();
 };
 
 void ReportHostTest::setReportHeader_data()
@@ -402,6 +403,40 @@ void ReportHostTest::untouchedEarlierDefaultsAreUpgradedOnce()
     put("XSDJ.chm", currentSlip + " ", shared);
     QVERIFY(ReportTemplateUpgrades::replaceUntouchedDefaults().isEmpty());
     QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")), currentSlip + " ");
+}
+
+// The host writes no file, not even on its first use; the start's step
+// installs what is missing and replaces an untouched earlier default, and
+// leaves a template the user edited as it is.
+void ReportHostTest::templatesComeFromTheStartStepNotTheHost()
+{
+    TestHome home;
+    const QByteArray mine = "我的模板";
+    const QByteArray earlierSlip = fileBytes(fixturePath("earlier-defaults/XSDJ.chm"));
+    QVERIFY(!earlierSlip.isEmpty());
+    for (const auto &[name, bytes] : {std::pair{"xsbb.chm", mine}, std::pair{"XSDJ.chm", earlierSlip}}) {
+        QFile file(AppPaths::filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    const QDir folder(home.path());
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    ReportHost &host = ReportHost::instance();
+    QVERIFY(!host.loadTemplate(ReportNames::purchaseList()));
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")), earlierSlip);
+
+    const QStringList written = ReportTemplateInstaller::bringUpToDate();
+    QCOMPARE(written.size(), ReportNames::templateFiles().size() - 1);
+    QVERIFY(written.contains("XSDJ.chm") && !written.contains("xsbb.chm"));
+    for (const QString &name : ReportNames::templateFiles())
+        QVERIFY2(folder.exists(name), qPrintable(name));
+    QCOMPARE(fileBytes(AppPaths::filePath("xsbb.chm")), mine);
+    QCOMPARE(fileBytes(AppPaths::filePath("XSDJ.chm")),
+             fileBytes(ReportTemplateInstaller::defaultTemplate("XSDJ.chm")));
+    QVERIFY(host.loadTemplate(ReportNames::purchaseList()));
+    QVERIFY(ReportTemplateInstaller::bringUpToDate().isEmpty());
 }
 
 QTEST_MAIN(ReportHostTest)

@@ -1,4 +1,5 @@
 // The print preview window over a real template and fixture.
+#include "PrivateFiles.h"
 #include "RecordingDesktop.h"
 #include "RecordingMessages.h"
 #include "ReportFixture.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class ReportPreviewTest : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ private slots:
     void zoomsToFitAndToPercentages();
     void savesAsPdf();
     void printsThePageRangeAsOftenAsAsked();
+    void savedAndPrintedFilesAreTheUsersAlone_data();
+    void savedAndPrintedFilesAreTheUsersAlone();
     void savesTheRowsAndTotalsAsAWorkbook();
     void masterDetailWorkbookKeepsTypesAndDetailHeadings();
     void portraitPaperKeepsOrNamesEveryColumn();
@@ -160,6 +165,40 @@ void ReportPreviewTest::printsThePageRangeAsOftenAsAsked()
     printer.setCopyCount(2);
     QVERIFY(window->printTo(printer));
     QCOMPARE(pdfPages(dir.filePath("printed.pdf")), printer.supportsMultipleCopies() ? 2 : 4);
+}
+
+void ReportPreviewTest::savedAndPrintedFilesAreTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("saved as PDF") << false;
+    QTest::newRow("printed to a file") << true;
+}
+
+// Under the usual umask (022) Qt's writers make 0644 files; the mask the
+// program sets first thing makes them 0600, as every file of ours is.
+void ReportPreviewTest::savedAndPrintedFilesAreTheUsersAlone()
+{
+    QFETCH(bool, printed);
+    const auto window = open("xsbb.chm");
+    QVERIFY(window);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("xsbb.pdf");
+    const mode_t usual = ::umask(022);
+    PrivateFiles::narrowCreationMask();
+    bool written = false;
+    if (printed) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        written = window->printTo(printer);
+    } else {
+        written = window->saveAsPdf(path);
+    }
+    ::umask(usual);
+    QVERIFY(written);
+    QCOMPARE(pdfPages(path), 3);
+    QCOMPARE(QFile::permissions(path),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 void ReportPreviewTest::savesTheRowsAndTotalsAsAWorkbook()

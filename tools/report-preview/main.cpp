@@ -14,7 +14,6 @@
 #include "ReportOutput.h"
 #include "ReportPrinting.h"
 #include "ReportTemplateInstaller.h"
-#include "ReportTemplateUpgrades.h"
 #include "ReportWindows.h"
 #include "WidgetMessages.h"
 
@@ -86,8 +85,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     fixture->templateName = args.at(0);
-    ReportTemplateInstaller::installMissing();
-    ReportTemplateUpgrades::replaceUntouchedDefaults();
+    // As the program's start does: the report host installs no template.
+    ReportTemplateInstaller::bringUpToDate();
     ReportWindows::install();
 
     if (parser.isSet("header-dialog")) {

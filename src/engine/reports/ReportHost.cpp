@@ -4,8 +4,6 @@
 #include "Messages.h"
 #include "ReportNames.h"
 #include "ReportTemplateFile.h"
-#include "ReportTemplateInstaller.h"
-#include "ReportTemplateUpgrades.h"
 #include "SettingsFile.h"
 
 namespace {
@@ -23,11 +21,7 @@ ReportHost::ReportHost() = default;
 
 ReportHost &ReportHost::instance()
 {
-    static ReportHost *host = [] {
-        ReportTemplateInstaller::installMissing();
-        ReportTemplateUpgrades::replaceUntouchedDefaults();
-        return new ReportHost;
-    }();
+    static ReportHost *host = new ReportHost;
     return *host;
 }
 

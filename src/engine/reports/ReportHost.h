@@ -43,8 +43,8 @@ class ReportHost
 public:
     ReportHost();
 
-    // The program's host, created on first use; creating it copies the
-    // default templates that are missing into the data folder.
+    // The program's host, created on first use. It writes no file: the
+    // start installs the missing templates (ReportTemplateInstaller::bringUpToDate).
     static ReportHost &instance();
     static void setViewer(ReportViewer *viewer);
     static ReportViewer *viewer();

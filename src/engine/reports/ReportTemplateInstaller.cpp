@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "FileReplace.h"
 #include "ReportNames.h"
+#include "ReportTemplateUpgrades.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,4 +43,8 @@ QStringList installMissing(const QString &folder)
     return copied;
 }
 
+QStringList bringUpToDate(const QString &folder)
+{
+    return installMissing(folder) + ReportTemplateUpgrades::replaceUntouchedDefaults(folder);
+}
 }

@@ -15,4 +15,10 @@ QString defaultTemplate(const QString &fileName);
 // empty); returns the names copied. A copy is private to the user.
 QStringList installMissing(const QString &folder = {});
 
+// The start's step for the templates, taken once the single-instance lock is
+// held (nothing else writes them then): installMissing, then
+// ReportTemplateUpgrades::replaceUntouchedDefaults. Returns the names written.
+// Tools and tests that print from a fresh data folder take it too; the report
+// host itself writes no template.
+QStringList bringUpToDate(const QString &folder = {});
 }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,8 @@ private slots:
     void rules_data();
     void rules();
     void anotherUsersFile();
+    void scratchFilesLeftByACrash_data();
+    void scratchFilesLeftByACrash();
 };
 
 void TestFileReplace::eachFailedStepKeepsTheOldFile_data()
@@ -333,6 +337,106 @@ void TestFileReplace::anotherUsersFile()
     QCOMPARE(fileBytes(path), QByteArray("新的"));
     QCOMPARE(statOf(path).st_uid, ::geteuid());
     QCOMPARE(statOf(path).st_mode & 07777, mode_t(0644));
+}
+
+void TestFileReplace::scratchFilesLeftByACrash_data()
+{
+    QTest::addColumn<QString>("name"); // planted beside a real crash's scratch file
+    QTest::addColumn<QString>("kind"); // file, link, folder, held, stranger, second name
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("the smallest number") << "filename.ini.saving-0"
+                                         << "file" << true;
+    QTest::newRow("the largest number") << "XSDJ.chm.saving-1z141z3"
+                                        << "file" << true;
+    // A crash between the second name and the removal of the first (a file
+    // system without RENAME_NOREPLACE): only the scratch name goes.
+    QTest::newRow("a second name of the new file") << "XSDJ.chm.saving-k2"
+                                                   << "second name" << true;
+    QTest::newRow("another file's") << "notes.txt.saving-abc"
+                                    << "file" << false;
+    QTest::newRow("a name ending in ours") << "old-filename.ini.saving-abc"
+                                           << "file" << false;
+    QTest::newRow("capitals") << "filename.ini.saving-ABC"
+                              << "file" << false;
+    QTest::newRow("a leading zero") << "filename.ini.saving-0abc"
+                                    << "file" << false;
+    QTest::newRow("no number") << "filename.ini.saving-"
+                               << "file" << false;
+    QTest::newRow("more than a 32-bit number") << "filename.ini.saving-1z141z4"
+                                               << "file" << false;
+    QTest::newRow("something after the number") << "filename.ini.saving-abc.bak"
+                                                << "file" << false;
+    QTest::newRow("a link by a scratch name") << "filename.ini.saving-abc"
+                                              << "link" << false;
+    QTest::newRow("a folder by a scratch name") << "filename.ini.saving-abc"
+                                                << "folder" << false;
+    QTest::newRow("a write under way holds it") << "filename.ini.saving-abc"
+                                                << "held" << false;
+    QTest::newRow("another user's") << "filename.ini.saving-abc"
+                                    << "stranger" << false;
+}
+
+// What a crash leaves is removed by name: exactly the scratch names of the
+// files given, plain files of ours that no write holds; nothing else, and no
+// link is followed.
+void TestFileReplace::scratchFilesLeftByACrash()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    if (kind == QLatin1String("stranger") && !AsOtherUser::runningAsRoot())
+        QSKIP("needs root to give a file to another user");
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString settings = dir.filePath("filename.ini");
+    writeAll(settings, kOld, 0600);
+    writeAll(dir.filePath("notes.txt"), "笔记", 0600);
+
+    // A real leftover: the process dies after the flush, before the rename.
+    static const FileCalls dying{FileCalls::system().open, FileCalls::system().pwrite, FileCalls::system().fsync,
+                                 [](const char *, const char *, unsigned) { return 0; }};
+    FileCalls::install(&dying);
+    FileReplace::replaceWhole(settings, "[Sys]\n", {FileReplace::Links::Follow, FileReplace::Mode::Private}, nullptr);
+    FileCalls::install(nullptr);
+    QStringList leftover = folderEntries(dir.path());
+    leftover.removeAll("filename.ini");
+    leftover.removeAll("notes.txt");
+    QCOMPARE(leftover.size(), 1);
+
+    const QString planted = dir.filePath(name);
+    const QString outside = elsewhere.filePath("kept");
+    writeAll(outside, "别处的文件", 0600);
+    int holder = -1;
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside, planted));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (kind == QLatin1String("second name")) {
+        QCOMPARE(::link(QFile::encodeName(settings).constData(), QFile::encodeName(planted).constData()), 0);
+    } else {
+        writeAll(planted, "半个文件", 0600);
+        if (kind == QLatin1String("stranger"))
+            QCOMPARE(::chown(QFile::encodeName(planted).constData(), AsOtherUser::stranger, AsOtherUser::stranger), 0);
+        if (kind == QLatin1String("held")) {
+            holder = ::open(QFile::encodeName(planted).constData(), O_RDONLY | O_CLOEXEC);
+            QCOMPARE(::flock(holder, LOCK_EX), 0);
+        }
+    }
+
+    const QStringList gone = FileReplace::removeScratchFiles(dir.path(), {"filename.ini", "XSDJ.chm"});
+    if (holder >= 0)
+        ::close(holder);
+    QStringList expected = leftover;
+    if (removed)
+        expected << name;
+    QCOMPARE(QSet<QString>(gone.cbegin(), gone.cend()), QSet<QString>(expected.cbegin(), expected.cend()));
+    QStringList left{"filename.ini", "notes.txt"};
+    if (!removed)
+        left << name;
+    const QStringList after = folderEntries(dir.path());
+    QCOMPARE(QSet<QString>(after.cbegin(), after.cend()), QSet<QString>(left.cbegin(), left.cend()));
+    QCOMPARE(fileBytes(settings), kOld);
+    QCOMPARE(fileBytes(outside), QByteArray("别处的文件"));
 }
 
 QTEST_GUILESS_MAIN(TestFileReplace)

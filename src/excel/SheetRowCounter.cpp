@@ -98,7 +98,9 @@ qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
     // eight), each compared once with the openings it may still be.
     for (; at < data.size(); ++at) {
         const char c = data.at(at);
-        for (unsigned i = 0; i < std::size(kSkipped); ++i) {
+        if (m_openingSize == 0 && c != '!' && c != '?')
+            m_mayOpen = 0; // what most tags are: nothing skipped starts so
+        for (unsigned i = 0; m_mayOpen && i < std::size(kSkipped); ++i) {
             const Markup &m = kSkipped[i];
             if (!(m_mayOpen & (1U << i)) || m.open[m_openingSize] != c) {
                 m_mayOpen &= ~(1U << i);

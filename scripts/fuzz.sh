@@ -14,11 +14,16 @@ targets=(${KAVANTO_FUZZ_TARGETS:-fuzz_xlsx fuzz_xls fuzz_report_template fuzz_re
 workers="${KAVANTO_FUZZ_WORKERS:-1}"
 bash scripts/install-deps.sh
 KAVANTO_TARGETS="${targets[*]}" bash scripts/sanitize.sh
-# The same limits CTest replays the seeds with (fuzz/CMakeLists.txt): the
-# workbook targets take inputs as large as their hostile seeds and give each
-# input less time.
-limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
-workbook_limits=(-timeout=4 -max_len=524288)
+# The limits CTest replays the seeds with, read from fuzz/CMakeLists.txt so that
+# the two never differ: the workbook targets take inputs as large as their
+# hostile seeds, and time for the largest sheet the readers accept.
+limits_of() { sed -n "s/^set($1 \(.*\))\$/\1/p" fuzz/CMakeLists.txt; }
+read -ra limits <<< "$(limits_of KAVANTO_FUZZ_LIMITS)"
+read -ra workbook_limits <<< "$(limits_of KAVANTO_FUZZ_WORKBOOK_LIMITS)"
+if [ ${#limits[@]} -eq 0 ] || [ ${#workbook_limits[@]} -eq 0 ]; then
+  echo "fuzz.sh: the limits are missing from fuzz/CMakeLists.txt" >&2
+  exit 1
+fi
 out="$PWD/build-san/fuzz"
 export QT_QPA_PLATFORM=offscreen
 # A small quarantine, so the RSS limit measures what the program holds, not freed memory ASan keeps back.

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 struct Markup {
     const char *open; // after '<'
+    qsizetype openSize;
     const char *close;
 };
 // Comments, character data and instructions may hold anything.
-constexpr Markup kSkipped[] = {{"!--", "-->"}, {"![CDATA[", "]]>"}, {"?", "?>"}};
+constexpr Markup kSkipped[] = {{"!--", 3, "-->"}, {"![CDATA[", 8, "]]>"}, {"?", 1, "?>"}};
+constexpr unsigned kAllSkipped = (1U << std::size(kSkipped)) - 1;
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -66,11 +70,12 @@ void SheetRowCounter::feed(QByteArrayView bytes)
         }
         switch (m_state) {
         case State::Text: {
-            const void *found = std::memchr(base + i, '<', size_t(n - i));
-            if (!found)
+            const char *found = findByte(base + i, base + n, '<');
+            if (found == base + n)
                 return;
-            i = static_cast<const char *>(found) - base + 1;
+            i = found - base + 1;
             m_openingSize = 0;
+            m_mayOpen = kAllSkipped;
             m_state = State::Opening;
             break;
         }
@@ -89,23 +94,25 @@ void SheetRowCounter::feed(QByteArrayView bytes)
 
 qsizetype SheetRowCounter::opening(QByteArrayView data, qsizetype at)
 {
-    // Takes bytes while they may still open something skipped (at most eight).
+    // Takes bytes while they may still open something skipped (at most
+    // eight), each compared once with the openings it may still be.
     for (; at < data.size(); ++at) {
-        m_opening[m_openingSize++] = data.at(at);
-        bool prefix = false;
-        for (const Markup &m : kSkipped) {
-            const qsizetype length = qsizetype(std::strlen(m.open));
-            if (m_openingSize > length || std::memcmp(m_opening, m.open, size_t(m_openingSize)) != 0)
-                continue;
-            if (m_openingSize == length) {
+        const char c = data.at(at);
+        if (m_openingSize == 0 && c != '!' && c != '?')
+            m_mayOpen = 0; // what most tags are: nothing skipped starts so
+        for (unsigned i = 0; m_mayOpen && i < std::size(kSkipped); ++i) {
+            const Markup &m = kSkipped[i];
+            if (!(m_mayOpen & (1U << i)) || m.open[m_openingSize] != c) {
+                m_mayOpen &= ~(1U << i);
+            } else if (m_openingSize + 1 == m.openSize) {
                 m_state = State::Skip;
                 m_close = m.close;
                 m_tail.clear();
                 return at + 1;
             }
-            prefix = true;
         }
-        if (!prefix) {
+        m_opening[m_openingSize++] = c;
+        if (!m_mayOpen) {
             // A tag. The bytes taken before this one start it; they are a
             // part of "!--" or "![CDATA[", so they cannot end it.
             --m_openingSize;
@@ -226,16 +233,15 @@ void SheetRowCounter::tagEnded()
         m_depth = std::max(m_depth - 1, 0);
     else if (!selfClosing)
         m_deepest = std::max(m_deepest, ++m_depth);
-    const QByteArrayView name = m_nameTooLong ? QByteArrayView() : QByteArrayView(m_name, m_nameSize);
-    if (name == "row") {
+    if (nameIs("row")) {
         if (m_inRow && m_value)
             ++m_rows;
         m_inRow = !m_closing && !selfClosing;
         m_value = false;
     } else if (m_inRow && !m_closing) {
-        if (name == "v" && !selfClosing)
+        if (nameIs("v") && !selfClosing)
             m_valueNext = true;
-        else if (name == "is" || name == "f")
+        else if (nameIs("is") || nameIs("f"))
             m_value = true;
     }
 }

@@ -42,12 +42,25 @@ private:
     void startTag();
     bool tagByte(char c); // true at the tag's end
     void tagEnded();
+    // Whether the tag's local name is `want`, compared byte by byte: a call
+    // per tag would cost more than the tag.
+    template <qsizetype N>
+    bool nameIs(const char (&want)[N]) const
+    {
+        if (m_nameTooLong || m_nameSize != N - 1)
+            return false;
+        for (qsizetype i = 0; i < N - 1; ++i)
+            if (m_name[i] != want[i])
+                return false;
+        return true;
+    }
 
     State m_state = State::Text;
     // The bytes after '<' while they may still open something skipped (at
     // most "![CDATA[", eight). Fixed buffers: a tag costs no allocation.
     char m_opening[8] = {};
     qsizetype m_openingSize = 0;
+    unsigned m_mayOpen = 0; // by bit, the openings m_opening still begins
     const char *m_close = nullptr; // the end of what is skipped
     QByteArray m_tail;             // the last bytes skipped, for an end split between pieces
     // The tag being read: its local name (only short names matter), whether it

@@ -7,6 +7,9 @@ class QSqlDatabase;
 #include "ProductTotalsTable.h"
 
 class QSqlError;
+namespace DatabaseFile {
+struct Probe;
+}
 
 // The connection module: owns the database file "dbOffice.db" in the program
 // folder and the one connection (adoConn) through which every window reaches
@@ -73,7 +76,8 @@ private:
     bool checkBeforeUse(QString *error);
     // Refuses a file holding triggers another tool added (they would run inside
     // our writes), or table clauses that change what a write does.
-    bool definitionsAreOurs(QString *error);
+    bool definitionsAreOurs(const QSqlDatabase &db, QString *error);
+    bool logsTriedOnACopy(const QByteArray &target, const DatabaseFile::Probe &found, QString *error);
     void disconnect();
     // A refused open: the connection goes and the header found is put back.
     void refuseOpen(QString message);

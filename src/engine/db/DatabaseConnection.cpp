@@ -184,12 +184,23 @@ QString companionProblem(const QByteArray &target, const DatabaseFile::Probe &fo
 // A link's own folder: SQLite looks for the journal beside the target only,
 // so a log left beside the link (the file moved away after a crash, a link
 // put in its place) would never be read, and the file would be taken as it
-// lies, half written. Such a log forbids opening, whatever the file is.
+// lies, half written, or without a WAL's saved changes. Such a log forbids
+// opening, whatever the file is.
 QString besideLinkProblem(const QByteArray &link, const QByteArray &target)
 {
     for (const Companion &c : companions(link)) {
         if (!c.regular || !c.hot)
             continue;
+        // A WAL holds saved changes: it goes where SQLite looks for it, never away.
+        if (c.wal)
+            return QStringLiteral(
+                       "数据库文件“%1”是指向“%2”的链接，但链接旁边有日志文件“%3”，里面也许有这个数据库已保存、"
+                       "但还没有写进数据库文件的改动（数据库文件后来被移走，换成了链接），程序不会在那里找它。"
+                       "程序没有使用或改动“%2”和“%3”。\n请不要删除“%3”：把它移到“%2”的旁边并改名为“%4”，"
+                       "再启动程序。")
+                .arg(kDatabaseName, QDir::toNativeSeparators(QFile::decodeName(target)),
+                     QDir::toNativeSeparators(QFile::decodeName(link + "-wal")),
+                     QFile::decodeName(target.mid(target.lastIndexOf('/') + 1) + "-wal"));
         return QStringLiteral("数据库文件“%1”是指向“%2”的链接，但链接旁边有日志文件“%3”，它也许是这个数据库上次"
                               "异常退出时留下的（数据库文件后来被移走，换成了链接），程序不会在那里找它。"
                               "程序没有使用或改动“%2”和“%3”。\n请检查这两个文件，把“%3”移到别处，再启动程序。")
@@ -275,6 +286,18 @@ QString unsoundAfterRecoveryMessage(const QList<LogToTakeIn> &logs)
         .arg(kDatabaseName, names);
 }
 
+// Said with any later refusal of the file once SQLite took the logs in.
+QString recoveryNote(const QList<LogToTakeIn> &logs)
+{
+    const bool wal = std::any_of(logs.cbegin(), logs.cend(), [](const LogToTakeIn &log) { return log.wal; });
+    return wal ? QStringLiteral("（打开这个文件时，程序已把它旁边的日志文件%1里另一个程序保存的改动写进了文件，"
+                                "这些改动先在副本上试过；除此以外没有改动它。）")
+                     .arg(logNames(logs))
+               : QStringLiteral("（打开这个文件时，程序已按它旁边的日志文件%1撤销了上次异常退出时没有完成的保存，"
+                                "先在副本上试过；除此以外没有改动它。）")
+                     .arg(logNames(logs));
+}
+
 QString trialFailedMessage(const QList<LogToTakeIn> &logs, const QString &cause)
 {
     return QStringLiteral("数据库文件“%1”旁边有日志文件%2。程序要先在数据库文件的副本上试用它，但没能做到（%3）。"
@@ -305,14 +328,16 @@ bool openSession(QSqlDatabase db, QString *error)
 // it: a hot journal is rolled back, a WAL taken in. A file another tool left
 // in WAL mode goes back to the rollback journal the program keeps (the WAL
 // is written into the file and removed), so the close can mask it. True when
-// the file was in WAL mode. Throws Sql::Error.
-bool beginSession(const QSqlDatabase &db)
+// the file was in WAL mode; *locked is set once the lock is taken (and with
+// it the file may have been changed). Throws Sql::Error.
+bool beginSession(const QSqlDatabase &db, bool *locked)
 {
     Sql::exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     Sql::exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
     // Takes the file's lock now and keeps it: no other process reads or
     // writes the file while the program runs.
     Sql::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    *locked = true;
     Sql::exec(db, QStringLiteral("COMMIT"));
     const bool wasWal = Sql::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal");
     const QString rollbackMode = QStringLiteral("PRAGMA journal_mode = DELETE");
@@ -488,6 +513,8 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
 {
     m_checkBeforeUse = false;
     m_headFound.clear();
+    m_recoveryNote.clear();
+    m_logsTakenIn = false;
     m_maskAtClose = false;
     m_damaged = false;
 
@@ -576,7 +603,8 @@ bool DatabaseConnection::logsTriedOnACopy(const QByteArray &target, const Databa
         db.setDatabaseName(copy.path());
         if (openSession(db, &cause)) {
             try {
-                beginSession(db);
+                bool locked = false;
+                beginSession(db, &locked);
                 passed = quickCheckPasses(db);
                 *error = passed ? QString() : unsoundAfterRecoveryMessage(logs);
             } catch (const Sql::Error &e) {
@@ -590,6 +618,8 @@ bool DatabaseConnection::logsTriedOnACopy(const QByteArray &target, const Databa
         }
     }
     QSqlDatabase::removeDatabase(trial);
+    if (passed)
+        m_recoveryNote = recoveryNote(logs);
     return passed;
 }
 
@@ -611,8 +641,11 @@ bool DatabaseConnection::connect(QString *error)
     db.setDatabaseName(databasePath());
     if (!openSession(db, error))
         return false;
+    bool locked = false;
     try {
-        if (beginSession(db)) {
+        const bool wasWal = beginSession(db, &locked);
+        m_logsTakenIn = locked && !m_recoveryNote.isEmpty();
+        if (wasWal) {
             // Another tool's index of its WAL, of no use once the WAL is gone.
             const QByteArray index = m_target + "-shm";
             struct stat st;
@@ -620,6 +653,7 @@ bool DatabaseConnection::connect(QString *error)
                 ::unlink(index.constData());
         }
     } catch (const Sql::Error &e) {
+        m_logsTakenIn = locked && !m_recoveryNote.isEmpty();
         // Waiting for the lock, then finding our marker: another copy of the
         // program (another data folder linked to the same file) held it and
         // has just closed it. The file is sound.
@@ -694,9 +728,14 @@ void DatabaseConnection::refuseOpen(QString message)
         if (!DatabaseFile::writeHeader(databasePath(), m_headFound, DatabaseFile::sqliteHeader(), &why))
             message += QLatin1Char('\n') + why + QStringLiteral("。");
     }
+    // Whatever the message says of the file, SQLite's recovery did change it.
+    if (m_logsTakenIn)
+        message += QLatin1Char('\n') + m_recoveryNote;
     m_headFound.clear();
     m_checkBeforeUse = false;
     m_maskAtClose = false;
+    m_logsTakenIn = false;
+    m_recoveryNote.clear();
     Messages::get().box(message);
 }
 
@@ -725,6 +764,8 @@ bool DatabaseConnection::openDatabase()
         return false;
     }
     m_headFound.clear();
+    m_logsTakenIn = false;
+    m_recoveryNote.clear();
     m_maskAtClose = true;
     return true;
 }

@@ -88,6 +88,8 @@ private:
     QByteArray m_target;           // the file itself, a link followed
     QByteArray m_headFound;        // bytes 0-15 replaced at open, put back if the open is refused
     bool m_maskAtClose = false;
+    QString m_recoveryNote;     // what SQLite's recovery of the logs beside the file does to it
+    bool m_logsTakenIn = false; // and it did: said with a refusal from then on
     bool m_damaged = false;
     bool m_damageUnsaid = false;
     ProductTotalsTable::LongStepNotice m_longStepNotice;

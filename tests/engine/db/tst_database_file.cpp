@@ -158,6 +158,7 @@ private slots:
     void journalOfAnotherFile();
     void walLeftByAnotherTool_data();
     void walLeftByAnotherTool();
+    void walLeftBesideALink();
 };
 
 void TestDatabaseFile::uncleanFiles_data()
@@ -1079,6 +1080,48 @@ void TestDatabaseFile::walLeftByAnotherTool()
     QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 200);
     conn()->closeDatabase();
     QVERIFY(messages.entries().isEmpty());
+}
+
+// Books another tool left in WAL mode, moved after it died and replaced by a
+// link, with the WAL left beside the link: the start is refused, the advice
+// puts the WAL where SQLite looks for it (never away), and once it is there
+// the committed row is kept.
+void TestDatabaseFile::walLeftBesideALink()
+{
+    TestHome home;
+    QTemporaryDir elsewhere;
+    RecordingMessages messages;
+    const QString live = home.file("dbOffice.db");
+    makeBooks(50);
+    leaveUnmasked(live);
+    inAChildThatDies(live, "PRAGMA journal_mode = WAL; INSERT INTO cydx(短信内容) VALUES('另一个工具写的');");
+    QVERIFY(QFileInfo(live + "-wal").size() > 0);
+    const QString books = elsewhere.filePath("books.db");
+    QVERIFY(QFile::rename(live, books));
+    QCOMPARE(::symlink(QFile::encodeName(books).constData(), QFile::encodeName(live).constData()), 0);
+    const QByteArray booksBefore = fileBytes(books);
+    const QByteArray walBefore = fileBytes(live + "-wal");
+
+    QVERIFY(!conn()->openDatabase());
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(QDir::toNativeSeparators(live + "-wal")), qPrintable(messages.last()));
+    QVERIFY2(messages.last().contains(QStringLiteral("不要删除")), qPrintable(messages.last()));
+    QVERIFY2(messages.last().contains(QStringLiteral("“books.db-wal”")), qPrintable(messages.last()));
+    QVERIFY2(!messages.last().contains(QStringLiteral("移到别处")), qPrintable(messages.last()));
+    QCOMPARE(fileBytes(books), booksBefore);
+    QCOMPARE(fileBytes(live + "-wal"), walBefore);
+
+    // As the message says.
+    QVERIFY(QFile::rename(live + "-wal", books + "-wal"));
+    messages.clear();
+    QVERIFY(conn()->openDatabase());
+    QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '另一个工具写的'").toInt(), 1);
+    conn()->closeDatabase();
+    QCOMPARE(entries(elsewhere.path()), QStringList({"books.db"}));
+    QVERIFY(conn()->openDatabase());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '另一个工具写的'").toInt(), 1);
+    conn()->closeDatabase();
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

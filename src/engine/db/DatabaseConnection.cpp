@@ -63,15 +63,19 @@ bool damageCode(int code)
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
 
+// Why a statement failed, in the user's words where there are some.
+QString causeOf(const Sql::Error &e)
+{
+    const QString cause = e.cause();
+    return cause.isEmpty() ? QStringLiteral("数据库引擎报告：%1").arg(e.message()) : cause;
+}
+
 // The cause of a failed statement at opening, in the user's words.
 QString openFailure(const Sql::Error &e)
 {
     if (damageCode(e.code()))
         return damagedMessage();
-    QString cause = e.cause();
-    if (cause.isEmpty())
-        cause = QStringLiteral("数据库引擎报告：%1").arg(e.message());
-    return QStringLiteral("数据库打开出错!\n%1。").arg(cause);
+    return QStringLiteral("数据库打开出错!\n%1。").arg(causeOf(e));
 }
 
 // A path that lstat finds, a link whose target is gone included.
@@ -252,8 +256,8 @@ QString logNames(const QList<LogToTakeIn> &logs)
 QString foreignJournalMessage(const QString &journal, const QString &why)
 {
     return QStringLiteral(
-               "数据库文件“%1”旁边的日志文件“%2”不属于它：%3。这个日志是另一次异常退出留下的"
-               "（也许数据库文件是后来从备份放回来的），按它回滚会损坏数据库文件。程序没有使用或改动这两个文件。\n"
+               "数据库文件“%1”旁边的日志文件“%2”不属于它：%3（也许这个日志是另一次异常退出留下的，"
+               "而数据库文件是后来从备份放回来的）。按它回滚会损坏数据库文件。程序没有使用或改动这两个文件。\n"
                "请把“%2”移到别处，再启动程序。")
         .arg(kDatabaseName, journal, why);
 }
@@ -303,6 +307,31 @@ QString trialFailedMessage(const QList<LogToTakeIn> &logs, const QString &cause)
     return QStringLiteral("数据库文件“%1”旁边有日志文件%2。程序要先在数据库文件的副本上试用它，但没能做到（%3）。"
                           "程序没有使用或改动这些文件。\n请解决上述问题（例如腾出磁盘空间）后，再启动程序。")
         .arg(kDatabaseName, logNames(logs), cause);
+}
+
+// The logs SQLite would take into an unmasked file: a journal whose header
+// it would play back, and a WAL when the file's header says WAL mode.
+// False (the message in *error) when the journal cannot be read.
+bool findLogsToTakeIn(const QByteArray &target, const DatabaseFile::Probe &found, HotJournal::Reading *journal,
+                      QList<LogToTakeIn> *logs, QString *error)
+{
+    const QByteArray journalPath = target + "-journal";
+    struct stat st;
+    if (::stat(journalPath.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        *journal = HotJournal::read(journalPath);
+        const QString name = companionName(target, "-journal");
+        if (journal->kind == HotJournal::Reading::Kind::Unreadable) {
+            *error = QStringLiteral("无法读取数据库文件“%1”旁边的日志文件“%2”（%3），程序没有使用或改动这两个文件。")
+                         .arg(kDatabaseName, name, OsErrorText::describe(journal->error));
+            return false;
+        }
+        if (journal->kind == HotJournal::Reading::Kind::Journal)
+            *logs << LogToTakeIn{name, false};
+    }
+    const QByteArray walPath = target + "-wal";
+    if (found.walMode && ::stat(walPath.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        *logs << LogToTakeIn{companionName(target, "-wal"), true};
+    return true;
 }
 
 // Opens the connection and puts the program's own SQL functions on it.
@@ -359,6 +388,29 @@ bool quickCheckPasses(const QSqlDatabase &db)
     } catch (const Sql::Error &) {
         return false;
     }
+}
+
+// SQLite recovers the copy as it would the file (the same session), and the
+// copy gets the check the file would get before use. The connection stays
+// open for the checks that follow.
+bool recoveredCopyPasses(QSqlDatabase db, const QString &copy, const QList<LogToTakeIn> &logs, QString *error)
+{
+    db.setDatabaseName(copy);
+    QString cause;
+    if (!openSession(db, &cause)) {
+        *error = trialFailedMessage(logs, cause);
+        return false;
+    }
+    try {
+        bool locked = false;
+        beginSession(db, &locked);
+        if (quickCheckPasses(db))
+            return true;
+        *error = unsoundAfterRecoveryMessage(logs);
+    } catch (const Sql::Error &e) {
+        *error = damageCode(e.code()) ? unsoundAfterRecoveryMessage(logs) : trialFailedMessage(logs, causeOf(e));
+    }
+    return false;
 }
 
 // Where the books are: the name in the data folder, the file itself (the
@@ -551,33 +603,19 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
 // A log SQLite would take into an unmasked file, when it opens it, is judged
 // first. A file another program still has open is refused as in use; a
 // journal that cannot be the file's is refused by name. Otherwise a copy of
-// the file gets the logs first, and the checks the file would get
-// (quick_check, our definitions): only a copy that passes lets SQLite at the
-// file, so a backup put back beside another run's journal is never rolled
-// into, and a refusal leaves the file and its logs byte for byte.
+// the file gets the logs first, and the checks the file would get: only a
+// copy that passes lets SQLite at the file, so a backup put back beside
+// another run's journal is never rolled into, and a refusal leaves the file
+// and its logs byte for byte.
 bool DatabaseConnection::logsTriedOnACopy(const QByteArray &target, const DatabaseFile::Probe &found, QString *error)
 {
     RecoveryCopy::removeLeftovers(target);
     if (found.kind != HeaderKind::Sqlite)
         return true;
-    QList<LogToTakeIn> logs;
     HotJournal::Reading journal;
-    const QByteArray journalPath = target + "-journal";
-    struct stat st;
-    if (::stat(journalPath.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-        journal = HotJournal::read(journalPath);
-        const QString name = companionName(target, "-journal");
-        if (journal.kind == HotJournal::Reading::Kind::Unreadable) {
-            *error = QStringLiteral("无法读取数据库文件“%1”旁边的日志文件“%2”（%3），程序没有使用或改动这两个文件。")
-                         .arg(kDatabaseName, name, OsErrorText::describe(journal.error));
-            return false;
-        }
-        if (journal.kind == HotJournal::Reading::Kind::Journal)
-            logs << LogToTakeIn{name, false};
-    }
-    const QByteArray walPath = target + "-wal";
-    if (found.walMode && ::stat(walPath.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        logs << LogToTakeIn{companionName(target, "-wal"), true};
+    QList<LogToTakeIn> logs;
+    if (!findLogsToTakeIn(target, found, &journal, &logs, error))
+        return false;
     if (logs.isEmpty())
         return true;
     // A log of a program that has the file open is no crash's to judge.
@@ -589,7 +627,6 @@ bool DatabaseConnection::logsTriedOnACopy(const QByteArray &target, const Databa
         *error = foreignJournalMessage(logs.first().name, why);
         return false;
     }
-
     RecoveryCopy copy(target);
     QString cause;
     if (!copy.make(&cause)) {
@@ -600,22 +637,8 @@ bool DatabaseConnection::logsTriedOnACopy(const QByteArray &target, const Databa
     bool passed = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), trial);
-        db.setDatabaseName(copy.path());
-        if (openSession(db, &cause)) {
-            try {
-                bool locked = false;
-                beginSession(db, &locked);
-                passed = quickCheckPasses(db);
-                *error = passed ? QString() : unsoundAfterRecoveryMessage(logs);
-            } catch (const Sql::Error &e) {
-                *error = damageCode(e.code()) ? unsoundAfterRecoveryMessage(logs)
-                                              : trialFailedMessage(logs, e.cause().isEmpty() ? e.message() : e.cause());
-            }
-            passed = passed && definitionsAreOurs(db, error);
-            db.close();
-        } else {
-            *error = trialFailedMessage(logs, cause);
-        }
+        passed = recoveredCopyPasses(db, copy.path(), logs, error) && definitionsAreOurs(db, error);
+        db.close();
     }
     QSqlDatabase::removeDatabase(trial);
     if (passed)

@@ -77,6 +77,10 @@ private:
     // Refuses a file holding triggers another tool added (they would run inside
     // our writes), or table clauses that change what a write does.
     bool definitionsAreOurs(const QSqlDatabase &db, QString *error);
+    // A log SQLite would take into an unmasked file (a crashed run's journal,
+    // another tool's WAL): refused when another program holds the file or a
+    // sure sign says the journal is not the file's, else tried on a copy
+    // that must pass the checks above. False refuses; nothing was changed.
     bool logsTriedOnACopy(const QByteArray &target, const DatabaseFile::Probe &found, QString *error);
     void disconnect();
     // A refused open: the connection goes and the header found is put back.

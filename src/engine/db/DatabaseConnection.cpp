@@ -4,9 +4,11 @@
 #include "AppPaths.h"
 #include "DatabaseFile.h"
 #include "DefinitionRefusal.h"
+#include "HotJournal.h"
 #include "Messages.h"
 #include "OsErrorText.h"
 #include "PrivateFiles.h"
+#include "RecoveryCopy.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "SqlFunctions.h"
@@ -21,6 +23,7 @@
 #include <QThread>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -60,12 +63,19 @@ bool damageCode(int code)
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
 
+// Why a statement failed, in the user's words where there are some.
+QString causeOf(const Sql::Error &e)
+{
+    const QString cause = e.cause();
+    return cause.isEmpty() ? QStringLiteral("数据库引擎报告：%1").arg(e.message()) : cause;
+}
+
 // The cause of a failed statement at opening, in the user's words.
 QString openFailure(const Sql::Error &e)
 {
     if (damageCode(e.code()))
         return damagedMessage();
-    return QStringLiteral("数据库打开出错!\n%1。").arg(e.message());
+    return QStringLiteral("数据库打开出错!\n%1。").arg(causeOf(e));
 }
 
 // A path that lstat finds, a link whose target is gone included.
@@ -116,17 +126,24 @@ struct Companion {
     bool hot = false;   // a journal SQLite would roll back, or a WAL with frames
 };
 
+// A log's name as the user is told it: beside the data folder's file its
+// name says enough; elsewhere, its path.
+QString companionName(const QByteArray &beside, const char *suffix)
+{
+    const QByteArray path = beside + suffix;
+    return beside == QFile::encodeName(AppPaths::filePath(kDatabaseName))
+        ? QFile::decodeName(path.mid(path.lastIndexOf('/') + 1))
+        : QDir::toNativeSeparators(QFile::decodeName(path));
+}
+
 QList<Companion> companions(const QByteArray &beside)
 {
-    // Beside the data folder's file its name says enough; elsewhere, its path.
-    const bool inDataFolder = beside == QFile::encodeName(AppPaths::filePath(kDatabaseName));
     QList<Companion> found;
     for (const char *suffix : {"-journal", "-wal"}) {
         const QByteArray path = beside + suffix;
         struct stat st;
-        Companion c{inDataFolder ? QFile::decodeName(path.mid(path.lastIndexOf('/') + 1))
-                                 : QDir::toNativeSeparators(QFile::decodeName(path)),
-                    ::lstat(path.constData(), &st) == 0, false, qstrcmp(suffix, "-wal") == 0};
+        Companion c{companionName(beside, suffix), ::lstat(path.constData(), &st) == 0, false,
+                    qstrcmp(suffix, "-wal") == 0};
         c.regular = c.present && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
         if (c.regular)
             c.hot = c.wal ? st.st_size > 0 : journalIsHot(path);
@@ -138,18 +155,25 @@ QList<Companion> companions(const QByteArray &beside)
 // Why the journals beside the file forbid opening it; empty when none does.
 // A file we closed cleanly (masked) has no hot journal: one beside it belongs
 // to another file (a backup put back where a killed run left its journal),
-// and SQLite would roll that into it. We never use a WAL, so one beside any
-// file is another file's (SQLite would apply it, or delete it beside an empty
-// file). A pipe or a device by a journal's name would hang or feed SQLite
-// whatever it gives. A journal SQLite ignores (zeroed, or empty) never forbids.
-QString companionProblem(const QByteArray &target, HeaderKind kind)
+// and SQLite would roll that into it. We never keep a WAL (a file another
+// tool left in WAL mode goes back to a rollback journal once it is open), so
+// one is the file's own only beside an unmasked file whose header says WAL
+// mode; beside any other it is another file's (SQLite would apply it, or
+// delete it beside an empty file). A pipe or a device by a journal's name
+// would hang or feed SQLite whatever it gives. A journal SQLite ignores
+// (zeroed, or empty) never forbids. The hot journal of an unmasked file is
+// judged against the file later (logsTriedOnACopy).
+QString companionProblem(const QByteArray &target, const DatabaseFile::Probe &found)
 {
+    const HeaderKind kind = found.kind;
     for (const Companion &c : companions(target)) {
         if (!c.present)
             continue;
         if (!c.regular)
             return QStringLiteral("数据库文件“%1”旁边的“%2”不是普通文件，程序无法使用数据库，也没有改动这两个文件。"
                                   "请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
+        if (c.wal && kind == HeaderKind::Sqlite && found.walMode)
+            continue;
         if (c.wal)
             return QStringLiteral("数据库文件“%1”旁边有日志文件“%2”，本程序从不使用这种日志，它不属于这个数据库。"
                                   "程序没有使用或改动这两个文件。\n请把“%2”移到别处，再启动程序。").arg(kDatabaseName, c.name);
@@ -164,12 +188,23 @@ QString companionProblem(const QByteArray &target, HeaderKind kind)
 // A link's own folder: SQLite looks for the journal beside the target only,
 // so a log left beside the link (the file moved away after a crash, a link
 // put in its place) would never be read, and the file would be taken as it
-// lies, half written. Such a log forbids opening, whatever the file is.
+// lies, half written, or without a WAL's saved changes. Such a log forbids
+// opening, whatever the file is.
 QString besideLinkProblem(const QByteArray &link, const QByteArray &target)
 {
     for (const Companion &c : companions(link)) {
         if (!c.regular || !c.hot)
             continue;
+        // A WAL holds saved changes: it goes where SQLite looks for it, never away.
+        if (c.wal)
+            return QStringLiteral(
+                       "数据库文件“%1”是指向“%2”的链接，但链接旁边有日志文件“%3”，里面也许有这个数据库已保存、"
+                       "但还没有写进数据库文件的改动（数据库文件后来被移走，换成了链接），程序不会在那里找它。"
+                       "程序没有使用或改动“%2”和“%3”。\n请不要删除“%3”：把它移到“%2”的旁边并改名为“%4”，"
+                       "再启动程序。")
+                .arg(kDatabaseName, QDir::toNativeSeparators(QFile::decodeName(target)),
+                     QDir::toNativeSeparators(QFile::decodeName(link + "-wal")),
+                     QFile::decodeName(target.mid(target.lastIndexOf('/') + 1) + "-wal"));
         return QStringLiteral("数据库文件“%1”是指向“%2”的链接，但链接旁边有日志文件“%3”，它也许是这个数据库上次"
                               "异常退出时留下的（数据库文件后来被移走，换成了链接），程序不会在那里找它。"
                               "程序没有使用或改动“%2”和“%3”。\n请检查这两个文件，把“%3”移到别处，再启动程序。")
@@ -201,6 +236,182 @@ QString writeProblem(const QByteArray &file, const QByteArray &folder)
         return QStringLiteral("数据库文件“%1”不能写入（%2）：它也许属于另一个用户，或者是只读的。程序没有改动它。")
             .arg(kDatabaseName, OsErrorText::describe(errno));
     return {};
+}
+
+// A log SQLite would take into the file beside it: the journal a crashed run
+// left (rolled back), or the WAL another tool left (written into the file).
+struct LogToTakeIn {
+    QString name;
+    bool wal = false;
+};
+
+QString logNames(const QList<LogToTakeIn> &logs)
+{
+    QStringList names;
+    for (const LogToTakeIn &log : logs)
+        names << QStringLiteral("“%1”").arg(log.name);
+    return names.join(QStringLiteral("和"));
+}
+
+QString foreignJournalMessage(const QString &journal, const QString &why)
+{
+    return QStringLiteral(
+               "数据库文件“%1”旁边的日志文件“%2”不属于它：%3（也许这个日志是另一次异常退出留下的，"
+               "而数据库文件是后来从备份放回来的）。按它回滚会损坏数据库文件。程序没有使用或改动这两个文件。\n"
+               "请把“%2”移到别处，再启动程序。")
+        .arg(kDatabaseName, journal, why);
+}
+
+QString inUseMessage(const QList<LogToTakeIn> &logs)
+{
+    return QStringLiteral("数据库文件“%1”正被另一个程序使用（它旁边的日志文件%2是那个程序的）。"
+                          "程序没有使用或改动这些文件。\n请先关闭那个程序，再启动本程序。")
+        .arg(kDatabaseName, logNames(logs));
+}
+
+// The copy with the logs taken in did not pass the check the file would get:
+// the file and its logs stay as they are, and nothing the user is told to do
+// may lose what the logs hold.
+QString unsoundAfterRecoveryMessage(const QList<LogToTakeIn> &logs)
+{
+    const bool wal = std::any_of(logs.cbegin(), logs.cend(), [](const LogToTakeIn &log) { return log.wal; });
+    const QString names = logNames(logs);
+    if (wal)
+        return QStringLiteral(
+                   "数据库文件“%1”旁边的日志文件%2里有另一个程序已保存、但还没有写进数据库文件的改动；"
+                   "程序在数据库文件的副本上写入这些改动之后，完整性检查没有通过。程序没有使用或改动这些文件。\n"
+                   "请保留这些文件，不要删除或移走%2（那些改动只在它里面），并请懂数据库的人检查。")
+            .arg(kDatabaseName, names);
+    return QStringLiteral(
+               "数据库文件“%1”旁边有异常退出留下的日志文件%2，但程序在数据库文件的副本上按它回滚之后，"
+               "完整性检查没有通过：这个日志也许不属于它（例如数据库文件是从备份放回来的），也许数据库文件本身已损坏。"
+               "程序没有使用或改动这两个文件。\n如果数据库文件是从备份放回来的，请把%2移到别处（不要删除），"
+               "再启动程序；否则请保留这两个文件，并请懂数据库的人检查。")
+        .arg(kDatabaseName, names);
+}
+
+// Said with any later refusal of the file once SQLite took the logs in.
+QString recoveryNote(const QList<LogToTakeIn> &logs)
+{
+    const bool wal = std::any_of(logs.cbegin(), logs.cend(), [](const LogToTakeIn &log) { return log.wal; });
+    return wal ? QStringLiteral("（打开这个文件时，程序已把它旁边的日志文件%1里另一个程序保存的改动写进了文件，"
+                                "这些改动先在副本上试过；除此以外没有改动它。）")
+                     .arg(logNames(logs))
+               : QStringLiteral("（打开这个文件时，程序已按它旁边的日志文件%1撤销了上次异常退出时没有完成的保存，"
+                                "先在副本上试过；除此以外没有改动它。）")
+                     .arg(logNames(logs));
+}
+
+QString trialFailedMessage(const QList<LogToTakeIn> &logs, const QString &cause)
+{
+    return QStringLiteral("数据库文件“%1”旁边有日志文件%2。程序要先在数据库文件的副本上试用它，但没能做到（%3）。"
+                          "程序没有使用或改动这些文件。\n请解决上述问题（例如腾出磁盘空间）后，再启动程序。")
+        .arg(kDatabaseName, logNames(logs), cause);
+}
+
+// The logs SQLite would take into an unmasked file: a journal whose header
+// it would play back, and a WAL when the file's header says WAL mode.
+// False (the message in *error) when the journal cannot be read.
+bool findLogsToTakeIn(const QByteArray &target, const DatabaseFile::Probe &found, HotJournal::Reading *journal,
+                      QList<LogToTakeIn> *logs, QString *error)
+{
+    const QByteArray journalPath = target + "-journal";
+    struct stat st;
+    if (::stat(journalPath.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        *journal = HotJournal::read(journalPath);
+        const QString name = companionName(target, "-journal");
+        if (journal->kind == HotJournal::Reading::Kind::Unreadable) {
+            *error = QStringLiteral("无法读取数据库文件“%1”旁边的日志文件“%2”（%3），程序没有使用或改动这两个文件。")
+                         .arg(kDatabaseName, name, OsErrorText::describe(journal->error));
+            return false;
+        }
+        if (journal->kind == HotJournal::Reading::Kind::Journal)
+            *logs << LogToTakeIn{name, false};
+    }
+    const QByteArray walPath = target + "-wal";
+    if (found.walMode && ::stat(walPath.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        *logs << LogToTakeIn{companionName(target, "-wal"), true};
+    return true;
+}
+
+// Opens the connection and puts the program's own SQL functions on it.
+bool openSession(QSqlDatabase db, QString *error)
+{
+    if (!db.open()) {
+        const QSqlError failed = db.lastError();
+        *error = openFailure(Sql::Error(failed.text(), QString(), failed.nativeErrorCode().toInt()));
+        return false;
+    }
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.data())
+        : nullptr;
+    if (!SqlFunctions::registerAll(raw)) {
+        *error = QStringLiteral("数据库打开出错!\n无法登记程序自己的 SQL 函数。");
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+// Takes the file for the run, and with it SQLite's recovery of a log beside
+// it: a hot journal is rolled back, a WAL taken in. A file another tool left
+// in WAL mode goes back to the rollback journal the program keeps (the WAL
+// is written into the file and removed), so the close can mask it. True when
+// the file was in WAL mode; *locked is set once the lock is taken (and with
+// it the file may have been changed). Throws Sql::Error.
+bool beginSession(const QSqlDatabase &db, bool *locked)
+{
+    Sql::exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    Sql::exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
+    // Takes the file's lock now and keeps it: no other process reads or
+    // writes the file while the program runs.
+    Sql::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    *locked = true;
+    Sql::exec(db, QStringLiteral("COMMIT"));
+    const bool wasWal = Sql::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal");
+    const QString rollbackMode = QStringLiteral("PRAGMA journal_mode = DELETE");
+    if (wasWal && Sql::scalar(db, rollbackMode).toString() != QLatin1String("delete"))
+        throw Sql::Error(QStringLiteral("数据库文件停留在 WAL 日志方式，无法改回程序使用的日志方式"), rollbackMode);
+    // Fails at once for a damaged file rather than at the first page.
+    Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return wasWal;
+}
+
+bool quickCheckPasses(const QSqlDatabase &db)
+{
+    try {
+        Sql::Rows q = Sql::run(db, QStringLiteral("PRAGMA quick_check"));
+        QStringList findings;
+        while (q.next())
+            findings << q.value(0).toString();
+        return findings == QStringList{QStringLiteral("ok")};
+    } catch (const Sql::Error &) {
+        return false;
+    }
+}
+
+// SQLite recovers the copy as it would the file (the same session), and the
+// copy gets the check the file would get before use. The connection stays
+// open for the checks that follow.
+bool recoveredCopyPasses(QSqlDatabase db, const QString &copy, const QList<LogToTakeIn> &logs, QString *error)
+{
+    db.setDatabaseName(copy);
+    QString cause;
+    if (!openSession(db, &cause)) {
+        *error = trialFailedMessage(logs, cause);
+        return false;
+    }
+    try {
+        bool locked = false;
+        beginSession(db, &locked);
+        if (quickCheckPasses(db))
+            return true;
+        *error = unsoundAfterRecoveryMessage(logs);
+    } catch (const Sql::Error &e) {
+        *error = damageCode(e.code()) ? unsoundAfterRecoveryMessage(logs) : trialFailedMessage(logs, causeOf(e));
+    }
+    return false;
 }
 
 // Where the books are: the name in the data folder, the file itself (the
@@ -261,28 +472,28 @@ bool followLink(Location *where, QString *error)
 }
 
 // The logs beside the file, and beside the link when it is one.
-QString logProblem(const Location &where, HeaderKind kind)
+QString logProblem(const Location &where, const DatabaseFile::Probe &found)
 {
-    QString problem = companionProblem(where.target, kind);
+    QString problem = companionProblem(where.target, found);
     if (problem.isEmpty() && where.target != where.link)
         problem = besideLinkProblem(where.link, where.target);
     return problem;
 }
 
 // Whether a new file may not be made (or an empty one taken as new) here.
-bool refusesNewFile(const Location &where, HeaderKind kind, QString *error)
+bool refusesNewFile(const Location &where, const DatabaseFile::Probe &found, QString *error)
 {
-    if (QString problem = writeProblem(where.link, where.folder); !problem.isEmpty()
-        || !(problem = logProblem(where, kind)).isEmpty()) {
+    if (QString problem = writeProblem(where.link, where.folder);
+        !problem.isEmpty() || !(problem = logProblem(where, found)).isEmpty()) {
         *error = problem;
         return true;
     }
     return false;
 }
 
-bool createNewFile(const Location &where, QString *error)
+bool createNewFile(const Location &where, const DatabaseFile::Probe &found, QString *error)
 {
-    if (refusesNewFile(where, HeaderKind::Missing, error))
+    if (refusesNewFile(where, found, error))
         return false;
     // Made here, for the user alone; SQLite's journals take its mode.
     if (!PrivateFiles::createEmpty(AppPaths::filePath(kDatabaseName))) {
@@ -299,8 +510,8 @@ bool ourFileUsable(const Location &where, const DatabaseFile::Probe &found, QStr
         *error = notOursMessage(kDatabaseName, found);
         return false;
     }
-    if (QString problem = writeProblem(where.link, where.folder); !problem.isEmpty()
-        || !(problem = logProblem(where, found.kind)).isEmpty()) {
+    if (QString problem = writeProblem(where.link, where.folder);
+        !problem.isEmpty() || !(problem = logProblem(where, found)).isEmpty()) {
         *error = problem;
         return false;
     }
@@ -318,7 +529,6 @@ bool putSqliteHeaderBack(const DatabaseFile::Probe &found, QString *error)
     *error = QStringLiteral("数据库打开出错!\n%1。").arg(why);
     return false;
 }
-
 }
 
 DatabaseConnection::DatabaseConnection(QObject *parent)
@@ -356,6 +566,8 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
 {
     m_checkBeforeUse = false;
     m_headFound.clear();
+    m_recoveryNote.clear();
+    m_logsTakenIn = false;
     m_maskAtClose = false;
     m_damaged = false;
 
@@ -366,14 +578,15 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
     const DatabaseFile::Probe found = DatabaseFile::probe(databasePath());
     switch (found.kind) {
     case HeaderKind::Missing:
-        return createNewFile(where, error) ? 1 : -1;
+        return createNewFile(where, found, error) ? 1 : -1;
     case HeaderKind::Empty:
         // A file SQLite created but never wrote: nothing in it to keep.
-        return refusesNewFile(where, found.kind, error) ? -1 : 1;
+        return refusesNewFile(where, found, error) ? -1 : 1;
     case HeaderKind::Marker:
     case HeaderKind::Torn:
     case HeaderKind::Sqlite:
-        if (!ourFileUsable(where, found, error) || !putSqliteHeaderBack(found, error))
+        if (!ourFileUsable(where, found, error) || !logsTriedOnACopy(where.target, found, error)
+            || !putSqliteHeaderBack(found, error))
             return -1;
         // Found unmasked (a run that did not close) or torn (a crash while the
         // header was written): checked before use.
@@ -386,6 +599,52 @@ int DatabaseConnection::locateOrCreateDatabase(QString *error)
         return -1;
     }
     return -1;
+}
+
+// A log SQLite would take into an unmasked file, when it opens it, is judged
+// first. A file another program still has open is refused as in use; a
+// journal that cannot be the file's is refused by name. Otherwise a copy of
+// the file gets the logs first, and the checks the file would get: only a
+// copy that passes lets SQLite at the file, so a backup put back beside
+// another run's journal is never rolled into, and a refusal leaves the file
+// and its logs byte for byte.
+bool DatabaseConnection::logsTriedOnACopy(const QByteArray &target, const DatabaseFile::Probe &found, QString *error)
+{
+    RecoveryCopy::removeLeftovers(target);
+    if (found.kind != HeaderKind::Sqlite)
+        return true;
+    HotJournal::Reading journal;
+    QList<LogToTakeIn> logs;
+    if (!findLogsToTakeIn(target, found, &journal, &logs, error))
+        return false;
+    if (logs.isEmpty())
+        return true;
+    // A log of a program that has the file open is no crash's to judge.
+    if (DatabaseFile::lockedByAnotherProcess(target)) {
+        *error = inUseMessage(logs);
+        return false;
+    }
+    if (const QString why = HotJournal::mismatch(journal, found); !why.isEmpty()) {
+        *error = foreignJournalMessage(logs.first().name, why);
+        return false;
+    }
+    RecoveryCopy copy(target);
+    QString cause;
+    if (!copy.make(&cause)) {
+        *error = trialFailedMessage(logs, cause);
+        return false;
+    }
+    const QString trial = QStringLiteral("recoveryTrial");
+    bool passed = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), trial);
+        passed = recoveredCopyPasses(db, copy.path(), logs, error) && definitionsAreOurs(db, error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(trial);
+    if (passed)
+        m_recoveryNote = recoveryNote(logs);
+    return passed;
 }
 
 bool DatabaseConnection::inTransaction() const
@@ -404,30 +663,21 @@ bool DatabaseConnection::connect(QString *error)
         ? QSqlDatabase::database(connectionName(), false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     db.setDatabaseName(databasePath());
-    if (!db.open()) {
-        const QSqlError failed = db.lastError();
-        *error = openFailure(Sql::Error(failed.text(), QString(), failed.nativeErrorCode().toInt()));
+    if (!openSession(db, error))
         return false;
-    }
-    const QVariant handle = db.driver()->handle();
-    sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3 *const *>(handle.data())
-        : nullptr;
-    if (!SqlFunctions::registerAll(raw)) {
-        *error = QStringLiteral("数据库打开出错!\n无法登记程序自己的 SQL 函数。");
-        db.close();
-        return false;
-    }
+    bool locked = false;
     try {
-        Sql::exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        Sql::exec(db, QStringLiteral("PRAGMA synchronous = FULL"));
-        // Takes the file's lock now and keeps it: no other process reads or
-        // writes the file while the program runs.
-        Sql::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
-        Sql::exec(db, QStringLiteral("COMMIT"));
-        // Fails at once for a damaged file rather than at the first page.
-        Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        const bool wasWal = beginSession(db, &locked);
+        m_logsTakenIn = locked && !m_recoveryNote.isEmpty();
+        if (wasWal) {
+            // Another tool's index of its WAL, of no use once the WAL is gone.
+            const QByteArray index = m_target + "-shm";
+            struct stat st;
+            if (::lstat(index.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                ::unlink(index.constData());
+        }
     } catch (const Sql::Error &e) {
+        m_logsTakenIn = locked && !m_recoveryNote.isEmpty();
         // Waiting for the lock, then finding our marker: another copy of the
         // program (another data folder linked to the same file) held it and
         // has just closed it. The file is sound.
@@ -445,26 +695,19 @@ bool DatabaseConnection::connect(QString *error)
 
 bool DatabaseConnection::checkBeforeUse(QString *error)
 {
-    try {
-        Sql::Rows q = Sql::run(adoConn(), QStringLiteral("PRAGMA quick_check"));
-        QStringList findings;
-        while (q.next())
-            findings << q.value(0).toString();
-        if (findings == QStringList{QStringLiteral("ok")})
-            return true;
-    } catch (const Sql::Error &) {
-    }
+    if (quickCheckPasses(adoConn()))
+        return true;
     *error = damagedMessage();
     return false;
 }
 
-bool DatabaseConnection::definitionsAreOurs(QString *error)
+bool DatabaseConnection::definitionsAreOurs(const QSqlDatabase &db, QString *error)
 {
     QStringList triggers;
     QList<TableClauses::Clause> clauses;
     try {
-        triggers = Schema::foreignTriggers(adoConn());
-        clauses = TableClauses::foreign(adoConn());
+        triggers = Schema::foreignTriggers(db);
+        clauses = TableClauses::foreign(db);
     } catch (const Sql::Error &e) {
         *error = openFailure(e);
         return false;
@@ -501,9 +744,14 @@ void DatabaseConnection::refuseOpen(QString message)
         if (!DatabaseFile::writeHeader(databasePath(), m_headFound, DatabaseFile::sqliteHeader(), &why))
             message += QLatin1Char('\n') + why + QStringLiteral("。");
     }
+    // Whatever the message says of the file, SQLite's recovery did change it.
+    if (m_logsTakenIn)
+        message += QLatin1Char('\n') + m_recoveryNote;
     m_headFound.clear();
     m_checkBeforeUse = false;
     m_maskAtClose = false;
+    m_logsTakenIn = false;
+    m_recoveryNote.clear();
     Messages::get().box(message);
 }
 
@@ -516,7 +764,7 @@ bool DatabaseConnection::openDatabase()
         return false;
     }
     m_createdNew = located == 1;
-    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error)) || !definitionsAreOurs(&error)) {
+    if (!connect(&error) || (m_checkBeforeUse && !checkBeforeUse(&error)) || !definitionsAreOurs(adoConn(), &error)) {
         refuseOpen(error);
         return false;
     }
@@ -532,6 +780,8 @@ bool DatabaseConnection::openDatabase()
         return false;
     }
     m_headFound.clear();
+    m_logsTakenIn = false;
+    m_recoveryNote.clear();
     m_maskAtClose = true;
     return true;
 }

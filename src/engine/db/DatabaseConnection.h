@@ -7,6 +7,9 @@ class QSqlDatabase;
 #include "ProductTotalsTable.h"
 
 class QSqlError;
+namespace DatabaseFile {
+struct Probe;
+}
 
 // The connection module: owns the database file "dbOffice.db" in the program
 // folder and the one connection (adoConn) through which every window reaches
@@ -73,7 +76,12 @@ private:
     bool checkBeforeUse(QString *error);
     // Refuses a file holding triggers another tool added (they would run inside
     // our writes), or table clauses that change what a write does.
-    bool definitionsAreOurs(QString *error);
+    bool definitionsAreOurs(const QSqlDatabase &db, QString *error);
+    // A log SQLite would take into an unmasked file (a crashed run's journal,
+    // another tool's WAL): refused when another program holds the file or a
+    // sure sign says the journal is not the file's, else tried on a copy
+    // that must pass the checks above. False refuses; nothing was changed.
+    bool logsTriedOnACopy(const QByteArray &target, const DatabaseFile::Probe &found, QString *error);
     void disconnect();
     // A refused open: the connection goes and the header found is put back.
     void refuseOpen(QString message);
@@ -84,6 +92,8 @@ private:
     QByteArray m_target;           // the file itself, a link followed
     QByteArray m_headFound;        // bytes 0-15 replaced at open, put back if the open is refused
     bool m_maskAtClose = false;
+    QString m_recoveryNote;     // what SQLite's recovery of the logs beside the file does to it
+    bool m_logsTakenIn = false; // and it did: said with a refusal from then on
     bool m_damaged = false;
     bool m_damageUnsaid = false;
     ProductTotalsTable::LongStepNotice m_longStepNotice;

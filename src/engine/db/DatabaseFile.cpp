@@ -50,6 +50,36 @@ quint32 bigEndian32(const QByteArray &bytes, int offset)
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
+// Bytes 16-17 of the header; 1 stands for 65536.
+quint32 pageSizeOf(const QByteArray &start)
+{
+    if (start.size() < 18)
+        return 0;
+    const quint32 size = (quint32(uchar(start.at(16))) << 8) | quint32(uchar(start.at(17)));
+    return size == 1 ? 65536 : size;
+}
+
+// Whether another process holds a lock SQLite takes within [start, start + length).
+bool lockHeldElsewhere(const QByteArray &path, off_t start, off_t length)
+{
+    // Looked at before opening: a device may act when opened.
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_GETLK, &lock) == 0
+        && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 QString fileName(const QString &path)
 {
     return QFileInfo(path).fileName();
@@ -97,6 +127,7 @@ Probe probe(const QString &path)
         return result;
     }
     start.truncate(int(got));
+    result.size = st.st_size;
     if (start.isEmpty()) {
         result.kind = HeaderKind::Empty;
         return result;
@@ -111,8 +142,13 @@ Probe probe(const QString &path)
         result.kind = HeaderKind::Torn;
     else
         result.kind = HeaderKind::Foreign;
-    if (result.kind != HeaderKind::Sqlite && result.kind != HeaderKind::Torn && result.kind != HeaderKind::Marker)
+    if (result.kind != HeaderKind::Sqlite && result.kind != HeaderKind::Torn && result.kind != HeaderKind::Marker) {
         result.applicationId = 0;
+        return result;
+    }
+    result.pageSize = pageSizeOf(start);
+    result.changeCounter = bigEndian32(start, 24);
+    result.walMode = start.size() >= 20 && start.at(18) == 2 && start.at(19) == 2;
     return result;
 }
 
@@ -156,6 +192,15 @@ bool schemaIsOurs(const QString &path)
             return false;
     }
     return Schema::isOurTableSet(tables);
+}
+
+bool lockedByAnotherProcess(const QByteArray &path)
+{
+    // SQLite's lock bytes on the file (pending, reserved, the shared range)
+    // start at 1 GiB; a WAL's readers hold the byte after the index's eight
+    // lock slots in "-shm" for as long as they have it open.
+    constexpr off_t lockBytes = 0x40000000;
+    return lockHeldElsewhere(path, lockBytes, 512) || lockHeldElsewhere(path + "-shm", 120, 9);
 }
 
 bool writeHeader(const QString &path, const QByteArray &header, const QByteArray &expected, QString *error)

@@ -31,6 +31,13 @@ struct Probe {
     quint32 applicationId = 0; // bytes 68-71 of an SQLite header; 0 when there is none
     int error = 0;             // errno of an Unreadable file
     bool regular = true;       // false: a folder, pipe or device (Foreign), never opened
+    // From SQLite's header (zero when there is none): the page size, the
+    // change counter, and WAL mode (bytes 18-19 both 2), which says that a
+    // "-wal" beside the file is its own. size is the file's length in bytes.
+    quint32 pageSize = 0;
+    quint32 changeCounter = 0;
+    bool walMode = false;
+    qint64 size = 0;
 };
 
 // Reads the start of the file, following a link to its target. A folder, pipe
@@ -42,6 +49,11 @@ HeaderKind classify(const QString &path);
 // tables (a file made before the id existed). Reads it without writing,
 // also when a crash left a journal beside it.
 bool schemaIsOurs(const QString &path);
+
+// True when another process holds one of SQLite's locks on the file, or on
+// the shared-memory index ("-shm") beside it that a WAL's readers keep:
+// another program has the file open. Only looks; takes no lock.
+bool lockedByAnotherProcess(const QByteArray &path);
 
 // Writes `header` over bytes 0-15 in place: one write inside the first sector,
 // then a flush to disk; nothing is copied or renamed, so whatever the file's

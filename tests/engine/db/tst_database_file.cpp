@@ -59,14 +59,16 @@ QByteArray randomBytes(int size, quint32 seed)
 }
 
 // Our database with enough purchases to fill many pages, closed (masked).
-void makeBooks(int purchases = 3000)
+void makeBooks(int purchases = 3000, int memoLength = 40)
 {
     QVERIFY(conn()->openDatabase());
     {
         Sql::Transaction t;
         for (int i = 0; i < purchases; ++i)
-            Sql::exec("INSERT INTO yprk(商品名称, 商品编码, 入库数量, 合计, 入库日期, 备注) VALUES(?, ?, 1, 2, '2026-01-02', ?)",
-                      {QStringLiteral("商品%1").arg(i), QStringLiteral("C%1").arg(i), QString(40, QLatin1Char('x'))});
+            Sql::exec(
+                "INSERT INTO yprk(商品名称, 商品编码, 入库数量, 合计, 入库日期, 备注) VALUES(?, ?, 1, 2, '2026-01-02', "
+                "?)",
+                {QStringLiteral("商品%1").arg(i), QStringLiteral("C%1").arg(i), QString(memoLength, QLatin1Char('x'))});
         t.commit();
     }
     conn()->closeDatabase();
@@ -78,22 +80,34 @@ void leaveUnmasked(const QString &path)
     QVERIFY(DatabaseFile::restoreDatabaseHeader(path));
 }
 
-// A run killed in the middle of a write: a child process changes every
-// purchase with a tiny page cache (so changed pages reach the file) and dies
-// before the commit, leaving its journal beside the file.
-void killedInTheMiddleOfAWrite(const QString &path)
+// Another process runs the statements on the file and dies without closing
+// it: what is committed stays, what is not stays in a hot journal.
+void inAChildThatDies(const QString &path, const char *statements)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         sqlite3 *db = nullptr;
         if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK)
-            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE yprk SET 备注 = 'half written';", nullptr, nullptr,
-                         nullptr);
+            sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
         ::_exit(0);
     }
     QVERIFY(child > 0);
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
+}
+
+// A run killed in the middle of a write: a child process changes every
+// purchase with a tiny page cache (so changed pages reach the file) and dies
+// before the commit, leaving its journal beside the file. With `pageOne` the
+// write adds a table half-way, so the journal holds page 1 too, in one of
+// the many parts (each begun by a header) that the page cache's spills make.
+void killedInTheMiddleOfAWrite(const QString &path, bool pageOne = false)
+{
+    inAChildThatDies(path,
+                     pageOne
+                         ? "PRAGMA cache_size = 1; BEGIN; UPDATE yprk SET 备注 = 'half written' WHERE rowid <= 1500; "
+                           "CREATE TABLE scratch(x); UPDATE yprk SET 备注 = 'half written' WHERE rowid > 1500;"
+                         : "PRAGMA cache_size = 1; BEGIN; UPDATE yprk SET 备注 = 'half written';");
     QVERIFY(QFile::exists(path + "-journal"));
 }
 
@@ -141,6 +155,11 @@ private slots:
     void fileJustClosedByAnotherCopy();
     void plantedClauses_data();
     void plantedClauses();
+    void journalOfAnotherFile_data();
+    void journalOfAnotherFile();
+    void walLeftByAnotherTool_data();
+    void walLeftByAnotherTool();
+    void walLeftBesideALink();
 };
 
 void TestDatabaseFile::uncleanFiles_data()
@@ -947,6 +966,233 @@ void TestDatabaseFile::plantedClauses()
     messages.clear();
     QVERIFY2(conn()->openDatabase(), qPrintable(messages.texts().join('\n')));
     QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 商品编码 = 'P1'").toInt(), 1);
+    conn()->closeDatabase();
+}
+
+void TestDatabaseFile::journalOfAnotherFile_data()
+{
+    QTest::addColumn<QString>("file"); // what lies beside the killed run's journal
+    QTest::addColumn<bool>("pageOne"); // the killed write changed page 1 too
+    QTest::addColumn<QString>("says"); // empty: the journal is the file's and is rolled back
+    QTest::newRow("the run's own file") << "own" << false << "";
+    QTest::newRow("the run's own file, page 1 in the journal") << "own" << true << "";
+    QTest::newRow("an older backup, fewer pages") << "older, fewer pages" << false << "而数据库文件只有";
+    QTest::newRow("a backup of another page size") << "other page size" << false << "页大小";
+    QTest::newRow("a backup three commits older") << "older change counter" << true << "修改计数";
+    QTest::newRow("another shop's books, no sure sign") << "another shop" << false << "完整性检查没有通过";
+}
+
+// A run killed mid-write leaves its journal; a file put back beside it that
+// is not the run's own (a backup, another shop's books) must never have the
+// journal rolled into it. A sure sign refuses the journal by name; without
+// one the journal is rolled into a copy first, and a copy that fails the
+// check refuses it too. Either way both files stay byte for byte, and once
+// the journal is moved away the file opens as it was. The run's own file is
+// recovered as SQLite recovers it, and scratch copies a crash left are gone.
+void TestDatabaseFile::journalOfAnotherFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, pageOne);
+    QFETCH(QString, says);
+    TestHome home;
+    QTemporaryDir elsewhere;
+    RecordingMessages messages;
+    const QString path = home.file("dbOffice.db");
+    const QString journal = path + "-journal";
+    QByteArray other; // the file put back in the killed run's place
+    int otherRows = 3000;
+    if (file == "another shop") {
+        TestHome shop;
+        otherRows = 4000;
+        makeBooks(otherRows, 12);
+        leaveUnmasked(shop.file("dbOffice.db"));
+        other = fileBytes(shop.file("dbOffice.db"));
+    }
+    makeBooks(file == "older, fewer pages" ? 200 : 3000);
+    leaveUnmasked(path);
+    if (file == "older, fewer pages") {
+        other = fileBytes(path);
+        otherRows = 200;
+        makeBooks(2800);
+        leaveUnmasked(path);
+    } else if (file == "older change counter") {
+        other = fileBytes(path);
+        inAChildThatDies(path,
+                         "UPDATE yprk SET 备注 = 'a' WHERE rowid = 1; UPDATE yprk SET 备注 = 'b' WHERE rowid = 2; "
+                         "UPDATE yprk SET 备注 = 'c' WHERE rowid = 3;");
+    } else if (file == "other page size") {
+        const QString copy = elsewhere.filePath("copy.db");
+        QVERIFY(QFile::copy(path, copy));
+        inAChildThatDies(copy, "PRAGMA page_size = 1024; VACUUM;");
+        other = fileBytes(copy);
+        QCOMPARE(other.mid(16, 2), QByteArray("\x04\x00", 2));
+    }
+    killedInTheMiddleOfAWrite(path, pageOne);
+    if (!other.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(other), other.size());
+    }
+    // What a crash during an earlier start's trial left, and a file of the user's.
+    for (const char *name :
+         {"dbOffice.db.recovery-trial", "dbOffice.db.recovery-trial-journal", "dbOffice.db.recovery-trial.mine"}) {
+        QFile f(home.file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("scratch");
+    }
+    const QByteArray fileBefore = fileBytes(path);
+    const QByteArray journalBefore = fileBytes(journal);
+
+    QCOMPARE(conn()->openDatabase(), says.isEmpty());
+    if (says.isEmpty()) {
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk WHERE 备注 = ?", {QString(40, QLatin1Char('x'))}).toInt(),
+                 3000);
+        QCOMPARE(Sql::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'scratch'").toInt(), 0);
+        conn()->closeDatabase();
+        QCOMPARE(entries(home.path()), QStringList({"dbOffice.db", "dbOffice.db.recovery-trial.mine"}));
+        return;
+    }
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(says), qPrintable(messages.last()));
+    QVERIFY2(messages.last().contains(QStringLiteral("“dbOffice.db-journal”")), qPrintable(messages.last()));
+    QVERIFY2(!messages.last().contains(QStringLiteral("已损坏（")), qPrintable(messages.last()));
+    QVERIFY(!conn()->isOpen());
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(path), fileBefore);
+    QCOMPARE(fileBytes(journal), journalBefore);
+    QCOMPARE(entries(home.path()),
+             QStringList({"dbOffice.db", "dbOffice.db-journal", "dbOffice.db.recovery-trial.mine"}));
+
+    // Once the journal is moved away, the file opens as it was put back.
+    QVERIFY(QFile::rename(journal, elsewhere.filePath("moved-journal")));
+    messages.clear();
+    QVERIFY(conn()->openDatabase());
+    QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), otherRows);
+    QCOMPARE(Sql::scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    conn()->closeDatabase();
+}
+
+void TestDatabaseFile::walLeftByAnotherTool_data()
+{
+    QTest::addColumn<bool>("stillOpen"); // the other tool still has the file open at the start
+    QTest::newRow("the tool was killed") << false;
+    QTest::newRow("the tool still has the file open") << true;
+}
+
+// Another SQLite tool put the unmasked books in WAL mode and died with a
+// committed row still in its WAL: the WAL is the file's own, and the row is
+// kept through the start, the masked close and the next start, with nothing
+// left beside the file. While the tool still has the file open, the start is
+// refused as the file being in use, and nothing is changed.
+void TestDatabaseFile::walLeftByAnotherTool()
+{
+    QFETCH(bool, stillOpen);
+    TestHome home;
+    RecordingMessages messages;
+    const QString path = home.file("dbOffice.db");
+    const QString wal = path + "-wal";
+    makeBooks(200);
+    leaveUnmasked(path);
+
+    int ready[2];
+    int release[2];
+    QCOMPARE(::pipe(ready), 0);
+    QCOMPARE(::pipe(release), 0);
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; INSERT INTO cydx(短信内容) VALUES('另一个工具写的');", nullptr,
+                     nullptr, nullptr);
+        [[maybe_unused]] const auto said = ::write(ready[1], "r", 1);
+        char go = 0;
+        if (stillOpen) [[maybe_unused]]
+            const auto heard = ::read(release[0], &go, 1);
+        ::_exit(0); // no close: the row stays in the WAL
+    }
+    QVERIFY(tool > 0);
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    QVERIFY(QFileInfo(wal).size() > 0);
+    QCOMPARE(fileBytes(path).mid(18, 2), QByteArray("\x02\x02", 2));
+
+    if (stillOpen) {
+        const QByteArray fileBefore = fileBytes(path);
+        const QByteArray walBefore = fileBytes(wal);
+        QVERIFY(!conn()->openDatabase());
+        QCOMPARE(messages.entries().size(), 1);
+        QVERIFY2(messages.last().contains(QStringLiteral("正被另一个程序使用")), qPrintable(messages.last()));
+        QVERIFY2(messages.last().contains(QStringLiteral("“dbOffice.db-wal”")), qPrintable(messages.last()));
+        QVERIFY2(!messages.last().contains(QStringLiteral("移到别处")), qPrintable(messages.last()));
+        QCOMPARE(fileBytes(path), fileBefore);
+        QCOMPARE(fileBytes(wal), walBefore);
+        messages.clear();
+        QCOMPARE(::write(release[1], "g", 1), ssize_t(1));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(tool, &status, 0), tool);
+    for (const int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+    QVERIFY(QFileInfo(wal).size() > 0);
+
+    QVERIFY(conn()->openDatabase());
+    QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '另一个工具写的'").toInt(), 1);
+    QCOMPARE(Sql::scalar("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    Sql::exec("INSERT INTO cydx(短信内容) VALUES('本程序写的')");
+    conn()->closeDatabase();
+    QCOMPARE(fileBytes(path).left(16), DatabaseFile::marker());
+    QCOMPARE(fileBytes(path).mid(18, 2), QByteArray("\x01\x01", 2));
+    QCOMPARE(entries(home.path()), QStringList({"dbOffice.db"}));
+
+    QVERIFY(conn()->openDatabase());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 IN ('另一个工具写的', '本程序写的')").toInt(), 2);
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM yprk").toInt(), 200);
+    conn()->closeDatabase();
+    QVERIFY(messages.entries().isEmpty());
+}
+
+// Books another tool left in WAL mode, moved after it died and replaced by a
+// link, with the WAL left beside the link: the start is refused, the advice
+// puts the WAL where SQLite looks for it (never away), and once it is there
+// the committed row is kept.
+void TestDatabaseFile::walLeftBesideALink()
+{
+    TestHome home;
+    QTemporaryDir elsewhere;
+    RecordingMessages messages;
+    const QString live = home.file("dbOffice.db");
+    makeBooks(50);
+    leaveUnmasked(live);
+    inAChildThatDies(live, "PRAGMA journal_mode = WAL; INSERT INTO cydx(短信内容) VALUES('另一个工具写的');");
+    QVERIFY(QFileInfo(live + "-wal").size() > 0);
+    const QString books = elsewhere.filePath("books.db");
+    QVERIFY(QFile::rename(live, books));
+    QCOMPARE(::symlink(QFile::encodeName(books).constData(), QFile::encodeName(live).constData()), 0);
+    const QByteArray booksBefore = fileBytes(books);
+    const QByteArray walBefore = fileBytes(live + "-wal");
+
+    QVERIFY(!conn()->openDatabase());
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY2(messages.last().contains(QDir::toNativeSeparators(live + "-wal")), qPrintable(messages.last()));
+    QVERIFY2(messages.last().contains(QStringLiteral("不要删除")), qPrintable(messages.last()));
+    QVERIFY2(messages.last().contains(QStringLiteral("“books.db-wal”")), qPrintable(messages.last()));
+    QVERIFY2(!messages.last().contains(QStringLiteral("移到别处")), qPrintable(messages.last()));
+    QCOMPARE(fileBytes(books), booksBefore);
+    QCOMPARE(fileBytes(live + "-wal"), walBefore);
+
+    // As the message says.
+    QVERIFY(QFile::rename(live + "-wal", books + "-wal"));
+    messages.clear();
+    QVERIFY(conn()->openDatabase());
+    QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '另一个工具写的'").toInt(), 1);
+    conn()->closeDatabase();
+    QCOMPARE(entries(elsewhere.path()), QStringList({"books.db"}));
+    QVERIFY(conn()->openDatabase());
+    QCOMPARE(Sql::scalar("SELECT count(*) FROM cydx WHERE 短信内容 = '另一个工具写的'").toInt(), 1);
     conn()->closeDatabase();
 }
 

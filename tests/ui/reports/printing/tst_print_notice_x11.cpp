@@ -88,8 +88,12 @@ public:
     {
         m_watch.setInterval(20);
         connect(&m_watch, &QTimer::timeout, this, [this, act, previewAllowed] {
-            if (!previewAllowed && anyPreviewShown())
-                sawPreview = true;
+            if (!previewAllowed && anyPreviewShown()) {
+                sawPreview = true; // closed, so a test that failed ends
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *preview = qobject_cast<ReportPreviewWindow *>(w))
+                        preview->reject();
+            }
             ReportWaitNotice *notice = shownNotice();
             if (acted || !notice)
                 return;

@@ -113,7 +113,7 @@ struct Sizes {
 // holds nowhere. The search starts at a guess and widens its steps from there,
 // so a good guess costs two or three measures whatever the distance from the
 // object's size.
-template <typename Holds>
+template<typename Holds>
 qint64 firstHolding(qint64 from, qint64 to, qint64 guess, Holds &&holds)
 {
     if (from > to)
@@ -154,7 +154,6 @@ qint64 firstHolding(qint64 from, qint64 to, qint64 guess, Holds &&holds)
     }
     return above;
 }
-
 }
 
 bool isFigure(const QString &text)
@@ -225,8 +224,9 @@ Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
             return 1;
         double scale = innerWidth / first.size.width();
         if (!open)
-            scale = wrapped ? std::sqrt(qMax(0.0, innerWidth * innerHeight) / (first.size.width() * first.size.height()))
-                            : qMin(scale, innerHeight / first.size.height());
+            scale = wrapped
+                ? std::sqrt(qMax(0.0, innerWidth * innerHeight) / (first.size.width() * first.size.height()))
+                : qMin(scale, innerHeight / first.size.height());
         if (!std::isfinite(scale) || scale >= 1)
             return 1;
         const double steps = std::ceil((sizes.largest - sizes.largest * qMax(0.0, scale)) / kStep);
@@ -245,9 +245,8 @@ Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
         } else {
             // The word too wide for the box breaks anywhere down to the step
             // where every word fits its line; the text fits in that run first, if at all.
-            const qint64 words = firstHolding(1, last, guess, [&](qint64 i) {
-                return !(way.at(i).flags & Qt::TextWrapAnywhere);
-            });
+            const qint64 words = firstHolding(1, last, guess,
+                                              [&](qint64 i) { return !(way.at(i).flags & Qt::TextWrapAnywhere); });
             if (fitsBox(way.at(words - 1)))
                 k = firstHolding(1, words - 1, guess, [&](qint64 i) { return fitsBox(way.at(i)); });
             else

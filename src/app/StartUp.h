@@ -5,7 +5,6 @@
 // first window, then the event loop. Returns the process exit code.
 namespace StartUp {
 
-
 int run();
 
 }

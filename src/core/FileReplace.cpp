@@ -143,5 +143,4 @@ bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QSt
     syncFolder(io, target);
     return true;
 }
-
 }

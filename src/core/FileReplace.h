@@ -42,5 +42,4 @@ struct Rules {
 // `bytes`. Otherwise *cause says why, in the user's words (OsErrorText for
 // the system's errors); the caller's message names the file.
 bool replaceWhole(const QString &path, const QByteArray &bytes, Rules rules, QString *cause);
-
 }

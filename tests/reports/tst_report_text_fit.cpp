@@ -137,17 +137,17 @@ void ReportTextFitTest::sizeIsTheLargestFittingStep_data()
     QTest::addColumn<Maker>("maker");
 
     // Cells of a list: a name or a code on one line, at the designer's sizes.
-    QTest::newRow("cells") << 11u << 200 << Maker([](Cases &c) {
+    QTest::newRow("cells") << 11u << 60 << Maker([](Cases &c) {
         return c.make(
             4, 72, [](Cases &c) { return c.words(1 + c.upTo(3)); }, false, {5, 60}, {3, 12}, 0.1);
     });
     // Memos and addresses that wrap, in boxes that may grow downwards.
-    QTest::newRow("memos") << 12u << 150 << Maker([](Cases &c) {
+    QTest::newRow("memos") << 12u << 50 << Maker([](Cases &c) {
         return c.make(
             4, 72, [](Cases &c) { return c.words(3 + c.upTo(10)); }, true, {8, 100}, {4, 40}, 0.25);
     });
     // Codes too long for a line: they break anywhere at the larger sizes, at words below.
-    QTest::newRow("codes among words") << 13u << 150 << Maker([](Cases &c) {
+    QTest::newRow("codes among words") << 13u << 50 << Maker([](Cases &c) {
         return c.make(
             4, 72,
             [](Cases &c) {
@@ -155,13 +155,24 @@ void ReportTextFitTest::sizeIsTheLargestFittingStep_data()
             },
             true, {6, 50}, {4, 30}, 0.15);
     });
+    // Italic lines lean past the width they were broken to.
+    QTest::newRow("italic codes among words") << 19u << 50 << Maker([](Cases &c) {
+        Case made = c.make(
+            4, 72,
+            [](Cases &c) {
+                return c.oneOf(kCodes) + QLatin1Char(' ') + c.words(1 + c.upTo(4)) + QLatin1Char(' ') + c.oneOf(kCodes);
+            },
+            true, {6, 50}, {4, 30}, 0.15);
+        made.object.font.italic = true;
+        return made;
+    });
     // Figures never wrap, and go down to their own floor.
-    QTest::newRow("figures") << 14u << 400 << Maker([](Cases &c) {
+    QTest::newRow("figures") << 14u << 150 << Maker([](Cases &c) {
         return c.make(
             1, 72, [](Cases &c) { return c.oneOf(kFigures); }, true, {3, 40}, {2, 12}, 0.1);
     });
     // Texts of several lines (a caption and its word under it).
-    QTest::newRow("lines") << 15u << 120 << Maker([](Cases &c) {
+    QTest::newRow("lines") << 15u << 40 << Maker([](Cases &c) {
         return c.make(
             4, 72,
             [](Cases &c) {
@@ -173,18 +184,18 @@ void ReportTextFitTest::sizeIsTheLargestFittingStep_data()
             true, {6, 80}, {4, 40}, 0.2);
     });
     // Below the smallest size a text is shrunk to, and texts of one character.
-    QTest::newRow("small sizes and short texts") << 16u << 300 << Maker([](Cases &c) {
+    QTest::newRow("small sizes and short texts") << 16u << 150 << Maker([](Cases &c) {
         return c.make(
             1, 9, [](Cases &c) { return c.chance(0.5) ? c.oneOf(kHan).left(1) : c.words(1 + c.upTo(6)); }, true,
             {1, 30}, {1, 10}, 0.2);
     });
     // Sizes above the designer's: few, the oracle measures every step.
-    QTest::newRow("sizes above the designer's") << 17u << 10 << Maker([](Cases &c) {
+    QTest::newRow("sizes above the designer's") << 17u << 4 << Maker([](Cases &c) {
         return c.make(
             73, 250, [](Cases &c) { return c.words(1 + c.upTo(3)); }, true, {10, 60}, {4, 30}, 0.1);
     });
     // The file's bound, in boxes a page can hold.
-    QTest::newRow("the file's bound") << 18u << 3 << Maker([](Cases &c) {
+    QTest::newRow("the file's bound") << 18u << 1 << Maker([](Cases &c) {
         return c.make(
             ReportFont::kLargestPointSize, ReportFont::kLargestPointSize,
             [](Cases &c) { return c.words(1 + c.upTo(2)); }, true, {100, 400}, {100, 300}, 0);

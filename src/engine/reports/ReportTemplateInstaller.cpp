@@ -41,5 +41,4 @@ QStringList installMissing(const QString &folder)
     }
     return copied;
 }
-
 }

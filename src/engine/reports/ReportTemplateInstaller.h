@@ -14,5 +14,4 @@ QString defaultTemplate(const QString &fileName);
 // Copies every missing default template into folder (the data folder when
 // empty); returns the names copied. A copy is private to the user.
 QStringList installMissing(const QString &folder = {});
-
 }

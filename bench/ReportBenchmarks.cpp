@@ -27,7 +27,8 @@ struct SalesList {
 
 ReportTemplate defaultTemplate(const QString &name)
 {
-    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(ReportTemplateInstaller::defaultTemplate(name));
+    const ReportTemplateFile::LoadResult loaded = ReportTemplateFile::load(
+        ReportTemplateInstaller::defaultTemplate(name));
     if (!loaded.report)
         qFatal("%s", qPrintable(loaded.error));
     return *loaded.report;
@@ -35,8 +36,8 @@ ReportTemplate defaultTemplate(const QString &name)
 
 ReportDataSet salesRows(int count)
 {
-    ReportDataSet rows({"id", "商品大类", "商品名称", "商品规格", "商品编码", "出货日期", "出货数量", "出货单价", "合计",
-                        "已付金额", "欠款金额", "客户", "出货人", "备注"});
+    ReportDataSet rows({"id", "商品大类", "商品名称", "商品规格", "商品编码", "出货日期", "出货数量", "出货单价",
+                        "合计", "已付金额", "欠款金额", "客户", "出货人", "备注"});
     for (int i = 0; i < count; ++i) {
         const double quantity = i % 9 + 1, price = 12.5 + (i % 13) * 0.1;
         rows.appendRow({i + 1, QStringLiteral("文具"), QStringLiteral("商品%1").arg(i % 500),
@@ -53,7 +54,8 @@ ReportDataSet salesRows(int count)
 void fill(SalesList &list)
 {
     list.report = defaultTemplate(ReportNames::salesList());
-    ReportHeader::apply(list.report, PrintHeader{QStringLiteral("星光文具批发部"), QStringLiteral("0755-8888 6666"), {}},
+    ReportHeader::apply(list.report,
+                        PrintHeader{QStringLiteral("星光文具批发部"), QStringLiteral("0755-8888 6666"), {}},
                         QStringLiteral("销售出货报表"), QStringLiteral("张三"));
     list.rows = salesRows(10000);
 }
@@ -79,7 +81,8 @@ struct Slip {
 void fillSlip(Slip &slip, double rowPointSize)
 {
     slip.report = defaultTemplate(ReportNames::salesDocument());
-    ReportHeader::apply(slip.report, PrintHeader{QStringLiteral("星光文具批发部"), QStringLiteral("0755-8888 6666"), {}},
+    ReportHeader::apply(slip.report,
+                        PrintHeader{QStringLiteral("星光文具批发部"), QStringLiteral("0755-8888 6666"), {}},
                         QStringLiteral("商品销售单"), QStringLiteral("张三"));
     if (rowPointSize > 0)
         for (ReportPage &page : slip.report.pages)
@@ -94,13 +97,13 @@ void fillSlip(Slip &slip, double rowPointSize)
         row[customer] = QStringLiteral("华南贸易");
         slipRows.appendRow(row);
     }
-    const ReportDataSet partner({"PeoId", "Peocode", "PeoTel", "PeoEmail", "PeoQQ", "PeoContPeoname", "PeoCompanyname",
-                                 "PeoAddr", "Peomobil", "Peofax", "Peowww", "Peopostcode", "Peosex", "Peojob", "Peoywy",
-                                 "PeoMemo", "PeoDXTX", "Peotype"},
-                                {{1, QStringLiteral("华南贸易"), QStringLiteral("020-3333 1234"), QString(), QString(),
-                                  QStringLiteral("陈经理"), QStringLiteral("广州华南贸易有限公司"),
-                                  QStringLiteral("广州市天河区体育西路 88 号"), QStringLiteral("13800138000"), QString(),
-                                  QString(), QString(), QString(), QString(), QString(), QString(), 0, QStringLiteral("1")}});
+    const ReportDataSet partner(
+        {"PeoId", "Peocode", "PeoTel", "PeoEmail", "PeoQQ", "PeoContPeoname", "PeoCompanyname", "PeoAddr", "Peomobil",
+         "Peofax", "Peowww", "Peopostcode", "Peosex", "Peojob", "Peoywy", "PeoMemo", "PeoDXTX", "Peotype"},
+        {{1, QStringLiteral("华南贸易"), QStringLiteral("020-3333 1234"), QString(), QString(),
+          QStringLiteral("陈经理"), QStringLiteral("广州华南贸易有限公司"),
+          QStringLiteral("广州市天河区体育西路 88 号"), QStringLiteral("13800138000"), QString(), QString(), QString(),
+          QString(), QString(), QString(), QString(), 0, QStringLiteral("1")}});
     slip.sets = {{ReportNames::dataSet1(), slipRows}, {ReportNames::dataSet2(), partner}};
 }
 
@@ -134,15 +137,16 @@ Benchmark slipBenchmark(const QString &name, double rowPointSize)
     auto slip = std::make_shared<Slip>();
     return {name, [slip, rowPointSize] { fillSlip(*slip, rowPointSize); }, [slip] { printSlip(*slip); }, {}};
 }
-
 }
 
 QList<Benchmark> reportBenchmarks()
 {
     auto layoutList = std::make_shared<SalesList>();
     auto pdfList = std::make_shared<SalesList>();
-    return {{QStringLiteral("report-layout-10k"), [layoutList] { fill(*layoutList); },
-             [layoutList] { layoutList->prepared = layOut(*layoutList); }, {}},
+    return {{QStringLiteral("report-layout-10k"),
+             [layoutList] { fill(*layoutList); },
+             [layoutList] { layoutList->prepared = layOut(*layoutList); },
+             {}},
             {QStringLiteral("report-pdf-10k"),
              [pdfList] {
                  fill(*pdfList);

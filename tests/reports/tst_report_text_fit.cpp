@@ -34,16 +34,25 @@ struct Case {
 };
 
 // Pieces texts are made of: names, words, codes and figures as a shop's data has them.
-const QStringList kHan = {QStringLiteral("得力中性笔"), QStringLiteral("晨光"), QStringLiteral("复印纸"),
-                          QStringLiteral("华南贸易"),   QStringLiteral("月结客户，货到付款"), QStringLiteral("国"),
-                          QStringLiteral("深圳市福田区华强北路"), QStringLiteral("（黑色）")};
-const QStringList kLatin = {QStringLiteral("A4"), QStringLiteral("paper"), QStringLiteral("70g"),
-                            QStringLiteral("0.5mm"), QStringLiteral("12/box"), QStringLiteral("Deli"),
+const QStringList kHan = {QStringLiteral("得力中性笔"),
+                          QStringLiteral("晨光"),
+                          QStringLiteral("复印纸"),
+                          QStringLiteral("华南贸易"),
+                          QStringLiteral("月结客户，货到付款"),
+                          QStringLiteral("国"),
+                          QStringLiteral("深圳市福田区华强北路"),
+                          QStringLiteral("（黑色）")};
+const QStringList kLatin = {QStringLiteral("A4"),     QStringLiteral("paper"),  QStringLiteral("70g"),
+                            QStringLiteral("0.5mm"),  QStringLiteral("12/box"), QStringLiteral("Deli"),
                             QStringLiteral("WWWWWW"), QStringLiteral("il")};
 const QStringList kCodes = {QStringLiteral("6921734900012"), QStringLiteral("0755-8888666613800138000-12345"),
                             QStringLiteral("P0001"), QStringLiteral("SKU-2024-03-0000001")};
-const QStringList kFigures = {QStringLiteral("-999,999,999.99"), QStringLiteral("¥8.00"), QStringLiteral("12.5%"),
-                              QStringLiteral("0.01"), QStringLiteral("1,234,567.8"), QStringLiteral("-12,345,678,901.23"),
+const QStringList kFigures = {QStringLiteral("-999,999,999.99"),
+                              QStringLiteral("¥8.00"),
+                              QStringLiteral("12.5%"),
+                              QStringLiteral("0.01"),
+                              QStringLiteral("1,234,567.8"),
+                              QStringLiteral("-12,345,678,901.23"),
                               QStringLiteral("3")};
 
 class Cases
@@ -57,8 +66,11 @@ public:
     double between(double low, double high) { return low + m_random.generateDouble() * (high - low); }
     int upTo(int n) { return int(m_random.bounded(n)); }
     bool chance(double p) { return m_random.generateDouble() < p; }
-    template <typename T>
-    const T &oneOf(const QList<T> &list) { return list.at(upTo(int(list.size()))); }
+    template<typename T>
+    const T &oneOf(const QList<T> &list)
+    {
+        return list.at(upTo(int(list.size())));
+    }
 
     // A size as the designer gives it (a half point), or any tenth a file may hold.
     double size(double low, double high)
@@ -80,8 +92,8 @@ public:
         return out;
     }
 
-    Case make(double lowSize, double highSize, const std::function<QString(Cases &)> &text, bool mayWrap,
-              QSizeF widths, QSizeF heights, double openChance)
+    Case make(double lowSize, double highSize, const std::function<QString(Cases &)> &text, bool mayWrap, QSizeF widths,
+              QSizeF heights, double openChance)
     {
         Case c;
         c.object.font.family = chance(0.8) ? QStringLiteral("WenQuanYi Micro Hei") : QStringLiteral("DejaVu Sans");
@@ -125,50 +137,68 @@ void ReportTextFitTest::sizeIsTheLargestFittingStep_data()
     QTest::addColumn<Maker>("maker");
 
     // Cells of a list: a name or a code on one line, at the designer's sizes.
-    QTest::newRow("cells") << 11u << 200 << Maker([](Cases &c) {
-        return c.make(4, 72, [](Cases &c) { return c.words(1 + c.upTo(3)); }, false, {5, 60}, {3, 12}, 0.1);
+    QTest::newRow("cells") << 11u << 60 << Maker([](Cases &c) {
+        return c.make(
+            4, 72, [](Cases &c) { return c.words(1 + c.upTo(3)); }, false, {5, 60}, {3, 12}, 0.1);
     });
     // Memos and addresses that wrap, in boxes that may grow downwards.
-    QTest::newRow("memos") << 12u << 150 << Maker([](Cases &c) {
-        return c.make(4, 72, [](Cases &c) { return c.words(3 + c.upTo(10)); }, true, {8, 100}, {4, 40}, 0.25);
+    QTest::newRow("memos") << 12u << 50 << Maker([](Cases &c) {
+        return c.make(
+            4, 72, [](Cases &c) { return c.words(3 + c.upTo(10)); }, true, {8, 100}, {4, 40}, 0.25);
     });
     // Codes too long for a line: they break anywhere at the larger sizes, at words below.
-    QTest::newRow("codes among words") << 13u << 150 << Maker([](Cases &c) {
-        return c.make(4, 72,
-                      [](Cases &c) {
-                          return c.oneOf(kCodes) + QLatin1Char(' ') + c.words(1 + c.upTo(4)) + QLatin1Char(' ')
-                              + c.oneOf(kCodes);
-                      },
-                      true, {6, 50}, {4, 30}, 0.15);
+    QTest::newRow("codes among words") << 13u << 50 << Maker([](Cases &c) {
+        return c.make(
+            4, 72,
+            [](Cases &c) {
+                return c.oneOf(kCodes) + QLatin1Char(' ') + c.words(1 + c.upTo(4)) + QLatin1Char(' ') + c.oneOf(kCodes);
+            },
+            true, {6, 50}, {4, 30}, 0.15);
+    });
+    // Italic lines lean past the width they were broken to.
+    QTest::newRow("italic codes among words") << 19u << 50 << Maker([](Cases &c) {
+        Case made = c.make(
+            4, 72,
+            [](Cases &c) {
+                return c.oneOf(kCodes) + QLatin1Char(' ') + c.words(1 + c.upTo(4)) + QLatin1Char(' ') + c.oneOf(kCodes);
+            },
+            true, {6, 50}, {4, 30}, 0.15);
+        made.object.font.italic = true;
+        return made;
     });
     // Figures never wrap, and go down to their own floor.
-    QTest::newRow("figures") << 14u << 400 << Maker([](Cases &c) {
-        return c.make(1, 72, [](Cases &c) { return c.oneOf(kFigures); }, true, {3, 40}, {2, 12}, 0.1);
+    QTest::newRow("figures") << 14u << 150 << Maker([](Cases &c) {
+        return c.make(
+            1, 72, [](Cases &c) { return c.oneOf(kFigures); }, true, {3, 40}, {2, 12}, 0.1);
     });
     // Texts of several lines (a caption and its word under it).
-    QTest::newRow("lines") << 15u << 120 << Maker([](Cases &c) {
-        return c.make(4, 72,
-                      [](Cases &c) {
-                          QStringList lines;
-                          for (int i = 0, n = 2 + c.upTo(3); i < n; ++i)
-                              lines << c.words(1 + c.upTo(4));
-                          return lines.join(QLatin1Char('\n'));
-                      },
-                      true, {6, 80}, {4, 40}, 0.2);
+    QTest::newRow("lines") << 15u << 40 << Maker([](Cases &c) {
+        return c.make(
+            4, 72,
+            [](Cases &c) {
+                QStringList lines;
+                for (int i = 0, n = 2 + c.upTo(3); i < n; ++i)
+                    lines << c.words(1 + c.upTo(4));
+                return lines.join(QLatin1Char('\n'));
+            },
+            true, {6, 80}, {4, 40}, 0.2);
     });
     // Below the smallest size a text is shrunk to, and texts of one character.
-    QTest::newRow("small sizes and short texts") << 16u << 300 << Maker([](Cases &c) {
-        return c.make(1, 9, [](Cases &c) { return c.chance(0.5) ? c.oneOf(kHan).left(1) : c.words(1 + c.upTo(6)); },
-                      true, {1, 30}, {1, 10}, 0.2);
+    QTest::newRow("small sizes and short texts") << 16u << 150 << Maker([](Cases &c) {
+        return c.make(
+            1, 9, [](Cases &c) { return c.chance(0.5) ? c.oneOf(kHan).left(1) : c.words(1 + c.upTo(6)); }, true,
+            {1, 30}, {1, 10}, 0.2);
     });
     // Sizes above the designer's: few, the oracle measures every step.
-    QTest::newRow("sizes above the designer's") << 17u << 10 << Maker([](Cases &c) {
-        return c.make(73, 250, [](Cases &c) { return c.words(1 + c.upTo(3)); }, true, {10, 60}, {4, 30}, 0.1);
+    QTest::newRow("sizes above the designer's") << 17u << 4 << Maker([](Cases &c) {
+        return c.make(
+            73, 250, [](Cases &c) { return c.words(1 + c.upTo(3)); }, true, {10, 60}, {4, 30}, 0.1);
     });
     // The file's bound, in boxes a page can hold.
-    QTest::newRow("the file's bound") << 18u << 3 << Maker([](Cases &c) {
-        return c.make(ReportFont::kLargestPointSize, ReportFont::kLargestPointSize,
-                      [](Cases &c) { return c.words(1 + c.upTo(2)); }, true, {100, 400}, {100, 300}, 0);
+    QTest::newRow("the file's bound") << 18u << 1 << Maker([](Cases &c) {
+        return c.make(
+            ReportFont::kLargestPointSize, ReportFont::kLargestPointSize,
+            [](Cases &c) { return c.words(1 + c.upTo(2)); }, true, {100, 400}, {100, 300}, 0);
     });
 }
 

@@ -76,5 +76,4 @@ namespace ReportLayout {
 
 ReportPrepareResult prepare(const ReportTemplate &report, const ReportDataSets &dataSets,
                             const ReportPageStartHook &pageStart = {}, ReportProgress *progress = nullptr);
-
 }

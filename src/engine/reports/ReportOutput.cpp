@@ -21,7 +21,6 @@ QPageLayout pageLayout(const PreparedPage &page)
                        QPageLayout::Millimeter);
 }
 
-
 bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage, int toPage,
               ReportProgress *progress)
 {

@@ -20,8 +20,8 @@ QPageLayout pageLayout(const PreparedPage &page);
 // its own paper. Written through a scratch file, so a failed write leaves
 // what was at path. A progress hears the pages written and may stop the
 // write between pages: false then with an empty error, path as it was.
-bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage = 1,
-              int toPage = 0, ReportProgress *progress = nullptr);
+bool writePdf(const PreparedReport &report, const QString &path, QString *error, int fromPage = 1, int toPage = 0,
+              ReportProgress *progress = nullptr);
 
 struct Table {
     QStringList titleLines; // title and header texts above the columns

@@ -59,11 +59,16 @@ const Face &faceOf(const ReportFont &f)
     return *face;
 }
 
-Trial measure(const ReportObject &o, double pointSize, int wrap, double innerWidth, const QString &text)
+ReportFont fontAt(const ReportObject &o, double pointSize)
 {
     ReportFont f = o.font;
     f.pointSize = pointSize;
-    const Face &face = faceOf(f);
+    return f;
+}
+
+Trial measure(const ReportObject &o, double pointSize, int wrap, double innerWidth, const QString &text)
+{
+    const Face &face = faceOf(fontAt(o, pointSize));
     Trial t{face.qfont, int(o.alignment) | wrap, {}};
     const QFontMetricsF &metrics = face.metrics;
     // One line that fits needs no layout: the common case of a report's cells.
@@ -113,7 +118,7 @@ struct Sizes {
 // holds nowhere. The search starts at a guess and widens its steps from there,
 // so a good guess costs two or three measures whatever the distance from the
 // object's size.
-template <typename Holds>
+template<typename Holds>
 qint64 firstHolding(qint64 from, qint64 to, qint64 guess, Holds &&holds)
 {
     if (from > to)
@@ -154,7 +159,6 @@ qint64 firstHolding(qint64 from, qint64 to, qint64 guess, Holds &&holds)
     }
     return above;
 }
-
 }
 
 bool isFigure(const QString &text)
@@ -172,6 +176,7 @@ bool isFigure(const QString &text)
 // object's own size gives. A wrapped text grows with the size in two runs: at
 // the larger sizes a word too wide for the box breaks anywhere, which packs
 // tighter than breaking at words below them; each run is searched on its own.
+// (An italic wrapped text is the exception, see firstFitting.)
 Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
 {
     const double pad = o.padding * ReportPainter::kUnitsPerMm;
@@ -225,8 +230,9 @@ Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
             return 1;
         double scale = innerWidth / first.size.width();
         if (!open)
-            scale = wrapped ? std::sqrt(qMax(0.0, innerWidth * innerHeight) / (first.size.width() * first.size.height()))
-                            : qMin(scale, innerHeight / first.size.height());
+            scale = wrapped
+                ? std::sqrt(qMax(0.0, innerWidth * innerHeight) / (first.size.width() * first.size.height()))
+                : qMin(scale, innerHeight / first.size.height());
         if (!std::isfinite(scale) || scale >= 1)
             return 1;
         const double steps = std::ceil((sizes.largest - sizes.largest * qMax(0.0, scale)) / kStep);
@@ -240,14 +246,28 @@ Fit fit(const ReportObject &o, const QSizeF &boxMm, const QString &text)
         if (fitsBox(way.at(0)))
             return 0;
         qint64 k = 0;
-        if (way.wrap == 0 || !(way.at(0).flags & Qt::TextWrapAnywhere)) {
+        if (way.wrap != 0 && o.font.italic) {
+            // Italic lines lean past the width they were broken to, by more or
+            // less as the breaks fall, so whether a wrapped text keeps within
+            // the box's width does not follow the size. No step fits before the
+            // tightest breaking (anywhere) fits the box's height, which does
+            // follow the size; from there the steps are measured in turn.
+            if (!open)
+                k = firstHolding(1, last, guess, [&](qint64 i) {
+                    const QFontMetricsF &metrics = faceOf(fontAt(o, way.sizes.size(i))).metrics;
+                    const QRectF area(0, 0, qMax(1.0, innerWidth), 1e9);
+                    return metrics.boundingRect(area, int(o.alignment) | Qt::TextWrapAnywhere, text).height()
+                        <= innerHeight + kTolerance;
+                });
+            for (k = qMax<qint64>(k, 1); k <= last && !fitsBox(way.at(k)); ++k) {
+            }
+        } else if (way.wrap == 0 || !(way.at(0).flags & Qt::TextWrapAnywhere)) {
             k = firstHolding(1, last, guess, [&](qint64 i) { return fitsBox(way.at(i)); });
         } else {
             // The word too wide for the box breaks anywhere down to the step
             // where every word fits its line; the text fits in that run first, if at all.
-            const qint64 words = firstHolding(1, last, guess, [&](qint64 i) {
-                return !(way.at(i).flags & Qt::TextWrapAnywhere);
-            });
+            const qint64 words = firstHolding(1, last, guess,
+                                              [&](qint64 i) { return !(way.at(i).flags & Qt::TextWrapAnywhere); });
             if (fitsBox(way.at(words - 1)))
                 k = firstHolding(1, words - 1, guess, [&](qint64 i) { return fitsBox(way.at(i)); });
             else

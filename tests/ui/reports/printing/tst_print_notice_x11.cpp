@@ -40,12 +40,13 @@ bool xdotool(const QStringList &arguments)
 
 ReportDataSet salesRows(int count)
 {
-    ReportDataSet rows({"id", "商品大类", "商品名称", "商品规格", "商品编码", "出货日期", "出货数量", "出货单价", "合计",
-                        "已付金额", "欠款金额", "客户", "出货人", "备注"});
+    ReportDataSet rows({"id", "商品大类", "商品名称", "商品规格", "商品编码", "出货日期", "出货数量", "出货单价",
+                        "合计", "已付金额", "欠款金额", "客户", "出货人", "备注"});
     for (int i = 0; i < count; ++i)
         rows.appendRow({i + 1, QStringLiteral("文具"), QStringLiteral("商品%1").arg(i % 500), QStringLiteral("规格"),
                         QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')), QStringLiteral("2024-03-01"), 2.0,
-                        12.5, 25.0, 25.0, 0.0, QStringLiteral("客户%1").arg(i % 80), QStringLiteral("张三"), QString()});
+                        12.5, 25.0, 25.0, 0.0, QStringLiteral("客户%1").arg(i % 80), QStringLiteral("张三"),
+                        QString()});
     return rows;
 }
 
@@ -63,8 +64,8 @@ void bindSalesList(ReportHost &host, int count)
 ReportWaitNotice *shownNotice()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *notice = qobject_cast<ReportWaitNotice *>(w); notice && notice->isVisible() && notice->windowHandle()
-            && notice->windowHandle()->isExposed())
+        if (auto *notice = qobject_cast<ReportWaitNotice *>(w);
+            notice && notice->isVisible() && notice->windowHandle() && notice->windowHandle()->isExposed())
             return notice;
     return nullptr;
 }
@@ -88,8 +89,12 @@ public:
     {
         m_watch.setInterval(20);
         connect(&m_watch, &QTimer::timeout, this, [this, act, previewAllowed] {
-            if (!previewAllowed && anyPreviewShown())
-                sawPreview = true;
+            if (!previewAllowed && anyPreviewShown()) {
+                sawPreview = true; // closed, so a test that failed ends
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *preview = qobject_cast<ReportPreviewWindow *>(w))
+                        preview->reject();
+            }
             ReportWaitNotice *notice = shownNotice();
             if (acted || !notice)
                 return;

@@ -100,7 +100,7 @@ void TablesMark::restore() const
 namespace {
 
 // The purchase list as the page loads it, up to the first screen of rows and
-// the footer sums.
+// the footer sums; range is a record range as stored (RecordRange::toStored).
 Benchmark purchaseList(const QString &name, int range)
 {
     auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
@@ -112,11 +112,7 @@ Benchmark purchaseList(const QString &name, int range)
             },
             [grid, range] {
                 MovementListQuery::Request request;
-                if (range == 2) {
-                    const QDate today = QDate::currentDate();
-                    request.year = QString::number(today.year());
-                    request.month = QString::number(today.month());
-                }
+                request.span = RecordRange::span(RecordRange::fromStored(range), QDate::currentDate());
                 MovementListLoader::Shown shown;
                 MovementListLoader::load(**grid, request, &shown);
                 for (int row = 0; row < std::min(40, (*grid)->rowCount()); ++row)

@@ -65,11 +65,8 @@ Benchmark salesList(const QString &name, bool thisMonth)
             [grid, thisMonth] {
                 MovementListQuery::Request request;
                 request.side = Side::Sales;
-                if (thisMonth) {
-                    const QDate today = QDate::currentDate();
-                    request.year = QString::number(today.year());
-                    request.month = QString::number(today.month());
-                }
+                if (thisMonth)
+                    request.span = RecordRange::span(RecordRange::Range::ThisMonth, QDate::currentDate());
                 MovementListLoader::Shown shown;
                 MovementListLoader::load(**grid, request, &shown);
                 firstScreen(**grid);

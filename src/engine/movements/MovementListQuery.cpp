@@ -23,39 +23,6 @@ QString selectText(Side side, bool returnMode)
                          "出库单价 as 出货单价,合计, 已付金额,欠款金额,客户,出库人 as 出货人,备注 from ypck  where (1=1)");
 }
 
-bool dateRange(const QString &year, const QString &month, QDate *first, QDate *afterLast)
-{
-    bool ok = false;
-    const int y = year.trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    if (y == 0) {
-        *first = *afterLast = QDate();
-        return true;
-    }
-    const QString m = month.trimmed();
-    if (m == QLatin1String("0")) {
-        *first = QDate(y, 1, 1);
-        *afterLast = first->addYears(1);
-    } else if (m.contains(QLatin1Char('-'))) {
-        bool okM = false, okD = false;
-        const int mm = m.section(QLatin1Char('-'), 0, 0).toInt(&okM);
-        const int dd = m.section(QLatin1Char('-'), 1).toInt(&okD);
-        if (!okM || !okD)
-            return false;
-        *first = QDate(y, mm, dd);
-        *afterLast = first->addDays(1);
-    } else {
-        bool okM = false;
-        const int mm = m.toInt(&okM);
-        if (!okM)
-            return false;
-        *first = QDate(y, mm, 1);
-        *afterLast = first->addMonths(1);
-    }
-    return first->isValid();
-}
-
 namespace {
 
 // " and column LIKE ?" for a trimmed, non-empty text.
@@ -90,6 +57,7 @@ void appendSearch(QString *sql, QVariantList *binds, const Search &f, Side side,
 
 Statement build(const Request &r)
 {
+    using Unit = RecordRange::Span::Unit;
     const bool purchases = r.side == Side::Purchases;
     const QString dateColumn = purchases ? QStringLiteral("入库日期") : QStringLiteral("出库日期");
     const QString operatorColumn = purchases ? QStringLiteral("入库人") : QStringLiteral("出库人");
@@ -101,17 +69,12 @@ Statement build(const Request &r)
         condition += QStringLiteral(" and %1 = ?").arg(operatorColumn);
         s.binds << r.ownRowsOf;
     }
-    QDate first, afterLast;
     if (r.search) {
-        s.valid = checkPeriod(r.search->period);
         appendSearch(&condition, &s.binds, *r.search, r.side, r.returnMode);
-    } else {
-        s.valid = dateRange(r.year, r.month, &first, &afterLast);
-    }
-    if (s.valid && first.isValid()) {
+    } else if (r.span.first().isValid()) {
         // A half-open range on the stored ISO text, so the date index serves it.
         condition += QStringLiteral(" and %1 >= ? and %1 < ?").arg(dateColumn);
-        s.binds << DateText::iso(first) << DateText::iso(afterLast);
+        s.binds << DateText::iso(r.span.first()) << DateText::iso(r.span.afterLast());
     }
 
     QString kindPiece;
@@ -125,24 +88,30 @@ Statement build(const Request &r)
     }
     s.sql = selectText(r.side, r.returnMode) + kindPiece + condition + QStringLiteral(" order by id desc");
 
-    const QString m = r.month.trimmed();
     if (r.search) {
         s.caption = s.footerCaption = QStringLiteral("查询结果合计");
         return s;
     }
-    if (r.year.trimmed() == QLatin1String("0")) {
-        s.caption = QStringLiteral("全部") + s.kindWord + QStringLiteral("合计");
-    } else if (m == QLatin1String("0")) {
-        s.caption = r.year + QStringLiteral("年") + s.kindWord + QStringLiteral("合计");
-    } else if (m.contains(QLatin1Char('-'))) {
-        s.caption = r.year + QStringLiteral("年") + m.section(QLatin1Char('-'), 0, 0) + QStringLiteral("月")
-            + m.section(QLatin1Char('-'), 1) + QStringLiteral("日") + s.kindWord + QStringLiteral("合计");
-    } else {
-        s.caption = r.year + QStringLiteral("年") + m + QStringLiteral("月") + s.kindWord + QStringLiteral("合计");
+    const QDate first = r.span.first();
+    const QString year = QString::number(first.year()) + QStringLiteral("年");
+    const QString month = QString::number(first.month()) + QStringLiteral("月");
+    QString shown;
+    switch (r.span.unit()) {
+    case Unit::All:
+        shown = QStringLiteral("全部");
+        break;
+    case Unit::Year:
+        shown = year;
+        break;
+    case Unit::Month:
+        shown = year + month;
+        break;
+    case Unit::Day:
+        shown = year + month + QString::number(first.day()) + QStringLiteral("日");
+        break;
     }
-    s.footerCaption = purchases && r.year.trimmed() != QLatin1String("0") && m == QLatin1String("0")
-        ? r.year + QStringLiteral("年合计")
-        : s.caption;
+    s.caption = shown + s.kindWord + QStringLiteral("合计");
+    s.footerCaption = purchases && r.span.unit() == Unit::Year ? year + QStringLiteral("合计") : s.caption;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "PeriodCondition.h"
+#include "RecordRange.h"
 #include "Side.h"
 
 #include <QDate>
@@ -29,11 +30,10 @@ struct Request {
     Side side = Side::Purchases;
     bool returnMode = false;   // the return list: negative rows shown positive
     bool withReturns = false;  // normal mode: movements and returns together
-    QString year = QStringLiteral("0");
-    QString month = QStringLiteral("0");
+    RecordRange::Span span;    // the dates shown (every record by default)
     QString ownRowsOf;         // non-empty: only rows whose operator is this name
-    // A query panel search: its conditions replace year and month, and the
-    // caption is "查询结果合计".
+    // A query panel search: its conditions replace the span, and the caption
+    // is "查询结果合计".
     std::optional<Search> search;
 };
 
@@ -43,16 +43,10 @@ struct Statement {
     QString caption;        // group box caption and footer text of column 1
     QString footerCaption;  // what step 8 writes in the footer of column 1
     QString kindWord;       // e.g. "采购进货记录"
-    bool valid = true;      // false: year/month arguments that are not a date
 };
 
 // The start of each statement, up to its WHERE, exactly as the lists show it.
 QString selectText(Side side, bool returnMode);
 
 Statement build(const Request &request);
-
-// The date range [first, afterLast) of year/month arguments; invalid dates for
-// "all records" (year "0").
-bool dateRange(const QString &year, const QString &month, QDate *first, QDate *afterLast);
-
 }

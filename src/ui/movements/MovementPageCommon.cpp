@@ -214,10 +214,8 @@ void MovementPageCommon::setReturnCaptions(bool r)
 
 void MovementPageCommon::showRange(RecordRange::Range range)
 {
-    const RecordRange::Arguments a = RecordRange::arguments(range, Clock::get().today());
     MovementListQuery::Request request;
-    request.year = a.year;
-    request.month = a.month;
+    request.span = RecordRange::span(range, Clock::get().today());
     showList(request);
 }
 

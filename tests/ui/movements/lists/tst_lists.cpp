@@ -39,32 +39,38 @@ private slots:
 
 void TestLists::ranges_data()
 {
-    // The stored number, as the default-range setting holds it.
+    // The stored number, as the default-range setting holds it, and the dates
+    // shown: from first up to (not including) afterLast, none for all records.
     QTest::addColumn<int>("stored");
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("month");
-    QTest::newRow("all") << 0 << QDate(2026, 3, 5) << "0" << "0";
-    QTest::newRow("today") << 1 << QDate(2026, 3, 5) << "2026" << "3-5";
-    QTest::newRow("this month") << 2 << QDate(2026, 3, 5) << "2026" << "3";
-    QTest::newRow("this year") << 3 << QDate(2026, 3, 5) << "2026" << "0";
-    QTest::newRow("last month") << 4 << QDate(2026, 3, 5) << "2026" << "2";
-    QTest::newRow("last month in January") << 4 << QDate(2026, 1, 31) << "2025" << "12";
-    QTest::newRow("last year") << 5 << QDate(2026, 3, 5) << "2025" << "0";
-    QTest::newRow("stored 6 counts as all") << 6 << QDate(2026, 3, 5) << "0" << "0";
-    QTest::newRow("stored -1 counts as all") << -1 << QDate(2026, 3, 5) << "0" << "0";
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("afterLast");
+    const QDate today(2026, 3, 5);
+    QTest::newRow("all") << 0 << today << QDate() << QDate();
+    QTest::newRow("today") << 1 << today << today << QDate(2026, 3, 6);
+    QTest::newRow("today, the last of the year")
+        << 1 << QDate(2025, 12, 31) << QDate(2025, 12, 31) << QDate(2026, 1, 1);
+    QTest::newRow("this month") << 2 << today << QDate(2026, 3, 1) << QDate(2026, 4, 1);
+    QTest::newRow("this month, December") << 2 << QDate(2025, 12, 9) << QDate(2025, 12, 1) << QDate(2026, 1, 1);
+    QTest::newRow("this year") << 3 << today << QDate(2026, 1, 1) << QDate(2027, 1, 1);
+    QTest::newRow("last month") << 4 << today << QDate(2026, 2, 1) << QDate(2026, 3, 1);
+    QTest::newRow("last month in January") << 4 << QDate(2026, 1, 31) << QDate(2025, 12, 1) << QDate(2026, 1, 1);
+    QTest::newRow("last month from the 31st") << 4 << QDate(2026, 3, 31) << QDate(2026, 2, 1) << QDate(2026, 3, 1);
+    QTest::newRow("last year") << 5 << today << QDate(2025, 1, 1) << QDate(2026, 1, 1);
+    QTest::newRow("stored 6 counts as all") << 6 << today << QDate() << QDate();
+    QTest::newRow("stored -1 counts as all") << -1 << today << QDate() << QDate();
 }
 
 void TestLists::ranges()
 {
     QFETCH(int, stored);
     QFETCH(QDate, today);
-    QFETCH(QString, year);
-    QFETCH(QString, month);
+    QFETCH(QDate, first);
+    QFETCH(QDate, afterLast);
     const RecordRange::Range range = RecordRange::fromStored(stored);
-    const auto a = RecordRange::arguments(range, today);
-    QCOMPARE(a.year, year);
-    QCOMPARE(a.month, month);
+    const RecordRange::Span span = RecordRange::span(range, today);
+    QCOMPARE(span.first(), first);
+    QCOMPARE(span.afterLast(), afterLast);
     // A known range is stored as the number it was read from.
     if (stored >= 0 && stored <= 5)
         QCOMPARE(RecordRange::toStored(range), stored);
@@ -77,19 +83,32 @@ void TestLists::captions_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<bool>("returnMode");
     QTest::addColumn<bool>("withReturns");
-    QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("range"); // as stored
+    QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("footer");
-    QTest::newRow("purchases, all") << 0 << false << false << "0" << "0" << "全部采购进货记录合计" << "全部采购进货记录合计";
-    QTest::newRow("purchases, a day") << 0 << false << false << "2026" << "3-5"
-                                      << "2026年3月5日采购进货记录合计" << "2026年3月5日采购进货记录合计";
-    QTest::newRow("purchases, a year") << 0 << false << false << "2026" << "0" << "2026年采购进货记录合计" << "2026年合计";
-    QTest::newRow("purchase returns, a month") << 0 << true << false << "2026" << "2"
-                                               << "2026年2月采购退货记录合计" << "2026年2月采购退货记录合计";
-    QTest::newRow("both kinds") << 0 << false << true << "0" << "0" << "全部采购进货和退货记录合计" << "全部采购进货和退货记录合计";
-    QTest::newRow("sales, a year") << 1 << false << false << "2026" << "0" << "2026年销售出货记录合计" << "2026年销售出货记录合计";
-    QTest::newRow("sales returns") << 1 << true << false << "0" << "0" << "全部销售退货记录合计" << "全部销售退货记录合计";
+    const QDate today(2026, 3, 5);
+    QTest::newRow("purchases, all") << 0 << false << false << 0 << today << "全部采购进货记录合计"
+                                    << "全部采购进货记录合计";
+    QTest::newRow("purchases, a day") << 0 << false << false << 1 << today << "2026年3月5日采购进货记录合计"
+                                      << "2026年3月5日采购进货记录合计";
+    QTest::newRow("purchases, a year") << 0 << false << false << 3 << today << "2026年采购进货记录合计"
+                                       << "2026年合计";
+    QTest::newRow("purchases, last year") << 0 << false << false << 5 << today << "2025年采购进货记录合计"
+                                          << "2025年合计";
+    QTest::newRow("purchase returns, a month") << 0 << true << false << 4 << today << "2026年2月采购退货记录合计"
+                                               << "2026年2月采购退货记录合计";
+    QTest::newRow("purchases, last month in January")
+        << 0 << false << false << 4 << QDate(2026, 1, 31) << "2025年12月采购进货记录合计"
+        << "2025年12月采购进货记录合计";
+    QTest::newRow("both kinds") << 0 << false << true << 0 << today << "全部采购进货和退货记录合计"
+                                << "全部采购进货和退货记录合计";
+    QTest::newRow("sales, a year") << 1 << false << false << 3 << today << "2026年销售出货记录合计"
+                                   << "2026年销售出货记录合计";
+    QTest::newRow("sales, this month") << 1 << false << false << 2 << today << "2026年3月销售出货记录合计"
+                                       << "2026年3月销售出货记录合计";
+    QTest::newRow("sales returns") << 1 << true << false << 0 << today << "全部销售退货记录合计"
+                                   << "全部销售退货记录合计";
 }
 
 void TestLists::captions()
@@ -97,16 +116,15 @@ void TestLists::captions()
     QFETCH(int, side);
     QFETCH(bool, returnMode);
     QFETCH(bool, withReturns);
-    QFETCH(QString, year);
-    QFETCH(QString, month);
+    QFETCH(int, range);
+    QFETCH(QDate, today);
     QFETCH(QString, caption);
     QFETCH(QString, footer);
     MovementListQuery::Request r;
     r.side = side == 0 ? Side::Purchases : Side::Sales;
     r.returnMode = returnMode;
     r.withReturns = withReturns;
-    r.year = year;
-    r.month = month;
+    r.span = RecordRange::span(RecordRange::fromStored(range), today);
     const auto s = MovementListQuery::build(r);
     QCOMPARE(s.caption, caption);
     QCOMPARE(s.footerCaption, footer);
@@ -124,15 +142,14 @@ void TestLists::listRows()
     QCOMPARE(ids(MovementListQuery::build(r)), QStringList({"5", "4", "2", "1"}));
     r.withReturns = true;
     QCOMPARE(ids(MovementListQuery::build(r)), QStringList({"5", "4", "3", "2", "1"}));
-    r.year = "2026";
-    r.month = "3";
+    r.span = RecordRange::Span::month(2026, 3);
     QCOMPARE(ids(MovementListQuery::build(r)), QStringList({"4", "3", "2"}));
-    r.month = "3-5";
+    r.span = RecordRange::Span::day(QDate(2026, 3, 5));
     QCOMPARE(ids(MovementListQuery::build(r)), QStringList({"4", "3"}));
-    r.month = "0";
+    r.span = RecordRange::Span::year(2026);
     r.ownRowsOf = "王";
     QCOMPARE(ids(MovementListQuery::build(r)), QStringList({"4", "3", "1"}));
-    r.year = "2025";
+    r.span = RecordRange::Span::year(2025);
     QCOMPARE(ids(MovementListQuery::build(r)), QStringList({"5"}));
     // The operator must match exactly; another name sees nothing.
     r.ownRowsOf = "王五";

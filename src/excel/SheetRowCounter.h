@@ -44,7 +44,7 @@ private:
     void tagEnded();
     // Whether the tag's local name is `want`, compared byte by byte: a call
     // per tag would cost more than the tag.
-    template <qsizetype N>
+    template<qsizetype N>
     bool nameIs(const char (&want)[N]) const
     {
         if (m_nameTooLong || m_nameSize != N - 1)
@@ -60,7 +60,7 @@ private:
     // most "![CDATA[", eight). Fixed buffers: a tag costs no allocation.
     char m_opening[8] = {};
     qsizetype m_openingSize = 0;
-    unsigned m_mayOpen = 0; // by bit, the openings m_opening still begins
+    unsigned m_mayOpen = 0;        // by bit, the openings m_opening still begins
     const char *m_close = nullptr; // the end of what is skipped
     QByteArray m_tail;             // the last bytes skipped, for an end split between pieces
     // The tag being read: its local name (only short names matter), whether it

@@ -122,5 +122,4 @@ QString describe(const QFileDevice &file)
         return QStringLiteral("文件操作出错");
     }
 }
-
 }

@@ -109,5 +109,4 @@ QString Error::describe(int code, const QString &engineText)
                     : QStringLiteral("数据库无法完成这一步");
     }
 }
-
 }

@@ -101,8 +101,8 @@ Keys keysOf(QSqlDatabase db, const QString &schema, const QString &table)
     };
     QList<Index> indexes;
     bool primaryIndex = false;
-    Sql::Rows uniques = Sql::run(db, QStringLiteral("SELECT name, origin FROM pragma_index_list(?, ?) WHERE \"unique\""),
-                                 {table, schema});
+    Sql::Rows uniques = Sql::run(
+        db, QStringLiteral("SELECT name, origin FROM pragma_index_list(?, ?) WHERE \"unique\""), {table, schema});
     while (uniques.next()) {
         const QString origin = uniques.value(1).toString();
         if (origin == QLatin1String("pk"))
@@ -195,7 +195,7 @@ QString Clause::text() const
     return index.isEmpty() ? what : what + QStringLiteral("（索引“%1”）").arg(index);
 }
 
-QList<Clause> foreign(QSqlDatabase db)
+QList<Clause> foreign(const QSqlDatabase &db)
 {
     QList<QPair<QString, QString>> tables;
     Sql::Rows stored = Sql::run(db, QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "

@@ -29,6 +29,5 @@ struct Clause {
 // Every clause found; empty when every table of ours is as this program (at
 // any version) made it. Reads only; throws Sql::Error when the file cannot
 // be read.
-QList<Clause> foreign(QSqlDatabase db);
-
+QList<Clause> foreign(const QSqlDatabase &db);
 }

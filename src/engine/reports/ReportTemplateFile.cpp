@@ -421,7 +421,9 @@ std::optional<ReportTemplate> fromJson(const QByteArray &json, QString *error)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
-            *error = QStringLiteral("第 %1 行：%2").arg(lineOfOffset(json, parseError.offset)).arg(JsonErrorText::describe(parseError.error));
+            *error = QStringLiteral("第 %1 行：%2")
+                         .arg(lineOfOffset(json, parseError.offset))
+                         .arg(JsonErrorText::describe(parseError.error));
         return std::nullopt;
     }
     const QJsonObject root = doc.object();

@@ -60,7 +60,10 @@ void TestReplacedFiles::failedStep_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("cause");
     const QList<std::pair<const char *, const char *>> steps{
-        {"open", "没有权限"}, {"disk full", "磁盘已满"}, {"fsync", "磁盘读写出错"}, {"rename", "磁盘读写出错"},
+        {"open", "没有权限"},
+        {"disk full", "磁盘已满"},
+        {"fsync", "磁盘读写出错"},
+        {"rename", "磁盘读写出错"},
         {"cross device", "文件不能在不同的磁盘（分区）之间直接改名移动"}};
     for (const char *writer : {"designer save", "upgrade", "installer", "settings", "layout"}) {
         for (const auto &[step, cause] : steps)

@@ -853,32 +853,42 @@ void TestDatabaseFile::plantedClauses_data()
         << "PRIMARY KEY ON CONFLICT REPLACE" << QStringList() << QStringList{"表“userinfo”", "ON CONFLICT REPLACE"} << "dbOffice.db";
     QTest::newRow("a key the program never made") << "new" << "cjyhpwd" << "pwd varchar(20)"
         << "pwd varchar(20) PRIMARY KEY" << QStringList() << QStringList{"表“cjyhpwd”", "PRIMARY KEY(pwd)"} << "dbOffice.db";
-    QTest::newRow("a unique index on the sales") << "new" << "" << "" << "" << QStringList{
-        "CREATE UNIQUE INDEX tool_code ON ypck(商品编码)"}
-        << QStringList{"表“ypck”的 UNIQUE(商品编码)（索引“tool_code”）", "删除索引“tool_code”"} << "dbOffice.db";
+    // A layout of ours with one statement of another tool run over it.
+    const auto afterTool = [](const char *name, const char *layout, const char *statement, const QStringList &named) {
+        QTest::newRow(name) << QString::fromUtf8(layout) << QString() << QString() << QString()
+                            << QStringList{QString::fromUtf8(statement)} << named << QStringLiteral("dbOffice.db");
+    };
+    afterTool("a unique index on the sales", "new", "CREATE UNIQUE INDEX tool_code ON ypck(商品编码)",
+              {"表“ypck”的 UNIQUE(商品编码)（索引“tool_code”）", "删除索引“tool_code”"});
     // What a database tool's "add index" on the key makes: the key is unique
     // already, so such an index never refuses or replaces a row.
-    for (const char *layout : {"new", "upgraded", "without-lengths"}) {
-        QTest::addRow("%s layout, unique index on the purchases' key", layout) << layout << "" << "" << ""
-            << QStringList{"CREATE UNIQUE INDEX tool_id ON yprk(ID)"} << QStringList() << "dbOffice.db";
-    }
-    QTest::newRow("unique index on the partners' key") << "new" << "" << "" << ""
-        << QStringList{"CREATE UNIQUE INDEX tool_peoid ON KhGHS(PeoId)"} << QStringList() << "dbOffice.db";
-    QTest::newRow("unique index on a code and the key") << "upgraded" << "" << "" << ""
-        << QStringList{"CREATE UNIQUE INDEX tool_code_id ON yprk(商品编码, ID)"} << QStringList() << "dbOffice.db";
-    QTest::newRow("partial unique index on the key, collated and descending") << "new" << "" << "" << ""
-        << QStringList{"CREATE UNIQUE INDEX tool_part ON ypck(备注, \"id\" COLLATE NOCASE DESC) WHERE 备注 <> ''"}
-        << QStringList() << "dbOffice.db";
-    QTest::newRow("UNIQUE constraint holding the key") << "new" << "yprk" << ", 备注 varchar(50))"
+    afterTool("new layout, unique index on the purchases' key", "new", "CREATE UNIQUE INDEX tool_id ON yprk(ID)", {});
+    afterTool("upgraded layout, unique index on the purchases' key", "upgraded",
+              "CREATE UNIQUE INDEX tool_id ON yprk(ID)", {});
+    afterTool("layout without lengths, unique index on the purchases' key", "without-lengths",
+              "CREATE UNIQUE INDEX tool_id ON yprk(ID)", {});
+    afterTool("unique index on the partners' key", "new", "CREATE UNIQUE INDEX tool_peoid ON KhGHS(PeoId)", {});
+    afterTool("unique index on a code and the key", "upgraded",
+              "CREATE UNIQUE INDEX tool_code_id ON yprk(商品编码, ID)", {});
+    afterTool("partial unique index on the key, collated and descending", "new",
+              "CREATE UNIQUE INDEX tool_part ON ypck(备注, \"id\" COLLATE NOCASE DESC) WHERE 备注 <> ''", {});
+    QTest::newRow("UNIQUE constraint holding the key")
+        << "new"
+        << "yprk"
+        << ", 备注 varchar(50))"
         << ", 备注 varchar(50), UNIQUE(商品编码, ID))" << QStringList() << QStringList() << "dbOffice.db";
     // Only the plain key column counts: an expression of it may repeat.
-    QTest::newRow("unique index on an expression of the key") << "new" << "" << "" << ""
-        << QStringList{"CREATE UNIQUE INDEX tool_half ON yprk(商品编码, ID / 2)"}
-        << QStringList{"表“yprk”的 UNIQUE(商品编码, 表达式)（索引“tool_half”）", "删除索引“tool_half”"} << "dbOffice.db";
-    QTest::newRow("a constraint and an index, each named") << "new" << "ypck" << "备注 varchar(50))"
+    afterTool("unique index on an expression of the key", "new",
+              "CREATE UNIQUE INDEX tool_half ON yprk(商品编码, ID / 2)",
+              {"表“yprk”的 UNIQUE(商品编码, 表达式)（索引“tool_half”）", "删除索引“tool_half”"});
+    QTest::newRow("a constraint and an index, each named")
+        << "new"
+        << "ypck"
+        << "备注 varchar(50))"
         << "备注 varchar(50), CHECK(出库数量 > 0))" << QStringList{"CREATE UNIQUE INDEX tool_code ON yprk(商品编码)"}
         << QStringList{"表“ypck”的 CHECK", "表“yprk”的 UNIQUE(商品编码)（索引“tool_code”）",
-                       "删除索引“tool_code”，从表“ypck”的定义里去掉上面列出的约束"} << "dbOffice.db";
+                       "删除索引“tool_code”，从表“ypck”的定义里去掉上面列出的约束"}
+        << "dbOffice.db";
     QTest::newRow("a quoted column named check is only a name") << "new" << "dxzc" << "签名 varchar(200)"
         << "签名 varchar(200), \"check\" TEXT" << QStringList() << QStringList() << "dbOffice.db";
 }

@@ -126,7 +126,8 @@ void TestFailedSteps::everyCauseInChinese()
     // The causes a user can meet each have words of their own.
     for (const int code : {SQLITE_CORRUPT, SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY, SQLITE_BUSY, SQLITE_CANTOPEN,
                            SQLITE_NOTADB, SQLITE_IOERR_SHORT_READ, SQLITE_CANTOPEN_ISDIR, SQLITE_READONLY_DBMOVED})
-        QVERIFY2(!Sql::Error(QString(), {}, code).message().contains(QStringLiteral("错误代码")), qPrintable(QString::number(code)));
+        QVERIFY2(!Sql::Error(QString(), {}, code).message().contains(QStringLiteral("错误代码")),
+                 qPrintable(QString::number(code)));
     QCOMPARE(Sql::Error(QString(), {}, SQLITE_CORRUPT_INDEX).message(), QStringLiteral("数据库文件已损坏"));
     QCOMPARE(Sql::Error(QString(), {}, SQLITE_FULL).message(), QStringLiteral("磁盘已满"));
     for (int error = 1; error < 134; ++error) {
@@ -140,13 +141,16 @@ void TestFailedSteps::namesOfTheCauseKept_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a missing table") << "SELECT * FROM 没有的表" << "数据库里缺少表“没有的表”";
-    QTest::newRow("a missing column") << "SELECT 没有的列 FROM yprk" << "数据库里缺少列“没有的列”";
-    QTest::newRow("a column missing on a write") << "INSERT INTO cydx(没有的列) VALUES(1)" << "数据库里缺少列“没有的列”";
+    QTest::newRow("a missing table") << "SELECT * FROM 没有的表"
+                                     << "数据库里缺少表“没有的表”";
+    QTest::newRow("a missing column") << "SELECT 没有的列 FROM yprk"
+                                      << "数据库里缺少列“没有的列”";
+    QTest::newRow("a column missing on a write") << "INSERT INTO cydx(没有的列) VALUES(1)"
+                                                 << "数据库里缺少列“没有的列”";
     QTest::newRow("a repeated key") << "INSERT INTO userinfo(userId) SELECT userId FROM userinfo"
                                     << "数据不符合数据库的约束：“userinfo.userId”不能重复";
     QTest::newRow("an empty value where one is needed") << "INSERT INTO yprk(商品名称) VALUES(NULL)"
-                                                         << "数据不符合数据库的约束：“yprk.商品名称”不能为空";
+                                                        << "数据不符合数据库的约束：“yprk.商品名称”不能为空";
 }
 
 // Where SQLite names the table or column at fault, the message names it too,

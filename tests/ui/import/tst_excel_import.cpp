@@ -311,9 +311,10 @@ void TestExcelImport::fullDiskSaysSoInChinese()
     TestDatabase db;
     RecordingMessages messages;
     QList<QVariantList> rows = {{"商品大类", "商品名称", "商品规格", "商品编码", "进货数量", "进货单价", "供货商"}};
-    for (int i = 1; i <= 400; ++i)
-        rows << QVariantList{"文具", QStringLiteral("笔%1").arg(i), QStringLiteral("规格%1").arg(i),
-                             QStringLiteral("X%1").arg(i), "1", "2", "甲"};
+    for (int i = 1; i <= 400; ++i) {
+        const QString n = QString::number(i);
+        rows << QVariantList{"文具", "笔" + n, "规格" + n, "X" + n, "1", "2", "甲"};
+    }
     const QString path = db.home().file(QStringLiteral("book.xlsx"));
     writeWorkbook(path, rows);
     int room = 0;

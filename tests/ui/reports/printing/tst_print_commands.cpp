@@ -633,8 +633,9 @@ void TestPrintCommands::failuresAreShown_data()
     QTest::addColumn<QString>("message"); // a part of the one message shown
     QTest::newRow("document, field the rows lack") << "document" << "不存在的字段";
     QTest::newRow("designer, template missing") << "designer" << "CGDJ.chm";
-    QTest::newRow("list, statement fails") << "list" << "数据库里缺少列“没有的列”";
-    QTest::newRow("document, statement fails") << "document statement" << "数据库里缺少列“没有的列”";
+    const QString missing = QStringLiteral("数据库里缺少列“没有的列”");
+    QTest::newRow("list, statement fails") << "list" << missing;
+    QTest::newRow("document, statement fails") << "document statement" << missing;
 }
 
 void TestPrintCommands::failuresAreShown()

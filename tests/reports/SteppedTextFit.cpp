@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <unordered_map>
+
 namespace SteppedTextFit {
 
 namespace {
@@ -23,13 +25,12 @@ struct Trial {
 // Faces are kept for the test's speed only; they change no measure.
 const QFontMetricsF &metricsOf(const QFont &font)
 {
-    thread_local QHash<QString, QFontMetricsF *> faces;
+    thread_local std::unordered_map<QString, QFontMetricsF> faces;
     const QString key = font.key();
-    if (QFontMetricsF *m = faces.value(key))
-        return *m;
-    auto *m = new QFontMetricsF(font);
-    faces.insert(key, m);
-    return *m;
+    auto it = faces.find(key);
+    if (it == faces.end())
+        it = faces.emplace(key, QFontMetricsF(font)).first;
+    return it->second;
 }
 
 Trial measure(const ReportObject &o, double pointSize, int wrap, double innerWidth, const QString &text)

@@ -318,6 +318,14 @@ void ReportPreviewTest::pageSetupLaysTheReportOutAgain()
     QCOMPARE(report->pages.first().size, QSizeF(297, 220));
     QCOMPARE(report->pages.first().bands.first().top, 60.0);
     QCOMPARE(window->reportTemplate().pages.first().marginTop, 60.0);
+
+    // Margins that leave less height than the 22 mm title: refused by name, the report as it was.
+    RecordingMessages messages;
+    page.marginTop = page.marginBottom = 100;
+    QVERIFY(!window->applyPageSetup(page));
+    QVERIFY2(messages.last().contains(QStringLiteral("“ReportTitle1”：高度 22")), qPrintable(messages.last()));
+    QCOMPARE(window->report(), report);
+    QCOMPARE(window->reportTemplate().pages.first().marginTop, 60.0);
 }
 
 void ReportPreviewTest::designThenPreviewsTheChangedTemplate()

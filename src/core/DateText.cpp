@@ -1,5 +1,7 @@
 #include "DateText.h"
 
+#include <QRegularExpression>
+
 namespace DateText {
 
 QString iso(const QDate &date)
@@ -50,6 +52,37 @@ QDate parse(const QString &text)
     if (!d.isValid())
         d = QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-M-d"));
     return d;
+}
+
+QDate parseTyped(const QString &text)
+{
+    // [0-9], not \d: full-width and other digits are no typed date.
+    static const QRegularExpression joined(QStringLiteral("^([0-9]{4})([-/.])([0-9]{1,2})\\2([0-9]{1,2})$"));
+    static const QRegularExpression digits(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
+    const QString t = text.trimmed();
+    QRegularExpressionMatch m = joined.match(t);
+    int month = 3;
+    int day = 4;
+    if (!m.hasMatch()) {
+        m = digits.match(t);
+        month = 2;
+        day = 3;
+    }
+    if (!m.hasMatch())
+        return {};
+    const int y = m.captured(1).toInt();
+    const int mo = m.captured(month).toInt();
+    const int d = m.captured(day).toInt();
+    return QDate::isValid(y, mo, d) ? QDate(y, mo, d) : QDate();
+}
+
+QString entryRefusal(const QString &caption, const QString &typed, const QDate &date)
+{
+    if (date.isValid())
+        return {};
+    if (typed.trimmed().isEmpty())
+        return caption + QStringLiteral("不能为空！");
+    return caption + QStringLiteral("不是一个有效的日期！");
 }
 
 }

@@ -38,6 +38,9 @@ class TestDateText : public QObject
     Q_OBJECT
 private slots:
     void readsAsTheFormatReading();
+    void readsTypedDates_data();
+    void readsTypedDates();
+    void entryRefusalNamesTheBox();
 };
 
 // Stored dates, dates without leading zeros, impossible days, leap days, other
@@ -62,6 +65,51 @@ void TestDateText::readsAsTheFormatReading()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     QCOMPARE(DateText::parse(QStringLiteral("2024-02-29 23:59:59")), QDate(2024, 2, 29));
     QVERIFY(!DateText::parseStoredPrefix("2023-02-29", 10).isValid());
+}
+
+void TestDateText::readsTypedDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date"); // invalid: no date
+    QTest::newRow("as shown") << "2026-02-28" << QDate(2026, 2, 28);
+    QTest::newRow("impossible day") << "2026-02-30" << QDate();
+    QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+    QTest::newRow("no leap day") << "2023-02-29" << QDate();
+    QTest::newRow("day 31 of a 30-day month") << "2026-04-31" << QDate();
+    QTest::newRow("month 13") << "2026-13-01" << QDate();
+    QTest::newRow("month 0") << "2026-00-10" << QDate();
+    QTest::newRow("day 0") << "2026-03-00" << QDate();
+    QTest::newRow("year 0") << "0000-01-01" << QDate();
+    QTest::newRow("short month and day") << "2026-2-3" << QDate(2026, 2, 3);
+    QTest::newRow("slashes") << "2026/02/03" << QDate(2026, 2, 3);
+    QTest::newRow("points") << "2026.2.3" << QDate(2026, 2, 3);
+    QTest::newRow("mixed separators") << "2026-02/03" << QDate();
+    QTest::newRow("eight digits") << "20260203" << QDate(2026, 2, 3);
+    QTest::newRow("eight digits, impossible") << "20260230" << QDate();
+    QTest::newRow("white space around") << " 2026-02-03 " << QDate(2026, 2, 3);
+    QTest::newRow("trailing text") << "2026-02-03x" << QDate();
+    QTest::newRow("time of day") << "2026-02-03 10:00:00" << QDate();
+    QTest::newRow("half typed") << "2026-02-" << QDate();
+    QTest::newRow("three-digit day") << "2026-02-030" << QDate();
+    QTest::newRow("full-width digits") << "２０２６-02-03" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+// A typed text is a date only as a whole; an impossible day is no date, never
+// the nearest or a shorter one.
+void TestDateText::readsTypedDates()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QCOMPARE(DateText::parseTyped(typed), date);
+}
+
+void TestDateText::entryRefusalNamesTheBox()
+{
+    QCOMPARE(DateText::entryRefusal(QStringLiteral("进货日期"), QStringLiteral("2026-02-28"), QDate(2026, 2, 28)), QString());
+    QCOMPARE(DateText::entryRefusal(QStringLiteral("进货日期"), QStringLiteral("2026-02-30"), QDate()),
+             QStringLiteral("进货日期不是一个有效的日期！"));
+    QCOMPARE(DateText::entryRefusal(QStringLiteral("日期"), QStringLiteral("  "), QDate()), QStringLiteral("日期不能为空！"));
 }
 
 QTEST_GUILESS_MAIN(TestDateText)

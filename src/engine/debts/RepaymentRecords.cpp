@@ -200,6 +200,11 @@ Plan plan(Side side, bool partnersExist, const QList<GridRow> &rows, const QStri
     return p;
 }
 
+QString receiptDateRefusal(const QString &dateText, const QDate &date)
+{
+    return DateText::entryRefusal(QStringLiteral("还款日期"), dateText, date);
+}
+
 void pay(Side side, const QList<Payment> &payments, const Receipt &receipt)
 {
     const SideInfo m = info(side);

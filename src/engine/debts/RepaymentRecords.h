@@ -100,6 +100,9 @@ struct Receipt {
     QString handler; // JSR
     QString remark;  // bz
 };
+// Why the receipt's date cannot be stored: its box's text (dateText) and
+// reading (date), named 还款日期; empty while date is valid.
+QString receiptDateRefusal(const QString &dateText, const QDate &date);
 // Writes a plan in one transaction: each paid row's new paid and owed amounts
 // (tick cleared), and one hkjl row per paid row carrying that row's own
 // partner. Throws Sql::Error with nothing written when any write fails, or

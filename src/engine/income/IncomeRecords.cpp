@@ -1,6 +1,7 @@
 #include "IncomeRecords.h"
 
 #include "Amount.h"
+#include "DateText.h"
 #include "NumberText.h"
 #include "PartnerNames.h"
 #include "Sql.h"
@@ -43,8 +44,11 @@ QString check(const Entry &entry, double *amount)
     const QString activity = entry.activity.trimmed();
     if (activity.isEmpty() || activity == QStringLiteral("新增或选择活动名点右边放大镜"))
         return QStringLiteral("活动名称不能为空！");
-    if (entry.dateText.trimmed().isEmpty() || !entry.date.isValid())
+    if (entry.dateText.trimmed().isEmpty())
         return QStringLiteral("日期不能为空！");
+    // A date box holding no date is refused, never stored as another date.
+    if (!entry.date.isValid())
+        return DateText::entryRefusal(QStringLiteral("日期"), entry.dateText, entry.date);
     const QString amountText = entry.amountText.trimmed();
     // The sign comes from the activity, so a typed sign is no amount.
     const std::optional<Amount> value = Amount::parse(amountText);

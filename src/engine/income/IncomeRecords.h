@@ -15,8 +15,8 @@ struct Entry {
     QString activity; // "房租(经营支出)"
     QString partner;
     QString amountText;
-    QString dateText; // the date field's text, for the empty test
-    QDate date;
+    QString dateText; // the date field's text, for the empty test and the message
+    QDate date;       // its reading: invalid when the text is no date
     QString operatorName;
     QString memo;
 };

@@ -169,8 +169,10 @@ Plan prepare(const Request &request)
         plan.refusal = QStringLiteral("请输入要发送短信的手机号!");
     else if (gbkLength(request.content + request.signature) > MaxGbkBytes)
         plan.refusal = QStringLiteral("短信长度(内容+签名)不能超过500字!");
+    else if (request.mode == Mode::Scheduled && !request.date.isValid())
+        plan.refusal = QStringLiteral("定时发送日期不是一个有效的日期！");
     else if (request.mode == Mode::Scheduled
-             && (!request.date.isValid() || !request.time.isValid()
+             && (!request.time.isValid()
                  || QDateTime(request.date, request.time) <= request.now))
         plan.refusal = QStringLiteral("定时发送时间必须晚于当前时间！");
     if (!plan.refusal.isEmpty())

@@ -56,7 +56,7 @@ struct Request {
     QString signature; // as typed
     QString phoneList;
     Mode mode = Mode::Immediate;
-    QDate date;        // scheduled day
+    QDate date;        // scheduled day: the date box's reading, invalid when its text is no date
     QTime time;        // scheduled time of day, to the second
     QDateTime now;
 };
@@ -71,7 +71,8 @@ struct Plan {
 };
 
 // Checks in order: content, signature, phone list, length, and for a
-// scheduled send a time still to come.
+// scheduled send a date (never another day in place of one typed wrong) and
+// a time still to come.
 Plan prepare(const Request &request);
 
 // Bytes of the text as GBK (a Chinese character 2, an ASCII character 1).

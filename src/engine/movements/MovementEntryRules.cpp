@@ -1,5 +1,6 @@
 #include "MovementEntryRules.h"
 
+#include "DateText.h"
 #include "MovementRecords.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ Verdict checkAmounts(const Entry &e, const Context &c, bool edit)
         Focus focus;
     };
     QList<Required> required;
-    const QString date = e.date.isValid() ? QStringLiteral("x") : QString();
+    // A date box holding no date is refused by its caption, never stored as another date.
+    const QString dateRefusal = DateText::entryRefusal(unit(c) + QStringLiteral("日期"), e.dateText, e.date);
     QString priceWord = unit(c) + QStringLiteral("单价");
     if (c.side == Side::Sales && !c.returnMode && !edit)
         priceWord = QStringLiteral("销售单价");
@@ -51,7 +53,7 @@ Verdict checkAmounts(const Entry &e, const Context &c, bool edit)
         required = {{e.productCode, QStringLiteral("商品编码不能为空！"), Focus::Code},
                     {e.productClass, QStringLiteral("您输入的商品编码不存在，请重新输入"), Focus::Code}};
     }
-    required += {{date, unit(c) + QStringLiteral("日期不能为空！"), Focus::None},
+    required += {{dateRefusal.isEmpty() ? QStringLiteral("x") : QString(), dateRefusal, Focus::Date},
                  {e.quantity, unit(c) + QStringLiteral("数量不能为空！"), Focus::Quantity},
                  {e.price, priceWord + QStringLiteral("不能为空！"), Focus::Price}};
     for (const Required &r : required)

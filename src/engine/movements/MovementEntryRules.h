@@ -14,7 +14,8 @@ struct Entry {
     QString productClass, productName, productSpec, productCode;
     QString price, quantity, total, paid;
     QString owedLabel; // the computed owed amount shown on the page
-    QDate date;
+    QDate date;       // the date box's reading: invalid when its text is no date
+    QString dateText; // the date box's text, for the message
     QString partner, operatorName, memo;
 };
 
@@ -29,7 +30,7 @@ struct Context {
     double editedOldQuantity = 0; // edit: its stored quantity (absolute)
 };
 
-enum class Focus { None, Code, Paid, Price, Quantity };
+enum class Focus { None, Code, Paid, Price, Quantity, Date };
 
 struct Verdict {
     bool ok = false;

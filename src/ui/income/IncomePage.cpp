@@ -13,6 +13,7 @@
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "NumericFilter.h"
+#include "PanelScrollArea.h"
 #include "PartnerNames.h"
 #include "PeriodSelector.h"
 #include "Schema.h"
@@ -62,6 +63,10 @@ IncomePage::IncomePage(ShellActions &window, QWidget *parent)
     // Every kind but all time needs its value here.
     m_period->prompt()->setText(QStringLiteral("请选择(必填)"));
     ui->searchPanel->hide();
+    // On a 1024x768 screen the page has no room for the query panel, a list
+    // of several rows and the final profit at once: while the panel is open
+    // the final profit steps aside, and comes back when it closes.
+    connect(PanelScrollArea::wrap(ui->searchPanel, ui->incomeGrid), &PanelScrollArea::shownChanged, m_finalProfit, &QWidget::setHidden);
 
     const QList<QRadioButton *> kinds = {ui->incomeOption, ui->expensesOption, ui->bothOption, ui->byItemOption, ui->byItemKindOption};
     for (int i = 0; i < kinds.size(); ++i)

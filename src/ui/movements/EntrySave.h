@@ -28,6 +28,7 @@ struct Targets {
     QWidget *paid = nullptr;
     QWidget *price = nullptr;
     QWidget *quantity = nullptr;
+    QWidget *date = nullptr;
     std::function<void()> clearCode;
 };
 

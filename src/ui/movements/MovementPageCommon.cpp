@@ -5,12 +5,14 @@
 #include "DebtStatisticsWindow.h"
 #include "ExcelImportLauncher.h"
 #include "DataGrid.h"
+#include "DateBox.h"
 #include "GridExport.h"
 #include "ShellActions.h"
 #include "Messages.h"
 #include "MovementPrinting.h"
 #include "MovementQueryPanel.h"
 #include "NumberText.h"
+#include "PanelScrollArea.h"
 #include "PeriodSelector.h"
 #include "RecordRangeMenu.h"
 #include "RepaymentDialog.h"
@@ -19,7 +21,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,7 @@ MovementPageCommon::MovementPageCommon(Side side, ShellActions &main, const Move
 
     m_queryPanel = new MovementQueryPanel(side, page);
     controls.pageLayout->insertWidget(controls.pageLayout->indexOf(controls.listGroup), m_queryPanel);
+    PanelScrollArea::wrap(m_queryPanel, controls.grid);
     connect(controls.searchButton, &QAbstractButton::clicked, this, &MovementPageCommon::runSearch);
     connect(m_queryPanel, &MovementQueryPanel::searchRequested, this, &MovementPageCommon::runPanelSearch);
     connect(m_queryPanel, &MovementQueryPanel::allRequested, this, [this] { showRange(RecordRange::Range::All); });
@@ -385,6 +387,7 @@ MovementEntryRules::Entry MovementPageCommon::entry(MovementEntryRules::Entry e)
     e.paid = m_boxes.paid->text();
     e.owedLabel = m_boxes.owed->text();
     e.date = m_boxes.date->date();
+    e.dateText = m_boxes.date->text();
     e.partner = m_boxes.partner->currentText();
     e.operatorName = m_boxes.operatorBox->currentText();
     e.memo = m_boxes.memo->text();

@@ -10,13 +10,13 @@
 #include <optional>
 
 class DataGrid;
+class DateBox;
 class ShellActions;
 class MovementPrinting;
 class MovementQueryPanel;
 class QAbstractButton;
 class QBoxLayout;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -54,7 +54,7 @@ struct MovementEntryBoxes {
     QLabel *quantityCaption = nullptr;
     QLabel *dateCaption = nullptr;
     QLabel *operatorCaption = nullptr;
-    QDateEdit *date = nullptr;
+    DateBox *date = nullptr;
     QComboBox *partner = nullptr;
     QComboBox *operatorBox = nullptr;
     QLineEdit *memo = nullptr;

@@ -32,7 +32,7 @@ MovementEntryRules::Entry productOf(Ui::PurchasePage &ui)
 namespace {
 EntrySave::Targets targetsOf(Ui::PurchasePage &ui)
 {
-    return {ui.productCode, ui.paidEdit, ui.priceEdit, ui.quantityEdit,
+    return {ui.productCode, ui.paidEdit, ui.priceEdit, ui.quantityEdit, ui.dateDateEdit,
             [&ui] { ui.productCode->setEditText(QString()); }};
 }
 }

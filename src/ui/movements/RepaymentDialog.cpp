@@ -310,6 +310,13 @@ void RepaymentDialog::repay()
             ui->amountEdit->setFocus();
         return;
     }
+    // A date box holding no date is refused, never paid under another date.
+    const QString dateRefusal = Repayment::receiptDateRefusal(ui->dateDateEdit->text(), ui->dateDateEdit->date());
+    if (!dateRefusal.isEmpty()) {
+        Messages::hint(dateRefusal);
+        ui->dateDateEdit->setFocus();
+        return;
+    }
     try {
         Repayment::pay(side, plan.payments, {ui->dateDateEdit->date(), ui->handlerBox->currentText(), ui->memoEdit->text()});
     } catch (const Sql::Error &e) {

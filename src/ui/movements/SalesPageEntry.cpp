@@ -27,7 +27,7 @@ MovementEntryRules::Entry productOf(Ui::SalesPage &ui)
 
 EntrySave::Targets targetsOf(Ui::SalesPage &ui)
 {
-    return {ui.productCode, ui.paidEdit, ui.priceEdit, ui.quantityEdit, {}};
+    return {ui.productCode, ui.paidEdit, ui.priceEdit, ui.quantityEdit, ui.dateDateEdit, {}};
 }
 
 }

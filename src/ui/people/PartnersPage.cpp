@@ -10,6 +10,7 @@
 #include "KeyDispatcher.h"
 #include "DeleteFlow.h"
 #include "Messages.h"
+#include "PanelScrollArea.h"
 #include "PartnerFields.h"
 #include "SqlError.h"
 #include "ShellActions.h"
@@ -25,6 +26,7 @@ PartnersPage::PartnersPage(ShellActions &window, QWidget *parent)
 {
     ui->setupUi(this);
     ui->searchPanel->hide();
+    PanelScrollArea::wrap(ui->searchPanel, ui->partnersGrid);
     ui->sexBox->setCurrentIndex(0);
     ui->jobBox->setCurrentIndex(0);
 

@@ -13,6 +13,7 @@
 #include "KeyDispatcher.h"
 #include "MemoryTable.h"
 #include "Messages.h"
+#include "PanelScrollArea.h"
 #include "PeriodSelector.h"
 #include "PersonProfitColumns.h"
 #include "PersonProfitPanel.h"
@@ -40,6 +41,7 @@ PersonProfitPage::PersonProfitPage(ShellActions &window, Grouping grouping, QWid
     ui->setupUi(this);
     ui->panelHost->addWidget(m_panel);
     m_panel->hide();
+    PanelScrollArea::wrap(m_panel, ui->masterGrid);
     // The sales of a master row, under its "+", read when it opens.
     m_rowDetail = new GridRowDetail(*ui->masterGrid, *ui->detailGrid, [this](int row) { loadDetail(row); });
     nameControls();

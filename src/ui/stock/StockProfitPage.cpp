@@ -12,6 +12,7 @@
 #include "KeyDispatcher.h"
 #include "Messages.h"
 #include "NumericFilter.h"
+#include "PanelScrollArea.h"
 #include "PeriodSelector.h"
 #include "PrintCommands.h"
 #include "SqlError.h"
@@ -39,6 +40,7 @@ StockProfitPage::StockProfitPage(ShellActions &window, QWidget *parent)
     ui->setupUi(this);
     ui->panelHost->addWidget(m_panel);
     m_panel->hide();
+    PanelScrollArea::wrap(m_panel, ui->stockGrid);
     NumericFilter::install(ui->alarmBeforeEdit);
     ui->stockGrid->setMultiSelect(true);
 

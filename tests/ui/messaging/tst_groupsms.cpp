@@ -176,8 +176,12 @@ void GroupSmsWindowTest::refusedSendCallsNothing_data()
     QTest::addColumn<QString>("phones");
     QTest::addColumn<bool>("scheduled");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no number") << QStringLiteral(" ,, ， ") << false << QStringLiteral("请输入要发送短信的手机号!");
-    QTest::newRow("scheduled now") << M1 << true << QStringLiteral("定时发送时间必须晚于当前时间！");
+    QTest::addColumn<QString>("typedDate"); // empty: the date the window set
+    QTest::newRow("no number") << QStringLiteral(" ,, ， ") << false << QStringLiteral("请输入要发送短信的手机号!") << QString();
+    QTest::newRow("scheduled now") << M1 << true << QStringLiteral("定时发送时间必须晚于当前时间！") << QString();
+    // Never sent on another day than the one typed.
+    QTest::newRow("scheduled on an impossible day") << M1 << true << QStringLiteral("定时发送日期不是一个有效的日期！")
+                                                    << QStringLiteral("2024-02-30");
 }
 
 void GroupSmsWindowTest::refusedSendCallsNothing()
@@ -185,6 +189,7 @@ void GroupSmsWindowTest::refusedSendCallsNothing()
     QFETCH(QString, phones);
     QFETCH(bool, scheduled);
     QFETCH(QString, message);
+    QFETCH(QString, typedDate);
     Fixture f;
     f.window->show();
     f.fill(phones);
@@ -192,6 +197,10 @@ void GroupSmsWindowTest::refusedSendCallsNothing()
         f.window->form().sendLaterOption->click();
         QCOMPARE(f.window->form().sendDateEdit->date(), Now.date());
         QCOMPARE(f.window->form().sendTimeEdit->time(), Now.time());
+    }
+    if (!typedDate.isEmpty()) {
+        f.window->form().sendTimeEdit->setTime(QTime(23, 0, 0));
+        f.window->form().sendDateEdit->setText(typedDate);
     }
     f.window->sendMessages();
     QCOMPARE(f.messages.texts(), QStringList{message});
@@ -209,7 +218,7 @@ void GroupSmsWindowTest::scheduledSendPassesTheTime()
     QVERIFY(form.schedulePanel->isHidden());
     form.sendLaterOption->click();
     QVERIFY(!form.schedulePanel->isHidden());
-    form.sendDateEdit->setDate(Now.date().addDays(1));
+    form.sendDateEdit->setText(QStringLiteral("2024-3-6")); // as typed
     form.sendTimeEdit->setTime(QTime(8, 5, 0));
     f.fill(M1 + "," + M2);
     f.send();

@@ -29,12 +29,13 @@ QString nameOf(const QWidget *w)
 }
 
 // Parts of another control (a combo box's line edit, a spin box's edit, a
-// grid's cells and scroll bars) are judged with it.
+// line edit's buttons, a grid's cells and scroll bars) are judged with it.
 bool insideAnotherControl(const QWidget *w)
 {
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
-            || qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QTabBar *>(p))
+            || qobject_cast<const QLineEdit *>(p) || qobject_cast<const QAbstractItemView *>(p)
+            || qobject_cast<const QTabBar *>(p))
             return true;
     return false;
 }

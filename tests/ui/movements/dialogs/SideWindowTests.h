@@ -16,6 +16,7 @@ private slots:
     void noDebtAtAllKeepsTheDialogClosed();
     void sixDecimalAmountsPaid_data();
     void sixDecimalAmountsPaid();
+    void receiptDateMustBeADate();
 };
 
 class PartnerDialogTest : public QObject

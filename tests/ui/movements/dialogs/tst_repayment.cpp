@@ -383,3 +383,31 @@ void RepaymentTest::sixDecimalAmountsPaid()
         written << Amount::fromVariant(q.value(0)).toFixed(6);
     QCOMPARE(written.join(QLatin1Char(',')), receipts);
 }
+
+// A date box holding no date is refused by name and pays nothing; the date
+// typed is the receipts' date.
+void RepaymentTest::receiptDateMustBeADate()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    FixedClock clock(QDate(2024, 5, 6));
+    Clock::install(&clock);
+    const qint64 a = addSale(QStringLiteral("张三"), QStringLiteral("A1"), 100, 0);
+    RepaymentDialog dialog;
+    dialog.prepareOnShow();
+    dialog.form().debtorBox->setEditText(QStringLiteral("张三"));
+    dialog.payAll();
+    dialog.form().dateDateEdit->setText(QStringLiteral("2024-02-30"));
+    dialog.repay();
+    QCOMPARE(messages.last(), QStringLiteral("还款日期不是一个有效的日期！"));
+    QVERIFY(dialog.result() != int(QDialog::Accepted));
+    QCOMPARE(amounts(QStringLiteral("ypck"), a), QStringLiteral("0/100"));
+    QVERIFY(receipts().isEmpty());
+
+    dialog.form().dateDateEdit->setText(QStringLiteral("2024-02-29"));
+    dialog.repay();
+    QCOMPARE(messages.last(), QStringLiteral("还款成功"));
+    QCOMPARE(amounts(QStringLiteral("ypck"), a), QStringLiteral("100/0"));
+    QCOMPARE(Sql::firstColumn(QStringLiteral("SELECT HKRQ FROM hkjl")), QStringList{QStringLiteral("2024-02-29")});
+    Clock::install(nullptr);
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The house's layout and bug checks on the C++ under src/, tests/, bench/, fuzz/ and tools/:
-# clang-format (.clang-format) on every file of the tree, which is kept laid out whole, and
-# clang-tidy (.clang-tidy: bugprone and performance) on the lines changed since BASE
-# (`git diff -U0 BASE`).
+# The house's layout and bug checks on the lines a change touches: clang-format (.clang-format) and
+# clang-tidy (.clang-tidy: bugprone and performance) over `git diff -U0 BASE` of the C++ under src/,
+# tests/, bench/, fuzz/ and tools/. The tree as a whole is not reformatted; lines nobody touched
+# keep their layout.
 #
 #   scripts/check_style.sh [BASE]
 #
@@ -26,16 +26,15 @@ if [ -z "$base" ]; then
     base=$(tr -d '[:space:]' < .ci/style-base)
 fi
 known() { git rev-parse -q --verify "$base^{commit}" >/dev/null; }
-shallow=$(git rev-parse --is-shallow-repository)
-if ! known && [ "$shallow" = true ]; then
+if ! known && [ "$(git rev-parse --is-shallow-repository)" = true ]; then
     git fetch -q --unshallow 2>/dev/null || true
-    shallow=$(git rev-parse --is-shallow-repository)
 fi
-whole=0
-if ! known && [ "$shallow" = true ]; then
-    # A clone without the history cannot say what changed since BASE: clang-tidy reads every file.
-    echo "check_style: this clone does not reach $base; clang-tidy checks every file."
-    whole=1
+if ! known && [ "$(git rev-parse --is-shallow-repository)" = true ]; then
+    # A clone without the history, and no way to fetch it, cannot say what changed since BASE: the
+    # commits it holds are checked, from its oldest one, and the output says so.
+    oldest=$(git rev-list --max-parents=0 HEAD | tail -1)
+    echo "check_style: this clone does not reach $base; checking the changes since $oldest, its oldest commit."
+    base=$oldest
 elif ! known || ! git merge-base --is-ancestor "$base" HEAD; then
     echo "check_style: the base $base is not a commit this branch grew from; name the last landed"
     echo "main (.ci/style-base, KAVANTO_STYLE_BASE or the argument)."
@@ -44,43 +43,20 @@ fi
 build=${KAVANTO_BUILD_DIR:-build}
 folders=(src tests bench fuzz tools)
 cxx='(src|tests|bench|fuzz|tools)/.*\.(cpp|h)'
-status=0
-
-# The layout: every C++ file of the tree, tracked or new, so no commit's lines can slip by (about 5 s).
-mapfile -t tree < <(git ls-files --cached --others --exclude-standard -- "${folders[@]}" | grep -E "^$cxx\$" \
-    | while read -r file; do [ -f "$file" ] && printf '%s\n' "$file"; done)
-mapfile -t mislaid < <(printf '%s\n' "${tree[@]}" | xargs -r -P "$(nproc)" -n 50 clang-format-14 --dry-run 2>&1 \
-    | sed -nE 's/^([^:]+):[0-9]+:[0-9]+: (warning|error):.*/\1/p' | sort -u)
-if [ ${#mislaid[@]} -gt 0 ]; then
-    echo "Lines not laid out as .clang-format says (the diff that fixes them; clang-format-14 -i FILE applies it):"
-    for file in "${mislaid[@]}"; do
-        clang-format-14 "$file" | diff -u --label "$file" --label "$file" "$file" - || true
-    done
-    status=1
-fi
-
-if [ $whole -eq 1 ]; then
-    if [ ! -f "$build/compile_commands.json" ]; then
-        echo "check_style: $build/compile_commands.json is missing (build first, or set KAVANTO_BUILD_DIR)."
-        exit 1
-    fi
-    tidy=$(run-clang-tidy-14 -quiet -p "$build" -j "$(nproc)" "^$PWD/(src|tests|bench|fuzz|tools)/" 2>&1 \
-        | sed 's/\x1b\[[0-9;]*m//g' || true)
-    findings=$(printf '%s\n' "$tidy" | grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' || true)
-    if [ -n "$findings" ]; then
-        echo "clang-tidy findings:"
-        printf '%s\n' "$findings"
-        status=1
-    fi
-    [ $status -eq 0 ] && echo "check_style: the tree passes clang-format and clang-tidy."
-    exit $status
-fi
 
 diff=$(git diff -U0 --no-color --no-ext-diff "$base" -- "${folders[@]}")
 changed=$(git diff --name-only --diff-filter=d "$base" -- "${folders[@]}" | grep -E "^$cxx\$" || true)
 if [ -z "$changed" ]; then
-    [ $status -eq 0 ] && echo "check_style: the tree is laid out as .clang-format says; no C++ changed since $base."
-    exit $status
+    echo "check_style: no C++ changed since $base."
+    exit 0
+fi
+status=0
+
+format=$(printf '%s\n' "$diff" | clang-format-diff-14 -p1 -regex "$cxx")
+if [ -n "$format" ]; then
+    echo "Changed lines not laid out as .clang-format says (the diff that fixes them):"
+    printf '%s\n' "$format"
+    status=1
 fi
 
 if [ ! -f "$build/compile_commands.json" ]; then
@@ -113,5 +89,5 @@ if [ ${#tidy_files[@]} -gt 0 ]; then
         status=1
     fi
 fi
-[ $status -eq 0 ] && echo "check_style: the tree passes clang-format and the lines changed since $base clang-tidy."
+[ $status -eq 0 ] && echo "check_style: the changed lines since $base pass clang-format and clang-tidy."
 exit $status

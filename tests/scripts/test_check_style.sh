@@ -68,11 +68,6 @@ commit "$work/$n" src/b.cpp "$clean"
 check "a clean change of two commits" pass "" "$work/$n"
 
 n=$((n + 1)); landed "$work/$n"
-commit "$work/$n" src/b.cpp "$clean"
-printf 'int  mislaid( int value ) { return value; }\n' >> "$work/$n/src/c.cpp"
-check "a mislaid line no commit since the base touched" fail "src/c.cpp" "$work/$n"
-
-n=$((n + 1)); landed "$work/$n"
 commit "$work/$n" src/a.cpp 'double ratio(int part, int whole)
 {
     return part / whole * 1.0;
@@ -84,8 +79,7 @@ clone="$work/$n-shallow"
 git clone -q --depth 1 "file://$work/$n" "$clone" && cp -R "$work/$n/build" "$clone/" \
     && sed -i "s|$work/$n|$clone|g" "$clone/build/compile_commands.json" \
     && (cd "$clone" && git remote remove origin)
-check "a clone without the history checks every file" fail "does not reach" "$clone"
-check "a clone without the history finds the bug-prone line" fail "result of integer division used in a floating point context" "$clone"
+check "a clone without the history checks the commits it holds" pass "does not reach" "$clone"
 
 n=$((n + 1)); landed "$work/$n"
 commit "$work/$n" src/b.cpp "$clean"

@@ -84,5 +84,4 @@ QString entryRefusal(const QString &caption, const QString &typed, const QDate &
         return caption + QStringLiteral("不能为空！");
     return caption + QStringLiteral("不是一个有效的日期！");
 }
-
 }

@@ -106,10 +106,12 @@ void TestDateText::readsTypedDates()
 
 void TestDateText::entryRefusalNamesTheBox()
 {
-    QCOMPARE(DateText::entryRefusal(QStringLiteral("进货日期"), QStringLiteral("2026-02-28"), QDate(2026, 2, 28)), QString());
+    QCOMPARE(DateText::entryRefusal(QStringLiteral("进货日期"), QStringLiteral("2026-02-28"), QDate(2026, 2, 28)),
+             QString());
     QCOMPARE(DateText::entryRefusal(QStringLiteral("进货日期"), QStringLiteral("2026-02-30"), QDate()),
              QStringLiteral("进货日期不是一个有效的日期！"));
-    QCOMPARE(DateText::entryRefusal(QStringLiteral("日期"), QStringLiteral("  "), QDate()), QStringLiteral("日期不能为空！"));
+    QCOMPARE(DateText::entryRefusal(QStringLiteral("日期"), QStringLiteral("  "), QDate()),
+             QStringLiteral("日期不能为空！"));
 }
 
 QTEST_GUILESS_MAIN(TestDateText)

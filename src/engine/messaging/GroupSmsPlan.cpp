@@ -172,8 +172,7 @@ Plan prepare(const Request &request)
     else if (request.mode == Mode::Scheduled && !request.date.isValid())
         plan.refusal = QStringLiteral("定时发送日期不是一个有效的日期！");
     else if (request.mode == Mode::Scheduled
-             && (!request.time.isValid()
-                 || QDateTime(request.date, request.time) <= request.now))
+             && (!request.time.isValid() || QDateTime(request.date, request.time) <= request.now))
         plan.refusal = QStringLiteral("定时发送时间必须晚于当前时间！");
     if (!plan.refusal.isEmpty())
         return plan;

@@ -14,8 +14,8 @@ struct Entry {
     QString productClass, productName, productSpec, productCode;
     QString price, quantity, total, paid;
     QString owedLabel; // the computed owed amount shown on the page
-    QDate date;       // the date box's reading: invalid when its text is no date
-    QString dateText; // the date box's text, for the message
+    QDate date;        // the date box's reading: invalid when its text is no date
+    QString dateText;  // the date box's text, for the message
     QString partner, operatorName, memo;
 };
 

@@ -66,7 +66,8 @@ IncomePage::IncomePage(ShellActions &window, QWidget *parent)
     // On a 1024x768 screen the page has no room for the query panel, a list
     // of several rows and the final profit at once: while the panel is open
     // the final profit steps aside, and comes back when it closes.
-    connect(PanelScrollArea::wrap(ui->searchPanel, ui->incomeGrid), &PanelScrollArea::shownChanged, m_finalProfit, &QWidget::setHidden);
+    connect(PanelScrollArea::wrap(ui->searchPanel, ui->incomeGrid), &PanelScrollArea::shownChanged, m_finalProfit,
+            &QWidget::setHidden);
 
     const QList<QRadioButton *> kinds = {ui->incomeOption, ui->expensesOption, ui->bothOption, ui->byItemOption, ui->byItemKindOption};
     for (int i = 0; i < kinds.size(); ++i)

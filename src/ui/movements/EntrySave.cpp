@@ -58,7 +58,9 @@ void showRefusal(const MovementEntryRules::Verdict &v, const Targets &t)
     case Focus::Paid: target = t.paid; break;
     case Focus::Price: target = t.price; break;
     case Focus::Quantity: target = t.quantity; break;
-    case Focus::Date: target = t.date; break;
+    case Focus::Date:
+        target = t.date;
+        break;
     case Focus::None: break;
     }
     if (target)

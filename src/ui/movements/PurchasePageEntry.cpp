@@ -32,8 +32,8 @@ MovementEntryRules::Entry productOf(Ui::PurchasePage &ui)
 namespace {
 EntrySave::Targets targetsOf(Ui::PurchasePage &ui)
 {
-    return {ui.productCode, ui.paidEdit, ui.priceEdit, ui.quantityEdit, ui.dateDateEdit,
-            [&ui] { ui.productCode->setEditText(QString()); }};
+    return {ui.productCode,  ui.paidEdit,     ui.priceEdit,
+            ui.quantityEdit, ui.dateDateEdit, [&ui] { ui.productCode->setEditText(QString()); }};
 }
 }
 

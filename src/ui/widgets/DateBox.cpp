@@ -142,7 +142,9 @@ void DateBox::stepAtCursor(int steps)
     if (isReadOnly() || !current.isValid())
         return;
     const int part = partAt(text(), cursorPosition());
-    const QDate next = part == 0 ? current.addYears(steps) : part == 1 ? current.addMonths(steps) : current.addDays(steps);
+    const QDate next = part == 0 ? current.addYears(steps)
+        : part == 1              ? current.addMonths(steps)
+                                 : current.addDays(steps);
     // Four-digit years only, as the box reads them.
     if (!next.isValid() || next.year() < 1 || next.year() > 9999)
         return;

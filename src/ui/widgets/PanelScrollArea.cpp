@@ -19,8 +19,9 @@ constexpr int kLeastLines = 4;
 int heightForRows(const DataGrid &list, int rows)
 {
     const QTableView *view = list.view();
-    const int table = view->horizontalHeader()->sizeHint().height() + rows * view->verticalHeader()->defaultSectionSize()
-        + view->horizontalScrollBar()->sizeHint().height() + 2 * view->frameWidth();
+    const int table = view->horizontalHeader()->sizeHint().height()
+        + rows * view->verticalHeader()->defaultSectionSize() + view->horizontalScrollBar()->sizeHint().height()
+        + 2 * view->frameWidth();
     return table + qMax(0, list.height() - view->height());
 }
 

@@ -177,11 +177,12 @@ void GroupSmsWindowTest::refusedSendCallsNothing_data()
     QTest::addColumn<bool>("scheduled");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("typedDate"); // empty: the date the window set
-    QTest::newRow("no number") << QStringLiteral(" ,, ， ") << false << QStringLiteral("请输入要发送短信的手机号!") << QString();
+    QTest::newRow("no number") << QStringLiteral(" ,, ， ") << false << QStringLiteral("请输入要发送短信的手机号!")
+                               << QString();
     QTest::newRow("scheduled now") << M1 << true << QStringLiteral("定时发送时间必须晚于当前时间！") << QString();
     // Never sent on another day than the one typed.
-    QTest::newRow("scheduled on an impossible day") << M1 << true << QStringLiteral("定时发送日期不是一个有效的日期！")
-                                                    << QStringLiteral("2024-02-30");
+    QTest::newRow("scheduled on an impossible day")
+        << M1 << true << QStringLiteral("定时发送日期不是一个有效的日期！") << QStringLiteral("2024-02-30");
 }
 
 void GroupSmsWindowTest::refusedSendCallsNothing()

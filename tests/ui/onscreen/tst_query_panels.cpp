@@ -116,7 +116,8 @@ void TestQueryPanels::windowKeepsItsSize()
         const QList<QWidget *> controlsBefore = shownControls(shownPage);
         QAbstractButton *open = nullptr;
         for (QAbstractButton *b : shownPage->findChildren<QAbstractButton *>())
-            if (b->isVisible() && (b->objectName() == QLatin1String(p.opens) || b->text() == QString::fromUtf8(p.opens)))
+            if (b->isVisible()
+                && (b->objectName() == QLatin1String(p.opens) || b->text() == QString::fromUtf8(p.opens)))
                 open = b;
         QVERIFY(open);
         QTest::mouseClick(open, Qt::LeftButton);
@@ -127,7 +128,8 @@ void TestQueryPanels::windowKeepsItsSize()
                 continue;
             if (qobject_cast<QRadioButton *>(control))
                 choices << control;
-            else if (auto *b = qobject_cast<QAbstractButton *>(control); b && b->text().startsWith(QStringLiteral("取消")))
+            else if (auto *b = qobject_cast<QAbstractButton *>(control);
+                     b && b->text().startsWith(QStringLiteral("取消")))
                 cancel = b;
         }
         QVERIFY2(cancel, "the panel did not open");
@@ -141,8 +143,8 @@ void TestQueryPanels::windowKeepsItsSize()
                 QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, choice->height() / 2));
             QTest::qWait(20);
             QVERIFY2(window.frameGeometry() == before,
-                     qPrintable(shown + QStringLiteral(": ") + geometryText(window.frameGeometry()) + QStringLiteral(" was ")
-                                + geometryText(before)));
+                     qPrintable(shown + QStringLiteral(": ") + geometryText(window.frameGeometry())
+                                + QStringLiteral(" was ") + geometryText(before)));
             const int rows = rowsInView(shownPage);
             QVERIFY2(rows >= kLeastRows, qPrintable(shown + QStringLiteral(": room for %1 rows").arg(rows)));
         }

@@ -31,8 +31,8 @@ bool xdotool(const QStringList &arguments)
 bool typeOver(DateBox *box, const QString &text)
 {
     const QPoint at = box->mapToGlobal(QPoint(box->width() / 3, box->height() / 2));
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                    QStringLiteral("1")})
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1")})
         && QTest::qWaitFor([box] { return box->hasFocus(); })
         && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
         && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text})
@@ -129,7 +129,8 @@ void TestTypedDates::impossibleDayRefusedTypedDateStored()
     FixedClock clock(QDate(2026, 3, 5));
     Clock::install(&clock);
     // Stock to sell and to take back.
-    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, 入库日期) "
+    Sql::exec("INSERT INTO yprk(商品大类, 商品名称, 商品规格, 商品编码, 入库数量, 入库单价, 合计, 已付金额, 欠款金额, "
+              "入库日期) "
               "VALUES('文具', '笔', '红', 'P1', 10, 2, 20, 20, 0, '2026-01-01')");
     const QString count = QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(p.stored);
     const int before = Sql::scalar(count).toInt();
@@ -148,7 +149,8 @@ void TestTypedDates::impossibleDayRefusedTypedDateStored()
         QCOMPARE(messages.last(), QString::fromUtf8(p.refusal));
         QCOMPARE(Sql::scalar(count).toInt(), before);
         QCOMPARE(box->text(), QStringLiteral("2026-02-30"));
-        saveScreenshot(QStringLiteral("typed-date-refused-") + QString::fromLatin1(p.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        saveScreenshot(QStringLiteral("typed-date-refused-")
+                       + QString::fromLatin1(p.name).replace(QLatin1Char(' '), QLatin1Char('-')));
 
         // Another year typed over the box's date: QDateEdit dropped its digits.
         QVERIFY(typeOver(box, QStringLiteral("2025-02-28")));

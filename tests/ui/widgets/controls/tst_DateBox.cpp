@@ -108,13 +108,20 @@ void DateBoxTest::upAndDownStepThePartAtTheCursor_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("stepped");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("day up over the month's end") << "2026-01-31" << 9 << int(Qt::Key_Up) << "2026-02-01" << "01";
-    QTest::newRow("month up to a shorter month") << "2026-01-31" << 6 << int(Qt::Key_Up) << "2026-02-28" << "02";
-    QTest::newRow("year up from a leap day") << "2024-02-29" << 2 << int(Qt::Key_Up) << "2025-02-28" << "2025";
-    QTest::newRow("day down") << "2026-03-01" << 10 << int(Qt::Key_Down) << "2026-02-28" << "28";
-    QTest::newRow("short form, day") << "2026-1-31" << 8 << int(Qt::Key_Up) << "2026-02-01" << "01";
-    QTest::newRow("eight digits, day") << "20260131" << 8 << int(Qt::Key_Up) << "2026-02-01" << "01";
-    QTest::newRow("no date: nothing stepped") << "2026-02-30" << 9 << int(Qt::Key_Up) << "2026-02-30" << "";
+    QTest::newRow("day up over the month's end") << "2026-01-31" << 9 << int(Qt::Key_Up) << "2026-02-01"
+                                                 << "01";
+    QTest::newRow("month up to a shorter month") << "2026-01-31" << 6 << int(Qt::Key_Up) << "2026-02-28"
+                                                 << "02";
+    QTest::newRow("year up from a leap day") << "2024-02-29" << 2 << int(Qt::Key_Up) << "2025-02-28"
+                                             << "2025";
+    QTest::newRow("day down") << "2026-03-01" << 10 << int(Qt::Key_Down) << "2026-02-28"
+                              << "28";
+    QTest::newRow("short form, day") << "2026-1-31" << 8 << int(Qt::Key_Up) << "2026-02-01"
+                                     << "01";
+    QTest::newRow("eight digits, day") << "20260131" << 8 << int(Qt::Key_Up) << "2026-02-01"
+                                       << "01";
+    QTest::newRow("no date: nothing stepped") << "2026-02-30" << 9 << int(Qt::Key_Up) << "2026-02-30"
+                                              << "";
 }
 
 void DateBoxTest::upAndDownStepThePartAtTheCursor()

@@ -28,8 +28,11 @@ const QFontMetricsF &metricsOf(const QFont &font)
     thread_local std::unordered_map<QString, QFontMetricsF> faces;
     const QString key = font.key();
     auto it = faces.find(key);
-    if (it == faces.end())
+    if (it == faces.end()) {
+        if (faces.size() >= 200)
+            faces.clear(); // many live fonts slow Qt's own font cache
         it = faces.emplace(key, QFontMetricsF(font)).first;
+    }
     return it->second;
 }
 

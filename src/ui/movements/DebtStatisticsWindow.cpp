@@ -9,6 +9,7 @@
 #include "KeyDispatcher.h"
 #include "DeleteFlow.h"
 #include "Messages.h"
+#include "PanelScrollArea.h"
 #include "PeriodSelector.h"
 #include "PrintCommands.h"
 #include "ReportNames.h"
@@ -119,6 +120,7 @@ void DebtStatisticsWindow::buildControls()
     m_form.debtRowsGrid = new DataGrid(debts);
     m_form.debtRowsGrid->setObjectName(QStringLiteral("debtRowsGrid"));
     debtLayout->addWidget(m_form.debtorsGrid, 1);
+    PanelScrollArea::wrap(m_form.debtFilterPanel, m_form.debtorsGrid);
     // A partner's owed rows, under its "+", read when it opens.
     m_form.rowDetail = new GridRowDetail(*m_form.debtorsGrid, *m_form.debtRowsGrid, [this](int row) { loadDebtRows(row); });
     debtLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), debts));
@@ -173,6 +175,7 @@ void DebtStatisticsWindow::buildControls()
     m_form.repaymentsGrid = new DataGrid(repay);
     m_form.repaymentsGrid->setObjectName(QStringLiteral("repaymentsGrid"));
     repayLayout->addWidget(m_form.repaymentsGrid, 1);
+    PanelScrollArea::wrap(m_form.repaymentFilterPanel, m_form.repaymentsGrid);
     repayLayout->addWidget(new QLabel(QStringLiteral("按 CTRL 或 SHIFT 键实现隔行选取多条记录"), repay));
     m_form.tabs->addTab(repay, QStringLiteral("还款统计"));
 

@@ -32,8 +32,6 @@ PanelScrollArea::PanelScrollArea(QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The list below takes the height left; the panel never more than its own.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // The focus goes through the panel's controls, never the area.
@@ -73,9 +71,10 @@ QSize PanelScrollArea::minimumSizeHint() const
 {
     if (!m_panel)
         return QScrollArea::minimumSizeHint();
-    // As wide as the panel (with room for the scroll bar), never cut at the side.
+    // As wide as the panel: the area takes no width from the page. (Where it
+    // scrolls, its scroll bar takes some; the panel then scrolls sideways too.)
     const int frame = 2 * frameWidth();
-    const int width = m_panel->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + frame;
+    const int width = m_panel->minimumSizeHint().width() + frame;
     const int height = qMin(sizeHint().height(), kLeastLines * fontMetrics().lineSpacing() + frame);
     return {width, height};
 }

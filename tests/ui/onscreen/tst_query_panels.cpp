@@ -1,5 +1,6 @@
 // A page's query panel opened in the main window as the program sizes it (a
-// 1024x768 screen gives 1024x720): the window does not grow for the panel,
+// 1024x768 screen gives 1024x720), or in the debt statistics' window: the
+// window does not grow for the panel,
 // whatever its choices show, stays on the screen, keeps several rows of the
 // list in view, and is the same size once the panel is closed (取消).
 #include "Clock.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -29,7 +31,8 @@ constexpr int kLeastRows = PanelScrollArea::kListRows;
 struct PanelPage {
     const char *name;
     QAction *Ui::MainWindow::*action;
-    const char *opens; // the button's object name or caption
+    const char *opens;      // the button's object name or caption
+    const char *tab = "";   // in a window of its own: the tab it is on
 };
 
 const PanelPage kPages[] = {
@@ -45,6 +48,9 @@ const PanelPage kPages[] = {
     {"customers", &Ui::MainWindow::customersAction, "openSearchButton"},
     {"suppliers", &Ui::MainWindow::suppliersAction, "openSearchButton"},
     {"other partners", &Ui::MainWindow::otherPartnersAction, "openSearchButton"},
+    {"customer debts", &Ui::MainWindow::customerDebtsAction, "openDebtSearchButton"},
+    {"customer repayments", &Ui::MainWindow::customerDebtsAction, "openRepaymentSearchButton", "还款统计"},
+    {"supplier debts", &Ui::MainWindow::supplierDebtsAction, "openDebtSearchButton"},
 };
 
 // The controls of the page a person sees.
@@ -107,17 +113,29 @@ void TestQueryPanels::windowKeepsItsSize()
         window.timer()->stop();
         QVERIFY(showActive(&window));
         (window.form().*p.action)->trigger();
-        QWidget *shownPage = window.activePage();
+        // The main window's page, or a window of its own (the debt statistics).
+        QWidget *shownWindow = &window;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &window && w->isVisible() && !w->inherits("QMenu"))
+                shownWindow = w;
+        QWidget *shownPage = shownWindow == &window ? window.activePage() : shownWindow;
         QVERIFY(shownPage);
+        QVERIFY(QTest::qWaitForWindowExposed(shownWindow));
+        if (*p.tab) {
+            auto *tabs = shownPage->findChild<QTabWidget *>();
+            QVERIFY(tabs);
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QString::fromUtf8(p.tab))
+                    tabs->setCurrentIndex(i);
+        }
         QTest::qWait(50);
-        const QRect before = window.frameGeometry();
+        const QRect before = shownWindow->frameGeometry();
         QVERIFY2(screen.contains(before), qPrintable(geometryText(before)));
 
         const QList<QWidget *> controlsBefore = shownControls(shownPage);
         QAbstractButton *open = nullptr;
         for (QAbstractButton *b : shownPage->findChildren<QAbstractButton *>())
-            if (b->isVisible()
-                && (b->objectName() == QLatin1String(p.opens) || b->text() == QString::fromUtf8(p.opens)))
+            if (b->isVisible() && (b->objectName() == QLatin1String(p.opens) || b->text() == QString::fromUtf8(p.opens)))
                 open = b;
         QVERIFY(open);
         QTest::mouseClick(open, Qt::LeftButton);
@@ -128,8 +146,7 @@ void TestQueryPanels::windowKeepsItsSize()
                 continue;
             if (qobject_cast<QRadioButton *>(control))
                 choices << control;
-            else if (auto *b = qobject_cast<QAbstractButton *>(control);
-                     b && b->text().startsWith(QStringLiteral("取消")))
+            else if (auto *b = qobject_cast<QAbstractButton *>(control); b && b->text().startsWith(QStringLiteral("取消")))
                 cancel = b;
         }
         QVERIFY2(cancel, "the panel did not open");
@@ -142,8 +159,8 @@ void TestQueryPanels::windowKeepsItsSize()
             if (choice)
                 QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, choice->height() / 2));
             QTest::qWait(20);
-            QVERIFY2(window.frameGeometry() == before,
-                     qPrintable(shown + QStringLiteral(": ") + geometryText(window.frameGeometry())
+            QVERIFY2(shownWindow->frameGeometry() == before,
+                     qPrintable(shown + QStringLiteral(": ") + geometryText(shownWindow->frameGeometry())
                                 + QStringLiteral(" was ") + geometryText(before)));
             const int rows = rowsInView(shownPage);
             QVERIFY2(rows >= kLeastRows, qPrintable(shown + QStringLiteral(": room for %1 rows").arg(rows)));
@@ -156,7 +173,9 @@ void TestQueryPanels::windowKeepsItsSize()
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY(!cancel->isVisible());
         QTest::qWait(20);
-        QCOMPARE(window.frameGeometry(), before);
+        QCOMPARE(shownWindow->frameGeometry(), before);
+        if (shownWindow != &window)
+            shownWindow->close();
     }
     Clock::install(nullptr);
 }

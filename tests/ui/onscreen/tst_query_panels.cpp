@@ -31,8 +31,8 @@ constexpr int kLeastRows = PanelScrollArea::kListRows;
 struct PanelPage {
     const char *name;
     QAction *Ui::MainWindow::*action;
-    const char *opens;      // the button's object name or caption
-    const char *tab = "";   // in a window of its own: the tab it is on
+    const char *opens;    // the button's object name or caption
+    const char *tab = ""; // in a window of its own: the tab it is on
 };
 
 const PanelPage kPages[] = {
@@ -135,7 +135,8 @@ void TestQueryPanels::windowKeepsItsSize()
         const QList<QWidget *> controlsBefore = shownControls(shownPage);
         QAbstractButton *open = nullptr;
         for (QAbstractButton *b : shownPage->findChildren<QAbstractButton *>())
-            if (b->isVisible() && (b->objectName() == QLatin1String(p.opens) || b->text() == QString::fromUtf8(p.opens)))
+            if (b->isVisible()
+                && (b->objectName() == QLatin1String(p.opens) || b->text() == QString::fromUtf8(p.opens)))
                 open = b;
         QVERIFY(open);
         QTest::mouseClick(open, Qt::LeftButton);
@@ -146,7 +147,8 @@ void TestQueryPanels::windowKeepsItsSize()
                 continue;
             if (qobject_cast<QRadioButton *>(control))
                 choices << control;
-            else if (auto *b = qobject_cast<QAbstractButton *>(control); b && b->text().startsWith(QStringLiteral("取消")))
+            else if (auto *b = qobject_cast<QAbstractButton *>(control);
+                     b && b->text().startsWith(QStringLiteral("取消")))
                 cancel = b;
         }
         QVERIFY2(cancel, "the panel did not open");
